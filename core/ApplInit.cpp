@@ -1,0 +1,176 @@
+#include "ApplGlob.h"
+
+#include "LoclFacts.h"
+#include "LumoUtl.h"
+#include "MsgBox.h"
+
+#include <QCoreApplication>
+#include <QCursor>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+
+void BusyShow()
+{
+    // The override cursor is a stack in Qt; keep exactly one entry while busy.
+    const bool bShown = QGuiApplication::overrideCursor() != nullptr;
+    if (BusyCnt != 0 && !bShown)
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    else if (BusyCnt == 0)
+        while (QGuiApplication::overrideCursor())
+            QGuiApplication::restoreOverrideCursor();
+}
+
+void BusyIncr()
+{
+    ++BusyCnt;
+    BusyShow();
+}
+
+void BusyDecr()
+{
+    --BusyCnt;
+    BusyShow();
+}
+
+void BusySave(int32_t &nSaved)
+{
+    nSaved = BusyCnt;
+    BusyCnt = 0;
+    BusyShow();
+}
+
+void BusyRstr(int32_t nSaved)
+{
+    BusyCnt = nSaved;
+    BusyShow();
+}
+
+int BusyMsgBox(const QString &sPrompt, int nButtons, const QString &sTitle)
+{
+    int32_t nSaved;
+    BusySave(nSaved);
+    const int nAnsw = MsgBox(sPrompt, nButtons, sTitle);
+    BusyRstr(nSaved);
+    return nAnsw;
+}
+
+static void MenuLockOne(int nItem, int16_t nDelta)
+{
+    int v = MenuLockCntr[nItem] + nDelta;
+    MenuLockCntr[nItem] = int16_t(v <= 0 ? 0 : v);
+    if (MenuLockShow)
+        MenuLockShow(nItem, MenuLockCntr[nItem] == 0);
+}
+
+void MenuLockNewP(int16_t nDelta) { MenuLockOne(MenuLockNewPItem, nDelta); }
+void MenuLockLoad(int16_t nDelta) { MenuLockOne(MenuLockLoadItem, nDelta); }
+void MenuLockRset(int16_t nDelta) { MenuLockOne(MenuLockRsetItem, nDelta); }
+void MenuLockUpld(int16_t nDelta) { MenuLockOne(MenuLockUpldItem, nDelta); }
+void MenuLockMdlT(int16_t nDelta) { MenuLockOne(MenuLockMdlTItem, nDelta); }
+
+void MenuLock(int16_t nDelta)
+{
+    MenuLockNewP(nDelta);
+    MenuLockLoad(nDelta);
+    MenuLockRset(nDelta);
+    MenuLockUpld(nDelta);
+    MenuLockMdlT(nDelta);
+}
+
+static QString LoclItemOr(LoclItem eItem, const QString &sDflt)
+{
+    QString s = LoclQuery(eItem).left(6);
+    TrimNul(s);
+    return s.isEmpty() ? sDflt : s;
+}
+
+QString LoclListSep() { return LoclItemOr(LoclItem::ListSep, QStringLiteral(",")); }
+QString LoclDcml() { return LoclItemOr(LoclItem::Decimal, QStringLiteral(".")); }
+QString LoclThou() { return LoclItemOr(LoclItem::Thousand, QStringLiteral(",")); }
+int16_t LoclLang() { return int16_t(LoclLangId()); }
+
+void PrntRuleInit()
+{
+    // The rule character is the em dash of the Windows-1252 code page (code 151).
+    Appl.PrntRule = QString(102, QChar(0x2014));
+}
+
+QString DttmText(uint32_t nDttm)
+{
+    QByteArray buf(DttmTmpl);
+    LumoDttmUpk(nDttm, buf);
+    return QString::fromLatin1(buf);
+}
+
+void TrimNul(QString &s)
+{
+    const qsizetype i = s.indexOf(QChar(0));
+    if (i >= 0)
+        s.truncate(i);
+}
+
+QString TrimNulText(const QString &s)
+{
+    QString t = s;
+    TrimNul(t);
+    return t;
+}
+
+bool ApplInit()
+{
+    Appl.ListSep = LoclListSep();
+    Appl.DcmlSymb = LoclDcml();
+    Appl.ThouSep = LoclThou();
+    Appl.LangId = LoclLang();
+    Appl.UsEnglish = Appl.LangId == 1033;
+    Appl.PrntIndt = QStringLiteral("    ");
+    PrntRuleInit();
+
+    // Measurement systems and density units, then the blank remap entry, come here.
+
+    Appl.AppVrsn = int16_t(AppVrsnMajr * 256 + AppVrsnMinr);
+    Appl.AppVrsnText = QStringLiteral("%1.%2.%3")
+                           .arg(AppVrsnMajr)
+                           .arg(AppVrsnMinr, 2, 10, QLatin1Char('0'))
+                           .arg(AppVrsnRvsn, 3, 10, QLatin1Char('0'));
+
+    Appl.AppFldr = QCoreApplication::applicationDirPath();
+    if (!Appl.AppFldr.endsWith(QLatin1Char('/')))
+        Appl.AppFldr += QLatin1Char('/');
+    if (!QDir::setCurrent(Appl.AppFldr))
+        return false;
+
+    // Platform table, module types, register blocks and the register dictionary come here.
+    return true;
+}
+
+bool ApplInitPjct()
+{
+    const QFileInfo fi(Appl.AppFldr + QStringLiteral("Projects"));
+    // A "Projects" entry that is a file leaves nowhere to keep projects: treat it as a broken
+    // installation rather than write beside it.
+    if (fi.exists() && !fi.isDir())
+        return false;
+    if (!fi.exists() && !QDir(Appl.AppFldr).mkdir(QStringLiteral("Projects")))
+        return false;
+    Appl.PjctFldr = Appl.AppFldr + QStringLiteral("Projects");
+    if (!QDir::setCurrent(Appl.PjctFldr))
+        return false;
+    for (int16_t &c : MenuLockCntr)
+        c = 0;
+    CurrMetr = 1;
+    CurrStrm = 1;
+    return true;
+}
+
+bool Main()
+{
+    BusyCnt = 0;
+    if (!ApplInit() || !ApplInitPjct()) {
+        MsgBox(InstErrText, vbOKOnly);
+        return false;
+    }
+    // The new project of module type 0 (which opens the main window) and the link reset come here.
+    return true;
+}

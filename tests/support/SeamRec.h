@@ -1,0 +1,32 @@
+#pragma once
+// Test doubles for the message-box and file-dialog seams: scripted answers, recorded calls.
+// Each recorder installs itself for its lifetime.
+#include "MsgBox.h"
+
+#include <QList>
+#include <QStringList>
+
+class MsgBoxRec {
+public:
+    MsgBoxRec();
+    ~MsgBoxRec();
+    // Answers handed out in order; when they run out, every box answers nDflt.
+    void Answer(int nAnsw) { m_answers.append(nAnsw); }
+    QList<MsgBoxCall> calls;
+    QStringList Prompts() const;
+    int nDflt = vbOK;
+
+private:
+    QList<int> m_answers;
+};
+
+class FileDlgRec {
+public:
+    FileDlgRec();
+    ~FileDlgRec();
+    void Answer(const QString &sPath) { m_answers.append(sPath); }
+    QList<FileDlgReq> calls;
+
+private:
+    QStringList m_answers;
+};
