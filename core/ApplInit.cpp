@@ -3,6 +3,7 @@
 #include "LoclFacts.h"
 #include "LumoUtl.h"
 #include "MsgBox.h"
+#include "RegBlk.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -141,7 +142,9 @@ bool ApplInit()
     if (!QDir::setCurrent(Appl.AppFldr))
         return false;
 
-    // Platform table, module types, register blocks and the register dictionary come here.
+    // Platform table and module types come here.
+    RegBlkInit();
+    // The register dictionary comes here.
     return true;
 }
 
