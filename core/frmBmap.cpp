@@ -102,7 +102,6 @@ void frmBmap::Present()
     } else {
         setModal(false);
         show();
-        raise();
     }
 }
 

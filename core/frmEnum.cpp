@@ -3,6 +3,7 @@
 #include "EntryUtil.h"
 #include "LumoUtl.h"
 
+#include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>

@@ -38,16 +38,24 @@ BmapDefn Editable(int32_t nValu)
     return d;
 }
 
-// Runs fAct on the first visible top-level window named sName once the event loop gets to it.
-void WhenShown(const QString &sName, std::function<void(QWidget *)> fAct)
+// Runs fAct on the first visible top-level window named sName as soon as it shows; the window
+// may show only after its load handler has yielded to the event loop.
+void WhenShown(const QString &sName, std::function<void(QWidget *)> fAct, int nTries = 200)
 {
-    QTimer::singleShot(0, [=] {
+    QTimer::singleShot(nTries == 200 ? 0 : 5, [=] {
         for (QWidget *w : QApplication::topLevelWidgets())
             if (w->objectName() == sName && w->isVisible()) {
                 fAct(w);
                 return;
             }
+        if (nTries > 0) {
+            WhenShown(sName, fAct, nTries - 1);
+            return;
+        }
         ADD_FAILURE() << "no window " << sName.toStdString();
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == sName)
+                w->close();
     });
 }
 } // namespace
