@@ -44,12 +44,14 @@ TEST(AboutDialog, DefaultTextsKeepTheirShape)
     ASSERT_EQ(lines.size(), 9);
     EXPECT_EQ(lines.last(), QString());
     for (int i = 0; i < 8; ++i) {
-        if (i == 3)
+        if (i == 3) {
             EXPECT_EQ(lines[i], QString());
-        else
+        } else {
             EXPECT_TRUE(lines[i].startsWith(QLatin1Char(' ')) && !lines[i].startsWith(QLatin1String("  "))) << i;
-        if (i >= 4)
+        }
+        if (i >= 4) {
             EXPECT_TRUE(lines[i].contains(QLatin1Char('\t'))) << i;
+        }
     }
     // One line with the years, then the warning paragraph indented by four spaces.
     const QString sLgal = CAboutDialog::DfltLgal(QStringLiteral("YEARS"));

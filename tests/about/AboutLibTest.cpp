@@ -204,7 +204,7 @@ TEST(AboutLib, SplashWithoutRecordClosesByItselfAfterThreeSeconds)
              },
              false);
     EXPECT_EQ(r, 1);
-    EXPECT_GE(tm.elapsed(), 2900);
+    EXPECT_GE(tm.elapsed(), 2990);
 }
 
 TEST(AboutLib, SplashResults)
