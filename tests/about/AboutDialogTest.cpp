@@ -2,6 +2,7 @@
 #include "AboutTestUtil.h"
 #include "CAboutDialog.h"
 
+#include <QFontInfo>
 #include <QLabel>
 #include <QPushButton>
 
@@ -82,12 +83,14 @@ TEST(AboutDialog, BetaMarksTheVersionAndPaintsWhiteOnRed)
     }
 }
 
-TEST(AboutDialog, WidthFollowsTheBanner)
+TEST(AboutDialog, WidthFollowsTheBannerAndTheTitleIsHalfAgainAsLarge)
 {
     CAboutDialog d;
     d.OnInitDialog();
     EXPECT_EQ(Ctl(d, "3201")->width(), 480);
     EXPECT_EQ(d.width(), 480);
+    const int nDlg = QFontInfo(d.font()).pixelSize();
+    EXPECT_EQ(Ctl(d, "3007")->font().pixelSize(), (nDlg * 3 + 1) / 2);
 }
 
 TEST(AboutDialog, LinkLineMovesEverythingBelowItDown)
