@@ -162,9 +162,12 @@ TEST_F(MdlTChngTest, RemapAcross205ClearsWriteEnableAndRebuildsTheBlockMap)
     RmapEntr e;
     e.WritEnbl = true;
     RmapSet(150, e);       // unassigned but write-enabled
+    // A block whose every address is assigned: clearing write-enable flags never touches it, yet
+    // its bit must be in the map. Below 2.05 the map is not kept.
     RmapEntr src;
     src.SrcReg = 8000;
-    RmapSet(1000, src);    // below 2.05 the block map is not kept
+    for (int a = RmapBlokFrst(RmapBlok(1000)); a <= RmapBlokLast(RmapBlok(1000)); ++a)
+        RmapSet(a, src);
     EXPECT_EQ(RmapBlokMap[0], 0);
     const int t = TypeOf("1756", 0x205, 16, 4);
     EXPECT_TRUE(Text(t).contains(
