@@ -1,8 +1,10 @@
 #include "ApplGlob.h"
 #include "DictMetr.h"
 #include "MdlType.h"
+#include "MetrClss.h"
 #include "RegBlk.h"
 #include "SeamRec.h"
+#include "StrmData.h"
 
 #include <QApplication>
 #include <QDir>
@@ -231,4 +233,47 @@ TEST(DictMetr, InstalledFileLoads)
             EXPECT_NE(e.FlagA & 0xFFFF, 0) << n;
         }
     }
+}
+
+TEST(DictMetr, InstalledFileDescribesEveryDefaultArchiveLayout)
+{
+    ASSERT_TRUE(DictLoadFile(QStringLiteral(QMX_BIN_DIR "/DictMetr.dat")));
+    const int32_t firms[] = {0x102, 0x103, 0x200, 0x201, 0x202, 0x203, 0x204, 0x205, 0x206, 0x207};
+    // Device (bit 0) and primary input (bit 4), each with SI and US units and every density unit.
+    const int16_t words[] = {0x00, 0x01, 0x10, 0x11, 0x02, 0x13, 0x04, 0x15, 0x0A, 0x19};
+    int nChecked = 0;
+    for (int32_t firm : firms) {
+        for (int16_t ptfm = 0; ptfm < PtfmCnt; ++ptfm) {
+            for (int16_t strs : {int16_t(1), int16_t(4)}) {
+                TypePin pin(firm, 16, strs, ptfm);
+                for (int16_t word : words) {
+                    for (int16_t grup = 0; grup <= 8; ++grup) {
+                        MetrClss clss;
+                        clss.ClssWord = word;
+                        clss.PrdGrup = grup;
+                        ClassDcod(clss);
+                        for (int file = 0; file < 2; ++file) {
+                            RkivCnfg rkiv;
+                            RkivDflt(file, rkiv, clss);
+                            for (int w = 2; w < RkivWordCount; ++w) {
+                                const int16_t reg = rkiv.Word[size_t(w)];
+                                if (reg < 0)
+                                    continue;
+                                const int16_t n = DictFind(reg, false, clss.AplcMask, DictPrcsNone);
+                                ASSERT_NE(n, 0) << "register " << reg << " class " << word << "/" << grup
+                                                << " firmware " << std::hex << firm;
+                                // A two-register datum leaves the next record word free.
+                                if (DictList[size_t(n)].FlagA & DictFlagATwoReg) {
+                                    ASSERT_LT(w + 1, RkivWordCount);
+                                    EXPECT_EQ(rkiv.Word[size_t(w + 1)], -1) << "register " << reg;
+                                }
+                                ++nChecked;
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(nChecked, 0);
 }
