@@ -98,7 +98,7 @@ void DictLine(const QString &sLine, DictRead &rd)
         }
         return;
     }
-    if (sLine.startsWith(QLatin1Char(' ')) || sLine.startsWith(QLatin1Char('\t'))) {
+    if (sLine.startsWith(QLatin1Char(' '))) {
         if (!rd.bOpen)
             return;
         const QString sPiece = sLine.mid(1).trimmed();
