@@ -1,5 +1,6 @@
 #include "frmMain_MDI.h"
 
+#include "AboutCall.h"
 #include "ApplGlob.h"
 #include "FormUtil.h"
 #include "LinkState.h"
@@ -348,6 +349,8 @@ void frmMain_MDI::BanrShow()
     // Without the about library the program goes on without the box.
     if (BanrHook)
         BanrHook(this);
+    else
+        AboutShow(this);
 }
 
 void frmMain_MDI::FileNewP(int nItem)

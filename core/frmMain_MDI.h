@@ -36,7 +36,7 @@ struct MainCmdRec {
 };
 inline MainCmdRec MainCmd;
 
-// The about box, answering false when it cannot be shown. Unset, the program goes on without it.
+// Test seam for the about box: while set, it answers in place of the about library.
 inline std::function<bool(QWidget *pOwner)> BanrHook;
 
 class frmMain_MDI : public QMainWindow {
