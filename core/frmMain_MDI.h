@@ -23,7 +23,9 @@ inline QString HelpFile;
 struct MainCmdRec {
     std::function<bool()> PjctSaveAs;    // the Save As flow; true when the project was saved
     std::function<void()> PjctLoad;      // File > Load
-    std::function<void()> PrntRprt;      // File > Print Report
+    // File > Print Report: the selection, the printer dialog and the pages. Answers the text of a
+    // print error (empty when printed or cancelled), which the menu shows.
+    std::function<QString()> PrntRprt;
     std::function<void()> PjctDnld;      // Project > Download Project
     std::function<void()> PjctUpld;      // Project > Upload Project
     std::function<void()> CommPort;      // Communications > Local Port Settings (modal)
@@ -63,6 +65,7 @@ public:
     void FileLoad();
     void FileSave();
     void FileRset();
+    void FilePrnt();
     void FileExit();
     void PjctMdlT(int nItem);   // Project > Change Module Type item
     void PjctTags();

@@ -69,7 +69,7 @@ TEST_F(ShellTest, NewOfAnotherTypeThenAnEdit)
 TEST_F(ShellTest, ItemsFollowTheModuleType)
 {
     MainCmd.PjctSaveAs = [] { return true; };
-    MainCmd.PrntRprt = [] {};
+    MainCmd.PrntRprt = [] { return QString(); };
     MainCmd.PjctDnld = [] {};
     for (const char *s : {"frmCnfgPrvr", "frmPrvg", "frmPlcTagGn"})
         Maker(QLatin1String(s));
@@ -304,4 +304,22 @@ TEST_F(ShellTest, HelpWithoutAFileDoesNothingVisible)
     // Help > About shows the box again.
     Act(QStringLiteral("mnuHelpBanr"))->trigger();
     EXPECT_EQ(m_nBanr, 2);
+}
+
+TEST_F(ShellTest, PrintErrorIsShownAndBusyLevelRestored)
+{
+    PjctNew(TypeA207);
+    QString sErr;
+    MainCmd.PrntRprt = [&] {
+        BusyIncr(); // left raised by the failing print
+        return sErr;
+    };
+    Main()->MenuRfsh();
+    Act(QStringLiteral("mnuFilePrnt"))->trigger();
+    EXPECT_TRUE(m_box.calls.isEmpty());
+    EXPECT_EQ(BusyCnt, 0);
+    sErr = QStringLiteral("The printer reported an error.");
+    Act(QStringLiteral("mnuFilePrnt"))->trigger();
+    EXPECT_EQ(m_box.Prompts(), QStringList{sErr});
+    EXPECT_EQ(BusyCnt, 0);
 }
