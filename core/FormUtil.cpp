@@ -70,7 +70,10 @@ void TabStopSet(QWidget *p, bool bStop)
 // A plain widget becomes a child window of the main window; dialogs and windows stay on their own.
 bool FormIsChld(const QWidget *p)
 {
-    return p->windowType() == Qt::Widget || qobject_cast<QMdiSubWindow *>(p->parentWidget());
+    if (qobject_cast<QMdiSubWindow *>(p->parentWidget()))
+        return true;
+    const Qt::WindowType t = p->windowType();
+    return (t == Qt::Widget || t == Qt::Window) && !p->inherits("QDialog") && !p->inherits("QMainWindow");
 }
 
 QHash<QString, FormMaker> &Makers()

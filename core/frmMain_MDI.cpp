@@ -1,5 +1,6 @@
 #include "frmMain_MDI.h"
 
+#include "AboutCall.h"
 #include "ApplGlob.h"
 #include "FormUtil.h"
 #include "LinkState.h"
@@ -148,10 +149,7 @@ void frmMain_MDI::MenuBuild()
     MenuItem(pFile, QStringLiteral("mnuFileLoad"), QStringLiteral("&Load ..."), [this] { FileLoad(); });
     MenuItem(pFile, QStringLiteral("mnuFileSave"), QStringLiteral("&Save"), [this] { FileSave(); });
     MenuItem(pFile, QStringLiteral("mnuFileSvas"), QStringLiteral("Save &As ..."), [this] { FileSave(); });
-    MenuItem(pFile, QStringLiteral("mnuFilePrnt"), QStringLiteral("&Print Report ..."), [] {
-        if (MainCmd.PrntRprt)
-            MainCmd.PrntRprt();
-    });
+    MenuItem(pFile, QStringLiteral("mnuFilePrnt"), QStringLiteral("&Print Report ..."), [this] { FilePrnt(); });
     MenuItem(pFile, QStringLiteral("mnuFileRset"), QStringLiteral("&Reset"), [this] { FileRset(); });
     MenuItem(pFile, QStringLiteral("mnuFileExit"), QStringLiteral("E&xit"), [this] { FileExit(); });
 
@@ -348,6 +346,8 @@ void frmMain_MDI::BanrShow()
     // Without the about library the program goes on without the box.
     if (BanrHook)
         BanrHook(this);
+    else
+        AboutShow(this);
 }
 
 void frmMain_MDI::FileNewP(int nItem)
@@ -393,6 +393,18 @@ void frmMain_MDI::FileRset()
         MainCptn(QString());
     }
     SaveGard = false;
+}
+
+void frmMain_MDI::FilePrnt()
+{
+    if (!MainCmd.PrntRprt)
+        return;
+    // A failed print is reported, never dropped silently; the busy level is back as it was.
+    const int32_t nBusy = BusyCnt;
+    const QString sErr = MainCmd.PrntRprt();
+    BusyRstr(nBusy);
+    if (!sErr.isEmpty())
+        MsgBox(sErr, vbOKOnly + vbExclamation);
 }
 
 void frmMain_MDI::FileExit()
