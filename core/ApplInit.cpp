@@ -1,5 +1,6 @@
 #include "ApplGlob.h"
 
+#include "DictMetr.h"
 #include "LoclFacts.h"
 #include "MdlType.h"
 #include "MsysInfo.h"
@@ -7,6 +8,8 @@
 #include "MsgBox.h"
 #include "PjctData.h"
 #include "RegBlk.h"
+#include "LinkState.h"
+#include "frmMain_MDI.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -151,7 +154,8 @@ bool ApplInit()
     if (!MdlTLoad(Appl.AppFldr + QStringLiteral("ProcType.dat")))
         return false;
     RegBlkInit();
-    // The register dictionary comes here.
+    if (!DictLoad())
+        return false;
     return true;
 }
 
@@ -181,8 +185,11 @@ bool Main()
         MsgBox(InstErrText, vbOKOnly);
         return false;
     }
-    // Selecting module type 0 opens the main window (MdlTSlctHook) before the defaults are taken.
+    // Selecting module type 0 opens the main window (MdlTSlctHook) before the defaults are taken:
+    // it loads, shows the about box and fills its menus first.
+    MainWndwBind();
     PjctNew(0);
-    // The link reset comes here.
+    CommReset();
+    MainWndw()->show();
     return true;
 }
