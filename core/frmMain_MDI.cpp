@@ -206,7 +206,8 @@ void frmMain_MDI::MenuBuild()
     connect(m_pWndw, &QMenu::aboutToShow, this, [this] { WndwMenuShow(); });
 
     QMenu *pHelp = MenuTop(QStringLiteral("mnuHelp"), QStringLiteral("&Help"));
-    MenuItem(pHelp, QStringLiteral("mnuHelpHelp"), QStringLiteral("QMX Manager &Help ..."), [this] { HelpHelp(); });
+    MenuItem(pHelp, QStringLiteral("mnuHelpHelp"), QStringLiteral("QMX Manager &Help ..."), [this] { HelpHelp(); })
+        ->setShortcut(QKeySequence::HelpContents);
     MenuItem(pHelp, QStringLiteral("mnuHelpBanr"), QStringLiteral("&About QMX Manager ..."), [this] { BanrShow(); });
 
     // Opening a menu brings its items up to date with the module type and what exists.
