@@ -272,9 +272,10 @@ QWidget *FormOpen(const QString &sName)
             if (pForm->objectName().isEmpty())
                 pForm->setObjectName(sName);
             pForm->setAttribute(Qt::WA_DeleteOnClose);
-            frmMain_MDI *pMain = MainWndw();
-            // Dialogs and other top-level windows stay on their own; the rest live in the client area.
-            if (FormIsChld(pForm)) {
+            frmMain_MDI *pMain = MainWndwLoaded();
+            // Dialogs and other top-level windows stay on their own; the rest live in the client area
+            // (on their own too while there is no main window, as in a window's own tests).
+            if (pMain && FormIsChld(pForm)) {
                 QMdiSubWindow *pSub = pMain->MdiArea()->addSubWindow(pForm);
                 pSub->setAttribute(Qt::WA_DeleteOnClose);
                 pSub->adjustSize();

@@ -13,6 +13,7 @@
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -206,7 +207,8 @@ void frmMain_MDI::MenuBuild()
     connect(m_pWndw, &QMenu::aboutToShow, this, [this] { WndwMenuShow(); });
 
     QMenu *pHelp = MenuTop(QStringLiteral("mnuHelp"), QStringLiteral("&Help"));
-    MenuItem(pHelp, QStringLiteral("mnuHelpHelp"), QStringLiteral("QMX Manager &Help ..."), [this] { HelpHelp(); });
+    MenuItem(pHelp, QStringLiteral("mnuHelpHelp"), QStringLiteral("QMX Manager &Help ..."), [this] { HelpHelp(); })
+        ->setShortcut(QKeySequence::HelpContents);
     MenuItem(pHelp, QStringLiteral("mnuHelpBanr"), QStringLiteral("&About QMX Manager ..."), [this] { BanrShow(); });
 
     // Opening a menu brings its items up to date with the module type and what exists.
@@ -343,10 +345,11 @@ bool frmMain_MDI::SaveQuery(const QString &sSufx)
 
 void frmMain_MDI::BanrShow()
 {
-    // Without the about library the program goes on without the box.
+    // Without the about library the program goes on without the box. Without a screen nobody
+    // could close the modal box, so the run would stop here for good: go on without it too.
     if (BanrHook)
         BanrHook(this);
-    else
+    else if (QGuiApplication::platformName() != QLatin1String("offscreen"))
         AboutShow(this);
 }
 
