@@ -119,11 +119,13 @@ void PrntPrvr()
     ItemLine(QStringLiteral("Meter factor precision"), PrntNmbr(pv.MfPrcs));
     if (!bMstr) {
         ItemLine(QStringLiteral("Pulse interpolation ratio"), PrntNmbr(pv.IntpRato));
+        // The record holds the coefficients per degree and the modulus in the pressure unit; the
+        // labels name millionths and millions, so the values are printed in those.
         ItemLine(QStringLiteral("Flow tube linear coef of expansion (/") + msys.TempUnit + QStringLiteral(" e-6)"),
-                 PrntNmbr(pv.TubeCoef));
+                 PrntNmbr(float(double(pv.TubeCoef) * 1e6)));
         if (bit(6))
             ItemLine(QStringLiteral("Switch bar linear coef of expansion (/") + msys.TempUnit + QStringLiteral(" e-6)"),
-                     PrntNmbr(pv.SbarCoef));
+                     PrntNmbr(float(double(pv.SbarCoef) * 1e6)));
         ItemLine(QStringLiteral("Base temperature (") + msys.TempUnit + QStringLiteral(")"), PrntNmbr(pv.BaseTemp));
         ItemLine(QStringLiteral("Base pressure (") + msys.PrsUnit + QStringLiteral("a)"), PrntNmbr(pv.BasePres));
         ItemLine(QStringLiteral("Prover size units"), pv.SizeText);
@@ -136,7 +138,7 @@ void PrntPrvr()
             ItemLine(QStringLiteral("Flow tube wall thickness (") + msys.LngtUnit + QStringLiteral(")"),
                      PrntNmbr(pv.WallThck));
             ItemLine(QStringLiteral("Flow tube modulus of elasticity (") + msys.PrsUnit + QStringLiteral(" e+6)"),
-                     PrntNmbr(pv.ElstModl));
+                     PrntNmbr(float(double(pv.ElstModl) / 1e6)));
         }
     }
 
