@@ -11,13 +11,13 @@
 #include "frmPrnt.h"
 
 #include <algorithm>
-#include <QGuiApplication>
+#include <QApplication>
 
 void PrntRprt()
 {
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    frmPrnt dlg;
-    QGuiApplication::restoreOverrideCursor();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    frmPrnt dlg(QApplication::activeWindow());
+    QApplication::restoreOverrideCursor();
     dlg.exec();
     PrntCnfgRun();
 }
@@ -29,24 +29,34 @@ void PrntCnfgRun()
     BusyIncr();
     PrntDateSet();
     if (PrntSlct(-1)) {
-        if (LumoBitMskTst(PrntMask, 0))
-            PrntCovr();
-        if (LumoBitMskTst(PrntMask, 1))
-            PrntSite();
-        const int nMtrs = std::clamp<int>(MdlTCurr.Mtrs, 0, MetrMax);
-        for (int m = 1; m <= nMtrs && !PrntFail(); ++m)
-            if (LumoBitMskTst(PrntMask, m + 3))
-                PrntMetr(m);
-        if (LumoBitMskTst(PrntMask, 2))
-            PrntPrvr();
-        if (LumoBitMskTst(PrntMask, 3))
-            PrntRmap();
+        try {
+            PrntSect();
+        } catch (...) {
+            // Whatever broke the report, the job is abandoned rather than sent half done.
+            PrntKill();
+        }
         if (!PrntDone()) {
             // The job was abandoned: nothing half-printed stays behind.
             MsgBox(QStringLiteral("The report could not be printed."), vbExclamation, ApplName);
         }
     }
     BusyDecr();
+}
+
+void PrntSect()
+{
+    if (LumoBitMskTst(PrntMask, 0))
+        PrntCovr();
+    if (LumoBitMskTst(PrntMask, 1))
+        PrntSite();
+    const int nMtrs = std::clamp<int>(MdlTCurr.Mtrs, 0, MetrMax);
+    for (int m = 1; m <= nMtrs && !PrntFail(); ++m)
+        if (LumoBitMskTst(PrntMask, m + 3))
+            PrntMetr(m);
+    if (LumoBitMskTst(PrntMask, 2))
+        PrntPrvr();
+    if (LumoBitMskTst(PrntMask, 3))
+        PrntRmap();
 }
 
 void PrntPageCnfg(const QString &sTitl, const QString &sCol1, const QString &sCol2)

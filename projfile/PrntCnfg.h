@@ -17,6 +17,8 @@ void PrntRprt();
 // The report of the sections PrntMask holds: date, printer choice, sections, end of the job. A job
 // that fails is abandoned and the user is told.
 void PrntCnfgRun();
+// The selected sections in report order, on the job PrntSlct opened.
+void PrntSect();
 
 void PrntCovr();
 // Starts a page of the configuration report with its header.

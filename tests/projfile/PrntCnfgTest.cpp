@@ -264,6 +264,14 @@ TEST_F(PrntTest, PdfOfTheReportReadsBackAsItsText)
     EXPECT_EQ(Words(sPdfText).toStdString(), Words(sWant).toStdString());
     // Two sheets: pdftotext separates pages with a form feed.
     EXPECT_EQ(sPdfText.count(QLatin1Char('\f')), 2);
+
+    // The report font: Courier New, which fontconfig maps to Liberation Mono.
+    if (!QStandardPaths::findExecutable(QStringLiteral("pdffonts")).isEmpty()) {
+        QProcess f;
+        f.start(QStringLiteral("pdffonts"), {sPdf});
+        ASSERT_TRUE(f.waitForFinished(30000));
+        EXPECT_TRUE(QString::fromUtf8(f.readAllStandardOutput()).contains(QStringLiteral("LiberationMono")));
+    }
 }
 
 TEST_F(PrntTest, PdfThatCannotBeWrittenLeavesNothingAndTellsTheUser)
