@@ -4,7 +4,6 @@
 #include "EntryUtil.h"
 #include "LumoUtl.h"
 #include "MdlType.h"
-#include "MsgBox.h"
 #include "PjctData.h"
 #include "PrntPage.h"
 #include "PrntSink.h"
@@ -13,19 +12,20 @@
 #include <algorithm>
 #include <QApplication>
 
-void PrntRprt()
+QString PrntRprt()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     frmPrnt dlg(QApplication::activeWindow());
     QApplication::restoreOverrideCursor();
     dlg.exec();
-    PrntCnfgRun();
+    return PrntCnfgRun();
 }
 
-void PrntCnfgRun()
+QString PrntCnfgRun()
 {
     if (PrntMask == 0)
-        return;
+        return QString();
+    QString sErr;
     BusyIncr();
     PrntDateSet();
     if (PrntSlct(-1)) {
@@ -35,12 +35,12 @@ void PrntCnfgRun()
             // Whatever broke the report, the job is abandoned rather than sent half done.
             PrntKill();
         }
-        if (!PrntDone()) {
-            // The job was abandoned: nothing half-printed stays behind.
-            MsgBox(QStringLiteral("The report could not be printed."), vbExclamation, ApplName);
-        }
+        // A job that failed was abandoned: nothing half-printed stays behind.
+        if (!PrntDone())
+            sErr = PrntFailText;
     }
     BusyDecr();
+    return sErr;
 }
 
 void PrntSect()

@@ -12,11 +12,13 @@ struct IsclRec;
 inline int32_t PrntMask = 0;
 inline constexpr int32_t PrntMaskAll = 0xFFFFF;
 
-// File > Print Report: the selection window, then the report of the selected sections.
-void PrntRprt();
+// File > Print Report: the selection window, then the report of the selected sections. The answer
+// is empty, or the text to tell the user when the job failed (the main window shows it).
+QString PrntRprt();
 // The report of the sections PrntMask holds: date, printer choice, sections, end of the job. A job
-// that fails is abandoned and the user is told.
-void PrntCnfgRun();
+// that fails is abandoned whole and the answer says so; otherwise it is empty.
+QString PrntCnfgRun();
+inline const QString PrntFailText = QStringLiteral("The report could not be printed.");
 // The selected sections in report order, on the job PrntSlct opened.
 void PrntSect();
 

@@ -3,6 +3,7 @@
 #include "PrntTestEnv.h"
 
 #include "PrntCnfg.h"
+#include "frmMain_MDI.h"
 #include "frmPrnt.h"
 
 #include <QCheckBox>
@@ -75,9 +76,12 @@ TEST_F(PrntTest, SelectionCancelledPrintsNothing)
     Box(w2, 0)->click();
     w2.reject(); // Esc or the close box
     EXPECT_EQ(PrntMask, 0);
-    PrntCnfgRun();
+    EXPECT_EQ(PrntCnfgRun(), QString());
     EXPECT_EQ(m_nDlg, 0);
 }
+
+// The main window's File > Print Report takes the command as it is.
+static_assert(std::is_assignable_v<decltype(MainCmdRec::PrntRprt) &, decltype(&PrntRprt)>);
 
 TEST_F(PrntTest, PrintReportCommandRunsTheSelection)
 {
@@ -90,7 +94,7 @@ TEST_F(PrntTest, PrintReportCommandRunsTheSelection)
         Click(*w, "cmdDone");
     });
     const int32_t nBusy = BusyCnt;
-    PrntRprt();
+    EXPECT_EQ(PrntRprt(), QString());
     EXPECT_EQ(BusyCnt, nBusy);
     ASSERT_NE(m_pRec, nullptr);
     EXPECT_TRUE(m_pRec->Ended);
@@ -133,12 +137,10 @@ TEST_F(PrntTest, FailedJobIsAbandonedAndTheUserTold)
     PrntMask = 2;
     m_nFailAt = 10;
     const int32_t nBusy = BusyCnt;
-    PrntCnfgRun();
+    EXPECT_EQ(PrntCnfgRun(), QStringLiteral("The report could not be printed."));
     EXPECT_EQ(BusyCnt, nBusy);
     EXPECT_TRUE(m_pRec->Killed);
     EXPECT_TRUE(m_pRec->Lines.empty());
-    ASSERT_EQ(m_vMsg.size(), 1u);
-    EXPECT_EQ(m_vMsg[0].sPrompt, QStringLiteral("The report could not be printed."));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -281,8 +283,6 @@ TEST_F(PrntTest, PdfThatCannotBeWrittenLeavesNothingAndTellsTheUser)
     PjctOf(1756, 164, 0x205);
     PrntSinkHookSet([&] { return PrntSinkPdf(sPdf); });
     PrntMask = 3;
-    PrntCnfgRun();
+    EXPECT_EQ(PrntCnfgRun(), QStringLiteral("The report could not be printed."));
     EXPECT_FALSE(QFile::exists(sPdf));
-    ASSERT_EQ(m_vMsg.size(), 1u);
-    EXPECT_EQ(m_vMsg[0].sPrompt, QStringLiteral("The report could not be printed."));
 }
