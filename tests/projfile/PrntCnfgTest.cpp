@@ -65,6 +65,28 @@ TEST_F(PrntTest, SelectionBoxesFollowTheModuleType)
     EXPECT_EQ(w.result(), int(QDialog::Accepted));
 }
 
+TEST_F(PrntTest, SelectAllOnAFourMeterModulePrintsItsMetersAndTheProver)
+{
+    PjctOf(1769, 44, 0x205);
+    frmPrnt w;
+    Click(w, "cmdSlct");
+    Click(w, "cmdDone");
+    EXPECT_EQ(PrntCnfgRun(), QString());
+    QStringList heads;
+    for (const PrntRecLine &l : m_pRec->Lines)
+        if (l.Text.startsWith(QStringLiteral("    METER ")) && !l.Text.contains(QStringLiteral("continued")))
+            heads << l.Text.trimmed();
+    EXPECT_EQ(heads, QStringList({QStringLiteral("METER 1 CONFIGURATION"), QStringLiteral("METER 2 CONFIGURATION"),
+                                  QStringLiteral("METER 3 CONFIGURATION"), QStringLiteral("METER 4 CONFIGURATION")}));
+    int nPrvr = 0, nRmap = 0;
+    for (const PrntRecLine &l : m_pRec->Lines) {
+        nPrvr += l.Text == QStringLiteral("    PROVER CONFIGURATION");
+        nRmap += l.Text.contains(QStringLiteral("** No addresses remapped **"));
+    }
+    EXPECT_EQ(nPrvr, 1);
+    EXPECT_EQ(nRmap, 1);
+}
+
 TEST_F(PrntTest, SelectionCancelledPrintsNothing)
 {
     PjctOf(1756, 164, 0x207);
