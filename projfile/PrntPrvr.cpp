@@ -8,6 +8,8 @@
 #include "PjctData.h"
 #include "PlcgTabl.h"
 #include "PrntPage.h"
+
+#include <algorithm>
 #include "RmapTabl.h"
 
 namespace {

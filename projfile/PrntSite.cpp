@@ -8,6 +8,8 @@
 #include "PjctData.h"
 #include "PrntPage.h"
 
+#include <algorithm>
+
 namespace {
 
 const QString B8(8, QLatin1Char(' '));
