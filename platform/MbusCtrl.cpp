@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include <cmath>
+#include <poll.h>
 
 namespace {
 
@@ -90,6 +91,7 @@ private:
     void OnWritten();
     void OnError(QSerialPort::SerialPortError eErr);
     void OnTmot();
+    bool Gone() const;
     void Finish(int nRslt, const QList<uint16_t> &aWord = {});
     int WireMs(int nByte) const;
 
@@ -263,15 +265,24 @@ void MbusLine::OnRead()
 
 void MbusLine::OnError(QSerialPort::SerialPortError eErr)
 {
-    if (eErr == QSerialPort::NoError || eErr == QSerialPort::TimeoutError)
+    if (eErr != QSerialPort::ResourceError && eErr != QSerialPort::ReadError && eErr != QSerialPort::WriteError)
         return;
-    if (eErr == QSerialPort::ResourceError || eErr == QSerialPort::ReadError || eErr == QSerialPort::WriteError) {
-        // The device is gone or broken: give it up, the next transaction opens it again.
-        const bool bWrit = eErr == QSerialPort::WriteError || (m_bBusy && !m_bWrtn);
-        if (m_bBusy)
-            Finish(bWrit ? MbusCtrl::RsltWrit : MbusCtrl::RsltRead);
-        QMetaObject::invokeMethod(this, [this] { if (!m_bBusy) Close(); }, Qt::QueuedConnection);
+    // A read that finds nothing is reported as a read error too (stray bytes flushed between the
+    // notice and the read); only a device that has hung up or gone is one.
+    if (eErr == QSerialPort::ReadError && !Gone()) {
+        m_pPort->clearError();
+        return;
     }
+    // The device is gone or broken: give it up, the next transaction opens it again.
+    if (m_bBusy)
+        Finish(eErr == QSerialPort::WriteError || !m_bWrtn ? MbusCtrl::RsltWrit : MbusCtrl::RsltRead);
+    QMetaObject::invokeMethod(this, [this] { if (!m_bBusy) Close(); }, Qt::QueuedConnection);
+}
+
+bool MbusLine::Gone() const
+{
+    pollfd p{int(m_pPort->handle()), POLLIN, 0};
+    return ::poll(&p, 1, 0) < 0 || (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
 }
 
 void MbusLine::OnTmot()
@@ -321,8 +332,24 @@ void MbusCtrl::setAdapter(int16_t nAdpt)
     if (nAdpt == m_nAdpt && nAdpt != AdptRlse)
         return;
     m_nAdpt = nAdpt;
+    // Busy until the port held so far is given up, so that whoever waits may take it next.
+    if (!m_bBusy) {
+        m_bBusy = true;
+        m_bRlsg = true;
+    }
     MbusLine *pLine = m_pLine;
-    QMetaObject::invokeMethod(pLine, [pLine] { pLine->Rlse(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(pLine, [pLine, this] {
+        pLine->Rlse();
+        QMetaObject::invokeMethod(this, [this] { RlseDone(); }, Qt::QueuedConnection);
+    }, Qt::QueuedConnection);
+}
+
+void MbusCtrl::RlseDone()
+{
+    if (m_bRlsg) {
+        m_bRlsg = false;
+        m_bBusy = false;
+    }
 }
 
 void MbusCtrl::setCommSettings(const QString &sComm)
@@ -371,9 +398,11 @@ QString MbusCtrl::PortDevice(int nAdpt)
 
 void MbusCtrl::Refresh()
 {
-    if (m_bBusy)
+    // A release in progress is no transaction: the line gives up the port before it runs this one.
+    if (m_bBusy && !m_bRlsg)
         return;
     m_bBusy = true;
+    m_bRlsg = false;
     const auto Fail = [this](int nRslt) {
         QMetaObject::invokeMethod(this, [this, nRslt] { Done(nRslt, QByteArray()); }, Qt::QueuedConnection);
     };

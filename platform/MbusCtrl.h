@@ -33,7 +33,8 @@ public:
     explicit MbusCtrl(QObject *pParent = nullptr);
     ~MbusCtrl() override;
 
-    // Adapter n is COMn. A change of adapter gives up the port held so far; 255 holds none.
+    // Adapter n is COMn. A change of adapter gives up the port held so far (Busy until it is
+    // given up); 255 holds none.
     int16_t Adapter() const { return m_nAdpt; }
     void setAdapter(int16_t nAdpt);
     // "baud,parity,data bits,stop bits", e.g. "9600,N,8,1". A text that does not parse is ignored.
@@ -64,7 +65,7 @@ public:
     int16_t DataWord(int i) const;
     void setDataWord(int i, int16_t nValu);
 
-    // Starts the transaction the properties describe. Ignored while Busy.
+    // Starts the transaction the properties describe. Ignored while a transaction is in flight.
     void Refresh();
 
     // The file that maps COM numbers to devices: comports.conf in the program's folder unless a
@@ -79,6 +80,7 @@ signals:
 private:
     friend class MbusLine;
     void Done(int nRslt, const QByteArray &bWord);
+    void RlseDone();
 
     int16_t m_nAdpt = 1;
     QString m_sComm = QStringLiteral("9600,N,8,1");
@@ -87,6 +89,7 @@ private:
     int32_t m_nTmot = 1000;
     int16_t m_nAdTp = 1;
     bool m_bBusy = false;
+    bool m_bRlsg = false;  // busy only giving up the port
     int16_t m_nFctn = 3;
     QString m_sStrt = QStringLiteral("0");
     int16_t m_nQnty = 1;
