@@ -170,8 +170,7 @@ TEST_P(MbusLink, ExceptionsComeAsTheirCodes)
     }
     m_sim.FaltSet(16, 300, ModSimFalt::Excp(2));
     EXPECT_EQ(Tran(16, 300, 4), 2);
-    // The module's own refusal: a write past the top of its banks cannot be sent at all, but a
-    // function it does not know comes back as exception 1 through the line.
+    // A write past the top of the banks is not even sent.
     EXPECT_EQ(Tran(16, 0x10000 - 3, 4), MbusCtrl::RsltFctn);
 }
 
