@@ -3,7 +3,6 @@
 #include "MbusFram.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QSerialPort>
 #include <QThread>
