@@ -32,16 +32,6 @@ struct RdrState {
 };
 RdrState Rdr;
 
-QString TrimBlnk(const QString &s)
-{
-    qsizetype i = 0, j = s.size();
-    while (i < j && s[i] == QLatin1Char(' '))
-        ++i;
-    while (j > i && s[j - 1] == QLatin1Char(' '))
-        --j;
-    return s.mid(i, j - i);
-}
-
 void LinesSet(const QByteArray &bText)
 {
     Rdr.lLine.clear();

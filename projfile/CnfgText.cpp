@@ -101,6 +101,16 @@ QString CnfgScrub(const QString &sText)
     return s;
 }
 
+QString TrimBlnk(const QString &s)
+{
+    qsizetype i = 0, j = s.size();
+    while (i < j && s[i] == QLatin1Char(' '))
+        ++i;
+    while (j > i && s[j - 1] == QLatin1Char(' '))
+        --j;
+    return s.mid(i, j - i);
+}
+
 QString IntText(int64_t nValu) { return QString::number(nValu); }
 
 QString FlotText(float fValu) { return SnglText(fValu, Appl.DcmlSymb); }

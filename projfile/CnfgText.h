@@ -15,6 +15,9 @@ QString CnfgDecode(const QByteArray &bText);
 // a blank, so that no name can end a line, forge a key or hide what follows.
 QString CnfgScrub(const QString &sText);
 
+// Blanks (only blanks) removed from both ends.
+QString TrimBlnk(const QString &s);
+
 // Number tokens as the user's locale writes and reads them.
 QString IntText(int64_t nValu);
 QString FlotText(float fValu);
