@@ -1,6 +1,8 @@
 #include "ApplGlob.h"
 
 #include "LoclFacts.h"
+#include "MdlType.h"
+#include "MsysInfo.h"
 #include "LumoUtl.h"
 #include "MsgBox.h"
 
@@ -127,7 +129,9 @@ bool ApplInit()
     Appl.PrntIndt = QStringLiteral("    ");
     PrntRuleInit();
 
-    // Measurement systems and density units, then the blank remap entry, come here.
+    MsysInit();
+    DnsUInit();
+    // The blank remap entry comes here.
 
     Appl.AppVrsn = int16_t(AppVrsnMajr * 256 + AppVrsnMinr);
     Appl.AppVrsnText = QStringLiteral("%1.%2.%3")
@@ -135,13 +139,16 @@ bool ApplInit()
                            .arg(AppVrsnMinr, 2, 10, QLatin1Char('0'))
                            .arg(AppVrsnRvsn, 3, 10, QLatin1Char('0'));
 
-    Appl.AppFldr = QCoreApplication::applicationDirPath();
+    Appl.AppFldr = AppFldrOvrd.isEmpty() ? QCoreApplication::applicationDirPath() : AppFldrOvrd;
     if (!Appl.AppFldr.endsWith(QLatin1Char('/')))
         Appl.AppFldr += QLatin1Char('/');
     if (!QDir::setCurrent(Appl.AppFldr))
         return false;
 
-    // Platform table, module types, register blocks and the register dictionary come here.
+    PtfmInit();
+    if (!MdlTLoad(Appl.AppFldr + QStringLiteral("ProcType.dat")))
+        return false;
+    // Register blocks and the register dictionary come here.
     return true;
 }
 
