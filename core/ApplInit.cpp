@@ -5,6 +5,7 @@
 #include "MsysInfo.h"
 #include "LumoUtl.h"
 #include "MsgBox.h"
+#include "RegBlk.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -148,7 +149,8 @@ bool ApplInit()
     PtfmInit();
     if (!MdlTLoad(Appl.AppFldr + QStringLiteral("ProcType.dat")))
         return false;
-    // Register blocks and the register dictionary come here.
+    RegBlkInit();
+    // The register dictionary comes here.
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "RegBlk.h"
 
+#include "ApplGlob.h"
+
 #include <gtest/gtest.h>
 
 TEST(RegBlk, AddressesOfFirstAndLastMeterAndStream)
@@ -64,4 +66,13 @@ TEST(RegBlk, BlockNumbersOutsideTheTableReadAsRowZero)
     }
     EXPECT_EQ(RegBlkAt(15).Name, QStringLiteral("Prover Operational"));
     EXPECT_EQ(RegBlkAt(1).Name, QStringLiteral("Site Identification"));
+}
+
+TEST(RegBlk, StartUpFillsTheTable)
+{
+    for (RegBlkRec &b : RegBlkInfo)
+        b = RegBlkRec();
+    ASSERT_TRUE(ApplInit());
+    EXPECT_EQ(RegBlkInfo[4].Name, QStringLiteral("Meter Configuration"));
+    EXPECT_EQ(RegBlkInfo[15].BlkId, 15);
 }
