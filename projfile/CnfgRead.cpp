@@ -57,8 +57,9 @@ void ReadFlag(bool &bVald, int16_t &nFld, const QString &sTok, const char *pOff,
     }
 }
 
-float DnsULo(int16_t d) { return DnsUInfo[qBound<int16_t>(0, d, 2)].Min; }
-float DnsUHi(int16_t d) { return DnsUInfo[qBound<int16_t>(0, d, 2)].Max; }
+int DnsURow(int16_t d) { return d >= 0 && d <= 2 ? d : 0; }
+float DnsULo(int16_t d) { return DnsUInfo[DnsURow(d)].Min; }
+float DnsUHi(int16_t d) { return DnsUInfo[DnsURow(d)].Max; }
 const MsysInfoRec &Msys(int16_t u) { return MsysInfo[u == 1 ? 1 : 0]; }
 
 // ---- Site ----
@@ -219,8 +220,9 @@ void MetrRead(int m)
                 ReadShrt(v, c.SlotPrcs[j], 0, 3, TokNext(s));
                 ReadShrt(v, c.StrmSlot[j], 1, int16_t(nStrs), TokNext(s));
             }
-            int16_t nStrm = 0, nSlot = 0, nHigh = 0;
-            const QString sMsg = ZpSaChek(c, nStrm, nSlot, nHigh);
+            int16_t nStrm = 0, nSlot = 0;
+            bool bHigh = false;
+            const QString sMsg = ZpSaChek(c.SlotPrcs, c.StrmSlot, nStrm, nSlot, bHigh);
             if (!sMsg.isEmpty()) {
                 ToknHide();
                 LoadErrr(sMsg);
@@ -751,7 +753,7 @@ void ReadPrvrClas(bool &bVald, PrvrCnfgRec &p, const QString &sValu)
     if (nType == 0)
         return;
     if (nType == 4)
-        ReadShrt(bVald, p.MstrMetr, 1, qBound<int16_t>(1, MdlTCurr.Mtrs, MetrMax), TokNext(s));
+        ReadShrt(bVald, p.MstrMetr, 1, int16_t(qBound(1, int(MdlTCurr.Mtrs), MetrMax)), TokNext(s));
     const int nSyst = KywdFind(TokNext(s), {MsysInfo[0].Kywd, MsysInfo[1].Kywd});
     if (nSyst < 0) {
         bVald = false;

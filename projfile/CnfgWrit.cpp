@@ -11,6 +11,7 @@
 #include "PlcgTabl.h"
 #include "RkivTabl.h"
 #include "RmapTabl.h"
+#include "UnitUtil.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -291,13 +292,14 @@ void RmapWrit(Wrtr &w)
 
 const QStringList &QtyKywd()
 {
-    static const QStringList l{QStringLiteral("M"), QStringLiteral("E"), QStringLiteral("V")};
+    static const QStringList l{QntyLetr(0), QntyLetr(1), QntyLetr(2)};
     return l;
 }
 
 const QStringList &PerdKywd()
 {
-    static const QStringList l{QStringLiteral("SC"), QStringLiteral("MN"), QStringLiteral("HR"), QStringLiteral("DY")};
+    static const QStringList l{RatePerdAbbr(0).toUpper(), RatePerdAbbr(1).toUpper(), RatePerdAbbr(2).toUpper(),
+                               RatePerdAbbr(3).toUpper()};
     return l;
 }
 
