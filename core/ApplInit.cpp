@@ -5,6 +5,7 @@
 #include "MsysInfo.h"
 #include "LumoUtl.h"
 #include "MsgBox.h"
+#include "PjctData.h"
 #include "RegBlk.h"
 
 #include <QCoreApplication>
@@ -180,6 +181,8 @@ bool Main()
         MsgBox(InstErrText, vbOKOnly);
         return false;
     }
-    // The new project of module type 0 (which opens the main window) and the link reset come here.
+    // Selecting module type 0 opens the main window (MdlTSlctHook) before the defaults are taken.
+    PjctNew(0);
+    // The link reset comes here.
     return true;
 }
