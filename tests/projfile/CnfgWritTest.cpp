@@ -4,6 +4,10 @@
 #include "CnfgTestEnv.h"
 
 #include "RmapTabl.h"
+#include "SeamRec.h"
+
+#include <csignal>
+#include <sys/resource.h>
 
 namespace {
 struct Snap {
@@ -69,7 +73,7 @@ void ExpectSame(const Snap &x, const Snap &y)
 }
 #undef SAME
 
-class CnfgWrit : public CnfgTest {
+class CnfgWriter : public CnfgTest {
 protected:
     // Compares with a golden file; QMX_FIXTURE_WRITE=1 writes it instead (review the diff!).
     void Golden(const char *pName)
@@ -103,7 +107,7 @@ protected:
 };
 } // namespace
 
-TEST_F(CnfgWrit, DefaultProjectsMatchGoldenFiles)
+TEST_F(CnfgWriter, DefaultProjectsMatchGoldenFiles)
 {
     struct Case { int16_t c1, c2; int32_t fw; const char *file; } cases[] = {
         {1746, 81, 0x200, "Dflt200.qmx"},
@@ -116,14 +120,14 @@ TEST_F(CnfgWrit, DefaultProjectsMatchGoldenFiles)
     }
 }
 
-TEST_F(CnfgWrit, EditedProjectMatchesGoldenFile)
+TEST_F(CnfgWriter, EditedProjectMatchesGoldenFile)
 {
     PjctNew(TypeOf(3100, 164, 0x207));
     EditAll();
     Golden("Edited.qmx");
 }
 
-TEST_F(CnfgWrit, LinesAsTheFormatGivesThem)
+TEST_F(CnfgWriter, LinesAsTheFormatGivesThem)
 {
     PjctNew(TypeOf(1756, 84, 0x205));
     SiteCnfg.Port[0] = {5, 2, 0, 0, 0, 10, 2, 3, 0, 0, 0, 0, 1, 0, 2};
@@ -146,7 +150,7 @@ TEST_F(CnfgWrit, LinesAsTheFormatGivesThem)
     EXPECT_TRUE(s.endsWith(QStringLiteral("[RMAP]\r\n\r\n; ========== End of Configuration ==========\r\n\r\n; End\r\n")));
 }
 
-TEST_F(CnfgWrit, TextsCannotBreakTheirLine)
+TEST_F(CnfgWriter, TextsCannotBreakTheirLine)
 {
     PjctNew(TypeOf(3100, 164, 0x207));
     MetrCnfg[0].Tag = QStringLiteral("A\r\n[PROVER]\tB");
@@ -165,7 +169,7 @@ TEST_F(CnfgWrit, TextsCannotBreakTheirLine)
     EXPECT_EQ(RmapGet(500).Desc, QStringLiteral("two lines"));
 }
 
-TEST_F(CnfgWrit, RoundTripEveryModuleType)
+TEST_F(CnfgWriter, RoundTripEveryModuleType)
 {
     for (int16_t t = 1; t < MdlTCnt; ++t) {
         PjctNew(t);
@@ -173,7 +177,7 @@ TEST_F(CnfgWrit, RoundTripEveryModuleType)
     }
 }
 
-TEST_F(CnfgWrit, RoundTripEditedProject)
+TEST_F(CnfgWriter, RoundTripEditedProject)
 {
     PjctNew(TypeOf(3100, 164, 0x207));
     EditAll();
@@ -186,23 +190,50 @@ TEST_F(CnfgWrit, RoundTripEditedProject)
     RoundTrip("edited, decimal comma");
 }
 
-TEST_F(CnfgWrit, SaveFailureKeepsThePreviousFile)
+namespace {
+// Writes beyond a small size fail for this process, whatever its rights.
+struct FsizLimit {
+    rlimit old{};
+    explicit FsizLimit(rlim_t n)
+    {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &old);
+        rlimit r = old;
+        r.rlim_cur = n;
+        setrlimit(RLIMIT_FSIZE, &r);
+    }
+    ~FsizLimit() { setrlimit(RLIMIT_FSIZE, &old); }
+};
+} // namespace
+
+TEST_F(CnfgWriter, SaveFailureKeepsThePreviousFile)
 {
     PjctNew(TypeOf(3100, 164, 0x207));
-    const QString sFile = Scratch(QStringLiteral("keep.qmx"));
-    bool bOk = false;
-    CnfgWrit(sFile, true, &bOk);
-    ASSERT_TRUE(bOk);
-    const QByteArray bOld = FileBytes(sFile);
-    // A folder that cannot take the temporary file.
-    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
+    const QString sPath = Scratch(QStringLiteral("keep"));
+    MsgBoxRec box;
+    ASSERT_TRUE(CnfgSave(sPath));
+    const QByteArray bOld = FileBytes(sPath + QStringLiteral(".qmx"));
+    ASSERT_GT(bOld.size(), 4096);
+    PjctChng();
     SiteCnfg.SiteName = QStringLiteral("changed");
-    QString sErr;
-    CnfgWrit(sFile, true, &bOk, &sErr);
+    {
+        FsizLimit lim(4096); // the new file cannot be written whole
+        EXPECT_FALSE(CnfgSave(sPath));
+    }
+    ASSERT_EQ(box.calls.size(), 1);
+    EXPECT_TRUE(box.calls[0].sPrompt.startsWith(QStringLiteral("Unable to save file.")));
+    EXPECT_TRUE(box.calls[0].sPrompt.endsWith(QStringLiteral("The previous file is unchanged.")));
+    EXPECT_EQ(FileBytes(sPath + QStringLiteral(".qmx")), bOld);
+    EXPECT_TRUE(PjctChngFlag); // still to be saved
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("keep.qmx")}); // no leftovers
+
+    // A folder without write permission (only meaningful without the rights to ignore it).
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
+    const bool bLocked = !QFileInfo(dir.path()).isWritable();
+    const bool bSaved = CnfgSave(sPath);
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    if (QFileInfo(dir.path()).isWritable() && bOk)
-        GTEST_SKIP() << "running with rights that ignore folder permissions";
-    EXPECT_FALSE(bOk);
-    EXPECT_FALSE(sErr.isEmpty());
-    EXPECT_EQ(FileBytes(sFile), bOld);
+    if (bLocked) {
+        EXPECT_FALSE(bSaved);
+        EXPECT_EQ(FileBytes(sPath + QStringLiteral(".qmx")), bOld);
+    }
 }
