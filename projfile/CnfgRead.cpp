@@ -331,6 +331,7 @@ bool StrmRead(int m, int s)
             ReadFlotNz(v, p.Fctr, 0.1f, 100000000.0f, TokNext(sV));
         }
         if (CrvgChek(t.Crvg) != 0) {
+            ToknHide(); // the message is about the whole curve
             v = false;
             LoadErrr(QStringLiteral("Invalid meter factor curve"));
         }

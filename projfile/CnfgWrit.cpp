@@ -408,7 +408,9 @@ int16_t CnfgWrit(const QString &sPath, bool bRmap, bool *pOk, QString *pErr)
         QString sText;
         for (const QString &s : lLine)
             sText += s + CRLF;
-        bOk = f.write(CnfgEncode(sText)) >= 0 && f.commit();
+        const QByteArray b = CnfgEncode(sText);
+        // A short write (a full disk, a size limit) must not be committed as if it were whole.
+        bOk = f.write(b) == b.size() && f.commit();
     }
     if (!bOk) {
         if (pErr)

@@ -146,7 +146,7 @@ inline void EditAll()
     p.DnsUnit = 2;
     PrvrDflt();
     p.Tag = QStringLiteral("PRV-1");
-    p.PlcAddr = {400900, 465496};
+    p.PlcAddr = {400900, 465495};
     p.Opts = 0x74F;
     p.RunsTotl = 5;
     p.RunsSlct = 3;

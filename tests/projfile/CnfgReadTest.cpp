@@ -153,7 +153,7 @@ TEST_F(CnfgReader, MeterValuesReplacedAndLogged)
         "Line    17: PMDFRD= 0,6",
         "  (Section [MTR01STRM1]) Float value out of range high: \"0,6\"",
         "Line    18: MFLINZ= 100 1 100 1.01",
-        "  (Section [MTR01STRM1]) Invalid meter factor curve: \"1.01\"",
+        "  (Section [MTR01STRM1]) Invalid meter factor curve",
         "Line    21: ANALYSIS_S= 5000 20000",
         "  (Section [MTR01ANLZ1]) Long integer value out of range high: \"20000\"",
     }));
