@@ -7,6 +7,7 @@
 #include "MdlType.h"
 #include "MsgBox.h"
 #include "PjctData.h"
+#include "frmMain_MDI.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -74,6 +75,14 @@ QString PathNoExtn(const QString &sFile)
     QString sDrive, sFldr, sName, sExtn;
     PathSplt(sFile, sDrive, sFldr, sName, sExtn);
     return sName.isEmpty() ? QString() : sDrive + sFldr + sName;
+}
+
+void CnfgBind()
+{
+    MainCmd.PjctLoad = CnfgLoad;
+    MainCmd.PjctSaveAs = CnfgSvas;
+    if (frmMain_MDI *w = MainWndwLoaded())
+        w->MenuRfsh();
 }
 
 void CnfgLoad()

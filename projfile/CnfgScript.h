@@ -24,6 +24,9 @@ void PathSplt(const QString &sFile, QString &sDrive, QString &sFldr, QString &sN
 // The project path (without extension) of a chosen file name: folder and name.
 QString PathNoExtn(const QString &sFile);
 
+// Hands Load and Save As to the main window's File menu (start-up calls it once).
+void CnfgBind();
+
 // File > Load.
 void CnfgLoad();
 // File > Save and File > Save As: true when the project was saved.
