@@ -17,7 +17,7 @@ struct SectHit {
 };
 
 struct RdrState {
-    QStringList lLine;     // the file's lines, decoded
+    QStringList lLine;     // the file's lines, decoded and trimmed
     QHash<QString, SectHit> hSect;
     int nPosn = 0;         // index of the next line to read
     int nLine = 0;         // 1-based number of the current line
@@ -42,7 +42,7 @@ void LinesSet(const QByteArray &bText)
         qsizetype j = i;
         while (j < n && bText[j] != '\r' && bText[j] != '\n')
             ++j;
-        Rdr.lLine.append(CnfgDecode(bText.mid(i, j - i)));
+        Rdr.lLine.append(TrimBlnk(CnfgDecode(bText.mid(i, j - i))));
         if (j < n && bText[j] == '\r' && j + 1 < n && bText[j + 1] == '\n')
             ++j;
         i = j + 1;
@@ -66,7 +66,7 @@ bool LineRead()
 {
     if (Rdr.nPosn >= Rdr.lLine.size())
         return false;
-    Rdr.sLine = TrimBlnk(Rdr.lLine[Rdr.nPosn++]);
+    Rdr.sLine = Rdr.lLine[Rdr.nPosn++];
     ++Rdr.nLine;
     return true;
 }
@@ -156,12 +156,12 @@ QString SectFind(const QString &sSect, const QString &sKey)
     if (it->nIndx < 0) {
         Rdr.nPosn = it->nStop;
         Rdr.nLine = it->nStop;
-        Rdr.sLine = it->nStop > 0 ? TrimBlnk(Rdr.lLine[it->nStop - 1]) : QString();
+        Rdr.sLine = it->nStop > 0 ? Rdr.lLine[it->nStop - 1] : QString();
         return QString();
     }
     Rdr.nPosn = it->nIndx + 1;
     Rdr.nLine = it->nIndx + 1;
-    Rdr.sLine = TrimBlnk(Rdr.lLine[it->nIndx]);
+    Rdr.sLine = Rdr.lLine[it->nIndx];
     Rdr.sSect = Rdr.sLine.toUpper();
     const QString sFnd = LineFind(sKey);
     return sFnd.isEmpty() ? QString() : ValuOf(sFnd);
