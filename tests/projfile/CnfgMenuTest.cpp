@@ -191,4 +191,10 @@ TEST_F(CnfgMenu, LoadCancelledAfterTheThirdMeter)
     EXPECT_EQ(PrvrCnfg.Type, 0);
     EXPECT_EQ(RmapGet(200), RmapEntr());
     EXPECT_TRUE(w->isEnabled());
+    // Saving keeps the note on the caption until the project is next edited.
+    dlg.Answer(Scratch(QStringLiteral("big.qmx")));
+    Click("mnuFileSave");
+    EXPECT_TRUE(w->windowTitle().endsWith(QStringLiteral(" (file load was incomplete)")));
+    PjctChng();
+    EXPECT_TRUE(w->windowTitle().endsWith(QStringLiteral(" (changed)")));
 }

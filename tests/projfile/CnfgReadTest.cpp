@@ -275,3 +275,40 @@ TEST_F(CnfgReader, OldFirmwareFlipsMarkedBackplaneRegisters)
     ASSERT_EQ(ReadBytes(b), CnfgReadOk);
     EXPECT_EQ(MetrCnfg[0].BprtAz[0], nMark);
 }
+
+TEST_F(CnfgReader, UnitKeysFollowTheMeterKind)
+{
+    // A differential meter without an integrating input has no K-factor unit: the key is checked
+    // and logged, but neither stored nor held against the meter.
+    ASSERT_EQ(ReadBytes(Crlf("[SITE]\n FIRMWARE=3100 11 519\n[METER01]\n CLASS= 0 ORFC SI KGM3 STND\n"
+                             " UNITK= 30 V SC\n")),
+              CnfgReadErrs);
+    EXPECT_EQ(MetrCnfg[0].Unit.UnitCode[0], 3);
+    EXPECT_EQ(MetrCnfg[0].Unit.PrmQnty, 0);
+    EXPECT_EQ(MetrCnfg[0].Unit.PrmPerd, 2);
+    EXPECT_TRUE(MetrCnfg[0].Vald);
+    EXPECT_TRUE(Log().endsWith(QStringLiteral("Short integer value out of range high: \"30\"\r\n")));
+    // An integrating differential meter takes all three.
+    ASSERT_EQ(ReadBytes(Crlf("[SITE]\n FIRMWARE=3100 11 519\n[METER01]\n CLASS= 0 ORFC SI KGM3 INTG\n"
+                             " UNITK= 20 V SC\n UNITV= 3 27 0\n")),
+              CnfgReadOk);
+    EXPECT_EQ(MetrCnfg[0].Unit.UnitCode[0], 20);
+    EXPECT_EQ(MetrCnfg[0].Unit.PrmQnty, 2);
+    EXPECT_EQ(MetrCnfg[0].Unit.PrmPerd, 0);
+    EXPECT_EQ(MetrCnfg[0].Unit.UnitCode[8], 27);
+    EXPECT_FALSE(MetrCnfg[0].Unit.UnitText[0].isEmpty());
+}
+
+TEST_F(CnfgReader, BelowAnalysisSlotsStreamsCarryTheAnalyses)
+{
+    // Two streams in one slot: the stream read last wins.
+    ASSERT_EQ(ReadBytes(Crlf("[SITE]\n FIRMWARE=1756 84 517\n[METER01]\n COMPONENTS=0 1 2\n"
+                             "[MTR01STRM1]\n ANALYSIS= 10 20\n[MTR01STRM2]\n ANALYSIS= 30 40\n")),
+              CnfgReadOk);
+    EXPECT_EQ(MetrCnfg[0].StrmSlot[0], 1);
+    EXPECT_EQ(MetrCnfg[0].Anlz[0].MolFrac[0], 10);
+    EXPECT_EQ(MetrCnfg[0].Anlz[1].MolFrac[1], 40);
+    MetrCnfg[0].StrmSlot[1] = 1;
+    const QByteArray b = Text();
+    EXPECT_TRUE(b.contains("[MTR01STRM2]\r\n OPTIONS=0\r\n ANALYSIS= 10 20\r\n"));
+}

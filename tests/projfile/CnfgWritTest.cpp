@@ -237,3 +237,42 @@ TEST_F(CnfgWriter, SaveFailureKeepsThePreviousFile)
         EXPECT_EQ(FileBytes(sPath + QStringLiteral(".qmx")), bOld);
     }
 }
+
+TEST_F(CnfgWriter, MasterMeterProverWritesItsFewKeys)
+{
+    PjctNew(TypeOf(3100, 164, 0x207));
+    PrvrCnfg.Type = 4;
+    PrvrCnfg.MstrMetr = 3;
+    PrvrDflt();
+    PrvrCnfg.Vlmt[22] = 0.0005f; // equal to its default: not written
+    PrvrCnfg.Vlmt[17] = 1e+12f;
+    const QString s = CnfgDecode(Text());
+    const qsizetype n = s.indexOf(QStringLiteral("[PROVER]"));
+    const QString sSect = s.mid(n, s.indexOf(QStringLiteral("\r\n\r\n"), n) - n);
+    EXPECT_EQ(sSect, QStringLiteral("[PROVER]\r\n CLASS= METER 3 SI KGM3\r\n PLCFILES=0 0\r\n OPTIONS=0 3 9 10\r\n"
+                                    " RUNS=8 8 0 10 0\r\n IFMT=1 1\r\n PARMPC=0.0001\r\n VLMT=MFRT 1E+12"));
+    ASSERT_EQ(ReadBytes(Text()), CnfgReadOk);
+    EXPECT_EQ(PrvrCnfg.MstrMetr, 3);
+    EXPECT_EQ(PrvrCnfg.Vlmt[17], 1e+12f);
+}
+
+TEST(PathSplt, LastExtensionOnly)
+{
+    struct Case { const char *file, *fldr, *name, *extn, *path; } cases[] = {
+        {"/p/unit.a.qmx", "/p/", "unit.a", ".qmx", "/p/unit.a"},
+        {"/p/plant.txt", "/p/", "plant", ".txt", "/p/plant"},
+        {"/p/.h.qmx", "/p/", ".h", ".qmx", "/p/.h"},
+        {"/p/.hidden", "/p/", "", "", ""},     // a leading dot belongs to the name
+        {"/p.d/plant", "/p.d/", "", "", ""},   // a dot in the folder is no extension
+        {"plant.", "", "plant", ".", "plant"},
+    };
+    for (const Case &c : cases) {
+        QString d, f, n, e;
+        PathSplt(QString::fromLatin1(c.file), d, f, n, e);
+        EXPECT_TRUE(d.isEmpty());
+        EXPECT_EQ(f, QLatin1String(c.fldr)) << c.file;
+        EXPECT_EQ(n, QLatin1String(c.name)) << c.file;
+        EXPECT_EQ(e, QLatin1String(c.extn)) << c.file;
+        EXPECT_EQ(PathNoExtn(QString::fromLatin1(c.file)), QLatin1String(c.path)) << c.file;
+    }
+}
