@@ -262,18 +262,25 @@ TEST_F(CnfgReader, MissingKeysKeepDefaultsAndLogNothing)
 
 TEST_F(CnfgReader, OldFirmwareFlipsMarkedBackplaneRegisters)
 {
-    PjctNew(TypeOf(1746, 81, 0x102));
-    int16_t nMark = -1;
-    for (int16_t r = 0; r < 2000 && nMark < 0; ++r)
-        if (DictAddrFlip(r, MetrCnfg[0].SlotPrcs))
-            nMark = r;
-    if (nMark < 0)
-        GTEST_SKIP() << "the dictionary marks no register";
-    MetrCnfg[0].BprtAz[0] = nMark;
-    const QByteArray b = Text();
-    EXPECT_TRUE(b.contains(" BPRTAZ= " + QByteArray::number(nMark ^ 1) + " -1"));
-    ASSERT_EQ(ReadBytes(b), CnfgReadOk);
-    EXPECT_EQ(MetrCnfg[0].BprtAz[0], nMark);
+    // A dictionary whose 32-bit datum at meter registers 858 and 859 carries the word-swap mark.
+    const QString sDict = Scratch(QStringLiteral("Dict.dat"));
+    ASSERT_TRUE(FileWrit(sDict, Crlf("Version 519 0\n*4 0 0 858 0 0 &H10 2 0 0 0 0 0 0 0 0 \"Swapped\"\n"
+                                        "*4 0 0 859 0 0 &H10 2 0 0 0 0 0 0 0 0 \"Swapped, other half\"\n")));
+    ASSERT_TRUE(DictLoadFile(sDict));
+    ASSERT_TRUE(DictAddrFlip(858, MetrCnfg[0].SlotPrcs));
+    struct Case { int32_t fw; const char *line; } cases[] = {
+        {0x102, " BPRTAZ= 859 -1 "}, // written and read with its lowest bit inverted
+        {0x201, " BPRTAZ= 858 -1 "}, // from 2.01 as it is
+    };
+    for (const Case &c : cases) {
+        PjctNew(TypeOf(1746, 81, c.fw));
+        MetrCnfg[0].BprtAz[0] = 858;
+        const QByteArray b = Text();
+        EXPECT_TRUE(b.contains(c.line)) << c.fw;
+        ASSERT_EQ(ReadBytes(b), CnfgReadOk);
+        EXPECT_EQ(MetrCnfg[0].BprtAz[0], 858) << c.fw;
+    }
+    ASSERT_TRUE(DictLoad());
 }
 
 TEST_F(CnfgReader, UnitKeysFollowTheMeterKind)
