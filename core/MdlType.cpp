@@ -38,6 +38,8 @@ void PtfmInit()
 
 bool DatFldRdr::AtEnd()
 {
+    if (m_bAfterComma)
+        return false;
     while (m_n < m_s.size() && m_s[m_n].isSpace())
         ++m_n;
     return m_n >= m_s.size();
@@ -57,8 +59,11 @@ bool DatFldRdr::Next(QString &sFld)
             m_bAfterComma = false;
             return true;
         }
-    } else if (AtEnd()) {
-        return false;
+    } else {
+        while (m_n < n && m_s[m_n].isSpace())
+            ++m_n;
+        if (m_n >= n)
+            return false;
     }
     m_bAfterComma = false;
     if (m_s[m_n] == QLatin1Char('"')) {
@@ -191,7 +196,10 @@ bool MdlTLoad(const QString &sPath)
         return false;
     f.close();
 
-    DatFldRdr r(QString::fromUtf8(b));
+    QString sText = QString::fromUtf8(b);
+    if (sText.startsWith(QChar(0xFEFF)))
+        sText.remove(0, 1);
+    DatFldRdr r(sText);
     while (!r.AtEnd())
         if (!MdlTLine(r))
             break;

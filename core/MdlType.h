@@ -106,7 +106,7 @@ public:
     explicit DatFldRdr(const QString &sText) : m_s(sText) {}
     // False when no field is left, or the last one was cut by the end of the text.
     bool Next(QString &sFld);
-    // Only blanks and line ends remain.
+    // No field is left (only blanks and line ends remain, and no comma promised one).
     bool AtEnd();
 
 private:

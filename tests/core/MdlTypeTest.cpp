@@ -184,12 +184,14 @@ TEST(MdlType, FieldsFollowCommonDelimitedReading)
     struct Case { const char *text; QStringList fields; } cases[] = {
         {"a,b", {"a", "b"}},
         {"  a  ,\tb c ", {"a", "b c"}},                  // blanks around a field go
-        {"a,\r\nb", {"a", "", "b"}},                      // a trailing comma ends with an empty field
+        {"a,\r\nb", {"a", "", "b"}},                      // a line ending in a comma ends with an empty field
+        {"a,\"\"\r\nb", {"a", "", "b"}},
+        {"a,", {"a", ""}},
         {"a\r\n\r\n\r\nb", {"a", "b"}},                   // blank lines hold no field
         {"\"x, y\",\"\",\"say \"\"hi\"\"\"", {"x, y", "", "say \"hi\""}},
         {"\"two\r\nlines\",z", {"two\r\nlines", "z"}},
         {"\" 12 \"", {" 12 "}},
-        {",", {"", ""}},
+        {",,x", {"", "", "x"}},
     };
     for (const Case &c : cases) {
         DatFldRdr r(QString::fromLatin1(c.text));
@@ -203,6 +205,9 @@ TEST(MdlType, FieldsFollowCommonDelimitedReading)
     ASSERT_TRUE(LoadText(QStringLiteral("G,1,1,519,16,4,,G,Q\n\"T\",\"7\", 8 ,\"517\",4,1,\"1756\",D,M\n")));
     EXPECT_EQ(MdlTInfo[1].Code1, 7);
     EXPECT_EQ(MdlTInfo[1].Code2, 8);
+    // A byte-order mark does not hide a comment.
+    ASSERT_TRUE(LoadText(QChar(0xFEFF) + QStringLiteral(";c,0,0,0,0,0,,,\nG,1,1,519,16,4,,G,Q\nT,7,8,517,4,1,1756,D,M\n")));
+    EXPECT_EQ(MdlTInfo[0].Name, QStringLiteral("G"));
 }
 
 TEST(MdlType, LoadFailsOnAMissingUnreadableOrThinFile)
