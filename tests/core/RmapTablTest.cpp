@@ -82,7 +82,18 @@ TEST_F(RmapTablTest, BlockBitClearsOnlyWhenTheLastUsedEntryGoes)
     EXPECT_FALSE(BlokBit(1)) << "a description alone does not use the block";
     EXPECT_EQ(RmapGet(259).Desc, QStringLiteral("kept text"));
 
+    // The scan of the block reaches both its ends.
+    for (int nKeep : {180, 259, 19940, 19999}) {
+        RmapCler();
+        const int nOthr = nKeep == 180 || nKeep == 19940 ? nKeep + 1 : nKeep - 1;
+        RmapSet(nKeep, Used(5));
+        RmapSet(nOthr, Used(6));
+        RmapSet(nOthr, RmapBlank);
+        EXPECT_TRUE(BlokBit(RmapBlok(nKeep))) << nKeep;
+    }
+
     // A description-only entry into an empty block leaves its bit clear.
+    RmapCler();
     RmapSet(19950, RmapEntr{0, false, false, QStringLiteral("note")});
     EXPECT_FALSE(BlokBit(248));
 }
