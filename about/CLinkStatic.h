@@ -59,7 +59,7 @@ private:
     void HoverEnd();
     void ColourApply();
 
-    bool m_bAttached = false; // the design's "is a window"
+    bool m_bAttached = false; // attached to its dialog: only then does it size and paint itself
     bool m_bHovr = false;
     bool m_bVstd = false;
     int m_nUndrMode = -1; // 1 always underlined, 0 never, -1 while hovered

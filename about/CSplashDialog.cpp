@@ -74,7 +74,8 @@ void CSplashDialog::OnInitDialog()
         m_sTitl = QStringLiteral("Error No Data");
     }
 
-    m_nTimer = s_bTimerFail ? 0 : startTimer(m_nTimerPrd);
+    // A coarse timer may fire 5 % early; the splash must stay its full time.
+    m_nTimer = s_bTimerFail ? 0 : startTimer(m_nTimerPrd, Qt::PreciseTimer);
     if (m_nTimer == 0) {
         TvMsgBox(this, QStringLiteral("could not Start Splash Timmer"), QStringLiteral("Tavrel"), false);
         setResult(QDialog::Accepted);

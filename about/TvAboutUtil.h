@@ -21,7 +21,7 @@ void TvMsgBox(QWidget *pPrnt, const QString &sText, const QString &sCptn, bool b
 bool TvOpenUrl(const QUrl &url);
 
 // a * b / c rounded to the nearest integer, -1 when c is 0.
-TVABOUT_EXPORT int TvMulDiv(int a, int b, int c);
+int TvMulDiv(int a, int b, int c);
 // A rectangle given in dialog units of a dialog whose font is fnt, in pixels.
 QRect TvDluRect(const QFont &fnt, int x, int y, int w, int h);
 // The flag fields count by their first byte in memory only.

@@ -70,7 +70,10 @@ void TabStopSet(QWidget *p, bool bStop)
 // A plain widget becomes a child window of the main window; dialogs and windows stay on their own.
 bool FormIsChld(const QWidget *p)
 {
-    return p->windowType() == Qt::Widget || qobject_cast<QMdiSubWindow *>(p->parentWidget());
+    if (qobject_cast<QMdiSubWindow *>(p->parentWidget()))
+        return true;
+    const Qt::WindowType t = p->windowType();
+    return (t == Qt::Widget || t == Qt::Window) && !p->inherits("QDialog") && !p->inherits("QMainWindow");
 }
 
 QHash<QString, FormMaker> &Makers()
@@ -269,9 +272,10 @@ QWidget *FormOpen(const QString &sName)
             if (pForm->objectName().isEmpty())
                 pForm->setObjectName(sName);
             pForm->setAttribute(Qt::WA_DeleteOnClose);
-            frmMain_MDI *pMain = MainWndw();
-            // Dialogs and other top-level windows stay on their own; the rest live in the client area.
-            if (FormIsChld(pForm)) {
+            frmMain_MDI *pMain = MainWndwLoaded();
+            // Dialogs and other top-level windows stay on their own; the rest live in the client area
+            // (on their own too while there is no main window, as in a window's own tests).
+            if (pMain && FormIsChld(pForm)) {
                 QMdiSubWindow *pSub = pMain->MdiArea()->addSubWindow(pForm);
                 pSub->setAttribute(Qt::WA_DeleteOnClose);
                 pSub->adjustSize();

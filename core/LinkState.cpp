@@ -1,5 +1,6 @@
 #include "LinkState.h"
 
+#include "IsclTabl.h"
 #include "MsysInfo.h"
 
 void CommReset()
@@ -119,8 +120,7 @@ void MetrOnlnCopy(int m)
     onln.Iscl = metr.Iscl;
     onln.CmptSlct = metr.CmptSlct;
     // The module's slot assignment is unknown until polled: the defaults, not the meter's values.
-    if (OnlnSlotDflt)
-        OnlnSlotDflt(m, onln.SlotPrcs, onln.StrmSlot);
+    ZpSaUnpk(onln.SlotPrcs, onln.StrmSlot, 0, false);
     onln.RaslSlct = metr.RaslSlct;
     onln.Unit = metr.Unit;
     onln.DmtrType = metr.DmtrType;

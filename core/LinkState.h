@@ -179,8 +179,5 @@ void MetrOnlnCopy(int m);
 // Seeds the prover image from the project unless it holds polled data.
 void PrvrOnlnCopy();
 
-// The default slot assignment of meter m (precision of slots 1..4, slot of streams 1..4). Set by
-// the slot-assignment routines; unset, the images keep their present values.
-inline std::function<void(int m, std::array<int16_t, 4> &prcs, std::array<int16_t, 4> &slot)> OnlnSlotDflt;
 // Clears the proving results; set by the proving reads.
 inline std::function<void()> OnlnPrvgClr;

@@ -1,5 +1,6 @@
 #include "frmMain_MDI.h"
 
+#include "AboutCall.h"
 #include "ApplGlob.h"
 #include "FormUtil.h"
 #include "LinkState.h"
@@ -12,6 +13,7 @@
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -148,10 +150,7 @@ void frmMain_MDI::MenuBuild()
     MenuItem(pFile, QStringLiteral("mnuFileLoad"), QStringLiteral("&Load ..."), [this] { FileLoad(); });
     MenuItem(pFile, QStringLiteral("mnuFileSave"), QStringLiteral("&Save"), [this] { FileSave(); });
     MenuItem(pFile, QStringLiteral("mnuFileSvas"), QStringLiteral("Save &As ..."), [this] { FileSave(); });
-    MenuItem(pFile, QStringLiteral("mnuFilePrnt"), QStringLiteral("&Print Report ..."), [] {
-        if (MainCmd.PrntRprt)
-            MainCmd.PrntRprt();
-    });
+    MenuItem(pFile, QStringLiteral("mnuFilePrnt"), QStringLiteral("&Print Report ..."), [this] { FilePrnt(); });
     MenuItem(pFile, QStringLiteral("mnuFileRset"), QStringLiteral("&Reset"), [this] { FileRset(); });
     MenuItem(pFile, QStringLiteral("mnuFileExit"), QStringLiteral("E&xit"), [this] { FileExit(); });
 
@@ -208,7 +207,8 @@ void frmMain_MDI::MenuBuild()
     connect(m_pWndw, &QMenu::aboutToShow, this, [this] { WndwMenuShow(); });
 
     QMenu *pHelp = MenuTop(QStringLiteral("mnuHelp"), QStringLiteral("&Help"));
-    MenuItem(pHelp, QStringLiteral("mnuHelpHelp"), QStringLiteral("QMX Manager &Help ..."), [this] { HelpHelp(); });
+    MenuItem(pHelp, QStringLiteral("mnuHelpHelp"), QStringLiteral("QMX Manager &Help ..."), [this] { HelpHelp(); })
+        ->setShortcut(QKeySequence::HelpContents);
     MenuItem(pHelp, QStringLiteral("mnuHelpBanr"), QStringLiteral("&About QMX Manager ..."), [this] { BanrShow(); });
 
     // Opening a menu brings its items up to date with the module type and what exists.
@@ -345,9 +345,12 @@ bool frmMain_MDI::SaveQuery(const QString &sSufx)
 
 void frmMain_MDI::BanrShow()
 {
-    // Without the about library the program goes on without the box.
+    // Without the about library the program goes on without the box. Without a screen nobody
+    // could close the modal box, so the run would stop here for good: go on without it too.
     if (BanrHook)
         BanrHook(this);
+    else if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        AboutShow(this);
 }
 
 void frmMain_MDI::FileNewP(int nItem)
@@ -393,6 +396,18 @@ void frmMain_MDI::FileRset()
         MainCptn(QString());
     }
     SaveGard = false;
+}
+
+void frmMain_MDI::FilePrnt()
+{
+    if (!MainCmd.PrntRprt)
+        return;
+    // A failed print is reported, never dropped silently; the busy level is back as it was.
+    const int32_t nBusy = BusyCnt;
+    const QString sErr = MainCmd.PrntRprt();
+    BusyRstr(nBusy);
+    if (!sErr.isEmpty())
+        MsgBox(sErr, vbOKOnly + vbExclamation);
 }
 
 void frmMain_MDI::FileExit()

@@ -23,7 +23,9 @@ inline QString HelpFile;
 struct MainCmdRec {
     std::function<bool()> PjctSaveAs;    // the Save As flow; true when the project was saved
     std::function<void()> PjctLoad;      // File > Load
-    std::function<void()> PrntRprt;      // File > Print Report
+    // File > Print Report: the selection, the printer dialog and the pages. Answers the text of a
+    // print error (empty when printed or cancelled), which the menu shows.
+    std::function<QString()> PrntRprt;
     std::function<void()> PjctDnld;      // Project > Download Project
     std::function<void()> PjctUpld;      // Project > Upload Project
     std::function<void()> CommPort;      // Communications > Local Port Settings (modal)
@@ -36,7 +38,7 @@ struct MainCmdRec {
 };
 inline MainCmdRec MainCmd;
 
-// The about box, answering false when it cannot be shown. Unset, the program goes on without it.
+// Test seam for the about box: while set, it answers in place of the about library.
 inline std::function<bool(QWidget *pOwner)> BanrHook;
 
 class frmMain_MDI : public QMainWindow {
@@ -63,6 +65,7 @@ public:
     void FileLoad();
     void FileSave();
     void FileRset();
+    void FilePrnt();
     void FileExit();
     void PjctMdlT(int nItem);   // Project > Change Module Type item
     void PjctTags();

@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include <cstring>
+#include <thread>
 #include <dlfcn.h>
 
 namespace {
@@ -204,7 +205,7 @@ TEST(AboutLib, SplashWithoutRecordClosesByItselfAfterThreeSeconds)
              },
              false);
     EXPECT_EQ(r, 1);
-    EXPECT_GE(tm.elapsed(), 2900);
+    EXPECT_GE(tm.elapsed(), 2990);
 }
 
 TEST(AboutLib, SplashResults)
@@ -237,6 +238,25 @@ TEST(AboutLib, SplashResults)
                  });
         EXPECT_EQ(r, c.nExp) << c.pHow;
     }
+}
+
+TEST(AboutLib, NoDialogAwayFromTheUserInterfaceThread)
+{
+    // Widgets cannot be made on another thread: the exports answer as for a dialog that could
+    // not be created, and do not crash.
+    TvAboutLib t;
+    TvAboutInfo info{};
+    TvSplashInfo splash{};
+    int32_t nAbout = 0, nExt = 0, nSplash = 0;
+    std::thread th([&] {
+        nAbout = t.fnAbout(&info);
+        nExt = t.fnAboutExt(&info, nullptr);
+        nSplash = t.fnSplash(&splash);
+    });
+    th.join();
+    EXPECT_EQ(nAbout, 1);
+    EXPECT_EQ(nExt, 1);
+    EXPECT_EQ(nSplash, 2);
 }
 
 TEST(AboutLib, SplashTimerFailureEndsWithOk)

@@ -8,6 +8,7 @@
 #include <QLibrary>
 #include <QTimer>
 #include <functional>
+#include <QTest>
 #include <gtest/gtest.h>
 
 struct TvAboutLib {
