@@ -1,8 +1,11 @@
 #include "DictMetr.h"
 
 #include "ApplGlob.h"
+#include "LinkState.h"
 #include "MdlType.h"
+#include "MetrClss.h"
 #include "RegBlk.h"
+#include "StrmData.h"
 
 #include <QFile>
 #include <QTextStream>
@@ -95,7 +98,7 @@ void DictLine(const QString &sLine, DictRead &rd)
         }
         return;
     }
-    if (sLine.startsWith(QLatin1Char(' ')) || sLine.startsWith(QLatin1Char('\t'))) {
+    if (sLine.startsWith(QLatin1Char(' '))) {
         if (!rd.bOpen)
             return;
         const QString sPiece = sLine.mid(1).trimmed();
@@ -248,4 +251,56 @@ bool DictAddrFlip(int32_t nAddr, const DictPrcs &prec)
 {
     const int16_t n = DictFind(nAddr, true, 0, prec);
     return n != 0 && (DictList[size_t(n)].FlagA & DictFlagASwap) != 0;
+}
+
+namespace {
+
+template <typename Rec>
+void DictMetrCopy(MetrCntx &ctx, const Rec &r)
+{
+    ctx.Clss = r.Clss;
+    ctx.CalcOpts = r.CalcOpts;
+    ctx.CtrlOpts = r.CtrlOpts;
+    ctx.SlotPrcs = r.SlotPrcs;
+    ctx.StrmSlot = r.StrmSlot;
+    ctx.Unit = r.Unit;
+    ctx.RaslSlct = r.RaslSlct;
+    ctx.Rkiv = r.Rkiv;
+}
+
+} // namespace
+
+void DictMetrCntx(MetrCntx &ctx, bool bOnline, int nMetr)
+{
+    // Whatever meter number is passed, a meter context describes the current meter.
+    const int m = CurrMetr;
+    if (nMetr != 0 && m >= 1 && m <= MetrMax) {
+        if (bOnline)
+            DictMetrCopy(ctx, MetrOnln[m - 1]);
+        else
+            DictMetrCopy(ctx, MetrCnfg[m - 1]);
+        return;
+    }
+    ctx = MetrCntx();
+    ClassRset(ctx.Clss);
+    ctx.CalcOpts = (ctx.Clss.PrdGrup != 0 ? 0xD00 : 0) | (ctx.Clss.Devc == 0 ? 1 : 0);
+    ctx.CtrlOpts = 0;
+    UnitDflt(ctx.Unit, bOnline ? SiteImage.MdlTIndx : SiteCnfg.MdlTIndx, ctx.Clss);
+    ctx.RaslSlct = {3, 4, 5, 1};
+    RkivDflt(0, ctx.Rkiv[0], ctx.Clss);
+    RkivDflt(1, ctx.Rkiv[1], ctx.Clss);
+}
+
+void DictStrmCntx(StrmCntx &sctx, bool bOnline, int m, int s)
+{
+    sctx = StrmCntx();
+    if (m < 1 || m > MetrMax || s < 1 || s > StrmMax)
+        return;
+    if (bOnline) {
+        sctx.Opts = MetrOnln[m - 1].Strm[size_t(s - 1)].Opts;
+        sctx.CvalWord = MetrOnln[m - 1].Strm[size_t(s - 1)].CvalWord;
+    } else {
+        sctx.Opts = MetrCnfg[m - 1].Strm[size_t(s - 1)].Opts;
+        sctx.CvalWord = MetrCnfg[m - 1].Strm[size_t(s - 1)].CvalWord;
+    }
 }

@@ -1,8 +1,11 @@
 #include "ApplGlob.h"
 #include "DictMetr.h"
+#include "LinkState.h"
 #include "MdlType.h"
+#include "MetrClss.h"
 #include "RegBlk.h"
 #include "SeamRec.h"
+#include "StrmData.h"
 
 #include <QApplication>
 #include <QDir>
@@ -231,4 +234,117 @@ TEST(DictMetr, InstalledFileLoads)
             EXPECT_NE(e.FlagA & 0xFFFF, 0) << n;
         }
     }
+}
+
+TEST(DictMetr, InstalledFileDescribesEveryDefaultArchiveLayout)
+{
+    ASSERT_TRUE(DictLoadFile(QStringLiteral(QMX_BIN_DIR "/DictMetr.dat")));
+    const int32_t firms[] = {0x102, 0x103, 0x200, 0x201, 0x202, 0x203, 0x204, 0x205, 0x206, 0x207};
+    // Device (bit 0) and primary input (bit 4), each with SI and US units and every density unit.
+    const int16_t words[] = {0x00, 0x01, 0x10, 0x11, 0x02, 0x13, 0x04, 0x15, 0x0A, 0x19};
+    int nChecked = 0;
+    for (int32_t firm : firms) {
+        for (int16_t ptfm = 0; ptfm < PtfmCnt; ++ptfm) {
+            for (int16_t strs : {int16_t(1), int16_t(4)}) {
+                TypePin pin(firm, 16, strs, ptfm);
+                for (int16_t word : words) {
+                    for (int16_t grup = 0; grup <= 8; ++grup) {
+                        MetrClss clss;
+                        clss.ClssWord = word;
+                        clss.PrdGrup = grup;
+                        ClassDcod(clss);
+                        for (int file = 0; file < 2; ++file) {
+                            RkivCnfg rkiv;
+                            RkivDflt(file, rkiv, clss);
+                            for (int w = 2; w < RkivWordCount; ++w) {
+                                const int16_t reg = rkiv.Word[size_t(w)];
+                                if (reg < 0)
+                                    continue;
+                                const int16_t n = DictFind(reg, false, clss.AplcMask, DictPrcsNone);
+                                ASSERT_NE(n, 0) << "register " << reg << " class " << word << "/" << grup
+                                                << " firmware " << std::hex << firm;
+                                // A two-register datum leaves the next record word free.
+                                if (DictList[size_t(n)].FlagA & DictFlagATwoReg) {
+                                    ASSERT_LT(w + 1, RkivWordCount);
+                                    EXPECT_EQ(rkiv.Word[size_t(w + 1)], -1) << "register " << reg;
+                                }
+                                ++nChecked;
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(nChecked, 0);
+}
+
+TEST(DictMetr, MeterContextDescribesTheCurrentMeter)
+{
+    const int16_t nCurr = CurrMetr;
+    const MetrCnfgRec local2 = MetrCnfg[1];
+    const MetrOnlnRec onln2 = MetrOnln[1];
+    MetrCnfg[1].CalcOpts = 0x0123;
+    MetrCnfg[1].CtrlOpts = 0x8100;
+    MetrCnfg[1].Clss.PrdGrup = 3;
+    MetrCnfg[1].RaslSlct = {1, 2, 3, 4};
+    MetrCnfg[1].Rkiv[1].Word[0] = 6;
+    MetrCnfg[1].SlotPrcs = {2, 0, 1, 0};
+    MetrCnfg[1].Unit.UnitText[9] = QStringLiteral("bbl");
+    MetrOnln[1].CalcOpts = 0x0456;
+    MetrOnln[1].Clss.PrdGrup = 5;
+    CurrMetr = 2;
+
+    MetrCntx ctx;
+    DictMetrCntx(ctx, false, 5); // the number passed only says "a meter"
+    EXPECT_EQ(ctx.CalcOpts, 0x0123);
+    EXPECT_EQ(ctx.CtrlOpts, 0x8100);
+    EXPECT_EQ(ctx.Clss.PrdGrup, 3);
+    EXPECT_EQ(ctx.RaslSlct, (std::array<int16_t, 4>{1, 2, 3, 4}));
+    EXPECT_EQ(ctx.Rkiv[1].Word[0], 6);
+    EXPECT_EQ(ctx.SlotPrcs, (DictPrcs{2, 0, 1, 0}));
+    EXPECT_EQ(ctx.Unit.UnitText[9], QStringLiteral("bbl"));
+    DictMetrCntx(ctx, true, 1);
+    EXPECT_EQ(ctx.CalcOpts, 0x0456);
+    EXPECT_EQ(ctx.Clss.PrdGrup, 5);
+
+    // No particular meter: a gas differential meter in SI with the default units and layouts.
+    DictMetrCntx(ctx, false, 0);
+    EXPECT_EQ(ctx.Clss.ClssWord, 0);
+    EXPECT_EQ(ctx.Clss.PrdGrup, 0);
+    EXPECT_EQ(ctx.Clss.AplcMask, 0x11110001);
+    EXPECT_EQ(ctx.CalcOpts, 1);
+    EXPECT_EQ(ctx.CtrlOpts, 0);
+    EXPECT_EQ(ctx.RaslSlct, (std::array<int16_t, 4>{3, 4, 5, 1}));
+    EXPECT_EQ(ctx.Unit.UnitCode[0], 3);
+    EXPECT_EQ(ctx.Unit.PrmQnty, 0);
+    EXPECT_EQ(ctx.Rkiv[0].Word[10], 890);
+    EXPECT_EQ(ctx.Rkiv[1].Word[10], 894);
+    EXPECT_EQ(ctx.Rkiv[1].Opts, 0x7);
+
+    MetrCnfg[1] = local2;
+    MetrOnln[1] = onln2;
+    CurrMetr = nCurr;
+}
+
+TEST(DictMetr, StreamContextOfAStreamOrZeros)
+{
+    const MetrCnfgRec local3 = MetrCnfg[2];
+    const MetrOnlnRec onln3 = MetrOnln[2];
+    MetrCnfg[2].Strm[1].Opts = 0x8100;
+    MetrCnfg[2].Strm[1].CvalWord = 4;
+    MetrOnln[2].Strm[1].Opts = 0x0080;
+    MetrOnln[2].Strm[1].CvalWord = -2;
+    struct Case { bool onln; int m, s; int32_t opts; int16_t cval; } cases[] = {
+        {false, 3, 2, 0x8100, 4}, {true, 3, 2, 0x0080, -2},
+        {false, 0, 2, 0, 0}, {true, 3, 0, 0, 0}, {false, 17, 2, 0, 0}, {false, 3, 5, 0, 0},
+    };
+    for (const Case &c : cases) {
+        StrmCntx sctx{1, 1};
+        DictStrmCntx(sctx, c.onln, c.m, c.s);
+        EXPECT_EQ(sctx.Opts, c.opts) << c.m << "/" << c.s;
+        EXPECT_EQ(sctx.CvalWord, c.cval) << c.m << "/" << c.s;
+    }
+    MetrCnfg[2] = local3;
+    MetrOnln[2] = onln3;
 }

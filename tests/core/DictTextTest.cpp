@@ -2,6 +2,7 @@
 #include "DictMetr.h"
 #include "DictText.h"
 #include "MdlType.h"
+#include "MetrClss.h"
 #include "MsysInfo.h"
 #include "RegBlk.h"
 
@@ -195,4 +196,68 @@ TEST(DictText, MarkupExpandsAndWraps)
         const QString sText = QString::fromUtf8(c.text);
         EXPECT_EQ(DictMarkup(sText, c.wdth, c.metr), QString::fromUtf8(c.want)) << c.text << " width " << c.wdth;
     }
+}
+
+namespace {
+
+int Entry(int16_t blk, int16_t strm, int32_t reg, int16_t wdth = 0, int16_t bit = 0)
+{
+    for (int n = 1; n <= DictCnt; ++n) {
+        const DictItem &e = DictList[size_t(n)];
+        if (e.Blok == blk && e.Strm == strm && e.Reg == reg && e.Wdth == wdth && e.BitNmbr == bit)
+            return n;
+    }
+    return 0;
+}
+
+} // namespace
+
+TEST(DictText, InstalledEntriesReadInTheMetersUnits)
+{
+    TextPin pin;
+    ASSERT_TRUE(DictLoadFile(QStringLiteral(QMX_BIN_DIR "/DictMetr.dat")));
+    MetrCntx gas;
+    DictMetrCntx(gas, false, 0); // gas, differential pressure input, SI, default units
+    const StrmCntx none;
+    auto desc = [&](const MetrCntx &ctx, int32_t reg) {
+        return DictDesc(DictFind(reg, false, ctx.Clss.AplcMask, ctx.SlotPrcs), ctx, none);
+    };
+    EXPECT_EQ(desc(gas, 890), QStringLiteral("Daily archive period accumulator (net) (m3)"));
+    EXPECT_EQ(desc(gas, 896), QStringLiteral("Hourly archive period accumulator residue (net) (m3)"));
+    EXPECT_EQ(desc(gas, 1524), QStringLiteral("Differential pressure (kPa)"));
+    EXPECT_EQ(desc(gas, 1892), QStringLiteral("Net flow rate (m3/h)"));
+    EXPECT_EQ(desc(gas, 874), QStringLiteral("Resettable accumulator 1 (net) (m3)"));
+    EXPECT_EQ(desc(gas, 882), QStringLiteral("Resettable accumulator 3 (unused)")); // gross standard: not gas
+
+    const int nAcum = DictFind(890, false, gas.Clss.AplcMask, gas.SlotPrcs);
+    EXPECT_EQ(DictTypeName(nAcum, gas), QStringLiteral("Signed long"));
+    MetrCntx split = gas;
+    split.CtrlOpts = 0x100;
+    EXPECT_EQ(DictTypeName(nAcum, split), QStringLiteral("Split-double"));
+
+    MetrCntx oil = gas; // a US liquid meter with a pulse frequency input
+    oil.Clss.ClssWord = 0x13;
+    oil.Clss.PrdGrup = 2;
+    ClassDcod(oil.Clss);
+    UnitDflt(oil.Unit, 0, oil.Clss);
+    oil.Unit.UnitText[9] = QStringLiteral("bbl");
+    EXPECT_EQ(desc(oil, 1524), QStringLiteral("Pulse frequency (Hz)"));
+    EXPECT_EQ(desc(oil, 1520), QStringLiteral("Temperature (\u00b0F)"));
+    EXPECT_EQ(desc(oil, 882), QStringLiteral("Resettable accumulator 3 (grs std) (bbl)"));
+
+    EXPECT_EQ(DictDesc(Entry(5, 2, 550), gas, none), QStringLiteral("Stream 2: Stream options"));
+    EXPECT_EQ(DictDesc(Entry(7, 2, 750), gas, none),
+              QStringLiteral("Analysis slot 2: C1 methane mole fraction (x 10000)"));
+    MdlTCurr.Strs = 1;
+    EXPECT_EQ(DictDesc(Entry(5, 1, 500), gas, none), QStringLiteral("Stream options"));
+
+    const DictItem &ctrl = DictList[size_t(Entry(4, 0, 27))];
+    EXPECT_EQ(DictMarkup(ctrl.Detl, 0, 3), QStringLiteral("Bit 15 enables the meter.  The word is at register 12027."));
+    EXPECT_EQ(DictMarkup(ctrl.Detl, 30, 3),
+              QStringLiteral("Bit 15 enables the meter.  The\r\nword is at register 12027."));
+    const QString sVapr = DictList[size_t(Entry(4, 0, 25, 1, 12))].Desc;
+    Appl.UsEnglish = true;
+    EXPECT_EQ(DictMarkup(sVapr, 0, 1), QStringLiteral("Vapor pressure via TP-15"));
+    Appl.UsEnglish = false;
+    EXPECT_EQ(DictMarkup(sVapr, 0, 1), QStringLiteral("Vapour pressure via TP-15"));
 }
