@@ -11,6 +11,8 @@
 #include <memory>
 
 namespace {
+constexpr qint64 CnfgFileSizeMax = 64 * 1024 * 1024;
+
 struct SectHit {
     int nIndx; // line index of the header, -1 when the search found none
     int nStop; // lines read by the search
@@ -90,6 +92,13 @@ bool LoadOpen(const QString &sPath, QString *pErr)
             *pErr = f.errorString();
         Rdr.lLine.clear();
         Rdr.hSect.clear();
+        return false;
+    }
+    // A whole project with a full remap table is a few megabytes; anything far larger is not a
+    // project file and is not read into memory.
+    if (f.size() > CnfgFileSizeMax) {
+        if (pErr)
+            *pErr = QStringLiteral("File too large for a project file.");
         return false;
     }
     const QByteArray b = f.readAll();
