@@ -2,7 +2,7 @@
 
 #include "ApplGlob.h"
 #include "CdecStub.h"
-#include "CnctStub.h"
+#include "CommCnct.h"
 #include "LinkState.h"
 #include "MbusCtrl.h"
 #include "MbusUtil.h"

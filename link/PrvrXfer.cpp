@@ -1,7 +1,7 @@
 #include "PrvrXfer.h"
 
 #include "CdecStub.h"
-#include "CnctStub.h"
+#include "CommCnct.h"
 #include "LinkState.h"
 #include "MbusCtrl.h"
 #include "MbusUtil.h"

@@ -1,6 +1,6 @@
 #include "RmapXfer.h"
 
-#include "CnctStub.h"
+#include "CommCnct.h"
 #include "MbusCtrl.h"
 #include "MbusUtil.h"
 #include "MdlType.h"
