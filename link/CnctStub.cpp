@@ -25,7 +25,8 @@ void Complete(MbusCtrl *pOcx)
         const QString sPfix = StatFlag ? pStat->text() + QStringLiteral("\r\n") : QString();
         pStat->setText(nRslt ? sPfix + MbusErrText(nRslt) : QStringLiteral("Success"));
     }
-    QMetaObject::invokeMethod(ClntForm.data(), "ocxMbus_Complete", Q_ARG(int16_t, nRslt));
+    if (ClntForm->metaObject()->indexOfMethod("ocxMbus_Complete(int16_t)") >= 0)
+        QMetaObject::invokeMethod(ClntForm.data(), "ocxMbus_Complete", Q_ARG(int16_t, nRslt));
 }
 } // namespace
 
@@ -53,7 +54,8 @@ void MbusRfsh(QWidget *frmForm, const QString &sStat)
         StatFlag = !sStat.isEmpty();
         if (QLabel *pStat = frmForm->findChild<QLabel *>(QStringLiteral("lblMbusStat")))
             pStat->setText(StatFlag ? sStat : QStringLiteral("Transmitted"));
-        QMetaObject::invokeMethod(frmForm, "ocxMbus_Execute");
+        if (frmForm->metaObject()->indexOfMethod("ocxMbus_Execute()") >= 0)
+            QMetaObject::invokeMethod(frmForm, "ocxMbus_Execute");
     }
     pOcx->Refresh();
 }
