@@ -1,6 +1,7 @@
 #include "ApplBind.h"
 
 #include "CommCnct.h"
+#include "PjctXfer.h"
 #include "PrntCnfg.h"
 #include "frmMain_MDI.h"
 
@@ -9,4 +10,5 @@ void ApplBind()
     MainCmd.PrntRprt = PrntRprt;
     // The serial control and the connection manager's commands.
     CommCnctBind();
+    PjctXferBind();
 }

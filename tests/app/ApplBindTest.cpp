@@ -9,4 +9,5 @@ TEST(ApplBind, WiresEveryAreaCommand)
     MainCmd = MainCmdRec();
     ApplBind();
     EXPECT_TRUE(bool(MainCmd.PrntRprt));
+    EXPECT_TRUE(bool(MainCmd.PjctDnld) && bool(MainCmd.PjctUpld));
 }
