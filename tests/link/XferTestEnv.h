@@ -77,20 +77,22 @@ protected:
     {
         ocxMbusSet(nullptr);
         m_pOcx.reset();
-        m_sim.Stop();
+        m_pSim.reset();
         MbusCtrl::PortConfSet(QString());
     }
 
     MbusCtrl *Ocx() { return m_pOcx.get(); }
 
-    // Starts the module as type t and a new project of that type linked to it.
+    // Starts a module of type t (a new one each time) and a new project of that type linked to it.
     void Start(int t, ModSim::Mode eMode = ModSim::Rtu)
     {
         ASSERT_GE(t, 1) << "no such module type";
         const MdlTInfoRec &r = MdlTInfo[t];
-        ASSERT_TRUE(m_sim.Start(eMode, SimSlav)) << m_sim.Error().toStdString();
+        m_pSim.reset();
+        m_pSim = std::make_unique<ModSim>();
+        ASSERT_TRUE(m_pSim->Start(eMode, SimSlav)) << Sim().Error().toStdString();
         m_conf.resize(0);
-        m_conf.write(QStringLiteral("COM3=%1\n").arg(m_sim.MstrDvce()).toUtf8());
+        m_conf.write(QStringLiteral("COM3=%1\n").arg(Sim().MstrDvce()).toUtf8());
         m_conf.flush();
         PjctNew(int16_t(t));
         DictSwapAdd(SwapOfst);
@@ -100,7 +102,7 @@ protected:
         idnt.nFirm = r.FirmVrsn;
         idnt.nRvsn = 0;
         idnt.nSrln = 123456;
-        m_pSite = SimSiteInstall(m_sim, idnt);
+        m_pSite = SimSiteInstall(Sim(), idnt);
         SimMetrCnfg cnfg;
         cnfg.nFirm = r.FirmVrsn;
         cnfg.nMtrs = r.Mtrs;
@@ -112,15 +114,16 @@ protected:
             if (DictAddrFlip(a))
                 pSwap->insert(a);
         cnfg.fSwap = [pSwap](int nOfst) { return pSwap->contains(nOfst); };
-        SimMetrInstall(m_sim, cnfg);
+        SimMetrInstall(Sim(), cnfg);
         Fresh(t);
     }
 
     // A new project of type t, linked to the module at its current address.
     void Fresh(int t)
     {
-        PjctNew(t);
-        Link(m_sim.Slav());
+        PjctNew(int16_t(t));
+        CommReset();
+        Link(Sim().Slav());
     }
 
     void Link(int nSlav)
@@ -132,20 +135,22 @@ protected:
         PortLocl.Prty = 0;
         PortLocl.Dbts = 0;
         PortLocl.Sbts = 0;
-        PortLocl.Mode = m_sim.ModeGet() == ModSim::Ascii ? 1 : 0;
+        PortLocl.Mode = Sim().ModeGet() == ModSim::Ascii ? 1 : 0;
         ASSERT_TRUE(MbusPortCnfg(Ocx(), PortLocl));
     }
 
     // The transactions the module answered, as (function, start, quantity).
-    QList<std::tuple<int, int, int>> Trans() const
+    QList<std::tuple<int, int, int>> Trans()
     {
         QList<std::tuple<int, int, int>> a;
-        for (const ModSimTran &t : m_sim.Log())
+        for (const ModSimTran &t : Sim().Log())
             a.append({t.nFctn, t.nStrt, t.nQnty});
         return a;
     }
 
-    ModSim m_sim;
+    ModSim &Sim() { return *m_pSim; }
+
+    std::unique_ptr<ModSim> m_pSim;
     QTemporaryFile m_conf;
     std::unique_ptr<MbusCtrl> m_pOcx;
     std::shared_ptr<SimSiteStat> m_pSite;
