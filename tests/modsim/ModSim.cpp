@@ -33,6 +33,17 @@ uint8_t Lrc(const QByteArray &b)
     return uint8_t(-n);
 }
 
+// Length of the answer PDU to a well-formed request.
+int AnswLen(const ModSimTran &t)
+{
+    switch (t.nFctn) {
+    case 1: case 2: return 2 + (t.nQnty + 7) / 8;
+    case 3: case 4: return 2 + 2 * t.nQnty;
+    case 5: case 6: case 15: case 16: return 5;
+    default: return 2;
+    }
+}
+
 uint16_t U16(const QByteArray &b, int i) { return uint16_t(uint8_t(b.at(i)) << 8 | uint8_t(b.at(i + 1))); }
 
 void Put16(QByteArray &b, uint16_t n)
@@ -390,6 +401,30 @@ bool ModSim::Pause(int nMs)
     return ::poll(&p, 1, nMs) == 0;
 }
 
+bool ModSim::PauseUs(int nUs)
+{
+    pollfd p{m_aStop[0], POLLIN, 0};
+    const timespec ts{nUs / 1000000, long(nUs % 1000000) * 1000};
+    return ::ppoll(&p, 1, &ts, nullptr) == 0;
+}
+
+void ModSim::WireSet(int nBaud, int nBits)
+{
+    m_nBaud = nBaud > 0 ? nBaud : 0;
+    m_nBits = nBits > 0 ? nBits : 10;
+}
+
+int ModSim::WireUs(int nRqst, int nPdu) const
+{
+    const int nBaud = m_nBaud;
+    if (nBaud <= 0)
+        return 0;
+    // The answer is framed like the request: address and CRC around the PDU in RTU; colon, hex
+    // of address, PDU and LRC, then CR LF in ASCII.
+    const int nAnsw = m_eMode == Rtu ? nPdu + 3 : 2 * (nPdu + 2) + 3;
+    return int(int64_t(nRqst + nAnsw) * m_nBits * 1000000 / nBaud);
+}
+
 bool ModSim::WriteAll(const QByteArray &b)
 {
     const int nFd = m_eMode == Rtu ? modbus_get_socket(static_cast<modbus_t *>(m_pCtx)) : m_nFd;
@@ -459,6 +494,11 @@ void ModSim::ServeRtu()
         const ModSimFalt f = Falt(t);
         if (f.nDlay > 0 && !Pause(f.nDlay))
             return;
+        if (m_nBaud > 0 && !f.bSlnt) {
+            t.nWireUs = WireUs(n, f.nExcp ? 2 : AnswLen(t));
+            if (!PauseUs(t.nWireUs))
+                return;
+        }
         if (!f.bPrfx.isEmpty())
             WriteAll(f.bPrfx);
         if (f.bSlnt) {
@@ -558,6 +598,9 @@ void ModSim::ServeAscii()
                     t.eKind = ModSimTran::BadCrc;
             }
             if (!bAnsw.isEmpty() && t.nNode != 0) {
+                t.nWireUs = WireUs(int(t.bRaw.size()), int(bAnsw.size()));
+                if (t.nWireUs > 0 && !PauseUs(t.nWireUs))
+                    return;
                 QByteArray bFram = char(t.nNode) + bAnsw;
                 uint8_t nLrc = Lrc(bFram);
                 if (f.bBadCrc)

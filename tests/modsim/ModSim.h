@@ -47,6 +47,7 @@ struct ModSimTran {
     int nQnty = 0;     // registers or bits; 1 for functions 5 and 6
     int nExcp = 0;
     QByteArray bRaw;   // the request as it came off the line
+    int nWireUs = 0;   // request and answer on the emulated line (WireSet), in microseconds
 };
 
 class ModSim
@@ -83,6 +84,10 @@ public:
     bool Dinp(int nAddr) const;
     void DinpSet(int nAddr, bool bValu);
 
+    // Emulates a line of nBaud (0: off, the default): each answer leaves only once its request and
+    // itself would have crossed the line, nBits to a character. The log keeps each wire time.
+    void WireSet(int nBaud, int nBits = 10);
+
     void FaltSet(int nFctn, int nStrt, const ModSimFalt &f);
     void FaltClr();
 
@@ -101,6 +106,9 @@ private:
     static void Parse(const QByteArray &bPdu, ModSimTran &t);
     ModSimFalt Falt(const ModSimTran &t) const;
     bool Pause(int nMs);  // false when stopping
+    bool PauseUs(int nUs);
+    // Wire time of a request of nRqst characters and an answer PDU of nPdu bytes; 0 when off.
+    int WireUs(int nRqst, int nPdu) const;
     void LogAdd(const ModSimTran &t);
     void RunHooks(const ModSimTran &t, bool bWrit);
     bool WriteAll(const QByteArray &b);
@@ -119,6 +127,8 @@ private:
     void *m_pCtx = nullptr;  // libmodbus context (RTU)
     std::atomic<bool> m_bRun{false};
     std::atomic<int> m_nSlav{1};
+    std::atomic<int> m_nBaud{0};
+    std::atomic<int> m_nBits{10};
     Mode m_eMode = Rtu;
     QString m_sSlvDvce, m_sMstr, m_sErr;
 };
