@@ -1,5 +1,7 @@
 #include "frmMain_MDI.h"
 
+#include "MdlTChng.h"
+
 #include "AboutCall.h"
 #include "ApplGlob.h"
 #include "FormUtil.h"
@@ -266,11 +268,6 @@ void frmMain_MDI::MenuRfsh()
     set("mnuPjctDnld", bType && bool(MainCmd.PjctDnld));
     set("mnuCommPort", bool(MainCmd.CommPort));
     set("mnuCommDscn", bool(MainCmd.CommDscn));
-    // A conversion that does not exist yet cannot be offered.
-    const bool bMdlT = bool(MainCmd.MdlTChngApply);
-    for (QAction *p : findChildren<QAction *>())
-        if (p->objectName().startsWith(QLatin1String("mnuPjctMdlTPtfm")) && !p->menu())
-            p->setEnabled(bMdlT);
     // Window items: their window exists, and the module type allows them.
     for (const WndwItem &w : WndwItems) {
         bool b = WndwAvail(w);
@@ -434,8 +431,8 @@ void frmMain_MDI::PjctMdlT(int nItem)
     }
     QString sText = QStringLiteral("Changing module type from") + LF + QStringLiteral("    ") + sCurr + LF +
                     QStringLiteral("to") + LF + QStringLiteral("    ") + MdlTInfo[t].Name;
-    if (MainCmd.MdlTChngText)
-        sText += MainCmd.MdlTChngText(t);
+    MdlTChngRec chng;
+    sText += MdlTChngText(t, chng);
     sText += LF + QStringLiteral("Proceed?");
     if (MsgBox(sText, vbOKCancel) != vbOK)
         return;
@@ -443,8 +440,7 @@ void frmMain_MDI::PjctMdlT(int nItem)
     if (SaveQuery(QStringLiteral(" first"))) {
         MetrSlct(1, false);
         StrmSlct(1);
-        if (MainCmd.MdlTChngApply)
-            MainCmd.MdlTChngApply(t);
+        MdlTChngApply(t, chng);
         CommReset();
     }
     SaveGard = false;
