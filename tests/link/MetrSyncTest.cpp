@@ -16,6 +16,12 @@ class MetrSyncLink : public SimDataLink
 {
 };
 
+void ExpectPair(const AcumPair &pair, uint32_t nAcum, float nRsdu)
+{
+    EXPECT_EQ(pair.Acum, nAcum);
+    EXPECT_EQ(pair.Rsdu, nRsdu);
+}
+
 TEST_F(MetrSyncLink, MultiStreamReadsEnabledStreamsAndTheOneOnView)
 {
     const int16_t m = 3;
@@ -57,9 +63,10 @@ TEST_F(MetrSyncLink, MultiStreamReadsEnabledStreamsAndTheOneOnView)
     EXPECT_EQ(d.PrevPuls, 4294967295u);
     EXPECT_EQ(d.MstrPuls, 7u);
     for (int k = 0; k < AcumPairCount; ++k) {
-        EXPECT_EQ(d.Acum[k], (AcumPair{aMetr[k], 0.5f + float(k)})) << k;
+        SCOPED_TRACE(testing::Message() << "pair " << k);
+        ExpectPair(d.Acum[k], aMetr[k], 0.5f + float(k));
         for (int s = 1; s <= 3; ++s)
-            EXPECT_EQ(d.Strm[s - 1].Acum[k], (AcumPair{uint32_t(s * 10000000 + k), float(s)})) << s << " " << k;
+            ExpectPair(d.Strm[s - 1].Acum[k], uint32_t(s * 10000000 + k), float(s));
     }
     for (int s = 1; s <= 3; ++s)
         EXPECT_EQ(d.Strm[s - 1].Vald, -1);
@@ -89,7 +96,7 @@ TEST_F(MetrSyncLink, SingleStreamReadsTheShortStateAndNoStreams)
     EXPECT_EQ(MetrOnln[0].StrmBits, 9);
     EXPECT_EQ(MetrOnln[0].CalbWord, 0xABCDu);
     EXPECT_EQ(MetrOnln[0].CtrlOpts, 0x8000);
-    EXPECT_EQ(OnlnData[0].Acum[0], (AcumPair{4294967295u, -1.25f}));
+    ExpectPair(OnlnData[0].Acum[0], 4294967295u, -1.25f);
     EXPECT_EQ(OnlnData[0].Strm[0].Vald, 0);
     EXPECT_EQ(OnlnData[0].WallText, "<clock not set>");
 }

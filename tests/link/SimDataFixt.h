@@ -3,7 +3,7 @@
 // module on RTU, the program's control on COM3, a client window that records the status text of
 // every transaction it starts, and the project's and the images' records put back to blank.
 #include "ApplGlob.h"
-#include "CnctStub.h"
+#include "CommCnct.h"
 #include "LinkState.h"
 #include "MbusCtrl.h"
 #include "MbusUtil.h"
@@ -69,7 +69,7 @@ protected:
         m_conf.flush();
         MbusCtrl::PortConfSet(m_conf.fileName());
         m_pOcx = std::make_unique<MbusCtrl>();
-        ocxMbusSet(m_pOcx.get());
+        CommCnctBind(m_pOcx.get());
         PortLoclRec port;
         port.ComIndx = 2;
         port.RspTmot = 150;  // short, so that a silent module costs little
@@ -82,6 +82,7 @@ protected:
     }
     void TearDown() override
     {
+        CommCnctUnbind();
         ocxMbusSet(nullptr);
         m_pOcx.reset();
         MbusCtrl::PortConfSet(QString());
