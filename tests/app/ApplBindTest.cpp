@@ -1,4 +1,5 @@
 #include "ApplBind.h"
+#include "CommCnct.h"
 #include "frmMain_MDI.h"
 
 #include <gtest/gtest.h>
@@ -9,4 +10,5 @@ TEST(ApplBind, WiresEveryAreaCommand)
     MainCmd = MainCmdRec();
     ApplBind();
     EXPECT_TRUE(bool(MainCmd.PrntRprt));
+    EXPECT_TRUE(bool(CnctPoll.PrvrPoll));
 }
