@@ -239,3 +239,28 @@ TEST_F(PrvgReadLink, LinkResetClearsTheProvingData)
 }
 
 } // namespace
+
+namespace {
+
+// Codes a module should never send are stored as read and index nothing on the way.
+TEST_F(PrvgReadLink, OutOfRangeCodesAreStoredAsRead)
+{
+    for (int a = SimPrvgFrst + 10; a <= SimPrvgFrst + 20; ++a)
+        m_sim.InptSet(a, 0xFFFF);
+    m_sim.InptSet(SimPrvgFrst + 12, 0x7FFF);
+    m_sim.InptSet(SimPrvgFrst + 13, 99);
+    m_sim.InptSet(SimPrvgFrst + 176, 0x7FFF);
+    m_sim.InptSet(SimPrvgFrst + 177, 0x7FFF);
+    m_sim.InptSet(SimPrvgFrst + 186, 0x00FF);
+    ASSERT_TRUE(PrvgAcptRead(&m_form, Ocx()));
+    const PrvgDataRec &d = PrvgData;
+    EXPECT_EQ(d.Msup[0].MetrNmbr, 255);
+    EXPECT_EQ(d.Msup[0].StrmNmbr, 255);
+    EXPECT_EQ(d.Msup[0].Unit.UnitCode[9], -1);
+    EXPECT_EQ(d.Cnfg.Type, 255);
+    EXPECT_EQ(d.Cnfg.DnsUnit, 127);
+    EXPECT_EQ(d.Cnfg.SizeUnit, 255);
+    EXPECT_TRUE(d.Cnfg.SizeText.isEmpty());
+}
+
+} // namespace
