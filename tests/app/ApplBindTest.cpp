@@ -9,4 +9,6 @@ TEST(ApplBind, WiresEveryAreaCommand)
     MainCmd = MainCmdRec();
     ApplBind();
     EXPECT_TRUE(bool(MainCmd.PrntRprt));
+    EXPECT_TRUE(bool(MainCmd.PjctLoad));
+    EXPECT_TRUE(bool(MainCmd.PjctSaveAs));
 }
