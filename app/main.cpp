@@ -1,4 +1,5 @@
 #include "ApplGlob.h"
+#include "frmMain_MDI.h"
 
 #include <QApplication>
 
@@ -6,9 +7,12 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(ApplName);
+    // Each window area registers the makers of its windows (FormMakerSet) here, before start-up,
+    // so that the main window's menus open them without core knowing the areas.
     if (!Main())
         return 1;
-    if (QApplication::topLevelWidgets().isEmpty())
+    // Closing the main window ends the run; it may already be gone if the user closed it early.
+    if (!MainWndwLoaded())
         return 0;
     return app.exec();
 }

@@ -7,6 +7,8 @@
 #include "MsgBox.h"
 #include "PjctData.h"
 #include "RegBlk.h"
+#include "LinkState.h"
+#include "frmMain_MDI.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -181,8 +183,11 @@ bool Main()
         MsgBox(InstErrText, vbOKOnly);
         return false;
     }
-    // Selecting module type 0 opens the main window (MdlTSlctHook) before the defaults are taken.
+    // Selecting module type 0 opens the main window (MdlTSlctHook) before the defaults are taken:
+    // it loads, shows the about box and fills its menus first.
+    MainWndwBind();
     PjctNew(0);
-    // The link reset comes here.
+    CommReset();
+    MainWndw()->show();
     return true;
 }
