@@ -1,5 +1,6 @@
 #include "ApplGlob.h"
 #include "frmMain_MDI.h"
+#include "frmMbusMstr.h"
 
 #include <QApplication>
 
@@ -9,6 +10,7 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(ApplName);
     // Each window area registers the makers of its windows (FormMakerSet) here, before start-up,
     // so that the main window's menus open them without core knowing the areas.
+    MbusMstrFormReg();
     if (!Main())
         return 1;
     // Closing the main window ends the run; it may already be gone if the user closed it early.
