@@ -482,7 +482,7 @@ bool frmMbusMstr::event(QEvent *e)
         break;
     case QEvent::ParentChange:
         if (auto *pSub = qobject_cast<QMdiSubWindow *>(parentWidget()))
-            connect(pSub, &QMdiSubWindow::aboutToActivate, this, [this] { FormActv(); }, Qt::UniqueConnection);
+            connect(pSub, &QMdiSubWindow::aboutToActivate, this, &frmMbusMstr::FormActv, Qt::UniqueConnection);
         break;
     default:
         break;

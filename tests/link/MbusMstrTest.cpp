@@ -7,6 +7,7 @@
 #include "MbusUtil.h"
 #include "ModSim.h"
 #include "SeamRec.h"
+#include "../core/ShellTestEnv.h"
 #include "frmMbusMstr.h"
 
 #include <QApplication>
@@ -16,6 +17,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -346,6 +349,18 @@ TEST_F(MbusMstr, WritesStopAtTheLimitsOfOneRequest)
     EXPECT_EQ(m_sim.Log().back().nQnty, 123);
     EXPECT_EQ(m_sim.Hold(0), 77);
     EXPECT_EQ(m_sim.Hold(122), 123);
+
+    // A count of bits left over from a bit bank is no count of registers: refused unsent too.
+    Ctl<QRadioButton>(QStringLiteral("optRead"))->click();
+    Bank(0);
+    Entr("txtNreg", QStringLiteral("1000"));
+    Box("txtRgad")->setFocus(Qt::OtherFocusReason);
+    Bank(3);
+    Send();
+    EXPECT_EQ(Stat(), "Invalid function property.");
+    EXPECT_EQ(ValW(19)->text(), "20");
+    QTest::qWait(50);
+    EXPECT_EQ(m_sim.Log().size(), 2);
 }
 
 TEST_F(MbusMstr, SixteenBitDisplays)
@@ -647,6 +662,68 @@ TEST_F(MbusMstr, OpenerLoadsOneWindow)
     ASSERT_NE(m_pForm, nullptr);
     EXPECT_EQ(p->windowTitle(), "Modbus Master");
     FormMakerSet(QStringLiteral("frmMbusMstr"), nullptr);
+}
+
+// Through the main window: Communications > Modbus Master opens one child window, and each
+// activation puts the window's own settings on the main window's control.
+class MbusMstrMain : public ShellTest
+{
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        ASSERT_TRUE(m_sim.Start(ModSim::Rtu, SimSlav)) << m_sim.Error().toStdString();
+        ASSERT_TRUE(m_conf.open());
+        m_conf.write(QStringLiteral("COM2=%1\n").arg(m_sim.MstrDvce()).toUtf8());
+        m_conf.flush();
+        MbusCtrl::PortConfSet(m_conf.fileName());
+        ocxMbusSet(&m_ocx);
+        PortLocl.ComIndx = 1;
+        PortLocl.SlavAddr = SimSlav;
+        PortLocl.RspTmot = 300;
+        m_forms.append(QStringLiteral("frmMbusMstr"));
+        MbusMstrFormReg();
+        Maker(QStringLiteral("frmOthr"));
+    }
+    void TearDown() override
+    {
+        ShellTest::TearDown();
+        ocxMbusSet(nullptr);
+        MbusCtrl::PortConfSet(QString());
+        m_sim.Stop();
+    }
+
+    ModSim m_sim;
+    QTemporaryFile m_conf;
+    MbusCtrl m_ocx;
+};
+
+TEST_F(MbusMstrMain, MenuOpensOneChildWindowThatAppliesItsPort)
+{
+    ASSERT_TRUE(On("mnuCommMbus"));
+    Act(QStringLiteral("mnuCommMbus"))->trigger();
+    auto *pForm = qobject_cast<frmMbusMstr *>(FormFind(QStringLiteral("frmMbusMstr")));
+    ASSERT_NE(pForm, nullptr);
+    EXPECT_NE(qobject_cast<QMdiSubWindow *>(pForm->parentWidget()), nullptr);
+    EXPECT_EQ(m_ocx.Adapter(), 2);
+    EXPECT_EQ(m_ocx.NodeAddress(), SimSlav);
+    EXPECT_EQ(pForm->findChild<QLineEdit *>(QStringLiteral("txtPsta"))->text(), "Comm port is open");
+
+    // Another window takes the control elsewhere; coming back to this one takes it back.
+    FormOpen(QStringLiteral("frmOthr"));
+    m_ocx.setNodeAddress(99);
+    Act(QStringLiteral("mnuCommMbus"))->trigger();
+    EXPECT_EQ(FormFind(QStringLiteral("frmMbusMstr")), pForm);
+    EXPECT_EQ(Main()->MdiArea()->subWindowList().size(), 2);
+    EXPECT_EQ(m_ocx.NodeAddress(), SimSlav);
+
+    m_sim.HoldSet(5, 4321);
+    auto *pCont = pForm->findChild<QLineEdit *>(QStringLiteral("txtNreg"));
+    pCont->setFocus(Qt::OtherFocusReason);
+    QTest::keyClicks(pCont, QStringLiteral("6"));
+    QTest::mouseClick(pForm->findChild<QPushButton *>(QStringLiteral("cmdSend")), Qt::LeftButton);
+    EXPECT_EQ(pForm->Valu(5), 4321);
+    EXPECT_EQ(PortLocl.CnctLvl, 0);
 }
 
 } // namespace
