@@ -283,9 +283,14 @@ frmMbusMstr::frmMbusMstr(QWidget *pParent) : QWidget(pParent)
             lblValA[i] = new QLabel(this);
             lblValA[i]->setObjectName(Indx("lblValA", i));
             lblValA[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            lblValA[i]->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("000000")));
+            QSizePolicy sp = lblValA[i]->sizePolicy();
+            sp.setRetainSizeWhenHidden(true);
+            lblValA[i]->setSizePolicy(sp);
             txtValW[i] = new QLineEdit(this);
             txtValW[i]->setObjectName(Indx("txtValW", i));
             txtValW[i]->setAutoFillBackground(true);
+            txtValW[i]->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("-000000")) + 12);
             txtValW[i]->installEventFilter(this);
             l->addWidget(lblValA[i], i, 0);
             l->addWidget(txtValW[i], i, 1);
@@ -294,6 +299,7 @@ frmMbusMstr::frmMbusMstr(QWidget *pParent) : QWidget(pParent)
             txtValD[d] = new QLineEdit(this);
             txtValD[d]->setObjectName(Indx("txtValD", d));
             txtValD[d]->setAutoFillBackground(true);
+            txtValD[d]->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("-0.000000E+00")) + 12);
             txtValD[d]->installEventFilter(this);
             l->addWidget(txtValD[d], 2 * d, 2, 2, 1, Qt::AlignVCenter);
         }

@@ -606,6 +606,28 @@ TEST_F(MbusMstr, AutoRepeatsOnItsTimer)
     EXPECT_EQ(m_sim.Log().size(), n);
 }
 
+TEST_F(MbusMstr, TickWaitsForAnotherWindowsTransaction)
+{
+    Block(3, 900, 1);
+    Entr("txtAuto", QStringLiteral("0.02"));
+    // Another window's slow read is in flight when the timer starts ticking.
+    m_sim.FaltSet(4, 10, ModSimFalt::Dlay(250));
+    MbusTranSet(&m_ocx, 4, 10, 1);
+    m_ocx.Refresh();
+    ASSERT_TRUE(m_ocx.Busy());
+    QString sMid;
+    int nMid = -1;
+    QTimer::singleShot(100, [&] { sMid = Stat(); nMid = int(m_sim.Log().size()); });
+    Ctl<QRadioButton>(QStringLiteral("optAuto(1)"))->click();
+    ASSERT_TRUE(WaitLog(2));
+    EXPECT_EQ(sMid, "Please wait for I/O to complete.");
+    EXPECT_EQ(nMid, 0);
+    Ctl<QRadioButton>(QStringLiteral("optAuto(0)"))->click();
+    EXPECT_EQ(m_sim.Log()[0].nFctn, 4);
+    EXPECT_EQ(m_sim.Log()[1].nFctn, 3);
+    EXPECT_EQ(m_sim.Log()[1].nStrt, 900);
+}
+
 TEST_F(MbusMstr, UserInterfaceRunsDuringATransaction)
 {
     m_sim.FaltSet(3, 50, ModSimFalt::Dlay(300));
