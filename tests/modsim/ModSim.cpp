@@ -1,6 +1,9 @@
 #include "ModSim.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QProcess>
+#include <QThread>
 
 #include <modbus.h>
 
@@ -8,6 +11,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/prctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -267,6 +271,30 @@ void ModSim::LogClr()
 {
     std::lock_guard l(m_mx);
     m_aLog.clear();
+}
+
+bool ModSim::LogWait(int n, int nMs) const
+{
+    QDeadlineTimer t(nMs);
+    while (Log().size() < n) {
+        if (t.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::usleep(200);
+    }
+    return true;
+}
+
+bool ModSim::Send(const QByteArray &bRaw)
+{
+    std::lock_guard l(m_mx);
+    return m_bRun && WriteAll(bRaw);
+}
+
+int ModSim::MstrPend() const
+{
+    int n = 0;
+    return m_nHold >= 0 && ::ioctl(m_nHold, FIONREAD, &n) == 0 ? n : 0;
 }
 
 void ModSim::LogAdd(const ModSimTran &t)
