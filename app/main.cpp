@@ -1,4 +1,5 @@
 #include "ApplGlob.h"
+#include "CommCnct.h"
 #include "frmMain_MDI.h"
 #include "frmMbusMstr.h"
 
@@ -10,6 +11,8 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(ApplName);
     // Each window area registers the makers of its windows (FormMakerSet) here, before start-up,
     // so that the main window's menus open them without core knowing the areas.
+    // The serial control and the connection manager's commands.
+    CommCnctBind();
     MbusMstrFormReg();
     if (!Main())
         return 1;
