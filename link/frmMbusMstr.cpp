@@ -1,6 +1,7 @@
 #include "frmMbusMstr.h"
 
 #include "ApplGlob.h"
+#include "CommCnct.h"
 #include "EntryUtil.h"
 #include "FormUtil.h"
 #include "LumoUtl.h"
@@ -13,7 +14,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -30,7 +30,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <memory>
 
 namespace {
 
@@ -86,55 +85,6 @@ bool IntParse(const QString &sText, int64_t &n, int nBase = 10)
     bool bOk = false;
     n = sText.trimmed().toLongLong(&bOk, nBase);
     return bOk;
-}
-
-// ---- Completion display -------------------------------------------------------------------------
-// The busy guard, the start of a transaction with its status line and the end with "Success" or
-// the result text, as every client window of the link shows them.
-
-bool MstrBusy(QWidget *pForm)
-{
-    MbusCtrl *pOcx = ocxMbus();
-    if (!pOcx || !pOcx->Busy())
-        return false;
-    if (auto *p = pForm->findChild<QLabel *>(QStringLiteral("lblMbusStat")))
-        p->setText(QStringLiteral("Please wait for I/O to complete."));
-    return true;
-}
-
-QPointer<QWidget> MstrWait;
-
-void MstrDscn() { MstrWait = nullptr; }
-
-void MstrRfsh(QWidget *pForm, const QString &sStat)
-{
-    MbusCtrl *pOcx = ocxMbus();
-    MstrWait = pForm;
-    auto *pStat = pForm->findChild<QLabel *>(QStringLiteral("lblMbusStat"));
-    auto *pTime = pForm->findChild<QLabel *>(QStringLiteral("lblMbusTime"));
-    if (pTime)
-        pTime->setText(QStringLiteral("0"));
-    if (pStat) {
-        ForeSet(pStat, ColrBlue);
-        pStat->setText(sStat.isEmpty() ? QStringLiteral("Transmitted") : sStat);
-    }
-    QMetaObject::invokeMethod(pForm, "ocxMbus_Execute");
-    auto pTmr = std::make_shared<QElapsedTimer>();
-    pTmr->start();
-    const bool bStat = !sStat.isEmpty();
-    QObject::connect(pOcx, &MbusCtrl::Complete, pForm, [pOcx, pForm, pStat, pTime, pTmr, bStat] {
-        if (MstrWait != pForm)
-            return;
-        const int16_t nRslt = pOcx->Result();
-        if (pStat) {
-            const QString sPfix = bStat ? pStat->text() + CRLF : QString();
-            ForeSet(pStat, nRslt ? ColrDkRd : ColrBlue);
-            pStat->setText(nRslt ? sPfix + MbusErrText(nRslt) : QStringLiteral("Success"));
-        }
-        if (pTime)
-            pTime->setText(QString::number(pTmr->elapsed()));
-    }, Qt::SingleShotConnection);
-    pOcx->Refresh();
 }
 
 } // namespace
@@ -333,11 +283,7 @@ frmMbusMstr::frmMbusMstr(QWidget *pParent) : QWidget(pParent)
     FormLoad();
 }
 
-frmMbusMstr::~frmMbusMstr()
-{
-    if (!m_bClsd)
-        MstrDscn();
-}
+frmMbusMstr::~frmMbusMstr() = default;
 
 void frmMbusMstr::FormLoad()
 {
@@ -588,7 +534,7 @@ void frmMbusMstr::AutoTick()
         return;
     QPointer<frmMbusMstr> self(this);
     // Another window's transaction finishes first.
-    while (MstrBusy(this)) {
+    while (MbusBusy(this)) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         if (!self || m_bClsd)
             return;
@@ -616,7 +562,7 @@ void frmMbusMstr::closeEvent(QCloseEvent *e)
     tmrAuto->stop();
     m_bAuto = false;
     m_bClsd = true;
-    MstrDscn();
+    MbusDscn();
     QWidget::closeEvent(e);
 }
 
@@ -639,7 +585,7 @@ void frmMbusMstr::MstrSend()
     const int16_t f = MstrFctn();
     if (f == 0 || !pOcx || m_bClsd)
         return;
-    if (MstrBusy(this))
+    if (MbusBusy(this))
         return;
     if (m_nCont == 0) {
         optAuto[0]->setChecked(true);
@@ -654,7 +600,7 @@ void frmMbusMstr::MstrSend()
     QPointer<frmMbusMstr> self(this);
     m_bSend = true;
     BusyIncr();
-    MstrRfsh(this, QString());
+    MbusRfsh(this, QString());
     MbusWait(pOcx);
     BusyDecr();
     if (!self)

@@ -1,6 +1,7 @@
 // The Modbus master window driven through its controls, offscreen, against the simulated module
 // over a pseudo-terminal.
 #include "ApplGlob.h"
+#include "CommCnct.h"
 #include "FormUtil.h"
 #include "LinkState.h"
 #include "MbusCtrl.h"
@@ -46,7 +47,7 @@ protected:
         m_conf.write(QStringLiteral("COM3=%1\n").arg(m_sim.MstrDvce()).toUtf8());
         m_conf.flush();
         MbusCtrl::PortConfSet(m_conf.fileName());
-        ocxMbusSet(&m_ocx);
+        CommCnctBind(&m_ocx);
         m_save = PortLocl;
         PortLocl = PortLoclRec();
         PortLocl.ComIndx = 2;
@@ -58,6 +59,7 @@ protected:
     void TearDown() override
     {
         delete m_pForm.data();
+        CommCnctUnbind();
         ocxMbusSet(nullptr);
         MbusCtrl::PortConfSet(QString());
         PortLocl = m_save;
@@ -699,7 +701,7 @@ protected:
         m_conf.write(QStringLiteral("COM2=%1\n").arg(m_sim.MstrDvce()).toUtf8());
         m_conf.flush();
         MbusCtrl::PortConfSet(m_conf.fileName());
-        ocxMbusSet(&m_ocx);
+        CommCnctBind(&m_ocx);
         PortLocl.ComIndx = 1;
         PortLocl.SlavAddr = SimSlav;
         PortLocl.RspTmot = 300;
@@ -710,6 +712,7 @@ protected:
     void TearDown() override
     {
         ShellTest::TearDown();
+        CommCnctUnbind();
         ocxMbusSet(nullptr);
         MbusCtrl::PortConfSet(QString());
         m_sim.Stop();
