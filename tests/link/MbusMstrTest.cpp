@@ -179,6 +179,9 @@ TEST_F(MbusMstr, PortSettingsAreTheWindowsOwn)
     MsgBoxRec rec;
     Entr("txtTmot", QStringLiteral("150"));
     Entr("txtSlav", QStringLiteral("18"));
+    Ctl<QRadioButton>(QStringLiteral("optMode(1)"))->click();
+    EXPECT_EQ(m_ocx.DataMode(), 1);
+    Ctl<QRadioButton>(QStringLiteral("optMode(0)"))->click();
     Ctl<QRadioButton>(QStringLiteral("optPrty(2)"))->click();
     EXPECT_EQ(m_ocx.NodeAddress(), 18);
     EXPECT_EQ(m_ocx.TimeoutTrans(), 150);
