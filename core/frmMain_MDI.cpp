@@ -13,6 +13,7 @@
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -344,10 +345,11 @@ bool frmMain_MDI::SaveQuery(const QString &sSufx)
 
 void frmMain_MDI::BanrShow()
 {
-    // Without the about library the program goes on without the box.
+    // Without the about library the program goes on without the box. Without a screen nobody
+    // could close the modal box, so the run would stop here for good: go on without it too.
     if (BanrHook)
         BanrHook(this);
-    else
+    else if (QGuiApplication::platformName() != QLatin1String("offscreen"))
         AboutShow(this);
 }
 

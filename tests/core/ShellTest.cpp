@@ -323,3 +323,16 @@ TEST_F(ShellTest, PrintErrorIsShownAndBusyLevelRestored)
     EXPECT_EQ(m_box.Prompts(), QStringList{sErr});
     EXPECT_EQ(BusyCnt, 0);
 }
+
+TEST_F(ShellTest, SlotZeroNamesTheTypeItSelects)
+{
+    // Two types without a platform: the slot is one command, so it names the type it makes.
+    PtfmInfo[0].TypeList.append(TypeZeta);
+    Main()->MenuFill();
+    QAction *pSlot = Act(QStringLiteral("mnuFileNewPPtfm(0)"));
+    EXPECT_EQ(pSlot->text(), QStringLiteral("Generic && Module"));
+    PjctNew(TypeA207);
+    pSlot->trigger();
+    EXPECT_EQ(MdlTCurr.MdlTIndx, TypeGnrc);
+    PtfmInfo[0].TypeList.removeLast();
+}
