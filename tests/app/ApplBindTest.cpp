@@ -1,4 +1,5 @@
 #include "ApplBind.h"
+#include "FormUtil.h"
 #include "frmMain_MDI.h"
 
 #include <gtest/gtest.h>
@@ -11,4 +12,7 @@ TEST(ApplBind, WiresEveryAreaCommand)
     EXPECT_TRUE(bool(MainCmd.PrntRprt));
     EXPECT_TRUE(bool(MainCmd.PjctLoad));
     EXPECT_TRUE(bool(MainCmd.PjctSaveAs));
+    EXPECT_TRUE(bool(MainCmd.CommPort));
+    EXPECT_TRUE(bool(MainCmd.CommDscn));
+    EXPECT_TRUE(FormMakerHas(QStringLiteral("frmMbusMstr")));
 }

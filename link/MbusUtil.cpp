@@ -1,0 +1,208 @@
+#include "MbusUtil.h"
+
+#include "LinkState.h"
+#include "LumoUtl.h"
+#include "MbusCtrl.h"
+#include "ApplGlob.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+
+namespace {
+
+MbusCtrl *OcxMbus = nullptr;
+
+uint16_t WordU(MbusCtrl *pOcx, int n) { return uint16_t(pOcx->DataWord(n)); }
+
+} // namespace
+
+MbusCtrl *ocxMbus() { return OcxMbus; }
+
+void ocxMbusSet(MbusCtrl *pOcx) { OcxMbus = pOcx; }
+
+void MbusTranSet(MbusCtrl *pOcx, int16_t nFctn, int32_t nStrt, int16_t nQnty)
+{
+    pOcx->setFunction(nFctn);
+    pOcx->setMemStart(QString::number(nStrt));
+    pOcx->setMemQty(nQnty);
+}
+
+void MbusTranClr(MbusCtrl *pOcx, int16_t nQnty)
+{
+    for (int i = 0; i < nQnty; ++i)
+        pOcx->setDataWord(i, 0);
+}
+
+int16_t MbusWordGet(MbusCtrl *pOcx, int16_t n) { return pOcx->DataWord(n); }
+
+int32_t MbusWordGetU(MbusCtrl *pOcx, int16_t n) { return WordU(pOcx, n); }
+
+int16_t MbusWordPut(MbusCtrl *pOcx, int16_t n, int16_t nValu)
+{
+    pOcx->setDataWord(n, nValu);
+    return nValu;
+}
+
+int32_t MbusWordPutU(MbusCtrl *pOcx, int16_t n, int32_t nValu)
+{
+    pOcx->setDataWord(n, int16_t(uint16_t(nValu & 0xFFFF)));
+    return nValu;
+}
+
+int32_t MbusLongGet(MbusCtrl *pOcx, int16_t n)
+{
+    const uint32_t nBits = uint32_t(WordU(pOcx, n)) << 16 | WordU(pOcx, n + 1);
+    int32_t nValu;
+    LumoUtil_cpy(&nValu, &nBits, sizeof nValu);
+    return nValu;
+}
+
+int32_t MbusLongPut(MbusCtrl *pOcx, int16_t n, int32_t nValu)
+{
+    uint32_t nBits;
+    LumoUtil_cpy(&nBits, &nValu, sizeof nBits);
+    pOcx->setDataWord(n, int16_t(uint16_t(nBits >> 16)));
+    pOcx->setDataWord(n + 1, int16_t(uint16_t(nBits & 0xFFFF)));
+    return nValu;
+}
+
+float MbusFlotGet(MbusCtrl *pOcx, int16_t n)
+{
+    const int32_t nBits = MbusLongGet(pOcx, n);
+    float nValu;
+    LumoUtil_cpy(&nValu, &nBits, sizeof nValu);
+    return nValu;
+}
+
+float MbusFlotPut(MbusCtrl *pOcx, int16_t n, float nValu)
+{
+    int32_t nBits;
+    LumoUtil_cpy(&nBits, &nValu, sizeof nBits);
+    MbusLongPut(pOcx, n, nBits);
+    return nValu;
+}
+
+QString MbusStrgGet(MbusCtrl *pOcx, int16_t n, int16_t nLen)
+{
+    if (nLen <= 0)
+        return QString();
+    QList<uint16_t> aWord((nLen + 1) / 2);
+    for (int i = 0; i < aWord.size(); ++i)
+        aWord[i] = WordU(pOcx, n + i);
+    QByteArray bBuf(nLen, ' ');
+    const int c = LumoUtil_szR(bBuf, aWord.constData(), nLen);
+    return QString::fromLatin1(bBuf.left(c));
+}
+
+QString MbusStrgPut(MbusCtrl *pOcx, int16_t n, const QString &sText, int16_t nLen)
+{
+    if (nLen <= 0)
+        return sText;
+    QList<uint16_t> aWord((nLen + 1) / 2);
+    LumoUtil_szW(aWord.data(), sText.toLatin1(), nLen);
+    for (int i = 0; i < aWord.size(); ++i)
+        pOcx->setDataWord(n + i, int16_t(aWord[i]));
+    return sText;
+}
+
+uint32_t MbusAcumGet(MbusCtrl *pOcx, int16_t n, bool bSplt)
+{
+    const uint16_t aWord[2] = {WordU(pOcx, n), WordU(pOcx, n + 1)};
+    return LumoUtil_acR(aWord, bSplt, 0);
+}
+
+QString MbusDttmText(MbusCtrl *pOcx, int16_t n)
+{
+    const int32_t nDttm = MbusLongGet(pOcx, n);
+    return nDttm == 0 ? QStringLiteral("<clock not set>") : DttmText(uint32_t(nDttm));
+}
+
+QString MbusDttmBlnk(MbusCtrl *pOcx, int16_t n, int32_t *pRaw)
+{
+    const int32_t nDttm = MbusLongGet(pOcx, n);
+    if (pRaw)
+        *pRaw = nDttm;
+    return nDttm == 0 ? QString() : DttmText(uint32_t(nDttm));
+}
+
+QString MbusCommText(int16_t nBaud, int16_t nPrty, int16_t nDbts, int16_t nSbts)
+{
+    // Codes outside their lists (a damaged record) give 9600,N,8,1 rather than a nonsense rate.
+    const int nB = nBaud >= 0 && nBaud <= 6 ? nBaud : 5;
+    const QChar cPrty = QStringLiteral("NOE").at(nPrty >= 0 && nPrty <= 2 ? nPrty : 0);
+    const int nD = 8 - (nDbts == 1 ? 1 : 0);
+    const int nS = nSbts == 1 ? 2 : 1;
+    return QStringLiteral("%1,%2,%3,%4").arg(300 << nB).arg(cPrty).arg(nD).arg(nS);
+}
+
+bool MbusPortCnfg(MbusCtrl *pOcx, const PortLoclRec &p)
+{
+    pOcx->setAdapter(int16_t(p.ComIndx + 1));
+    MbusWait(pOcx);
+    pOcx->setCommSettings(MbusCommText(p.Baud, p.Prty, p.Dbts, p.Sbts));
+    MbusWait(pOcx);
+    pOcx->setDataMode(p.Mode == 1 ? 1 : 0);
+    pOcx->setNodeAddress(p.SlavAddr);
+    pOcx->setTimeoutTrans(p.RspTmot);
+    pOcx->setAddressType(1);
+    QCoreApplication::processEvents();
+    return MbusPortOk(pOcx);
+}
+
+bool MbusPortOk(MbusCtrl *)
+{
+    return true;
+}
+
+void MbusPortRlse(MbusCtrl *pOcx)
+{
+    PortLoclRec p;
+    p.ComIndx = MbusCtrl::AdptRlse - 1;
+    p.RspTmot = 100;
+    p.CopyPort = 0;
+    p.SlavAddr = 1;
+    p.Baud = 6;
+    p.Prty = 0;
+    p.Dbts = 0;
+    p.Sbts = 0;
+    p.Mode = 0;
+    MbusPortCnfg(pOcx, p);
+}
+
+void MbusWait(MbusCtrl *pOcx)
+{
+    // A local event loop runs the user interface until the control reports that it is idle;
+    // it sleeps between events rather than spinning.
+    if (pOcx->Busy()) {
+        QEventLoop loop;
+        QObject::connect(pOcx, &MbusCtrl::Idle, &loop, &QEventLoop::quit);
+        while (pOcx->Busy())
+            loop.exec();
+    }
+    QCoreApplication::processEvents();
+}
+
+QString MbusErrText(int16_t nRslt)
+{
+    switch (nRslt) {
+    case 1: return QStringLiteral("Illegal function.");
+    case 2: return QStringLiteral("Illegal data address.");
+    case 3: return QStringLiteral("Illegal data value.");
+    case 4: return QStringLiteral("Failure in associated device.");
+    case 5: return QStringLiteral("Acknowledge.");
+    case 6: return QStringLiteral("Busy, rejected message.");
+    case 7: return QStringLiteral("Negative ack.");
+    case 8: return QStringLiteral("Memory parity error.");
+    case 0x100: return QStringLiteral("Communication timeout.");
+    case 0x200: return QStringLiteral("Error reading from comm port.");
+    case 0x500: return QStringLiteral("Can't open comm port.  In use by another process?");
+    case 0x600: return QStringLiteral("Error writing to comm port.");
+    case 0x1200: return QStringLiteral("Illegal broadcast function.");
+    case 0x1300: return QStringLiteral("Control termination requested.");
+    case 0x1400: return QStringLiteral("Bad CRC/LRC.");
+    case 0x1500: return QStringLiteral("Invalid function property.");
+    case 0x1600: return QStringLiteral("Invalid adapter property.");
+    default:
+        return QStringLiteral("Error %1 (%2h).").arg(nRslt).arg(QString::number(uint16_t(nRslt), 16).toUpper().rightJustified(4, u'0'));
+    }
+}

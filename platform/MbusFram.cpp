@@ -1,0 +1,285 @@
+#include "MbusFram.h"
+
+#include "MbusCtrl.h"
+
+namespace {
+
+// Reflected polynomial 0xA001, initial value 0xFFFF, sent low byte first.
+struct CrcTabl {
+    uint16_t a[256];
+    constexpr CrcTabl() : a()
+    {
+        for (int i = 0; i < 256; ++i) {
+            uint16_t c = uint16_t(i);
+            for (int k = 0; k < 8; ++k)
+                c = (c & 1) ? uint16_t((c >> 1) ^ 0xA001) : uint16_t(c >> 1);
+            a[i] = c;
+        }
+    }
+};
+constexpr CrcTabl CrcT;
+
+uint8_t Byte(const QByteArray &b, int i) { return uint8_t(b.at(i)); }
+
+void PutU16(QByteArray &b, uint16_t n)
+{
+    b.append(char(n >> 8));
+    b.append(char(n & 0xFF));
+}
+
+uint16_t GetU16(const QByteArray &b, int i) { return uint16_t(Byte(b, i) << 8 | Byte(b, i + 1)); }
+
+int HexNibl(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+// The length of a complete RTU frame that starts bRecv, judged by its own function code; 0 when
+// that cannot be told (not a reply any master would get), -1 while too few bytes are in.
+int RtuFramLen(const QByteArray &bRecv)
+{
+    if (bRecv.size() < 2)
+        return -1;
+    const uint8_t nFctn = Byte(bRecv, 1);
+    if (nFctn & 0x80)
+        return 5;
+    switch (nFctn) {
+    case 1: case 2: case 3: case 4:
+        if (bRecv.size() < 3)
+            return -1;
+        return 5 + Byte(bRecv, 2);
+    case 5: case 6: case 15: case 16:
+        return 8;
+    default:
+        return 0;
+    }
+}
+
+bool RtuCrcOk(const QByteArray &bRecv, int nLen)
+{
+    const uint16_t nCrc = MbusCrc16(bRecv.constData(), nLen - 2);
+    return Byte(bRecv, nLen - 2) == (nCrc & 0xFF) && Byte(bRecv, nLen - 1) == (nCrc >> 8);
+}
+
+} // namespace
+
+uint16_t MbusCrc16(const char *pData, int nLen)
+{
+    uint16_t nCrc = 0xFFFF;
+    for (int i = 0; i < nLen; ++i)
+        nCrc = uint16_t((nCrc >> 8) ^ CrcT.a[(nCrc ^ uint8_t(pData[i])) & 0xFF]);
+    return nCrc;
+}
+
+uint8_t MbusLrc(const char *pData, int nLen)
+{
+    uint8_t nSum = 0;
+    for (int i = 0; i < nLen; ++i)
+        nSum = uint8_t(nSum + uint8_t(pData[i]));
+    return uint8_t(-nSum);
+}
+
+int MbusQntyMax(int nFctn)
+{
+    switch (nFctn) {
+    case 1: case 2: return 2000;
+    case 3: case 4: return 125;
+    case 5: case 6: return 1;
+    case 15: return 1968;
+    case 16: return 123;
+    default: return 0;
+    }
+}
+
+bool MbusFctnWrit(int nFctn) { return nFctn == 5 || nFctn == 6 || nFctn == 15 || nFctn == 16; }
+
+int MbusWordCnt(int nFctn, int nQnty)
+{
+    if (nFctn == 1 || nFctn == 2 || nFctn == 5 || nFctn == 15)
+        return (nQnty + 15) / 16;
+    return nQnty;
+}
+
+QByteArray MbusPduRqst(const MbusRqst &r)
+{
+    QByteArray b;
+    b.append(char(r.nFctn));
+    PutU16(b, r.nStrt);
+    const auto Word = [&](int i) -> uint16_t { return i < r.aWord.size() ? r.aWord.at(i) : 0; };
+    switch (r.nFctn) {
+    case 5:
+        PutU16(b, (Word(0) & 1) ? 0xFF00 : 0x0000);
+        break;
+    case 6:
+        PutU16(b, Word(0));
+        break;
+    case 15: {
+        PutU16(b, r.nQnty);
+        const int nByte = (r.nQnty + 7) / 8;
+        b.append(char(nByte));
+        for (int i = 0; i < nByte; ++i) {
+            const uint16_t w = Word(i / 2);
+            uint8_t c = uint8_t((i & 1) ? w >> 8 : w & 0xFF);
+            // Bits past the quantity go out as 0.
+            const int nLast = r.nQnty - i * 8;
+            if (nLast < 8)
+                c &= uint8_t((1u << nLast) - 1);
+            b.append(char(c));
+        }
+        break;
+    }
+    case 16:
+        PutU16(b, r.nQnty);
+        b.append(char(r.nQnty * 2));
+        for (int i = 0; i < r.nQnty; ++i)
+            PutU16(b, Word(i));
+        break;
+    default:
+        PutU16(b, r.nQnty);
+        break;
+    }
+    return b;
+}
+
+int MbusPduRplyLen(const MbusRqst &r)
+{
+    switch (r.nFctn) {
+    case 1: case 2: return 2 + (r.nQnty + 7) / 8;
+    case 3: case 4: return 2 + 2 * r.nQnty;
+    default: return 5;
+    }
+}
+
+int MbusPduRply(const MbusRqst &r, const QByteArray &bPdu, QList<uint16_t> &aWord)
+{
+    aWord.clear();
+    if (bPdu.size() != MbusPduRplyLen(r) || Byte(bPdu, 0) != r.nFctn)
+        return MbusCtrl::RsltRead;
+    switch (r.nFctn) {
+    case 1: case 2: {
+        const int nByte = (r.nQnty + 7) / 8;
+        if (Byte(bPdu, 1) != nByte)
+            return MbusCtrl::RsltRead;
+        aWord.fill(0, MbusWordCnt(r.nFctn, r.nQnty));
+        for (int i = 0; i < nByte; ++i) {
+            uint8_t c = Byte(bPdu, 2 + i);
+            const int nLast = r.nQnty - i * 8;
+            if (nLast < 8)
+                c &= uint8_t((1u << nLast) - 1);
+            aWord[i / 2] |= uint16_t((i & 1) ? c << 8 : c);
+        }
+        return 0;
+    }
+    case 3: case 4:
+        if (Byte(bPdu, 1) != 2 * r.nQnty)
+            return MbusCtrl::RsltRead;
+        for (int i = 0; i < r.nQnty; ++i)
+            aWord.append(GetU16(bPdu, 2 + 2 * i));
+        return 0;
+    default: {
+        // A write is confirmed by the echo of its start and of its quantity or value.
+        const QByteArray bRqst = MbusPduRqst(r);
+        return bPdu == bRqst.left(5) ? 0 : MbusCtrl::RsltRead;
+    }
+    }
+}
+
+QByteArray MbusRtuWrap(uint8_t nNode, const QByteArray &bPdu)
+{
+    QByteArray b;
+    b.reserve(bPdu.size() + 3);
+    b.append(char(nNode));
+    b.append(bPdu);
+    const uint16_t nCrc = MbusCrc16(b.constData(), b.size());
+    b.append(char(nCrc & 0xFF));
+    b.append(char(nCrc >> 8));
+    return b;
+}
+
+QByteArray MbusAsciiWrap(uint8_t nNode, const QByteArray &bPdu)
+{
+    QByteArray bBody;
+    bBody.append(char(nNode));
+    bBody.append(bPdu);
+    bBody.append(char(MbusLrc(bBody.constData(), bBody.size())));
+    return ':' + bBody.toHex().toUpper() + "\r\n";
+}
+
+int MbusRtuScan(QByteArray &bRecv, const MbusRqst &r, QByteArray &bPdu)
+{
+    for (;;) {
+        if (bRecv.size() < 2)
+            return MbusScanMore;
+        const uint8_t nNode = Byte(bRecv, 0), nFctn = Byte(bRecv, 1);
+        if (nNode == r.nNode && (nFctn & 0x7F) == r.nFctn) {
+            const int nLen = (nFctn & 0x80) ? 5 : 1 + MbusPduRplyLen(r) + 2;
+            if (bRecv.size() < nLen)
+                return MbusScanMore;
+            if (!RtuCrcOk(bRecv, nLen))
+                return MbusCtrl::RsltCrc;
+            bPdu = bRecv.mid(1, nLen - 3);
+            bRecv.remove(0, nLen);
+            if (nFctn & 0x80)
+                return Byte(bPdu, 1) ? int(Byte(bPdu, 1)) : int(MbusCtrl::RsltRead);  // exception 0 is no success
+            return 0;
+        }
+        // Someone else's frame: skip it whole when it checks out, else drop what came so far
+        // (without a gap in the bytes there is no telling where garbage ends).
+        const int nLen = RtuFramLen(bRecv);
+        if (nLen < 0)
+            return MbusScanMore;
+        if (nLen > 0 && bRecv.size() < nLen)
+            return MbusScanMore;
+        if (nLen == 0 || !RtuCrcOk(bRecv, nLen)) {
+            bRecv.clear();
+            return MbusScanMore;
+        }
+        bRecv.remove(0, nLen);
+    }
+}
+
+int MbusAsciiScan(QByteArray &bRecv, const MbusRqst &r, QByteArray &bPdu)
+{
+    for (;;) {
+        const int nColn = bRecv.indexOf(':');
+        if (nColn < 0) {
+            bRecv.clear();
+            return MbusScanMore;
+        }
+        bRecv.remove(0, nColn);
+        const int nLf = bRecv.indexOf('\n');
+        if (nLf < 0)
+            return MbusScanMore;
+        const QByteArray bLine = bRecv.left(nLf + 1);
+        bRecv.remove(0, nLf + 1);
+        // ':' hex... CR LF; a colon inside means the frame before it was cut short.
+        const int nHex = bLine.size() - 3;
+        if (nHex < 6 || bLine.at(nHex + 1) != '\r' || (nHex & 1) || bLine.indexOf(':', 1) >= 0)
+            return MbusCtrl::RsltCrc;
+        QByteArray bBody;
+        for (int i = 1; i <= nHex; i += 2) {
+            const int h = HexNibl(bLine.at(i)), l = HexNibl(bLine.at(i + 1));
+            if (h < 0 || l < 0)
+                return MbusCtrl::RsltCrc;
+            bBody.append(char(h << 4 | l));
+        }
+        if (MbusLrc(bBody.constData(), bBody.size() - 1) != Byte(bBody, bBody.size() - 1))
+            return MbusCtrl::RsltCrc;
+        const uint8_t nNode = Byte(bBody, 0), nFctn = Byte(bBody, 1);
+        if (nNode != r.nNode || (nFctn & 0x7F) != r.nFctn)
+            continue;
+        bPdu = bBody.mid(1, bBody.size() - 2);
+        if (nFctn & 0x80) {
+            if (bPdu.size() != 2)
+                return MbusCtrl::RsltRead;
+            return Byte(bPdu, 1) ? int(Byte(bPdu, 1)) : int(MbusCtrl::RsltRead);
+        }
+        return 0;
+    }
+}

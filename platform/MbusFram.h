@@ -1,0 +1,43 @@
+#pragma once
+// Modbus frames as the serial master builds and reads them: the request PDU of each function, the
+// RTU (CRC-16) and ASCII (LRC) envelopes, and the scanners that pick our reply out of what arrives.
+#include <QByteArray>
+#include <QList>
+#include <cstdint>
+
+uint16_t MbusCrc16(const char *pData, int nLen);
+uint8_t MbusLrc(const char *pData, int nLen);
+
+// What one transaction asks. Bits travel packed 16 to a word, the first bit in bit 0 of word 0.
+struct MbusRqst {
+    uint8_t nNode = 1;
+    uint8_t nFctn = 3;
+    uint16_t nStrt = 0;
+    uint16_t nQnty = 1;
+    QList<uint16_t> aWord;  // the data of a write
+};
+
+// The limits of one transaction per function; 0 for a function the master does not send.
+int MbusQntyMax(int nFctn);
+// True for functions 5, 6, 15 and 16.
+bool MbusFctnWrit(int nFctn);
+// Number of data words a function moves for a quantity: registers, or bits rounded up to words.
+int MbusWordCnt(int nFctn, int nQnty);
+
+QByteArray MbusPduRqst(const MbusRqst &r);
+// The length of the normal reply PDU, function code included.
+int MbusPduRplyLen(const MbusRqst &r);
+// Checks a normal reply PDU against the request and unpacks the data words of a read into aWord.
+// Answers 0, or the master's read-error code when the reply does not fit the request.
+int MbusPduRply(const MbusRqst &r, const QByteArray &bPdu, QList<uint16_t> &aWord);
+
+QByteArray MbusRtuWrap(uint8_t nNode, const QByteArray &bPdu);
+QByteArray MbusAsciiWrap(uint8_t nNode, const QByteArray &bPdu);
+
+// Scanning the received bytes for the reply to r. Frames from another node or with another
+// function code are dropped from bRecv and scanning goes on. Answers MbusScanMore while the
+// reply is incomplete; otherwise a result: 0 with the reply PDU in bPdu, the exception code of
+// an exception reply, or the CRC/LRC or read error codes.
+inline constexpr int MbusScanMore = -1;
+int MbusRtuScan(QByteArray &bRecv, const MbusRqst &r, QByteArray &bPdu);
+int MbusAsciiScan(QByteArray &bRecv, const MbusRqst &r, QByteArray &bPdu);

@@ -1,0 +1,348 @@
+// The serial master and the access layer against the simulated module over a pseudo-terminal,
+// in both framings.
+#include "LinkState.h"
+#include "MbusCtrl.h"
+#include "MbusFram.h"
+#include "MbusUtil.h"
+#include "ModSim.h"
+
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QCoreApplication>
+#include <QTemporaryFile>
+#include <QTimer>
+#include <QTextStream>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+constexpr int SimSlav = 17;
+
+// Writes a comports.conf of its own for the control to read.
+class PortConf
+{
+public:
+    PortConf() { m_f.open(); MbusCtrl::PortConfSet(m_f.fileName()); }
+    ~PortConf() { MbusCtrl::PortConfSet(QString()); }
+    void Set(const QString &sText)
+    {
+        m_f.resize(0);
+        m_f.seek(0);
+        m_f.write(sText.toUtf8());
+        m_f.flush();
+    }
+
+private:
+    QTemporaryFile m_f;
+};
+
+class MbusLink : public ::testing::TestWithParam<ModSim::Mode>
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_sim.Start(GetParam(), SimSlav)) << m_sim.Error().toStdString();
+        m_conf.Set(QStringLiteral("# test ports\nCOM3=%1\nCOM4=/dev/qmx-no-such-port\n").arg(m_sim.MstrDvce()));
+        m_pOcx = std::make_unique<MbusCtrl>();
+        ocxMbusSet(m_pOcx.get());
+        m_port.ComIndx = 2;
+        m_port.RspTmot = 1000;
+        m_port.SlavAddr = SimSlav;
+        m_port.Baud = 6;
+        m_port.Mode = GetParam() == ModSim::Ascii ? 1 : 0;
+        ASSERT_TRUE(MbusPortCnfg(Ocx(), m_port));
+    }
+    void TearDown() override
+    {
+        ocxMbusSet(nullptr);
+        m_pOcx.reset();
+        m_sim.Stop();
+    }
+
+    MbusCtrl *Ocx() { return m_pOcx.get(); }
+
+    // One transaction the way the transfer routines run it.
+    int Tran(int nFctn, int nStrt, int nQnty)
+    {
+        MbusTranSet(Ocx(), int16_t(nFctn), nStrt, int16_t(nQnty));
+        Ocx()->Refresh();
+        MbusWait(Ocx());
+        return Ocx()->Result();
+    }
+
+    ModSim m_sim;
+    PortConf m_conf;
+    std::unique_ptr<MbusCtrl> m_pOcx;
+    PortLoclRec m_port;
+};
+
+TEST_P(MbusLink, ReadsEveryBankAtItsLimits)
+{
+    for (int i = 0; i < 0x10000; i += 7) {
+        m_sim.HoldSet(i, uint16_t(i * 3 + 1));
+        m_sim.InptSet(i, uint16_t(~i));
+        m_sim.CoilSet(i, true);
+        m_sim.DinpSet(i + 1, true);
+    }
+    const auto Hold = [](int a) { return a % 7 == 0 ? uint16_t(a * 3 + 1) : uint16_t(0); };
+    const auto Inpt = [](int a) { return a % 7 == 0 ? uint16_t(~a) : uint16_t(0); };
+    const auto Coil = [](int a) { return a % 7 == 0; };
+    const auto Dinp = [](int a) { return a % 7 == 1; };
+    struct Case { int nFctn, nStrt, nQnty; };
+    const Case aCase[] = {
+        {3, 0, 1}, {3, 0x10000 - 125, 125}, {4, 700, 1}, {4, 1000, 125},
+        {1, 14, 1}, {1, 3, 2000}, {2, 0x10000 - 2000, 2000}, {2, 5, 17},
+    };
+    for (const Case &c : aCase) {
+        SCOPED_TRACE(testing::Message() << "function " << c.nFctn << " at " << c.nStrt << " x " << c.nQnty);
+        for (int i = 0; i < MbusCtrl::DataWordRoom; ++i)
+            Ocx()->setDataWord(i, int16_t(0x5A5A));
+        ASSERT_EQ(Tran(c.nFctn, c.nStrt, c.nQnty), 0);
+        if (c.nFctn >= 3) {
+            for (int i = 0; i < c.nQnty; ++i)
+                ASSERT_EQ(MbusWordGetU(Ocx(), int16_t(i)), (c.nFctn == 3 ? Hold : Inpt)(c.nStrt + i)) << i;
+        } else {
+            // 16 bits a word, the first bit in bit 0; bits past the quantity read 0.
+            for (int i = 0; i < (c.nQnty + 15) / 16 * 16; ++i) {
+                const bool bBit = (MbusWordGetU(Ocx(), int16_t(i / 16)) >> (i % 16)) & 1;
+                const bool bWant = i < c.nQnty && (c.nFctn == 1 ? Coil : Dinp)(c.nStrt + i);
+                ASSERT_EQ(bBit, bWant) << i;
+            }
+        }
+        EXPECT_EQ(m_sim.Log().back().nQnty, c.nQnty);
+    }
+}
+
+TEST_P(MbusLink, WritesEveryFunctionAtItsLimits)
+{
+    // 123 registers, the most one write carries, ending at the top of the bank.
+    for (int i = 0; i < 123; ++i)
+        MbusWordPutU(Ocx(), int16_t(i), 40000 + i);
+    ASSERT_EQ(Tran(16, 0x10000 - 123, 123), 0);
+    for (int i = 0; i < 123; ++i)
+        ASSERT_EQ(m_sim.Hold(0x10000 - 123 + i), 40000 + i) << i;
+
+    MbusWordPut(Ocx(), 0, -2);
+    ASSERT_EQ(Tran(16, 10, 1), 0);
+    EXPECT_EQ(m_sim.Hold(10), 0xFFFE);
+    MbusWordPut(Ocx(), 0, 1234);
+    ASSERT_EQ(Tran(6, 11, 1), 0);
+    EXPECT_EQ(m_sim.Hold(11), 1234);
+
+    // 1968 coils, every third one set.
+    MbusTranClr(Ocx(), 123);
+    for (int i = 0; i < 1968; i += 3)
+        Ocx()->setDataWord(i / 16, int16_t(Ocx()->DataWord(i / 16) | (1 << (i % 16))));
+    ASSERT_EQ(Tran(15, 5000, 1968), 0);
+    for (int i = 0; i < 1968; ++i)
+        ASSERT_EQ(m_sim.Coil(5000 + i), i % 3 == 0) << i;
+    EXPECT_FALSE(m_sim.Coil(5000 + 1968));
+
+    Ocx()->setDataWord(0, int16_t(0xFFFE));  // bit 0 clear: only the first bit counts
+    ASSERT_EQ(Tran(15, 5000, 1), 0);
+    EXPECT_FALSE(m_sim.Coil(5000));
+    EXPECT_FALSE(m_sim.Coil(5001));
+    Ocx()->setDataWord(0, 1);
+    ASSERT_EQ(Tran(5, 7, 1), 0);
+    EXPECT_TRUE(m_sim.Coil(7));
+    Ocx()->setDataWord(0, 0);
+    ASSERT_EQ(Tran(5, 7, 1), 0);
+    EXPECT_FALSE(m_sim.Coil(7));
+}
+
+TEST_P(MbusLink, ExceptionsComeAsTheirCodes)
+{
+    for (int nCode = 1; nCode <= 8; ++nCode) {
+        m_sim.FaltSet(3, 200 + nCode, ModSimFalt::Excp(nCode));
+        EXPECT_EQ(Tran(3, 200 + nCode, 2), nCode);
+    }
+    m_sim.FaltSet(16, 300, ModSimFalt::Excp(2));
+    EXPECT_EQ(Tran(16, 300, 4), 2);
+    // A write past the top of the banks is not even sent.
+    EXPECT_EQ(Tran(16, 0x10000 - 3, 4), MbusCtrl::RsltFctn);
+}
+
+TEST_P(MbusLink, SilenceTimesOutAfterTimeoutTrans)
+{
+    Ocx()->setTimeoutTrans(150);
+    m_sim.FaltSet(3, 50, ModSimFalt::Slnt());
+    QElapsedTimer t;
+    t.start();
+    EXPECT_EQ(Tran(3, 50, 10), MbusCtrl::RsltTmot);
+    EXPECT_GE(t.elapsed(), 150);
+    EXPECT_LT(t.elapsed(), 1000);
+    EXPECT_EQ(MbusErrText(Ocx()->Result()), "Communication timeout.");
+    // A late answer to that request does not pass for the next one, which asks another function.
+    m_sim.FaltSet(4, 60, ModSimFalt::Dlay(300));
+    m_sim.InptSet(60, 111);
+    m_sim.HoldSet(60, 222);
+    EXPECT_EQ(Tran(4, 60, 1), MbusCtrl::RsltTmot);
+    Ocx()->setTimeoutTrans(1000);
+    EXPECT_EQ(Tran(3, 60, 1), 0);
+    EXPECT_EQ(MbusWordGet(Ocx(), 0), 222);
+    ASSERT_EQ(m_sim.Log().size(), 3);
+    EXPECT_EQ(m_sim.Log()[1].nFctn, 4);  // answered, late
+}
+
+TEST_P(MbusLink, StrayBytesBeforeARequestAreDropped)
+{
+    // An answer nobody asked for, that would pass for the next one: it has reached the master's
+    // end before the request goes out.
+    const QByteArray bPdu = QByteArray::fromHex("0302006F");
+    const QByteArray bStry = GetParam() == ModSim::Ascii ? MbusAsciiWrap(SimSlav, bPdu) : MbusRtuWrap(SimSlav, bPdu);
+    ASSERT_EQ(Tran(3, 70, 1), 0);  // the port is open from here on
+    ASSERT_TRUE(m_sim.Send(bStry));
+    QDeadlineTimer t(5000);
+    while (m_sim.MstrPend() < bStry.size() && !t.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    ASSERT_EQ(m_sim.MstrPend(), bStry.size());
+    m_sim.HoldSet(70, 222);
+    EXPECT_EQ(Tran(3, 70, 1), 0);
+    EXPECT_EQ(MbusWordGet(Ocx(), 0), 222);
+}
+
+TEST_P(MbusLink, BadCrcOrLrcIsReported)
+{
+    m_sim.FaltSet(4, 9, ModSimFalt::BadCrc());
+    EXPECT_EQ(Tran(4, 9, 3), MbusCtrl::RsltCrc);
+    EXPECT_EQ(m_sim.Log().back().eKind, ModSimTran::BadCrc);
+    m_sim.FaltClr();
+    // The line is usable straight after.
+    m_sim.InptSet(9, 77);
+    EXPECT_EQ(Tran(4, 9, 1), 0);
+    EXPECT_EQ(MbusWordGet(Ocx(), 0), 77);
+}
+
+TEST_P(MbusLink, AnswersOfOtherNodesAndFunctionsAreSkipped)
+{
+    m_sim.HoldSet(40, {1, 2});
+    const bool bAsci = GetParam() == ModSim::Ascii;
+    const auto Wrap = [&](uint8_t nNode, const QByteArray &bPdu) {
+        return bAsci ? MbusAsciiWrap(nNode, bPdu) : MbusRtuWrap(nNode, bPdu);
+    };
+    // Another node's answer to the same function, then our node answering another function.
+    const QByteArray bPrfx = Wrap(SimSlav + 1, QByteArray::fromHex("03040009000A"))
+        + Wrap(SimSlav, QByteArray::fromHex("0602000003"));
+    m_sim.FaltSet(3, 40, ModSimFalt::Prfx(bPrfx));
+    ASSERT_EQ(Tran(3, 40, 2), 0);
+    EXPECT_EQ(MbusWordGet(Ocx(), 0), 1);
+    EXPECT_EQ(MbusWordGet(Ocx(), 1), 2);
+}
+
+TEST_P(MbusLink, PortThatCannotBeOpened)
+{
+    // Missing device.
+    Ocx()->setAdapter(4);
+    EXPECT_EQ(Tran(3, 0, 1), MbusCtrl::RsltOpen);
+    EXPECT_EQ(MbusErrText(Ocx()->Result()), "Can't open comm port.  In use by another process?");
+    // In use by another control.
+    Ocx()->setAdapter(3);
+    ASSERT_EQ(Tran(3, 0, 1), 0);
+    MbusCtrl other;
+    other.setAdapter(3);
+    other.setDataMode(Ocx()->DataMode());
+    other.setNodeAddress(SimSlav);
+    MbusTranSet(&other, 3, 0, 1);
+    other.Refresh();
+    MbusWait(&other);
+    EXPECT_EQ(other.Result(), MbusCtrl::RsltOpen);
+    // Adapter 255 gives the port up: the other control gets it, this one has none.
+    MbusPortRlse(Ocx());
+    EXPECT_EQ(Ocx()->Adapter(), 255);
+    other.Refresh();
+    MbusWait(&other);
+    EXPECT_EQ(other.Result(), 0);
+    EXPECT_EQ(Tran(3, 0, 1), MbusCtrl::RsltAdpt);
+}
+
+TEST_P(MbusLink, SettingsThePseudoTerminalRefusesStillWork)
+{
+    m_port.Prty = 2;
+    m_port.Dbts = 1;
+    m_port.Sbts = 1;
+    m_port.Baud = 4;
+    MbusPortCnfg(Ocx(), m_port);
+    EXPECT_EQ(Ocx()->CommSettings(), "4800,E,7,2");
+    m_sim.HoldSet(0, 4800);
+    EXPECT_EQ(Tran(3, 0, 1), 0);
+    EXPECT_EQ(MbusWordGet(Ocx(), 0), 4800);
+}
+
+TEST_P(MbusLink, DevicePulledMidTransactionIsReleasedAndReopened)
+{
+    m_sim.FaltSet(3, 5, ModSimFalt::Dlay(3000));
+    QTimer::singleShot(100, [this] { m_sim.Stop(); });
+    QElapsedTimer t;
+    t.start();
+    const int nRslt = Tran(3, 5, 1);
+    EXPECT_TRUE(nRslt == MbusCtrl::RsltRead || nRslt == MbusCtrl::RsltWrit) << nRslt;
+    EXPECT_LT(t.elapsed(), 900);  // well before the reply time-out
+    // The device comes back (at another place, as a USB adapter may): the next transaction opens it.
+    ASSERT_TRUE(m_sim.Start(GetParam(), SimSlav));
+    m_sim.FaltClr();
+    m_conf.Set(QStringLiteral("COM3=%1\n").arg(m_sim.MstrDvce()));
+    m_sim.HoldSet(5, 55);
+    EXPECT_EQ(Tran(3, 5, 1), 0);
+    EXPECT_EQ(MbusWordGet(Ocx(), 0), 55);
+}
+
+TEST_P(MbusLink, UserInterfaceRunsWhileATransactionWaits)
+{
+    m_sim.FaltSet(3, 0, ModSimFalt::Dlay(300));
+    int nTick = 0;
+    QTimer tmr;
+    tmr.setInterval(10);
+    QObject::connect(&tmr, &QTimer::timeout, [&] { ++nTick; });
+    tmr.start();
+    bool bCmpl = false;
+    QObject::connect(Ocx(), &MbusCtrl::Complete, [&] { bCmpl = true; });
+    MbusTranSet(Ocx(), 3, 0, 1);
+    Ocx()->Refresh();
+    // Refresh returns at once; the end of the transaction is an event.
+    EXPECT_TRUE(Ocx()->Busy());
+    EXPECT_FALSE(bCmpl);
+    MbusWait(Ocx());
+    EXPECT_TRUE(bCmpl);
+    EXPECT_FALSE(Ocx()->Busy());
+    EXPECT_EQ(Ocx()->Result(), 0);
+    EXPECT_GE(nTick, 15);
+}
+
+TEST_P(MbusLink, BroadcastWritesGoOutUnansweredAndReadsAreRefused)
+{
+    Ocx()->setNodeAddress(0);
+    MbusWordPut(Ocx(), 0, 99);
+    EXPECT_EQ(Tran(6, 20, 1), 0);
+    ASSERT_TRUE(m_sim.LogWait(1));
+    EXPECT_EQ(m_sim.Hold(20), 99);
+    EXPECT_EQ(Tran(3, 20, 1), MbusCtrl::RsltBcst);
+}
+
+TEST(MbusAscii, RequestFrameMatchesOneWorkedByHand)
+{
+    // Node 17, read holding registers from address 107, three of them:
+    // LRC = -(0x11 + 0x03 + 0x00 + 0x6B + 0x00 + 0x03) = -0x82 = 0x7E.
+    ModSim sim;
+    ASSERT_TRUE(sim.Start(ModSim::Ascii, 0x11)) << sim.Error().toStdString();
+    PortConf conf;
+    conf.Set(QStringLiteral("COM1=%1\n").arg(sim.MstrDvce()));
+    MbusCtrl ocx;
+    PortLoclRec p;
+    p.SlavAddr = 0x11;
+    p.Mode = 1;
+    MbusPortCnfg(&ocx, p);
+    MbusTranSet(&ocx, 3, 107, 3);
+    ocx.Refresh();
+    MbusWait(&ocx);
+    EXPECT_EQ(ocx.Result(), 0);
+    ASSERT_EQ(sim.Log().size(), 1);
+    EXPECT_EQ(sim.Log()[0].bRaw, QByteArray(":1103006B00037E\r\n"));
+}
+
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(Framing, MbusLink, ::testing::Values(ModSim::Rtu, ModSim::Ascii),
+                         [](const auto &i) { return i.param == ModSim::Rtu ? "Rtu" : "Ascii"; });

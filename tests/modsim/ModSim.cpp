@@ -1,0 +1,591 @@
+#include "ModSim.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <QThread>
+
+#include <modbus.h>
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/prctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+uint16_t Crc16(const QByteArray &b)
+{
+    uint16_t c = 0xFFFF;
+    for (char ch : b) {
+        c ^= uint8_t(ch);
+        for (int k = 0; k < 8; ++k)
+            c = (c & 1) ? uint16_t((c >> 1) ^ 0xA001) : uint16_t(c >> 1);
+    }
+    return c;
+}
+
+uint8_t Lrc(const QByteArray &b)
+{
+    unsigned n = 0;
+    for (char ch : b)
+        n += uint8_t(ch);
+    return uint8_t(-n);
+}
+
+uint16_t U16(const QByteArray &b, int i) { return uint16_t(uint8_t(b.at(i)) << 8 | uint8_t(b.at(i + 1))); }
+
+void Put16(QByteArray &b, uint16_t n)
+{
+    b.append(char(n >> 8));
+    b.append(char(n & 0xFF));
+}
+
+QByteArray Excp(int nFctn, int nCode)
+{
+    QByteArray b;
+    b.append(char(nFctn | 0x80));
+    b.append(char(nCode));
+    return b;
+}
+
+} // namespace
+
+ModSim::ModSim()
+{
+    m_pMap = modbus_mapping_new(0x10000, 0x10000, 0x10000, 0x10000);
+}
+
+ModSim::~ModSim()
+{
+    Stop();
+    modbus_mapping_free(m_pMap);
+}
+
+bool ModSim::Start(Mode eMode, int nSlav)
+{
+    Stop();
+    m_eMode = eMode;
+    m_nSlav = nSlav;
+    m_sErr.clear();
+    m_pSoct = new QProcess;
+    m_pSoct->setProgram(QStringLiteral("socat"));
+    m_pSoct->setArguments({QStringLiteral("-d"), QStringLiteral("-d"), QStringLiteral("pty,raw,echo=0"),
+                           QStringLiteral("pty,raw,echo=0")});
+    // socat goes with the test process, however that ends.
+    m_pSoct->setChildProcessModifier([] {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        sigset_t aSet;
+        sigemptyset(&aSet);
+        sigprocmask(SIG_SETMASK, &aSet, nullptr);
+    });
+    m_pSoct->setReadChannel(QProcess::StandardError);
+    m_pSoct->start();
+    if (!m_pSoct->waitForStarted(5000)) {
+        m_sErr = QStringLiteral("socat did not start: ") + m_pSoct->errorString();
+        Stop();
+        return false;
+    }
+    // Ready once both links exist: "... PTY is /dev/pts/N" twice.
+    QByteArray bErr;
+    QList<QString> aPty;
+    while (aPty.size() < 2) {
+        if (!m_pSoct->waitForReadyRead(5000)) {
+            m_sErr = QStringLiteral("socat gave no pseudo-terminals: ") + QString::fromLocal8Bit(bErr);
+            Stop();
+            return false;
+        }
+        bErr += m_pSoct->readAllStandardError();
+        aPty.clear();
+        for (const QByteArray &bLine : bErr.split('\n')) {
+            const int i = bLine.indexOf("PTY is ");
+            if (i >= 0 && bLine.endsWith(bLine.mid(i + 7).trimmed()) && !bLine.mid(i + 7).trimmed().isEmpty())
+                aPty.append(QString::fromLocal8Bit(bLine.mid(i + 7).trimmed()));
+        }
+    }
+    m_sSlvDvce = aPty[0];
+    m_sMstr = aPty[1];
+    // While the master has its end closed, socat would read an error from it and quit; one open
+    // descriptor on that end keeps the pair up. It never reads: the master discards stale input.
+    m_nHold = ::open(m_sMstr.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+
+    if (::pipe2(m_aStop, O_CLOEXEC) != 0) {
+        m_sErr = QStringLiteral("no pipe");
+        Stop();
+        return false;
+    }
+    if (eMode == Rtu) {
+        modbus_t *pCtx = modbus_new_rtu(m_sSlvDvce.toLocal8Bit().constData(), 9600, 'N', 8, 1);
+        if (!pCtx || modbus_connect(pCtx) != 0) {
+            m_sErr = QStringLiteral("libmodbus cannot open ") + m_sSlvDvce;
+            if (pCtx)
+                modbus_free(pCtx);
+            Stop();
+            return false;
+        }
+        modbus_set_slave(pCtx, nSlav);
+        // Without a short time-out the slave swallows the frame after one for another node.
+        modbus_set_response_timeout(pCtx, 0, 50000);
+        m_pCtx = pCtx;
+    } else {
+        m_nFd = ::open(m_sSlvDvce.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        if (m_nFd < 0) {
+            m_sErr = QStringLiteral("cannot open ") + m_sSlvDvce;
+            Stop();
+            return false;
+        }
+        termios tio;
+        if (tcgetattr(m_nFd, &tio) == 0) {
+            cfmakeraw(&tio);
+            tcsetattr(m_nFd, TCSANOW, &tio);
+        }
+    }
+    m_bRun = true;
+    m_thrd = std::thread([this] { Serve(); });
+    return true;
+}
+
+void ModSim::Stop()
+{
+    if (m_thrd.joinable()) {
+        const char c = 'q';
+        [[maybe_unused]] auto n = ::write(m_aStop[1], &c, 1);
+        m_thrd.join();
+    }
+    m_bRun = false;
+    if (m_pCtx) {
+        modbus_close(static_cast<modbus_t *>(m_pCtx));
+        modbus_free(static_cast<modbus_t *>(m_pCtx));
+        m_pCtx = nullptr;
+    }
+    for (int *p : {&m_nFd, &m_nHold, &m_aStop[0], &m_aStop[1]}) {
+        if (*p >= 0)
+            ::close(*p);
+        *p = -1;
+    }
+    if (m_pSoct) {
+        if (m_pSoct->state() != QProcess::NotRunning) {
+            m_pSoct->terminate();
+            if (!m_pSoct->waitForFinished(2000)) {
+                m_pSoct->kill();
+                m_pSoct->waitForFinished(2000);
+            }
+        }
+        delete m_pSoct;
+        m_pSoct = nullptr;
+    }
+}
+
+uint16_t ModSim::Hold(int nAddr) const
+{
+    std::lock_guard l(m_mx);
+    return m_pMap->tab_registers[nAddr & 0xFFFF];
+}
+
+void ModSim::HoldSet(int nAddr, uint16_t nValu)
+{
+    std::lock_guard l(m_mx);
+    m_pMap->tab_registers[nAddr & 0xFFFF] = nValu;
+}
+
+void ModSim::HoldSet(int nAddr, const QList<uint16_t> &aValu)
+{
+    std::lock_guard l(m_mx);
+    for (int i = 0; i < aValu.size(); ++i)
+        m_pMap->tab_registers[(nAddr + i) & 0xFFFF] = aValu[i];
+}
+
+uint16_t ModSim::Inpt(int nAddr) const
+{
+    std::lock_guard l(m_mx);
+    return m_pMap->tab_input_registers[nAddr & 0xFFFF];
+}
+
+void ModSim::InptSet(int nAddr, uint16_t nValu)
+{
+    std::lock_guard l(m_mx);
+    m_pMap->tab_input_registers[nAddr & 0xFFFF] = nValu;
+}
+
+void ModSim::InptSet(int nAddr, const QList<uint16_t> &aValu)
+{
+    std::lock_guard l(m_mx);
+    for (int i = 0; i < aValu.size(); ++i)
+        m_pMap->tab_input_registers[(nAddr + i) & 0xFFFF] = aValu[i];
+}
+
+bool ModSim::Coil(int nAddr) const
+{
+    std::lock_guard l(m_mx);
+    return m_pMap->tab_bits[nAddr & 0xFFFF] != 0;
+}
+
+void ModSim::CoilSet(int nAddr, bool bValu)
+{
+    std::lock_guard l(m_mx);
+    m_pMap->tab_bits[nAddr & 0xFFFF] = bValu ? 1 : 0;
+}
+
+bool ModSim::Dinp(int nAddr) const
+{
+    std::lock_guard l(m_mx);
+    return m_pMap->tab_input_bits[nAddr & 0xFFFF] != 0;
+}
+
+void ModSim::DinpSet(int nAddr, bool bValu)
+{
+    std::lock_guard l(m_mx);
+    m_pMap->tab_input_bits[nAddr & 0xFFFF] = bValu ? 1 : 0;
+}
+
+void ModSim::FaltSet(int nFctn, int nStrt, const ModSimFalt &f)
+{
+    std::lock_guard l(m_mx);
+    m_aFalt[{nFctn, nStrt}] = f;
+}
+
+void ModSim::FaltClr()
+{
+    std::lock_guard l(m_mx);
+    m_aFalt.clear();
+}
+
+ModSimFalt ModSim::Falt(const ModSimTran &t) const
+{
+    std::lock_guard l(m_mx);
+    const auto it = m_aFalt.find({t.nFctn, t.nStrt});
+    return it == m_aFalt.end() ? ModSimFalt{} : it->second;
+}
+
+QList<ModSimTran> ModSim::Log() const
+{
+    std::lock_guard l(m_mx);
+    return m_aLog;
+}
+
+void ModSim::LogClr()
+{
+    std::lock_guard l(m_mx);
+    m_aLog.clear();
+}
+
+bool ModSim::LogWait(int n, int nMs) const
+{
+    QDeadlineTimer t(nMs);
+    while (Log().size() < n) {
+        if (t.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::usleep(200);
+    }
+    return true;
+}
+
+bool ModSim::Send(const QByteArray &bRaw)
+{
+    std::lock_guard l(m_mx);
+    return m_bRun && WriteAll(bRaw);
+}
+
+int ModSim::MstrPend() const
+{
+    int n = 0;
+    return m_nHold >= 0 && ::ioctl(m_nHold, FIONREAD, &n) == 0 ? n : 0;
+}
+
+void ModSim::LogAdd(const ModSimTran &t)
+{
+    std::lock_guard l(m_mx);
+    m_aLog.append(t);
+}
+
+void ModSim::ReadHookAdd(Hook h)
+{
+    std::lock_guard l(m_mx);
+    m_aReadHook.append(std::move(h));
+}
+
+void ModSim::WritHookAdd(Hook h)
+{
+    std::lock_guard l(m_mx);
+    m_aWritHook.append(std::move(h));
+}
+
+void ModSim::RunHooks(const ModSimTran &t, bool bWrit)
+{
+    std::lock_guard l(m_mx);
+    for (const Hook &h : bWrit ? m_aWritHook : m_aReadHook)
+        h(*this, t);
+}
+
+void ModSim::Parse(const QByteArray &bPdu, ModSimTran &t)
+{
+    t.nFctn = bPdu.isEmpty() ? 0 : uint8_t(bPdu.at(0));
+    if (bPdu.size() >= 5) {
+        t.nStrt = U16(bPdu, 1);
+        t.nQnty = (t.nFctn == 5 || t.nFctn == 6) ? 1 : U16(bPdu, 3);
+    }
+}
+
+QByteArray ModSim::Answer(const QByteArray &bPdu, ModSimTran &t)
+{
+    const int nFctn = t.nFctn;
+    const auto Fail = [&](int nCode) {
+        t.eKind = ModSimTran::Excp;
+        t.nExcp = nCode;
+        return Excp(nFctn, nCode);
+    };
+    const bool bKnwn = nFctn == 1 || nFctn == 2 || nFctn == 3 || nFctn == 4 || nFctn == 5 || nFctn == 6
+        || nFctn == 15 || nFctn == 16;
+    if (!bKnwn)
+        return Fail(1);
+    if (bPdu.size() < 5)
+        return Fail(3);
+    const int nStrt = t.nStrt, nQnty = t.nQnty;
+    const int nMax = nFctn <= 2 ? 2000 : nFctn <= 4 ? 125 : nFctn == 15 ? 1968 : nFctn == 16 ? 123 : 1;
+    if (nQnty < 1 || nQnty > nMax)
+        return Fail(3);
+    if (nStrt + nQnty > 0x10000)
+        return Fail(2);
+    const bool bWrit = nFctn >= 5;
+    if (!bWrit)
+        RunHooks(t, false);
+    std::lock_guard l(m_mx);
+    QByteArray b;
+    b.append(char(nFctn));
+    switch (nFctn) {
+    case 1: case 2: {
+        const uint8_t *pBit = nFctn == 1 ? m_pMap->tab_bits : m_pMap->tab_input_bits;
+        const int nByte = (nQnty + 7) / 8;
+        b.append(char(nByte));
+        for (int i = 0; i < nByte; ++i) {
+            uint8_t c = 0;
+            for (int k = 0; k < 8 && i * 8 + k < nQnty; ++k)
+                if (pBit[nStrt + i * 8 + k])
+                    c |= uint8_t(1 << k);
+            b.append(char(c));
+        }
+        break;
+    }
+    case 3: case 4: {
+        const uint16_t *pReg = nFctn == 3 ? m_pMap->tab_registers : m_pMap->tab_input_registers;
+        b.append(char(2 * nQnty));
+        for (int i = 0; i < nQnty; ++i)
+            Put16(b, pReg[nStrt + i]);
+        break;
+    }
+    case 5: {
+        const uint16_t nValu = U16(bPdu, 3);
+        if (nValu != 0xFF00 && nValu != 0)
+            return Fail(3);
+        m_pMap->tab_bits[nStrt] = nValu ? 1 : 0;
+        b = bPdu.left(5);
+        break;
+    }
+    case 6:
+        m_pMap->tab_registers[nStrt] = U16(bPdu, 3);
+        b = bPdu.left(5);
+        break;
+    case 15: {
+        const int nByte = (nQnty + 7) / 8;
+        if (bPdu.size() != 6 + nByte || uint8_t(bPdu.at(5)) != nByte)
+            return Fail(3);
+        for (int i = 0; i < nQnty; ++i)
+            m_pMap->tab_bits[nStrt + i] = (uint8_t(bPdu.at(6 + i / 8)) >> (i % 8)) & 1;
+        b = bPdu.left(5);
+        break;
+    }
+    case 16:
+        if (bPdu.size() != 6 + 2 * nQnty || uint8_t(bPdu.at(5)) != 2 * nQnty)
+            return Fail(3);
+        for (int i = 0; i < nQnty; ++i)
+            m_pMap->tab_registers[nStrt + i] = U16(bPdu, 6 + 2 * i);
+        b = bPdu.left(5);
+        break;
+    }
+    if (bWrit)
+        RunHooks(t, true);
+    return b;
+}
+
+bool ModSim::Pause(int nMs)
+{
+    pollfd p{m_aStop[0], POLLIN, 0};
+    return ::poll(&p, 1, nMs) == 0;
+}
+
+bool ModSim::WriteAll(const QByteArray &b)
+{
+    const int nFd = m_eMode == Rtu ? modbus_get_socket(static_cast<modbus_t *>(m_pCtx)) : m_nFd;
+    int nDone = 0;
+    while (nDone < b.size()) {
+        const ssize_t n = ::write(nFd, b.constData() + nDone, size_t(b.size() - nDone));
+        if (n < 0) {
+            if (errno != EAGAIN && errno != EINTR)
+                return false;
+            pollfd p{nFd, POLLOUT, 0};
+            ::poll(&p, 1, 100);
+            continue;
+        }
+        nDone += int(n);
+    }
+    return true;
+}
+
+void ModSim::Serve()
+{
+    if (m_eMode == Rtu)
+        ServeRtu();
+    else
+        ServeAscii();
+}
+
+void ModSim::ServeRtu()
+{
+    auto *pCtx = static_cast<modbus_t *>(m_pCtx);
+    const int nFd = modbus_get_socket(pCtx);
+    int nSlav = m_nSlav;
+    uint8_t aRqst[MODBUS_RTU_MAX_ADU_LENGTH];
+    for (;;) {
+        pollfd aPoll[2] = {{nFd, POLLIN, 0}, {m_aStop[0], POLLIN, 0}};
+        if (::poll(aPoll, 2, -1) < 0 && errno != EINTR)
+            return;
+        if (aPoll[1].revents)
+            return;
+        if (!(aPoll[0].revents & POLLIN)) {
+            if (aPoll[0].revents & (POLLHUP | POLLERR | POLLNVAL))
+                return;
+            continue;
+        }
+        if (m_nSlav != nSlav) {
+            nSlav = m_nSlav;
+            modbus_set_slave(pCtx, nSlav);
+        }
+        const int n = modbus_receive(pCtx, aRqst);
+        ModSimTran t;
+        if (n < 0) {
+            if (errno == EMBBADCRC) {
+                t.eKind = ModSimTran::BadFram;
+                LogAdd(t);
+            }
+            modbus_flush(pCtx);
+            continue;
+        }
+        if (n == 0) {  // addressed to another node
+            t.eKind = ModSimTran::Othr;
+            LogAdd(t);
+            continue;
+        }
+        t.bRaw = QByteArray(reinterpret_cast<const char *>(aRqst), n);
+        t.nNode = aRqst[0];
+        const QByteArray bPdu = t.bRaw.mid(1, n - 3);
+        Parse(bPdu, t);
+        const ModSimFalt f = Falt(t);
+        if (f.nDlay > 0 && !Pause(f.nDlay))
+            return;
+        if (!f.bPrfx.isEmpty())
+            WriteAll(f.bPrfx);
+        // The log has the transaction before the answer goes out, so that a master that has its
+        // answer finds it there.
+        if (f.bSlnt) {
+            t.eKind = ModSimTran::Slnt;
+            LogAdd(t);
+        } else if (f.nExcp) {
+            t.eKind = ModSimTran::Excp;
+            t.nExcp = f.nExcp;
+            LogAdd(t);
+            modbus_reply_exception(pCtx, aRqst, unsigned(f.nExcp));
+        } else {
+            // The answer's content is the module's; libmodbus frames it and adds the CRC.
+            const QByteArray bAnsw = char(t.nNode) + Answer(bPdu, t);
+            if (f.bBadCrc) {
+                t.eKind = ModSimTran::BadCrc;
+                LogAdd(t);
+                QByteArray bFram = bAnsw;
+                const uint16_t c = Crc16(bFram) ^ 0x0101;
+                bFram.append(char(c & 0xFF));
+                bFram.append(char(c >> 8));
+                WriteAll(bFram);
+            } else {
+                LogAdd(t);
+                if (t.nNode != 0)
+                    modbus_send_raw_request(pCtx, reinterpret_cast<const uint8_t *>(bAnsw.constData()), int(bAnsw.size()));
+            }
+        }
+    }
+}
+
+void ModSim::ServeAscii()
+{
+    QByteArray bRecv;
+    for (;;) {
+        pollfd aPoll[2] = {{m_nFd, POLLIN, 0}, {m_aStop[0], POLLIN, 0}};
+        if (::poll(aPoll, 2, -1) < 0 && errno != EINTR)
+            return;
+        if (aPoll[1].revents)
+            return;
+        if (aPoll[0].revents & (POLLHUP | POLLERR | POLLNVAL))
+            return;
+        char aBuf[512];
+        const ssize_t nRead = ::read(m_nFd, aBuf, sizeof aBuf);
+        if (nRead <= 0)
+            continue;
+        bRecv.append(aBuf, int(nRead));
+        for (int nLf; (nLf = bRecv.indexOf('\n')) >= 0;) {
+            const QByteArray bLine = bRecv.left(nLf + 1);
+            bRecv.remove(0, nLf + 1);
+            const int nColn = bLine.lastIndexOf(':');
+            if (nColn < 0)
+                continue;
+            ModSimTran t;
+            t.bRaw = bLine.mid(nColn);
+            const QByteArray bHex = t.bRaw.mid(1, t.bRaw.size() - 3);
+            const QByteArray bBody = QByteArray::fromHex(bHex);
+            const bool bHexOk = t.bRaw.endsWith("\r\n") && bHex.size() >= 6 && bHex.size() % 2 == 0
+                && bBody.toHex().toUpper() == bHex.toUpper();
+            if (!bHexOk || Lrc(bBody.left(bBody.size() - 1)) != uint8_t(bBody.back())) {
+                t.eKind = ModSimTran::BadFram;
+                LogAdd(t);
+                continue;
+            }
+            t.nNode = uint8_t(bBody.at(0));
+            if (t.nNode != m_nSlav && t.nNode != 0) {
+                t.eKind = ModSimTran::Othr;
+                LogAdd(t);
+                continue;
+            }
+            const QByteArray bPdu = bBody.mid(1, bBody.size() - 2);
+            Parse(bPdu, t);
+            const ModSimFalt f = Falt(t);
+            if (f.nDlay > 0 && !Pause(f.nDlay))
+                return;
+            if (!f.bPrfx.isEmpty())
+                WriteAll(f.bPrfx);
+            QByteArray bAnsw;
+            if (f.bSlnt) {
+                t.eKind = ModSimTran::Slnt;
+            } else if (f.nExcp) {
+                t.eKind = ModSimTran::Excp;
+                t.nExcp = f.nExcp;
+                bAnsw = Excp(t.nFctn, f.nExcp);
+            } else {
+                bAnsw = Answer(bPdu, t);
+                if (f.bBadCrc)
+                    t.eKind = ModSimTran::BadCrc;
+            }
+            LogAdd(t);
+            if (!bAnsw.isEmpty() && t.nNode != 0) {
+                QByteArray bFram = char(t.nNode) + bAnsw;
+                uint8_t nLrc = Lrc(bFram);
+                if (f.bBadCrc)
+                    nLrc ^= 0x01;
+                bFram.append(char(nLrc));
+                WriteAll(':' + bFram.toHex().toUpper() + "\r\n");
+            }
+        }
+    }
+}

@@ -1,0 +1,132 @@
+#pragma once
+// The simulated module: a Modbus slave on one end of a socat pseudo-terminal pair, the master's
+// end left for the program. RTU is served by libmodbus, so that our master meets framing and CRC
+// it did not write; ASCII by a framer of the simulator's own. Register banks of 65,536 words and
+// bits, one slave address, fault injection per function and start address, a transaction log.
+//
+// Behaviours of the module grow as hooks: a read hook runs before a read is answered (to fill
+// the registers it returns), a write hook after a write has been stored. Hooks run on the
+// simulator's thread and may use the bank accessors.
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+class QProcess;
+struct _modbus_mapping_t;
+
+// What the module does wrong on one function and start address.
+struct ModSimFalt {
+    int nExcp = 0;        // answer with this exception code
+    bool bSlnt = false;   // answer nothing
+    bool bBadCrc = false; // answer correctly but with a broken CRC (LRC in ASCII)
+    int nDlay = 0;        // ms to wait before answering
+    QByteArray bPrfx;     // raw bytes sent ahead of the answer (another node's frame, noise)
+
+    static ModSimFalt Excp(int nCode) { ModSimFalt f; f.nExcp = nCode; return f; }
+    static ModSimFalt Slnt() { ModSimFalt f; f.bSlnt = true; return f; }
+    static ModSimFalt BadCrc() { ModSimFalt f; f.bBadCrc = true; return f; }
+    static ModSimFalt Dlay(int nMs) { ModSimFalt f; f.nDlay = nMs; return f; }
+    static ModSimFalt Prfx(const QByteArray &b) { ModSimFalt f; f.bPrfx = b; return f; }
+};
+
+// One request as the module saw it.
+struct ModSimTran {
+    enum Kind { Rply, Excp, Slnt, BadCrc, Othr, BadFram };
+    Kind eKind = Rply;
+    int nNode = 0;
+    int nFctn = 0;
+    int nStrt = 0;
+    int nQnty = 0;     // registers or bits; 1 for functions 5 and 6
+    int nExcp = 0;
+    QByteArray bRaw;   // the request as it came off the line
+};
+
+class ModSim
+{
+public:
+    enum Mode { Rtu, Ascii };
+    using Hook = std::function<void(ModSim &, const ModSimTran &)>;
+
+    ModSim();
+    ~ModSim();  // stops
+    ModSim(const ModSim &) = delete;
+    ModSim &operator=(const ModSim &) = delete;
+
+    // Starts socat and the slave. False (with the reason in Error()) when either fails.
+    bool Start(Mode eMode, int nSlav = 1);
+    void Stop();
+    bool Running() const { return m_bRun; }
+    QString Error() const { return m_sErr; }
+    // The pseudo-terminal the master opens.
+    QString MstrDvce() const { return m_sMstr; }
+    Mode ModeGet() const { return m_eMode; }
+
+    int Slav() const { return m_nSlav; }
+    void SlavSet(int nSlav) { m_nSlav = nSlav; }
+
+    uint16_t Hold(int nAddr) const;
+    void HoldSet(int nAddr, uint16_t nValu);
+    void HoldSet(int nAddr, const QList<uint16_t> &aValu);
+    uint16_t Inpt(int nAddr) const;
+    void InptSet(int nAddr, uint16_t nValu);
+    void InptSet(int nAddr, const QList<uint16_t> &aValu);
+    bool Coil(int nAddr) const;
+    void CoilSet(int nAddr, bool bValu);
+    bool Dinp(int nAddr) const;
+    void DinpSet(int nAddr, bool bValu);
+
+    void FaltSet(int nFctn, int nStrt, const ModSimFalt &f);
+    void FaltClr();
+
+    QList<ModSimTran> Log() const;
+    void LogClr();
+    // Yields to the event loop until the log holds n transactions (a transaction is logged just
+    // before its answer goes out); false after nMs without.
+    bool LogWait(int n, int nMs = 5000) const;
+
+    // Raw bytes onto the line now, unasked (noise, a stray answer).
+    bool Send(const QByteArray &bRaw);
+    // Bytes that have reached the master's end and wait there unread.
+    int MstrPend() const;
+
+    void ReadHookAdd(Hook h);
+    void WritHookAdd(Hook h);
+
+private:
+    void Serve();
+    void ServeRtu();
+    void ServeAscii();
+    // The answer PDU to a request PDU, banks updated for writes; exceptions as the standard says.
+    QByteArray Answer(const QByteArray &bPdu, ModSimTran &t);
+    static void Parse(const QByteArray &bPdu, ModSimTran &t);
+    ModSimFalt Falt(const ModSimTran &t) const;
+    bool Pause(int nMs);  // false when stopping
+    void LogAdd(const ModSimTran &t);
+    void RunHooks(const ModSimTran &t, bool bWrit);
+    bool WriteAll(const QByteArray &b);
+
+    mutable std::recursive_mutex m_mx;
+    _modbus_mapping_t *m_pMap = nullptr;
+    std::map<std::pair<int, int>, ModSimFalt> m_aFalt;
+    QList<ModSimTran> m_aLog;
+    QList<Hook> m_aReadHook, m_aWritHook;
+
+    QProcess *m_pSoct = nullptr;
+    std::thread m_thrd;
+    int m_aStop[2] = {-1, -1};
+    int m_nHold = -1;   // keeps the master's end alive while the master has it closed
+    int m_nFd = -1;     // the simulator's end (ASCII)
+    void *m_pCtx = nullptr;  // libmodbus context (RTU)
+    std::atomic<bool> m_bRun{false};
+    std::atomic<int> m_nSlav{1};
+    Mode m_eMode = Rtu;
+    QString m_sSlvDvce, m_sMstr, m_sErr;
+};

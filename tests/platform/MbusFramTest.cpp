@@ -1,0 +1,118 @@
+// Frames of the serial master, checked against the Modbus specification's own examples and
+// against replies built byte by byte.
+#include "MbusCtrl.h"
+#include "MbusFram.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray Hex(const char *s) { return QByteArray::fromHex(s); }
+
+MbusRqst Rqst(int nNode, int nFctn, int nStrt, int nQnty, QList<uint16_t> aWord = {})
+{
+    MbusRqst r;
+    r.nNode = uint8_t(nNode);
+    r.nFctn = uint8_t(nFctn);
+    r.nStrt = uint16_t(nStrt);
+    r.nQnty = uint16_t(nQnty);
+    r.aWord = aWord;
+    return r;
+}
+
+TEST(MbusFram, RequestsAsTheSpecificationShowsThem)
+{
+    // RTU: read 10 holding registers of node 1 from 0: CRC 0xCDC5, low byte first.
+    EXPECT_EQ(MbusRtuWrap(1, MbusPduRqst(Rqst(1, 3, 0, 10))), Hex("01030000000AC5CD"));
+    EXPECT_EQ(MbusCrc16("\x01\x03\x00\x00\x00\x0A", 6), 0xCDC5);
+    // ASCII: node 17, read 3 holding registers from 107, LRC 0x7E.
+    EXPECT_EQ(MbusAsciiWrap(0x11, MbusPduRqst(Rqst(0x11, 3, 107, 3))), QByteArray(":1103006B00037E\r\n"));
+    // Write coils: 10 from 19, bits 1 0 1 1 0 0 1 1 / 1 0 (the specification's example).
+    EXPECT_EQ(MbusPduRqst(Rqst(0x11, 15, 19, 10, {0xFDCD})), Hex("0F0013000A02CD01"));
+    // Write one coil on and off; write registers.
+    EXPECT_EQ(MbusPduRqst(Rqst(1, 5, 172, 1, {1})), Hex("0500ACFF00"));
+    EXPECT_EQ(MbusPduRqst(Rqst(1, 5, 172, 1, {0xFFFE})), Hex("0500AC0000"));
+    EXPECT_EQ(MbusPduRqst(Rqst(1, 16, 1, 2, {0x000A, 0x0102})), Hex("100001000204000A0102"));
+    EXPECT_EQ(MbusPduRqst(Rqst(1, 6, 1, 1, {0x0003})), Hex("0600010003"));
+}
+
+TEST(MbusFram, RepliesCheckedAndUnpacked)
+{
+    QList<uint16_t> aWord;
+    // Read coils 20..38 (19 bits): CD 6B 05, bits past the quantity ignored.
+    EXPECT_EQ(MbusPduRply(Rqst(1, 1, 19, 19), Hex("0103CD6B05"), aWord), 0);
+    EXPECT_EQ(aWord, (QList<uint16_t>{0x6BCD, 0x0005}));
+    EXPECT_EQ(MbusPduRply(Rqst(1, 1, 19, 19), Hex("0103CD6BFF"), aWord), 0);
+    EXPECT_EQ(aWord, (QList<uint16_t>{0x6BCD, 0x0007}));
+    EXPECT_EQ(MbusPduRply(Rqst(1, 3, 107, 3), Hex("0306022B00000064"), aWord), 0);
+    EXPECT_EQ(aWord, (QList<uint16_t>{0x022B, 0x0000, 0x0064}));
+    // Replies that do not fit their request.
+    struct Case { MbusRqst r; const char *sPdu; };
+    const Case aBad[] = {
+        {Rqst(1, 3, 107, 3), "0304022B0000"},          // byte count of two registers
+        {Rqst(1, 3, 107, 3), "0306022B000000"},        // one byte short
+        {Rqst(1, 16, 1, 2, {1, 2}), "1000010003"},     // echoes another quantity
+        {Rqst(1, 6, 1, 1, {3}), "0600010004"},         // echoes another value
+        {Rqst(1, 5, 1, 1, {1}), "0500010000"},         // coil echoed off
+    };
+    for (const Case &c : aBad)
+        EXPECT_EQ(MbusPduRply(c.r, Hex(c.sPdu), aWord), MbusCtrl::RsltRead) << c.sPdu;
+}
+
+TEST(MbusFram, RtuScanFramesByExpectedLength)
+{
+    const MbusRqst r = Rqst(1, 3, 0, 2);
+    const QByteArray bOurs = MbusRtuWrap(1, Hex("030400070008"));
+    QByteArray bPdu;
+    struct Case { QByteArray bRecv; int nRslt; const char *sWhat; };
+    QByteArray bBadCrc = bOurs;
+    bBadCrc[bBadCrc.size() - 1] = char(bBadCrc.back() ^ 0x40);
+    const Case aCase[] = {
+        {bOurs, 0, "our reply"},
+        {bOurs.left(6), MbusScanMore, "half of it"},
+        {MbusRtuWrap(2, Hex("030400010002")) + bOurs, 0, "another node first"},
+        {MbusRtuWrap(1, Hex("0602000003")) + bOurs, 0, "another function first"},
+        {MbusRtuWrap(1, Hex("8402")) + bOurs, 0, "another function's exception first"},
+        {bBadCrc, MbusCtrl::RsltCrc, "bad CRC"},
+        {MbusRtuWrap(1, Hex("8306")), 6, "exception"},
+        {MbusRtuWrap(1, Hex("8300")), MbusCtrl::RsltRead, "exception 0 is no success"},
+        {MbusRtuWrap(1, Hex("83")), MbusScanMore, "exception cut short"},
+        {Hex("FF64FFFF") + bOurs, MbusScanMore, "garbage with our reply behind: dropped together"},
+    };
+    for (const Case &c : aCase) {
+        QByteArray bRecv = c.bRecv;
+        EXPECT_EQ(MbusRtuScan(bRecv, r, bPdu), c.nRslt) << c.sWhat;
+        if (c.nRslt == 0) {
+            EXPECT_EQ(bPdu, Hex("030400070008")) << c.sWhat;
+        }
+    }
+}
+
+TEST(MbusFram, AsciiScanTakesEitherCaseAndChecksTheLrc)
+{
+    const MbusRqst r = Rqst(0x11, 3, 107, 1);
+    QByteArray bPdu;
+    // 11 03 02 01 2C: LRC = -(0x11+0x03+0x02+0x01+0x2C) = -0x43 = 0xBD.
+    struct Case { QByteArray bRecv; int nRslt; const char *sWhat; };
+    const Case aCase[] = {
+        {":110302012CBD\r\n", 0, "upper case"},
+        {":110302012cbd\r\n", 0, "lower case"},
+        {"\xFF junk:110302012CBD\r\n", 0, "noise before the colon"},
+        {":120302012CBC\r\n:110302012CBD\r\n", 0, "another node first"},
+        {":110302012CBD\r", MbusScanMore, "no LF yet"},
+        {":110302012CBE\r\n", MbusCtrl::RsltCrc, "bad LRC"},
+        {":110302012CXD\r\n", MbusCtrl::RsltCrc, "not hex"},
+        {":110302012CBD\n", MbusCtrl::RsltCrc, "no CR"},
+        {":1103:110302012CBD\r\n", MbusCtrl::RsltCrc, "a frame cut short by the next"},
+        {":1183026A\r\n", 2, "exception"},
+    };
+    for (const Case &c : aCase) {
+        QByteArray bRecv = c.bRecv;
+        EXPECT_EQ(MbusAsciiScan(bRecv, r, bPdu), c.nRslt) << c.sWhat;
+        if (c.nRslt == 0) {
+            EXPECT_EQ(bPdu, Hex("0302012C")) << c.sWhat;
+        }
+    }
+}
+
+} // namespace
