@@ -1,12 +1,18 @@
 #include "ApplBind.h"
 
+#include "CnfgScript.h"
 #include "CommCnct.h"
 #include "PrntCnfg.h"
 #include "PrvrXfer.h"
 #include "frmMain_MDI.h"
+#include "frmMbusMstr.h"
 
 void ApplBind()
 {
+    CnfgBind();
+    // The serial control and the connection manager's commands.
+    CommCnctBind();
+    MbusMstrFormReg();
     MainCmd.PrntRprt = PrntRprt;
     CnctPoll.PrvrPoll = PrvrPoll;
 }

@@ -1,5 +1,6 @@
 #include "ApplBind.h"
 #include "CommCnct.h"
+#include "FormUtil.h"
 #include "frmMain_MDI.h"
 
 #include <gtest/gtest.h>
@@ -11,4 +12,9 @@ TEST(ApplBind, WiresEveryAreaCommand)
     ApplBind();
     EXPECT_TRUE(bool(MainCmd.PrntRprt));
     EXPECT_TRUE(bool(CnctPoll.PrvrPoll));
+    EXPECT_TRUE(bool(MainCmd.PjctLoad));
+    EXPECT_TRUE(bool(MainCmd.PjctSaveAs));
+    EXPECT_TRUE(bool(MainCmd.CommPort));
+    EXPECT_TRUE(bool(MainCmd.CommDscn));
+    EXPECT_TRUE(FormMakerHas(QStringLiteral("frmMbusMstr")));
 }

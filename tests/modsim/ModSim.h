@@ -88,8 +88,8 @@ public:
 
     QList<ModSimTran> Log() const;
     void LogClr();
-    // Yields to the event loop until the log holds n transactions (the module logs a transaction
-    // once it has answered); false after nMs without.
+    // Yields to the event loop until the log holds n transactions (a transaction is logged just
+    // before its answer goes out); false after nMs without.
     bool LogWait(int n, int nMs = 5000) const;
 
     // Raw bytes onto the line now, unasked (noise, a stray answer).
