@@ -1,4 +1,6 @@
+#include "ApplBind.h"
 #include "ApplGlob.h"
+#include "frmMain_MDI.h"
 
 #include <QApplication>
 
@@ -6,9 +8,11 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(ApplName);
+    ApplBind();
     if (!Main())
         return 1;
-    if (QApplication::topLevelWidgets().isEmpty())
+    // Closing the main window ends the run; it may already be gone if the user closed it early.
+    if (!MainWndwLoaded())
         return 0;
     return app.exec();
 }

@@ -71,6 +71,9 @@ QString DttmText(uint32_t nDttm);
 void TrimNul(QString &s);
 QString TrimNulText(const QString &s);
 
+// Tests run the start-up on a program folder of their own (ending in "/"); empty in the program.
+inline QString AppFldrOvrd;
+
 // Start-up. ApplInit and ApplInitPjct answer false when the program cannot run; Main shows the
 // installation message then and answers false.
 bool ApplInit();

@@ -1,8 +1,15 @@
 #include "ApplGlob.h"
 
+#include "DictMetr.h"
 #include "LoclFacts.h"
+#include "MdlType.h"
+#include "MsysInfo.h"
 #include "LumoUtl.h"
 #include "MsgBox.h"
+#include "PjctData.h"
+#include "RegBlk.h"
+#include "LinkState.h"
+#include "frmMain_MDI.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -127,7 +134,9 @@ bool ApplInit()
     Appl.PrntIndt = QStringLiteral("    ");
     PrntRuleInit();
 
-    // Measurement systems and density units, then the blank remap entry, come here.
+    MsysInit();
+    DnsUInit();
+    // The blank remap entry comes here.
 
     Appl.AppVrsn = int16_t(AppVrsnMajr * 256 + AppVrsnMinr);
     Appl.AppVrsnText = QStringLiteral("%1.%2.%3")
@@ -135,13 +144,18 @@ bool ApplInit()
                            .arg(AppVrsnMinr, 2, 10, QLatin1Char('0'))
                            .arg(AppVrsnRvsn, 3, 10, QLatin1Char('0'));
 
-    Appl.AppFldr = QCoreApplication::applicationDirPath();
+    Appl.AppFldr = AppFldrOvrd.isEmpty() ? QCoreApplication::applicationDirPath() : AppFldrOvrd;
     if (!Appl.AppFldr.endsWith(QLatin1Char('/')))
         Appl.AppFldr += QLatin1Char('/');
     if (!QDir::setCurrent(Appl.AppFldr))
         return false;
 
-    // Platform table, module types, register blocks and the register dictionary come here.
+    PtfmInit();
+    if (!MdlTLoad(Appl.AppFldr + QStringLiteral("ProcType.dat")))
+        return false;
+    RegBlkInit();
+    if (!DictLoad())
+        return false;
     return true;
 }
 
@@ -171,6 +185,11 @@ bool Main()
         MsgBox(InstErrText, vbOKOnly);
         return false;
     }
-    // The new project of module type 0 (which opens the main window) and the link reset come here.
+    // Selecting module type 0 opens the main window (MdlTSlctHook) before the defaults are taken:
+    // it loads, shows the about box and fills its menus first.
+    MainWndwBind();
+    PjctNew(0);
+    CommReset();
+    MainWndw()->show();
     return true;
 }

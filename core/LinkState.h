@@ -1,8 +1,12 @@
 #pragma once
 // The PC side of the serial link and what was last read from the connected module. These records
 // live for the whole run; CommReset returns them to the project's values.
+#include "PjctData.h"
+
 #include <QString>
+#include <array>
 #include <cstdint>
+#include <functional>
 
 // PC link settings: ten words, Baud to Mode coded as in a module port so that the five words copy
 // from a port as one block.
@@ -86,6 +90,7 @@ struct SiteImageRec {
     int16_t PswdRead = 0;
     int16_t SlavPrim = 1;   // site register 100
     int16_t SlavVirt = 0;   // site register 101
+    std::array<PortCnfg, PortCount> Port{}; // site registers 102-105, 106-109, 110-113
     int32_t Opts = 0;       // site register 119, sign-extended
     bool AnlzPckd = false;  // option bit 12, or firmware older than 2.05
     int16_t EodMint = 0;    // minute of the day
@@ -107,3 +112,72 @@ struct SiteImageRec {
     int16_t StrmChng[4][16] = {};         // [stream - 1][meter - 1]
 };
 inline SiteImageRec SiteImage;
+
+// The module's copy of one meter's configuration, as far as the on-line windows need it.
+struct StrmOnlnRec {
+    int16_t PollFlag = 0;   // -1 when read
+    int32_t Opts = 0;       // stream register 0
+    int16_t CvalWord = 0;   // stream register 1
+};
+struct MetrOnlnRec {
+    int16_t PollFlag = 0;   // -1 when a poll of this meter completes
+    int16_t ActvStrm = 1;
+    int16_t StrmBits = 1;   // bit s - 1 for stream s
+    uint32_t CalbWord = 0;
+    QString Tag;
+    MetrClss Clss;
+    float RefTemp = 0.0f;
+    float RefPres = 0.0f;
+    int32_t CalcOpts = 0;
+    int32_t CtrlOpts = 0;   // bit 15 meter enabled
+    std::array<IsclRec, MetrIsclCount> Iscl{};
+    int32_t CmptSlct = 0;   // low 24 bits, one bit a component
+    std::array<int16_t, 4> SlotPrcs{};
+    std::array<int16_t, 4> StrmSlot{};
+    std::array<int16_t, 4> RaslSlct{};
+    UnitCnfg Unit;
+    int16_t DmtrType = 0;
+    uint32_t CkAlWord = 0;
+    std::array<RkivCnfg, 2> Rkiv{};          // daily, hourly
+    std::array<RkivFileStat, 2> RkivStat{};
+    std::array<StrmOnlnRec, StrmMax> Strm{};
+};
+// Meter m (1..16) is MetrOnln[m - 1].
+inline MetrOnlnRec MetrOnln[MetrMax];
+
+// The module's prover configuration.
+struct PrvrOnlnRec {
+    int16_t PollFlag = 0;
+    QString Tag;
+    int16_t Type = 0;
+    int16_t MstrMetr = 0;
+    int16_t UnitSyst = 0;
+    int16_t DnsUnit = 0;
+    int32_t Opts = 0;
+    int16_t RunsTotl = 0;
+    int16_t RunsSlct = 0;
+    int32_t RunsMaxm = 0;
+    int16_t Pass = 0;
+    int32_t MinPuls = 0;    // thousands
+    int32_t MaxTime = 0;    // seconds
+    std::array<IsclRec, PrvrIsclCount> Iscl{};
+};
+inline PrvrOnlnRec PrvrOnln;
+inline int16_t PrvrTypeOnln = 0;
+
+// Resets the PC link settings and the connection level from the project, then the images. Leaves
+// the serial control alone: the settings last applied stay on it until the next connection.
+void CommReset();
+// Forgets the module's identity: MdulIdnt takes the project's.
+void MdulIdntRset();
+// Copies MdulIdnt into the identity part of SiteImage.
+void MdulIdntKeep();
+// Seeds SiteImage, every MetrOnln and PrvrOnln from the project and clears the proving results.
+void OnlnInit();
+// Seeds meter m's image (1..16) from the project unless it holds polled data.
+void MetrOnlnCopy(int m);
+// Seeds the prover image from the project unless it holds polled data.
+void PrvrOnlnCopy();
+
+// Clears the proving results; set by the proving reads.
+inline std::function<void()> OnlnPrvgClr;

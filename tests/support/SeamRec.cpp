@@ -1,5 +1,20 @@
 #include "SeamRec.h"
 
+#include <gtest/gtest.h>
+
+void SeamDfltInstall()
+{
+    // A box or dialog no test expected would wait for a user forever: fail the test instead.
+    MsgBoxHookSet([](const MsgBoxCall &c) {
+        ADD_FAILURE() << "unexpected message box: " << c.sPrompt.toStdString();
+        return int(vbCancel);
+    });
+    FileDlgHookSet([](const FileDlgReq &r) {
+        ADD_FAILURE() << "unexpected file dialog: " << r.sTitle.toStdString();
+        return QString();
+    });
+}
+
 MsgBoxRec::MsgBoxRec()
 {
     MsgBoxHookSet([this](const MsgBoxCall &c) {
@@ -8,7 +23,7 @@ MsgBoxRec::MsgBoxRec()
     });
 }
 
-MsgBoxRec::~MsgBoxRec() { MsgBoxHookSet({}); }
+MsgBoxRec::~MsgBoxRec() { SeamDfltInstall(); }
 
 QStringList MsgBoxRec::Prompts() const
 {
@@ -26,4 +41,4 @@ FileDlgRec::FileDlgRec()
     });
 }
 
-FileDlgRec::~FileDlgRec() { FileDlgHookSet({}); }
+FileDlgRec::~FileDlgRec() { SeamDfltInstall(); }

@@ -6,6 +6,10 @@
 #include <QList>
 #include <QStringList>
 
+// Every test binary starts with these: an unexpected message box or file dialog fails the test
+// and answers Cancel instead of waiting for a user. The recorders put them back when they end.
+void SeamDfltInstall();
+
 class MsgBoxRec {
 public:
     MsgBoxRec();

@@ -1,5 +1,7 @@
 // One QApplication for the whole test binary. The offscreen platform is chosen here as well as
 // in CTest's environment, because test discovery may run the binary without that environment.
+#include "SeamRec.h"
+
 #include <QApplication>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -10,5 +12,6 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ::testing::InitGoogleMock(&argc, argv);
+    SeamDfltInstall();
     return RUN_ALL_TESTS();
 }

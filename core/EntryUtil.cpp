@@ -1,0 +1,340 @@
+#include "EntryUtil.h"
+
+#include "ApplGlob.h"
+#include "MdlType.h"
+#include "NumText.h"
+
+#include <QCoreApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPointer>
+#include <QRegularExpression>
+#include <cmath>
+#include <cstring>
+
+// ---- Entry routines --------------------------------------------------------------------------
+
+namespace {
+
+// Set while FocusRedo walks the focus through a field that has just been accepted, so that
+// the field does not check (and warn about) the same value again.
+int s_nRedo = 0;
+
+void Yield() { QCoreApplication::processEvents(); }
+
+// The active control of the window that holds pCtrl.
+QWidget *ActvCtrl(QWidget *pCtrl)
+{
+    QWidget *w = pCtrl ? pCtrl->window() : nullptr;
+    return w ? w->focusWidget() : nullptr;
+}
+
+class FieldFltr : public QObject {
+public:
+    FieldFltr(QLineEdit *pFld, FieldHooks h) : QObject(pFld), m_pFld(pFld), m_h(std::move(h)) {}
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (o != m_pFld)
+            return false;
+        switch (e->type()) {
+        case QEvent::FocusIn:
+            m_bHasFocus = true;
+            Got();
+            break;
+        case QEvent::FocusOut: {
+            const auto r = static_cast<QFocusEvent *>(e)->reason();
+            // Another window coming up (a message box, a menu) is not leaving the field.
+            if (r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason)
+                break;
+            // Only a field that really had the focus validates; a focus handed over and taken
+            // back while another field refused does not count.
+            if (!m_bHasFocus)
+                break;
+            m_bHasFocus = false;
+            if (s_nRedo == 0)
+                Lost();
+            break;
+        }
+        case QEvent::KeyPress: {
+            const int k = static_cast<QKeyEvent *>(e)->key();
+            if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+                Lost();
+                if (m_pFld)
+                    Got();
+                return true;
+            }
+            if (k == Qt::Key_Escape) {
+                if (m_h.Stored)
+                    m_pFld->setText(m_h.Stored());
+                return true;
+            }
+            break;
+        }
+        case QEvent::ShortcutOverride: {
+            // Keep a dialog's default button and its Esc from seeing the two keys.
+            const int k = static_cast<QKeyEvent *>(e)->key();
+            if (k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Escape)
+                e->accept();
+            break;
+        }
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    void Got()
+    {
+        SelAllText(m_pFld);
+        if (m_h.GotFocus)
+            m_h.GotFocus();
+    }
+    void Lost()
+    {
+        // A message box shown by the check must not start a second check of the same field.
+        if (m_bInLost || !m_h.LostFocus)
+            return;
+        m_bInLost = true;
+        QPointer<QObject> alive(this);
+        m_h.LostFocus();
+        if (alive)
+            m_bInLost = false;
+    }
+
+    QPointer<QLineEdit> m_pFld;
+    FieldHooks m_h;
+    bool m_bHasFocus = false;
+    bool m_bInLost = false;
+};
+
+} // namespace
+
+bool FocusTest(QWidget *pCtrl)
+{
+    FocusFail = false;
+    if (pCtrl)
+        pCtrl->setFocus(Qt::OtherFocusReason);
+    Yield();
+    return FocusFail;
+}
+
+void FocusBack(QWidget *pCtrl)
+{
+    FocusFail = true;
+    if (pCtrl)
+        pCtrl->setFocus(Qt::OtherFocusReason);
+}
+
+void FocusRedo(QWidget *pActv, QWidget *pEdit)
+{
+    if (!pActv || !pEdit || pActv == pEdit)
+        return;
+    ++s_nRedo;
+    pEdit->setFocus(Qt::OtherFocusReason);
+    pActv->setFocus(Qt::OtherFocusReason);
+    --s_nRedo;
+}
+
+bool FocusValidate(QWidget *pFld, QWidget *pOthr)
+{
+    FocusFail = false;
+    if (!pFld)
+        return FocusFail;
+    if (ActvCtrl(pFld) != pFld) {
+        pFld->setFocus(Qt::OtherFocusReason);
+        Yield();
+    }
+    if (!FocusFail && ActvCtrl(pFld) == pFld && pOthr) {
+        pOthr->setFocus(Qt::OtherFocusReason);
+        Yield();
+        if (!FocusFail)
+            pFld->setFocus(Qt::OtherFocusReason);
+    }
+    return FocusFail;
+}
+
+void SelAllText(QWidget *pCtrl)
+{
+    if (auto *e = qobject_cast<QLineEdit *>(pCtrl))
+        e->setSelection(0, int(e->text().size()));
+}
+
+void FieldBind(QLineEdit *pFld, FieldHooks h)
+{
+    if (!pFld)
+        return;
+    pFld->installEventFilter(new FieldFltr(pFld, std::move(h)));
+}
+
+// ---- Text routines ---------------------------------------------------------------------------
+
+QString CsvQuote(const QString &s)
+{
+    QString t = s;
+    t.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + t + QLatin1Char('"');
+}
+
+QString CsvQuoteIf(const QString &s)
+{
+    const bool bSep = !Appl.ListSep.isEmpty() && s.contains(Appl.ListSep);
+    if (bSep || s.contains(QLatin1Char('"')))
+        return CsvQuote(s);
+    return s;
+}
+
+QString FldPad(const QString &s, int16_t nWdth)
+{
+    if (nWdth >= 0)
+        return (s + QString(nWdth, QLatin1Char(' '))).left(nWdth);
+    const int w = -int(nWdth);
+    return (QString(w, QLatin1Char(' ')) + s).right(w);
+}
+
+QString FldCntr(const QString &s, int16_t nWdth)
+{
+    const int w = std::abs(int(nWdth));
+    const QString b(w, QLatin1Char(' '));
+    return (b + s + b).mid((w + s.size()) / 2, w);
+}
+
+QString FldCntrTrim(const QString &s, int16_t nWdth)
+{
+    QString t = FldCntr(s, nWdth);
+    while (t.endsWith(QLatin1Char(' ')))
+        t.chop(1);
+    return t;
+}
+
+QString HexFld(int32_t nValu, int16_t nWdth)
+{
+    if (nWdth <= 0)
+        return QString();
+    const QString h = QString::number(uint32_t(nValu), 16).toUpper();
+    return (QString(nWdth, QLatin1Char('0')) + h).right(nWdth);
+}
+
+QString DgtsFmat(float x, int16_t n)
+{
+    if (!std::isfinite(x))
+        return QStringLiteral("0");
+    const int a = int(QString::number(std::floor(double(x)), 'f', 0).size());
+    if (a >= n)
+        return QStringLiteral("0");
+    return QStringLiteral("0.") + QString(n - a, QLatin1Char('0'));
+}
+
+QString VrsnText(int32_t nVrsn)
+{
+    return QStringLiteral("%1.%2").arg(nVrsn / 256).arg(nVrsn % 256, 2, 10, QLatin1Char('0'));
+}
+
+QString VrsnRvsnText(int32_t nVrsn, int32_t nRvsn)
+{
+    return VrsnText(nVrsn) + QStringLiteral(".%1").arg(nRvsn, 3, 10, QLatin1Char('0'));
+}
+
+QString NumFmat(double x, const QString &sPtrn)
+{
+    static const QRegularExpression reExpo(QStringLiteral("[eE][+-]"));
+    const qsizetype e = sPtrn.indexOf(reExpo);
+    const QString sMant = e < 0 ? sPtrn : sPtrn.left(e);
+    const qsizetype d = sMant.indexOf(QLatin1Char('.'));
+    const QString sIntg = d < 0 ? sMant : sMant.left(d);
+    const QString sFrac = d < 0 ? QString() : sMant.mid(d + 1);
+    const int nIntgMin = int(sIntg.count(QLatin1Char('0')));
+    const int nFracReq = int(sFrac.count(QLatin1Char('0')));
+    const int nFrac = nFracReq + int(sFrac.count(QLatin1Char('#')));
+
+    auto fixed = [&](double v) {
+        QString t = QString::number(v, 'f', nFrac);
+        // Optional decimals ("#") go when they are zeros.
+        if (nFrac > nFracReq) {
+            int nDrop = nFrac - nFracReq;
+            while (nDrop-- > 0 && t.endsWith(QLatin1Char('0')))
+                t.chop(1);
+            if (t.endsWith(QLatin1Char('.')))
+                t.chop(1);
+        }
+        const bool bNeg = t.startsWith(QLatin1Char('-'));
+        if (bNeg)
+            t.remove(0, 1);
+        qsizetype p = t.indexOf(QLatin1Char('.'));
+        QString sI = p < 0 ? t : t.left(p);
+        const QString sF = p < 0 ? QString() : t.mid(p);
+        if (nIntgMin == 0 && sI == QLatin1String("0"))
+            sI.clear();
+        while (sI.size() < nIntgMin)
+            sI.prepend(QLatin1Char('0'));
+        t = sI + sF;
+        // A value that rounds to zero shows no sign.
+        static const QRegularExpression reZero(QStringLiteral("^[0.]*$"));
+        if (bNeg && !reZero.match(t).hasMatch())
+            t.prepend(QLatin1Char('-'));
+        return t;
+    };
+
+    QString t;
+    if (e < 0 || !std::isfinite(x)) {
+        t = fixed(x);
+    } else {
+        const QString sExpo = sPtrn.mid(e);
+        const int nExpoDgts = std::max(1, int(sExpo.mid(2).count(QLatin1Char('0'))));
+        const int nIntg = std::max(1, int(sIntg.count(QLatin1Char('0')) + sIntg.count(QLatin1Char('#'))));
+        int nExpo = 0;
+        double m = x;
+        if (x != 0.0) {
+            nExpo = int(std::floor(std::log10(std::fabs(x)))) - (nIntg - 1);
+            m = x / std::pow(10.0, nExpo);
+            // Rounding may carry into one more whole digit.
+            if (std::fabs(QString::number(m, 'f', nFrac).toDouble()) >= std::pow(10.0, nIntg)) {
+                ++nExpo;
+                m = x / std::pow(10.0, nExpo);
+            }
+        }
+        QString sE = QString::number(std::abs(nExpo));
+        while (sE.size() < nExpoDgts)
+            sE.prepend(QLatin1Char('0'));
+        const QChar cSign = nExpo < 0 ? QLatin1Char('-') : (sExpo[1] == QLatin1Char('+') ? QLatin1Char('+') : QChar());
+        t = fixed(m) + sExpo[0] + (cSign.isNull() ? QString() : QString(cSign)) + sE;
+    }
+    const QString sDcml = Appl.DcmlSymb.isEmpty() ? QStringLiteral(".") : Appl.DcmlSymb;
+    if (sDcml != QLatin1String("."))
+        t.replace(QLatin1Char('.'), sDcml);
+    return t;
+}
+
+QString PinpRawText(int32_t nRaw, int16_t nFmat, bool bSgnX, bool bFlotFmat)
+{
+    if (nFmat == -1 || (nFmat != 0 && bFlotFmat)) {
+        float f;
+        std::memcpy(&f, &nRaw, sizeof f);
+        return SnglText(f, Appl.DcmlSymb);
+    }
+    int32_t v = nRaw;
+    if (bSgnX && nFmat == 0 && MdlTCurr.Sg16)
+        v = int16_t(uint16_t(uint32_t(nRaw) & 0xFFFFu));
+    return QString::number(v);
+}
+
+QString PinpRawText(const uint8_t pRaw[4], int16_t nFmat, bool bSgnX, bool bFlotFmat)
+{
+    const uint32_t u = uint32_t(pRaw[0]) | uint32_t(pRaw[1]) << 8 | uint32_t(pRaw[2]) << 16 |
+                       uint32_t(pRaw[3]) << 24;
+    return PinpRawText(int32_t(u), nFmat, bSgnX, bFlotFmat);
+}
+
+void ValuSplt(ValuSpltRec &r, int32_t nValu)
+{
+    std::memcpy(&r.Flot, &nValu, sizeof r.Flot);
+    r.Lng = nValu;
+    const uint32_t u = uint32_t(nValu);
+    r.HiU = int32_t(u >> 16);
+    r.LoU = int32_t(u & 0xFFFFu);
+    r.HiI = int16_t(uint16_t(r.HiU));
+    r.LoI = int16_t(uint16_t(r.LoU));
+}

@@ -1,0 +1,73 @@
+#pragma once
+// Field validation shared by every window, and the text routines of reports, logs and CSV files.
+#include <QString>
+#include <cstdint>
+#include <functional>
+
+class QLineEdit;
+class QWidget;
+
+// True when the last field validation refused its value. Set by FocusBack, cleared by FocusTest
+// and FocusValidate.
+inline bool FocusFail = false;
+
+// A control that acts on validated fields starts with FocusTest on itself and does nothing when
+// it answers true: the focus moves to the control, the field that had it validates.
+bool FocusTest(QWidget *pCtrl);
+// A field that refuses its value takes the focus back.
+void FocusBack(QWidget *pCtrl);
+// After a message box that still accepted the value: the focus passes through the edited field
+// and returns to the active control.
+void FocusRedo(QWidget *pActv, QWidget *pEdit);
+// Forces the field's validation (a spin button does this before it steps): true when refused.
+bool FocusValidate(QWidget *pFld, QWidget *pOthr);
+// Selects the whole text of a text box.
+void SelAllText(QWidget *pCtrl);
+
+// Hooks a text field into the validation protocol. Gaining the focus selects all and runs
+// GotFocus; losing it (to another control of the program) runs LostFocus, which converts and
+// checks the text and, when it refuses, shows its message and calls FocusBack. Enter runs
+// LostFocus then GotFocus; Esc puts Stored() back into the field. Both keys are swallowed.
+struct FieldHooks {
+    std::function<void()> GotFocus;
+    std::function<void()> LostFocus;
+    std::function<QString()> Stored;
+};
+void FieldBind(QLineEdit *pFld, FieldHooks h);
+
+// Text routines.
+QString CsvQuote(const QString &s);
+// Quoted only when it holds the list separator (Appl.ListSep) or a double quote.
+QString CsvQuoteIf(const QString &s);
+// Width >= 0: left-justified, cut on the right; negative: right-justified, cut on the left.
+QString FldPad(const QString &s, int16_t nWdth);
+// Centred in |width| characters; an odd blank goes to the left, an odd excess is cut on the right.
+QString FldCntr(const QString &s, int16_t nWdth);
+QString FldCntrTrim(const QString &s, int16_t nWdth);
+// Upper-case hexadecimal in exactly nWdth digits (a negative value as 8 digits of two's complement).
+QString HexFld(int32_t nValu, int16_t nWdth);
+// A number pattern that shows x with n digit characters: "0" or "0." and zeros.
+QString DgtsFmat(float x, int16_t n);
+// 517 gives "2.05"; with revision 3, "2.05.003".
+QString VrsnText(int32_t nVrsn);
+QString VrsnRvsnText(int32_t nVrsn, int32_t nRvsn);
+// A number in a pattern of "0" and "#" digits with an optional decimal part ("#0.00", "0.0000")
+// and an optional exponent ("0.0e+00"), in the locale's decimal symbol (Appl.DcmlSymb).
+QString NumFmat(double x, const QString &sPtrn);
+
+// The text of a process input's raw value: nRaw holds the four raw bytes as one 32-bit value
+// (first byte least significant); nFmat is the scaling's raw format (0 scaled integer, 1 4-20 mA,
+// -1 floating point).
+QString PinpRawText(int32_t nRaw, int16_t nFmat, bool bSgnX, bool bFlotFmat);
+QString PinpRawText(const uint8_t pRaw[4], int16_t nFmat, bool bSgnX, bool bFlotFmat);
+
+// The readings of one 32-bit value.
+struct ValuSpltRec {
+    float Flot = 0;     // the 32 bits read as a float
+    int32_t Lng = 0;    // the value
+    int16_t HiI = 0;    // high 16 bits, signed
+    int16_t LoI = 0;    // low 16 bits, signed
+    int32_t HiU = 0;    // high 16 bits, 0..65535
+    int32_t LoU = 0;    // low 16 bits, 0..65535
+};
+void ValuSplt(ValuSpltRec &r, int32_t nValu);

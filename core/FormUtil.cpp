@@ -1,0 +1,313 @@
+#include "FormUtil.h"
+
+#include "ApplGlob.h"
+#include "frmMain_MDI.h"
+
+#include <QApplication>
+#include <QColor>
+#include <QHash>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPalette>
+#include <QWidget>
+
+QColor WinColr(uint32_t nBgr)
+{
+    return QColor(int(nBgr & 0xFF), int((nBgr >> 8) & 0xFF), int((nBgr >> 16) & 0xFF));
+}
+
+namespace {
+// Colour values of the presets.
+constexpr uint32_t ColrLtYl = 0xE0FFFF, ColrBlue = 0xFF0000, ColrDkGr = 0x004000, ColrGren = 0x008000,
+                   ColrWhit = 0xFFFFFF, ColrBlck = 0x000000, ColrRed = 0x0000FF, ColrYelw = 0x00FFFF,
+                   ColrBrGr = 0x00FF00, ColrBrwn = 0x004080, ColrPlGr = 0xC0FFC0, ColrLtGr = 0x80FF80;
+
+void BackSet(QWidget *p, uint32_t nBgr)
+{
+    QPalette pal = p->palette();
+    const QColor c = WinColr(nBgr);
+    pal.setColor(QPalette::Window, c);
+    pal.setColor(QPalette::Base, c);
+    pal.setColor(QPalette::Button, c);
+    p->setPalette(pal);
+    p->setAutoFillBackground(true);
+}
+
+void ForeSet(QWidget *p, uint32_t nBgr)
+{
+    QPalette pal = p->palette();
+    const QColor c = WinColr(nBgr);
+    pal.setColor(QPalette::WindowText, c);
+    pal.setColor(QPalette::Text, c);
+    pal.setColor(QPalette::ButtonText, c);
+    p->setPalette(pal);
+}
+
+void BoldSet(QWidget *p, bool bBold)
+{
+    QFont f = p->font();
+    f.setBold(bBold);
+    p->setFont(f);
+}
+
+// Locked: the control shows its value but takes no entry. Only controls that know the property.
+void LockSet(QWidget *p, bool bLock)
+{
+    if (p->metaObject()->indexOfProperty("readOnly") >= 0)
+        p->setProperty("readOnly", bLock);
+}
+
+void TabStopSet(QWidget *p, bool bStop)
+{
+    Qt::FocusPolicy f = p->focusPolicy();
+    if (bStop)
+        p->setFocusPolicy(Qt::FocusPolicy(f | Qt::TabFocus | Qt::ClickFocus));
+    else
+        p->setFocusPolicy(Qt::FocusPolicy(f & ~Qt::TabFocus));
+}
+
+// A plain widget becomes a child window of the main window; dialogs and windows stay on their own.
+bool FormIsChld(const QWidget *p)
+{
+    if (qobject_cast<QMdiSubWindow *>(p->parentWidget()))
+        return true;
+    const Qt::WindowType t = p->windowType();
+    return (t == Qt::Widget || t == Qt::Window) && !p->inherits("QDialog") && !p->inherits("QMainWindow");
+}
+
+QHash<QString, FormMaker> &Makers()
+{
+    static QHash<QString, FormMaker> h;
+    return h;
+}
+} // namespace
+
+void FormInit(QWidget *pForm)
+{
+    if (!pForm)
+        return;
+    if (frmMain_MDI *pMain = MainWndwLoaded())
+        pForm->setWindowIcon(pMain->windowIcon());
+    if (auto *p = pForm->findChild<QWidget *>(QStringLiteral("lblMbusStat"))) {
+        BackSet(p, ColrLtGr);
+        ForeSet(p, ColrBlue);
+        BoldSet(p, true);
+    }
+    if (auto *p = pForm->findChild<QWidget *>(QStringLiteral("lblNote")))
+        StylNote(p, true);
+}
+
+void FormPlace(QWidget *pForm, int16_t x, int16_t y)
+{
+    if (!pForm)
+        return;
+    frmMain_MDI *pMain = MainWndwLoaded();
+    if (!pMain)
+        return;
+    x = int16_t(qBound(-10, int(x), 10));
+    y = int16_t(qBound(-10, int(y), 10));
+    // A child window's load handler runs before it has its sub-window: keep the place, and the
+    // opener applies it once the window sits in the client area.
+    pForm->setProperty("FormPlaceX", int(x));
+    pForm->setProperty("FormPlaceY", int(y));
+    if (FormIsChld(pForm) && !qobject_cast<QMdiSubWindow *>(pForm->parentWidget()))
+        return;
+    QWidget *pArea = pMain->MdiArea()->viewport();
+    const float W = float(pArea->width()), H = float(pArea->height());
+    // A child window moves its sub-window frame inside the client area; any other window moves on
+    // the screen, relative to where the client area lies.
+    auto *pSub = qobject_cast<QMdiSubWindow *>(pForm->parentWidget());
+    QWidget *pMove = pSub ? static_cast<QWidget *>(pSub) : pForm;
+    const QSize sz = pMove->frameGeometry().size();
+    QPoint d;
+    if (!pSub)
+        d = pArea->mapToGlobal(QPoint(0, 0));
+    const float left = (W - float(sz.width())) / 20.0f * float(x + 10) + float(d.x());
+    const float top = (H - float(sz.height())) / 20.0f * float(y + 10) + float(d.y());
+    pMove->move(qRound(left), qRound(top));
+}
+
+void StylNote(QWidget *p, bool bBold)
+{
+    if (!p)
+        return;
+    BackSet(p, ColrLtYl);
+    ForeSet(p, ColrBlue);
+    BoldSet(p, bBold);
+}
+
+void StylLabl(QWidget *p, bool)
+{
+    if (!p)
+        return;
+    BackSet(p, ColrLtYl);
+    ForeSet(p, ColrDkGr);
+    BoldSet(p, true);
+}
+
+void StylSlct(QWidget *p, bool)
+{
+    if (!p)
+        return;
+    BackSet(p, ColrWhit);
+    ForeSet(p, ColrGren);
+    BoldSet(p, true);
+}
+
+void StylRdon(QWidget *p, bool)
+{
+    if (!p)
+        return;
+    BackSet(p, ColrWhit);
+    ForeSet(p, ColrBlck);
+    LockSet(p, true);
+    TabStopSet(p, false);
+}
+
+void StylEdit(QWidget *p, bool bChsr, bool)
+{
+    if (!p)
+        return;
+    BackSet(p, ColrWhit);
+    ForeSet(p, bChsr ? ColrRed : ColrBlue);
+}
+
+void StylIdnt(QWidget *p, bool bTag, int32_t nCtrlOpts, int32_t nAlrm)
+{
+    if (!p)
+        return;
+    if (bTag) {
+        // Bit 15 of the control options: the meter is enabled.
+        const uint32_t nBack = (nCtrlOpts & 0x8000) == 0 ? ColrBlck : nAlrm != 0 ? ColrRed : ColrGren;
+        BackSet(p, nBack);
+        ForeSet(p, ColrWhit);
+    } else {
+        BackSet(p, ColrLtYl);
+        ForeSet(p, ColrBrwn);
+    }
+    BoldSet(p, true);
+}
+
+void StylDspl(QWidget *p, bool bLive, bool bAlrm)
+{
+    if (!p)
+        return;
+    if (bLive) {
+        BackSet(p, bAlrm ? ColrRed : ColrBlck);
+        ForeSet(p, ColrYelw);
+    } else {
+        BackSet(p, ColrBlck);
+        ForeSet(p, bAlrm ? ColrRed : ColrBrGr);
+    }
+    BoldSet(p, true);
+    LockSet(p, true);
+    TabStopSet(p, bLive);
+}
+
+void StylIndc(QWidget *p)
+{
+    if (!p)
+        return;
+    BackSet(p, ColrBlck);
+    ForeSet(p, ColrPlGr);
+    BoldSet(p, true);
+    LockSet(p, true);
+    TabStopSet(p, false);
+}
+
+QString PrmIName(int16_t nDevc, int16_t nPrmInpt, bool bCapt)
+{
+    QString s = nDevc == 1 ? QStringLiteral("pulse frequency")
+              : nPrmInpt == 1 ? QStringLiteral("flow rate")
+                              : QStringLiteral("differential pressure");
+    if (bCapt)
+        s[0] = s[0].toUpper();
+    return s;
+}
+
+QString VapoSpel()
+{
+    return Appl.UsEnglish ? QString() : QStringLiteral("u");
+}
+
+void FormMakerSet(const QString &sName, FormMaker fnMake)
+{
+    if (fnMake)
+        Makers().insert(sName, std::move(fnMake));
+    else
+        Makers().remove(sName);
+    if (frmMain_MDI *pMain = MainWndwLoaded())
+        pMain->MenuRfsh();
+}
+
+bool FormMakerHas(const QString &sName)
+{
+    return Makers().contains(sName);
+}
+
+QWidget *FormFind(const QString &sName)
+{
+    if (frmMain_MDI *pMain = MainWndwLoaded()) {
+        for (QMdiSubWindow *pSub : pMain->MdiArea()->subWindowList())
+            if (pSub->widget() && pSub->widget()->objectName() == sName)
+                return pSub->widget();
+    }
+    for (QWidget *p : QApplication::topLevelWidgets())
+        if (p->objectName() == sName && !qobject_cast<QMdiSubWindow *>(p))
+            return p;
+    return nullptr;
+}
+
+QWidget *FormOpen(const QString &sName)
+{
+    const auto it = Makers().constFind(sName);
+    if (it == Makers().constEnd())
+        return nullptr;
+    BusyIncr();
+    QWidget *pForm = FormFind(sName);
+    if (!pForm) {
+        pForm = (*it)();
+        if (pForm) {
+            if (pForm->objectName().isEmpty())
+                pForm->setObjectName(sName);
+            pForm->setAttribute(Qt::WA_DeleteOnClose);
+            frmMain_MDI *pMain = MainWndwLoaded();
+            // Dialogs and other top-level windows stay on their own; the rest live in the client area
+            // (on their own too while there is no main window, as in a window's own tests).
+            if (pMain && FormIsChld(pForm)) {
+                QMdiSubWindow *pSub = pMain->MdiArea()->addSubWindow(pForm);
+                pSub->setAttribute(Qt::WA_DeleteOnClose);
+                pSub->adjustSize();
+                const QVariant vx = pForm->property("FormPlaceX"), vy = pForm->property("FormPlaceY");
+                if (vx.isValid() && vy.isValid())
+                    FormPlace(pForm, int16_t(vx.toInt()), int16_t(vy.toInt()));
+                pSub->show();
+            } else {
+                pForm->show();
+            }
+        }
+    }
+    if (pForm) {
+        if (auto *pSub = qobject_cast<QMdiSubWindow *>(pForm->parentWidget())) {
+            pSub->showNormal();
+            if (frmMain_MDI *pMain = MainWndwLoaded())
+                pMain->MdiArea()->setActiveSubWindow(pSub);
+        } else {
+            pForm->show();
+            pForm->raise();
+            pForm->activateWindow();
+        }
+        pForm->setFocus();
+    }
+    BusyDecr();
+    return pForm;
+}
+
+const char *const FormBindName[FormBindCount] = {"frmCnfgMetr", "frmOvrl", "frmMtrd", "frmRkiv", "frmAudtDetl"};
+
+void FormBind()
+{
+    for (int i = 0; i < FormBindCount; ++i)
+        FormBound[i] = FormMakerHas(QString::fromLatin1(FormBindName[i]));
+}

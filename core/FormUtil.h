@@ -1,0 +1,53 @@
+#pragma once
+// Child-window framework: the common set-up of every window, its placement over the main window,
+// the colour presets shared by controls of the same role, and the window openers through which
+// one area opens another area's window without including it.
+#include <QString>
+#include <cstdint>
+#include <functional>
+
+class QColor;
+class QWidget;
+
+// A colour value written as 0x00BBGGRR.
+QColor WinColr(uint32_t nBgr);
+
+// Called first in every window's load handler: the main window's icon, and the common look of the
+// optional labels lblMbusStat and lblNote. A window without them only takes the icon.
+void FormInit(QWidget *pForm);
+// Places the window at a fraction of the main window's client area: x and y from -10 (left, top)
+// through 0 (centre) to 10 (right, bottom).
+void FormPlace(QWidget *pForm, int16_t x, int16_t y);
+
+// Colour presets. A null control, or one without the property, is left alone.
+void StylNote(QWidget *pCtrl, bool bBold);
+void StylLabl(QWidget *pCtrl, bool bFlag = false);
+void StylSlct(QWidget *pCtrl, bool bFlag = false);
+void StylRdon(QWidget *pCtrl, bool bFlag = false);
+void StylEdit(QWidget *pCtrl, bool bChsr, bool bFlag = false);
+void StylIdnt(QWidget *pCtrl, bool bTag, int32_t nCtrlOpts, int32_t nAlrm);
+void StylDspl(QWidget *pCtrl, bool bLive, bool bAlrm);
+void StylIndc(QWidget *pCtrl);
+
+// "pulse frequency", "flow rate" or "differential pressure", first letter upper-cased on request.
+QString PrmIName(int16_t nDevc, int16_t nPrmInpt, bool bCapt);
+// "" for US English, else "u": "Vapo" + VapoSpel() + "r".
+QString VapoSpel();
+
+// Window openers. Each area registers how to make its windows, by the window's name; the main
+// window's menu items stay disabled while nothing makes their window.
+using FormMaker = std::function<QWidget *()>;
+void FormMakerSet(const QString &sName, FormMaker fnMake);
+bool FormMakerHas(const QString &sName);
+// The loaded window of that name (child or top-level), or null.
+QWidget *FormFind(const QString &sName);
+// Loads the window unless it is loaded already, shows it as a child of the main window and gives
+// it the focus; the busy level is raised meanwhile. Null when nothing makes that window.
+QWidget *FormOpen(const QString &sName);
+
+// The windows that the module-type selection binds; the main window opens these only while bound.
+enum FormBindItem { FormBindMetr, FormBindOvrl, FormBindMtrd, FormBindRkiv, FormBindAudtDetl, FormBindCount };
+extern const char *const FormBindName[FormBindCount];
+inline bool FormBound[FormBindCount] = {};
+// Binds each of the five windows whose maker is registered (the window is made when opened).
+void FormBind();

@@ -1,0 +1,124 @@
+#include "PjctData.h"
+
+#include "ApplGlob.h"
+#include "LumoUtl.h"
+#include "MdlType.h"
+#include "MetrClss.h"
+#include "RmapTabl.h"
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QWidget>
+
+void PjctRset()
+{
+    SiteDflt();
+    RmapCler();
+    for (int m = 1; m <= MetrMax; ++m) {
+        ClassRset(MetrCnfg[m - 1].Clss);
+        MetrDflt(m);
+    }
+    PrvrClassRset();
+    PrvrDflt();
+}
+
+void PjctNew(int nMdlT)
+{
+    MdlTSlct(int16_t(nMdlT));
+    PjctRset();
+    PjctPath.clear();
+    PjctDspl = QStringLiteral("(new file)");
+    PjctChngFlag = false;
+    LoadIncm = false;
+    UpldIncm = false;
+}
+
+QString MainCptnText(const QString &sSufx)
+{
+    QString sTail = sSufx;
+    if (LoadIncm)
+        sTail = QStringLiteral(" (file load was incomplete)");
+    else if (UpldIncm)
+        sTail = QStringLiteral(" (upload was incomplete)");
+    return ApplName + QStringLiteral("  -  ") + MdlTCurr.Desc + QLatin1Char(' ') + PjctDspl + sTail;
+}
+
+void MainCptn(const QString &sSufx)
+{
+    const QString sCptn = MainCptnText(sSufx);
+    if (MainCptnShow)
+        MainCptnShow(sCptn);
+}
+
+void PjctChng()
+{
+    LoadIncm = false;
+    UpldIncm = false;
+    if (!PjctChngFlag) {
+        PjctChngFlag = true;
+        MainCptn(QStringLiteral(" (changed)"));
+    }
+    SiteCnfg.ChngTime = LumoDttmSys();
+    SiteCnfg.ChngTimeText = DttmText(SiteCnfg.ChngTime);
+}
+
+QList<QWidget *> PjctWndwOpen()
+{
+    if (PjctWndwList)
+        return PjctWndwList();
+    QList<QWidget *> list;
+    auto add = [&list](QWidget *w) {
+        if (w && !list.contains(w))
+            list.append(w);
+    };
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (!top->isVisible())
+            continue;
+        add(top);
+        for (QMdiArea *area : top->findChildren<QMdiArea *>())
+            for (QMdiSubWindow *sub : area->subWindowList(QMdiArea::CreationOrder))
+                add(sub->widget());
+    }
+    return list;
+}
+
+// Calls pMember on every open window that has it. A window may close while an earlier one is
+// being told (a member can yield to the event loop), so each is held weakly.
+static void PjctBrdc(const char *pMember)
+{
+    QList<QPointer<QWidget>> list;
+    for (QWidget *w : PjctWndwOpen())
+        list.append(w);
+    const QByteArray sSign = QByteArray(pMember) + "()";
+    for (const QPointer<QWidget> &w : list) {
+        if (!w || w->metaObject()->indexOfMethod(sSign.constData()) < 0)
+            continue;
+        try {
+            QMetaObject::invokeMethod(w.data(), pMember, Qt::DirectConnection);
+        } catch (...) {
+            // A window's own failure never stops the others from following the selection.
+        }
+    }
+}
+
+void MetrSlct(int m, bool bForced)
+{
+    if (m < 1 || m > MdlTCurr.Mtrs || m > MetrMax || (m == CurrMetr && !bForced))
+        return;
+    CurrMetr = int16_t(m);
+    PjctBrdc("Form_SlctMetr");
+}
+
+void StrmSlct(int s)
+{
+    if (s < 1 || s > MdlTCurr.Strs || s > StrmMax || s == CurrStrm)
+        return;
+    CurrStrm = int16_t(s);
+    PjctBrdc("Form_SlctStrm");
+}
+
+void FormNoOp(QWidget *)
+{
+}

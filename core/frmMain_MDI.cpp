@@ -1,0 +1,517 @@
+#include "frmMain_MDI.h"
+
+#include "MdlTChng.h"
+
+#include "AboutCall.h"
+#include "ApplGlob.h"
+#include "FormUtil.h"
+#include "LinkState.h"
+#include "MdlType.h"
+#include "MsgBox.h"
+#include "PjctData.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPointer>
+#include <QStyle>
+#include <QUrl>
+
+namespace {
+QPointer<frmMain_MDI> MainInst;
+
+constexpr int PtfmSlotCount = 8;
+
+// Menu texts come from the data files: a "&" there is a character, not an access key.
+QString MenuText(const QString &s)
+{
+    QString t = s;
+    return t.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+struct WndwItem {
+    const char *item;
+    const char *form;
+    int bind; // FormBindItem that must be bound, or -1
+};
+// The windows the menus open, and the binding each needs.
+const WndwItem WndwItems[] = {
+    {"mnuPjctSite", "frmCnfgSite", -1},
+    {"mnuPjctMetr", "frmCnfgMetr", FormBindMetr},
+    {"mnuPjctPrvr", "frmCnfgPrvr", -1},
+    {"mnuPjctTags", "frmPlcTagGn", -1},
+    {"mnuPjctDict", "frmDictDspl", -1},
+    {"mnuOnlnOvrl", "frmOvrl", FormBindOvrl},
+    {"mnuOnlnMtrd", "frmMtrd", FormBindMtrd},
+    {"mnuOnlnAudt", "frmAudt", FormBindAudtDetl},
+    {"mnuOnlnRkiv", "frmRkiv", FormBindRkiv},
+    {"mnuOnlnEvlg", "frmEvlg", -1},
+    {"mnuOnlnPrvg", "frmPrvg", -1},
+    {"mnuOnlnCkAl", "frmCkAl", -1},
+    {"mnuCommMbus", "frmMbusMstr", -1},
+};
+
+bool WndwAvail(const WndwItem &w)
+{
+    return FormMakerHas(QString::fromLatin1(w.form)) && (w.bind < 0 || FormBound[w.bind]);
+}
+
+void WndwOpen(const WndwItem &w)
+{
+    if (WndwAvail(w))
+        FormOpen(QString::fromLatin1(w.form));
+}
+
+QString PtfmSlotName(const QString &sBase, int i)
+{
+    return QStringLiteral("%1(%2)").arg(sBase).arg(i);
+}
+} // namespace
+
+int16_t MenuItemMdlT(int nItem)
+{
+    const int p = nItem / 100, j = nItem % 100;
+    if (nItem < 0 || p >= PtfmCnt || j >= PtfmInfo[p].TypeList.size())
+        return -1;
+    const int16_t t = PtfmInfo[p].TypeList[j];
+    return t >= 0 && t < MdlTInfo.size() ? t : int16_t(-1);
+}
+
+frmMain_MDI::frmMain_MDI(QWidget *pParent) : QMainWindow(pParent)
+{
+    setObjectName(QStringLiteral("frmMain_MDI"));
+    SaveGard = false;
+    setWindowTitle(ApplName);
+    setWindowIcon(QApplication::windowIcon().isNull() ? style()->standardIcon(QStyle::SP_ComputerIcon)
+                                                      : QApplication::windowIcon());
+    m_pArea = new QMdiArea(this);
+    m_pArea->setObjectName(QStringLiteral("mdiArea"));
+    setCentralWidget(m_pArea);
+    MenuBuild();
+    MenuRfsh();
+}
+
+frmMain_MDI::~frmMain_MDI()
+{
+    if (MenuLockShow && MainInst == this)
+        MenuLockShow = nullptr;
+}
+
+QMenu *frmMain_MDI::MenuTop(const QString &sName, const QString &sText)
+{
+    QMenu *pMenu = menuBar()->addMenu(sText);
+    pMenu->setObjectName(sName);
+    pMenu->menuAction()->setObjectName(sName);
+    m_topMenus.append(pMenu);
+    return pMenu;
+}
+
+QAction *frmMain_MDI::MenuItem(QMenu *pMenu, const QString &sName, const QString &sText, std::function<void()> fn)
+{
+    QAction *pItem = pMenu->addAction(sText);
+    pItem->setObjectName(sName);
+    connect(pItem, &QAction::triggered, this, [fn = std::move(fn)] { fn(); });
+    return pItem;
+}
+
+void frmMain_MDI::PtfmMenuBuild(QMenu *pMenu, const QString &sBase, const std::function<void(int)> &fn)
+{
+    // Slot 0 is itself a command (the module type that stands for no particular module); slots 1
+    // to 7 are submenus of twenty items each. All start empty and hidden.
+    for (int i = 0; i < PtfmSlotCount; ++i) {
+        if (i == 0) {
+            QAction *pSlot = MenuItem(pMenu, PtfmSlotName(sBase + QStringLiteral("Ptfm"), 0), QString(), [fn] { fn(0); });
+            pSlot->setVisible(false);
+            continue;
+        }
+        QMenu *pSub = pMenu->addMenu(QString());
+        pSub->setObjectName(PtfmSlotName(sBase + QStringLiteral("Ptfm"), i));
+        pSub->menuAction()->setObjectName(pSub->objectName());
+        pSub->menuAction()->setVisible(false);
+        for (int j = 0; j < PtfmTypeMenuMax; ++j) {
+            const int n = i * 100 + j;
+            QAction *pItem = MenuItem(pSub, PtfmSlotName(sBase + QStringLiteral("PtfmItem"), n), QString(), [fn, n] { fn(n); });
+            pItem->setVisible(false);
+        }
+    }
+}
+
+void frmMain_MDI::MenuBuild()
+{
+    QMenu *pFile = MenuTop(QStringLiteral("mnuFile"), QStringLiteral("&File"));
+    QMenu *pNewP = pFile->addMenu(QStringLiteral("&New"));
+    pNewP->setObjectName(QStringLiteral("mnuFileNewP"));
+    pNewP->menuAction()->setObjectName(QStringLiteral("mnuFileNewP"));
+    PtfmMenuBuild(pNewP, QStringLiteral("mnuFileNewP"), [this](int n) { FileNewP(n); });
+    MenuItem(pFile, QStringLiteral("mnuFileLoad"), QStringLiteral("&Load ..."), [this] { FileLoad(); });
+    MenuItem(pFile, QStringLiteral("mnuFileSave"), QStringLiteral("&Save"), [this] { FileSave(); });
+    MenuItem(pFile, QStringLiteral("mnuFileSvas"), QStringLiteral("Save &As ..."), [this] { FileSave(); });
+    MenuItem(pFile, QStringLiteral("mnuFilePrnt"), QStringLiteral("&Print Report ..."), [this] { FilePrnt(); });
+    MenuItem(pFile, QStringLiteral("mnuFileRset"), QStringLiteral("&Reset"), [this] { FileRset(); });
+    MenuItem(pFile, QStringLiteral("mnuFileExit"), QStringLiteral("E&xit"), [this] { FileExit(); });
+
+    QMenu *pPjct = MenuTop(QStringLiteral("mnuPjct"), QStringLiteral("&Project"));
+    auto wndw = [](const char *item) {
+        for (const WndwItem &w : WndwItems)
+            if (qstrcmp(w.item, item) == 0)
+                return w;
+        return WndwItem{item, "", -1};
+    };
+    auto open = [wndw](const char *item) { return [w = wndw(item)] { WndwOpen(w); }; };
+    MenuItem(pPjct, QStringLiteral("mnuPjctSite"), QStringLiteral("&Site Configuration ..."), open("mnuPjctSite"));
+    MenuItem(pPjct, QStringLiteral("mnuPjctMetr"), QStringLiteral("&Meter Configuration ..."), open("mnuPjctMetr"));
+    MenuItem(pPjct, QStringLiteral("mnuPjctPrvr"), QStringLiteral("Pro&ver Configuration ..."), open("mnuPjctPrvr"));
+    MenuItem(pPjct, QStringLiteral("mnuPjctDnld"), QStringLiteral("&Download Project"), [] {
+        if (MainCmd.PjctDnld)
+            MainCmd.PjctDnld();
+    });
+    MenuItem(pPjct, QStringLiteral("mnuPjctUpld"), QStringLiteral("&Upload Project"), [] {
+        if (MainCmd.PjctUpld)
+            MainCmd.PjctUpld();
+    });
+    QMenu *pMdlT = pPjct->addMenu(QStringLiteral("&Change Module Type"));
+    pMdlT->setObjectName(QStringLiteral("mnuPjctMdlT"));
+    pMdlT->menuAction()->setObjectName(QStringLiteral("mnuPjctMdlT"));
+    PtfmMenuBuild(pMdlT, QStringLiteral("mnuPjctMdlT"), [this](int n) { PjctMdlT(n); });
+    MenuItem(pPjct, QStringLiteral("mnuPjctTags"), QStringLiteral("Make &PLC Tags"), [this] { PjctTags(); });
+    MenuItem(pPjct, QStringLiteral("mnuPjctDict"), QStringLiteral("Modbus Dic&tionary ..."), open("mnuPjctDict"));
+
+    QMenu *pOnln = MenuTop(QStringLiteral("mnuOnln"), QStringLiteral("&On-line"));
+    MenuItem(pOnln, QStringLiteral("mnuOnlnOvrl"), QStringLiteral("&Overall Monitor ..."), open("mnuOnlnOvrl"));
+    MenuItem(pOnln, QStringLiteral("mnuOnlnMtrd"), QStringLiteral("&Meter Monitor ..."), open("mnuOnlnMtrd"));
+    MenuItem(pOnln, QStringLiteral("mnuOnlnAudt"), QStringLiteral("&Audit Scan ..."), open("mnuOnlnAudt"));
+    MenuItem(pOnln, QStringLiteral("mnuOnlnRkiv"), QStringLiteral("Ar&chive ..."), open("mnuOnlnRkiv"));
+    MenuItem(pOnln, QStringLiteral("mnuOnlnEvlg"), QStringLiteral("E&vent Log ..."), open("mnuOnlnEvlg"));
+    MenuItem(pOnln, QStringLiteral("mnuOnlnPrvg"), QStringLiteral("Meter &Proving ..."), open("mnuOnlnPrvg"));
+    MenuItem(pOnln, QStringLiteral("mnuOnlnCkAl"), QStringLiteral("Chec&ksum Alarms ..."), open("mnuOnlnCkAl"));
+
+    QMenu *pComm = MenuTop(QStringLiteral("mnuComm"), QStringLiteral("&Communications"));
+    MenuItem(pComm, QStringLiteral("mnuCommPort"), QStringLiteral("Local &Port Settings ..."), [this] {
+        if (!MainCmd.CommPort)
+            return;
+        setCursor(Qt::WaitCursor);
+        MainCmd.CommPort();
+        unsetCursor();
+    });
+    MenuItem(pComm, QStringLiteral("mnuCommDscn"), QStringLiteral("&Disconnect Module"), [] {
+        if (MainCmd.CommDscn)
+            MainCmd.CommDscn();
+    });
+    MenuItem(pComm, QStringLiteral("mnuCommMbus"), QStringLiteral("&Modbus Master ..."), open("mnuCommMbus"));
+
+    m_pWndw = MenuTop(QStringLiteral("mnuWndw"), QStringLiteral("&Window"));
+    connect(m_pWndw, &QMenu::aboutToShow, this, [this] { WndwMenuShow(); });
+
+    QMenu *pHelp = MenuTop(QStringLiteral("mnuHelp"), QStringLiteral("&Help"));
+    MenuItem(pHelp, QStringLiteral("mnuHelpHelp"), QStringLiteral("QMX Manager &Help ..."), [this] { HelpHelp(); })
+        ->setShortcut(QKeySequence::HelpContents);
+    MenuItem(pHelp, QStringLiteral("mnuHelpBanr"), QStringLiteral("&About QMX Manager ..."), [this] { BanrShow(); });
+
+    // Opening a menu brings its items up to date with the module type and what exists.
+    for (QMenu *p : std::as_const(m_topMenus))
+        connect(p, &QMenu::aboutToShow, this, [this] { MenuRfsh(); });
+}
+
+QAction *frmMain_MDI::Item(const QString &sName) const
+{
+    return findChild<QAction *>(sName);
+}
+
+void frmMain_MDI::WndwMenuShow()
+{
+    m_pWndw->clear();
+    const QList<QMdiSubWindow *> subs = m_pArea->subWindowList();
+    for (int i = 0; i < subs.size(); ++i) {
+        QMdiSubWindow *pSub = subs[i];
+        const QString sText = QStringLiteral("&%1 %2").arg(i + 1).arg(MenuText(pSub->windowTitle()));
+        QAction *pItem = m_pWndw->addAction(sText);
+        pItem->setObjectName(QStringLiteral("mnuWndwItem(%1)").arg(i));
+        pItem->setCheckable(true);
+        pItem->setChecked(pSub == m_pArea->activeSubWindow());
+        QPointer<QMdiSubWindow> ps(pSub);
+        connect(pItem, &QAction::triggered, this, [this, ps] {
+            if (ps)
+                m_pArea->setActiveSubWindow(ps);
+        });
+    }
+}
+
+void frmMain_MDI::MenuInit()
+{
+    MenuRfsh();
+}
+
+void frmMain_MDI::MenuRfsh()
+{
+    auto set = [this](const char *name, bool b) {
+        if (QAction *p = Item(QString::fromLatin1(name)))
+            p->setEnabled(b);
+    };
+    const bool bType = MdlTCurr.MdlTIndx != 0;
+    const bool bFw207 = FirmVrsn >= 0x0207;
+    // Items held by the menu locks.
+    set("mnuFileNewP", MenuLockCntr[MenuLockNewPItem] == 0);
+    set("mnuFileLoad", MenuLockCntr[MenuLockLoadItem] == 0 && bool(MainCmd.PjctLoad));
+    set("mnuFileRset", MenuLockCntr[MenuLockRsetItem] == 0);
+    set("mnuPjctUpld", MenuLockCntr[MenuLockUpldItem] == 0 && bool(MainCmd.PjctUpld));
+    set("mnuPjctMdlT", MenuLockCntr[MenuLockMdlTItem] == 0);
+    // Items that need a module type other than 0.
+    set("mnuFileSave", bType && bool(MainCmd.PjctSaveAs));
+    set("mnuFileSvas", bType && bool(MainCmd.PjctSaveAs));
+    set("mnuFilePrnt", bType && bool(MainCmd.PrntRprt));
+    set("mnuPjctDnld", bType && bool(MainCmd.PjctDnld));
+    set("mnuCommPort", bool(MainCmd.CommPort));
+    set("mnuCommDscn", bool(MainCmd.CommDscn));
+    // Window items: their window exists, and the module type allows them.
+    for (const WndwItem &w : WndwItems) {
+        bool b = WndwAvail(w);
+        if (qstrcmp(w.item, "mnuPjctPrvr") == 0 || qstrcmp(w.item, "mnuOnlnPrvg") == 0)
+            b = b && bFw207;
+        else if (qstrcmp(w.item, "mnuPjctTags") == 0)
+            b = b && MdlTCurr.PlcT;
+        set(w.item, b);
+    }
+}
+
+void frmMain_MDI::MenuFill()
+{
+    auto fill = [this](const QString &sBase) {
+        for (int i = 0; i < PtfmSlotCount; ++i) {
+            QAction *pSlot = Item(PtfmSlotName(sBase + QStringLiteral("Ptfm"), i));
+            if (!pSlot)
+                continue;
+            const bool bRow = i < PtfmCnt && !PtfmInfo[i].TypeList.isEmpty();
+            pSlot->setVisible(bRow);
+            if (!bRow)
+                continue;
+            const QList<int16_t> &list = PtfmInfo[i].TypeList;
+            if (i == 0) {
+                const int16_t t = MenuItemMdlT(0);
+                pSlot->setText(t >= 0 ? MenuText(MdlTInfo[t].Name) : QString());
+                continue;
+            }
+            pSlot->setText(MenuText(PtfmInfo[i].Name));
+            for (int j = 0; j < PtfmTypeMenuMax; ++j) {
+                QAction *pItem = Item(PtfmSlotName(sBase + QStringLiteral("PtfmItem"), i * 100 + j));
+                const int16_t t = j < list.size() ? MenuItemMdlT(i * 100 + j) : int16_t(-1);
+                if (!pItem)
+                    continue;
+                pItem->setVisible(t >= 0);
+                pItem->setText(t >= 0 ? MenuText(MdlTInfo[t].Name) : QString());
+            }
+        }
+    };
+    fill(QStringLiteral("mnuFileNewP"));
+    fill(QStringLiteral("mnuPjctMdlT"));
+}
+
+void frmMain_MDI::FormLoad()
+{
+    setWindowState(windowState() | Qt::WindowMaximized);
+    for (QMenu *p : std::as_const(m_topMenus))
+        p->menuAction()->setVisible(false);
+    showMaximized();
+    QCoreApplication::processEvents();
+    BanrShow();
+    MainCptn(QString());
+    for (QMenu *p : std::as_const(m_topMenus))
+        p->menuAction()->setVisible(true);
+    MenuFill();
+    MenuRfsh();
+}
+
+bool frmMain_MDI::SaveQuery(const QString &sSufx)
+{
+    if (!PjctChngFlag)
+        return true;
+    const int nAnsw = MsgBox(QStringLiteral("Project has been changed - save it") + sSufx + QStringLiteral("?"),
+                             vbYesNoCancel);
+    if (nAnsw == vbYes) {
+        // Going on after a cancelled or failed save would discard the project the user asked to
+        // keep: the command stops as if Cancel had been chosen.
+        return MainCmd.PjctSaveAs && MainCmd.PjctSaveAs();
+    }
+    return nAnsw == vbNo;
+}
+
+void frmMain_MDI::BanrShow()
+{
+    // Without the about library the program goes on without the box. Without a screen nobody
+    // could close the modal box, so the run would stop here for good: go on without it too.
+    if (BanrHook)
+        BanrHook(this);
+    else if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        AboutShow(this);
+}
+
+void frmMain_MDI::FileNewP(int nItem)
+{
+    const int16_t t = MenuItemMdlT(nItem);
+    if (t < 0)
+        return;
+    SaveGard = true;
+    if (SaveQuery(QString())) {
+        MetrSlct(1, false);
+        StrmSlct(1);
+        PjctNew(t);
+        CommReset();
+        MainCptn(QString());
+    }
+    SaveGard = false;
+}
+
+void frmMain_MDI::FileLoad()
+{
+    if (!MainCmd.PjctLoad)
+        return;
+    SaveGard = true;
+    if (SaveQuery(QString()))
+        MainCmd.PjctLoad();
+    SaveGard = false;
+}
+
+void frmMain_MDI::FileSave()
+{
+    if (MainCmd.PjctSaveAs)
+        MainCmd.PjctSaveAs();
+}
+
+void frmMain_MDI::FileRset()
+{
+    SaveGard = true;
+    if (SaveQuery(QString())) {
+        MetrSlct(1, false);
+        StrmSlct(1);
+        PjctNew(0);
+        CommReset();
+        MainCptn(QString());
+    }
+    SaveGard = false;
+}
+
+void frmMain_MDI::FilePrnt()
+{
+    if (!MainCmd.PrntRprt)
+        return;
+    // A failed print is reported, never dropped silently; the busy level is back as it was.
+    const int32_t nBusy = BusyCnt;
+    const QString sErr = MainCmd.PrntRprt();
+    BusyRstr(nBusy);
+    if (!sErr.isEmpty())
+        MsgBox(sErr, vbOKOnly + vbExclamation);
+}
+
+void frmMain_MDI::FileExit()
+{
+    SaveGard = true;
+    if (!SaveQuery(QString())) {
+        SaveGard = false;
+        return;
+    }
+    close();
+    QCoreApplication::quit();
+}
+
+void frmMain_MDI::PjctMdlT(int nItem)
+{
+    const int16_t t = MenuItemMdlT(nItem);
+    if (t < 0)
+        return;
+    const int16_t c = MdlTCurr.MdlTIndx;
+    const QString sCurr = c >= 0 && c < MdlTInfo.size() ? MdlTInfo[c].Name : QString();
+    if (t == c) {
+        MsgBox(QStringLiteral("Module type is already ") + sCurr + QStringLiteral("."), vbOKOnly);
+        return;
+    }
+    QString sText = QStringLiteral("Changing module type from") + LF + QStringLiteral("    ") + sCurr + LF +
+                    QStringLiteral("to") + LF + QStringLiteral("    ") + MdlTInfo[t].Name;
+    MdlTChngRec chng;
+    sText += MdlTChngText(t, chng);
+    sText += LF + QStringLiteral("Proceed?");
+    if (MsgBox(sText, vbOKCancel) != vbOK)
+        return;
+    SaveGard = true;
+    if (SaveQuery(QStringLiteral(" first"))) {
+        MetrSlct(1, false);
+        StrmSlct(1);
+        MdlTChngApply(t, chng);
+        CommReset();
+    }
+    SaveGard = false;
+}
+
+void frmMain_MDI::PjctTags()
+{
+    if (PjctPath.isEmpty() || PjctChngFlag) {
+        MsgBox(QStringLiteral("Please save your project before making PLC tags."), vbOKOnly);
+        return;
+    }
+    for (const WndwItem &w : WndwItems)
+        if (qstrcmp(w.item, "mnuPjctTags") == 0)
+            WndwOpen(w);
+}
+
+void frmMain_MDI::HelpHelp()
+{
+    // No help file is installed: nothing to show while the setting is empty.
+    if (HelpFile.isEmpty())
+        return;
+    const QString sPath = QFileInfo(HelpFile).isAbsolute() ? HelpFile : Appl.AppFldr + HelpFile;
+    if (!QFileInfo::exists(sPath) || !QDesktopServices::openUrl(QUrl::fromLocalFile(sPath)))
+        MsgBox(QStringLiteral("Cannot open the help file ") + sPath + QStringLiteral("."), vbOKOnly + vbExclamation);
+}
+
+void frmMain_MDI::closeEvent(QCloseEvent *e)
+{
+    if (!SaveGard) {
+        SaveGard = true;
+        if (!SaveQuery(QString())) {
+            e->ignore();
+            SaveGard = false;
+            return;
+        }
+    }
+    if (MainCmd.FileClosAll)
+        MainCmd.FileClosAll();
+    m_pArea->closeAllSubWindows();
+    e->accept();
+}
+
+frmMain_MDI *MainWndwLoaded()
+{
+    return MainInst;
+}
+
+frmMain_MDI *MainWndw()
+{
+    if (!MainInst) {
+        // Set before the load sequence, which touches the window again through the caption.
+        MainInst = new frmMain_MDI;
+        MainInst->setAttribute(Qt::WA_DeleteOnClose);
+        MainWndwBind();
+        MainInst->FormLoad();
+    }
+    return MainInst;
+}
+
+void MainWndwBind()
+{
+    MenuLockShow = [](int, bool) {
+        if (MainInst)
+            MainInst->MenuRfsh();
+    };
+    MdlTSlctHook = [](int16_t) {
+        FormBind();
+        MainWndw()->MenuInit();
+    };
+    MainCptnShow = [](const QString &s) {
+        if (MainInst)
+            MainInst->setWindowTitle(s);
+    };
+}

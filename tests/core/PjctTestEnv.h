@@ -1,0 +1,54 @@
+#pragma once
+// Reference tables loaded from the installed module-type file, and a finder for a module type
+// with given properties, for the project tests.
+#include "MdlType.h"
+#include "MsysInfo.h"
+#include "PjctData.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+inline void PjctTablesLoad()
+{
+    MsysInit();
+    DnsUInit();
+    PtfmInit();
+    ASSERT_TRUE(MdlTLoad(QStringLiteral(QMX_BIN_DIR "/ProcType.dat")));
+}
+
+// First module type (row 1 on) that meets the test; -1 when none.
+inline int MdlTWith(const std::function<bool(const MdlTInfoRec &, const PtfmInfoRec &)> &test)
+{
+    for (int t = 1; t < MdlTCnt; ++t)
+        if (test(MdlTInfo[t], PtfmInfo[MdlTInfo[t].PtfmIndx]))
+            return t;
+    return -1;
+}
+
+inline int MdlTFirm(int32_t nFirm)
+{
+    return MdlTWith([nFirm](const MdlTInfoRec &m, const PtfmInfoRec &) { return m.FirmVrsn == nFirm; });
+}
+
+class PjctTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        PjctTablesLoad();
+        MainCptnShow = nullptr;
+        PjctWndwList = nullptr;
+    }
+    void TearDown() override
+    {
+        MainCptnShow = nullptr;
+        PjctWndwList = nullptr;
+    }
+    // A new project of the first module type that meets the test.
+    void NewOf(const std::function<bool(const MdlTInfoRec &, const PtfmInfoRec &)> &test)
+    {
+        const int t = MdlTWith(test);
+        ASSERT_GE(t, 1) << "no such module type in ProcType.dat";
+        PjctNew(t);
+    }
+};
