@@ -255,7 +255,7 @@ TEST_P(CnctLink, HardPasswordsLoginAndLogout)
 
     // Disconnect logs out, then lets go of the port.
     m_box.Answer(vbOK);
-    MainCmd.CommDscn();
+    MenuDo("mnuCommDscn");
     EXPECT_EQ(idnt->LgotCnt(), 1);
     EXPECT_EQ(idnt->Lgin(), 0);
     EXPECT_EQ(PortLocl.CnctLvl, CnctLvlNone);
