@@ -1,5 +1,6 @@
 #include "ApplGlob.h"
 
+#include "DictMetr.h"
 #include "LoclFacts.h"
 #include "MdlType.h"
 #include "MsysInfo.h"
@@ -153,7 +154,8 @@ bool ApplInit()
     if (!MdlTLoad(Appl.AppFldr + QStringLiteral("ProcType.dat")))
         return false;
     RegBlkInit();
-    // The register dictionary comes here.
+    if (!DictLoad())
+        return false;
     return true;
 }
 

@@ -24,6 +24,7 @@ TEST(MainStart, RunsInOrderUpToAnIdleLink)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(QFile::copy(QStringLiteral(QMX_BIN_DIR "/ProcType.dat"), dir.filePath(QStringLiteral("ProcType.dat"))));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QMX_BIN_DIR "/DictMetr.dat"), dir.filePath(QStringLiteral("DictMetr.dat"))));
     StartPin pin(dir.path() + QLatin1Char('/'));
     PjctDspl.clear(); // as at program start
     PjctChngFlag = true;

@@ -1,0 +1,306 @@
+#include "DictMetr.h"
+
+#include "ApplGlob.h"
+#include "LinkState.h"
+#include "MdlType.h"
+#include "MetrClss.h"
+#include "RegBlk.h"
+#include "StrmData.h"
+
+#include <QFile>
+#include <QTextStream>
+#include <limits>
+
+namespace {
+
+bool IsSep(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QLatin1Char('\t');
+}
+
+// A number of the given width, as the data file writes it: decimal with an optional sign, or
+// hexadecimal after "&H" taken as the two's complement of that width. Overflow fails.
+template <typename T>
+bool DictNmbr(const QString &sTokn, T &nOut)
+{
+    const QString s = sTokn.trimmed();
+    if (s.isEmpty())
+        return false;
+    constexpr int nBits = sizeof(T) * 8;
+    if (s.startsWith(QLatin1String("&H"), Qt::CaseInsensitive)) {
+        const QString sHex = s.mid(2);
+        if (sHex.isEmpty() || sHex.size() > nBits / 4)
+            return false;
+        bool bOk = false;
+        const qulonglong v = sHex.toULongLong(&bOk, 16);
+        if (!bOk)
+            return false;
+        nOut = T(static_cast<std::make_unsigned_t<T>>(v));
+        return true;
+    }
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const QChar c = s.at(i);
+        if (!(c.isDigit() || (i == 0 && (c == QLatin1Char('-') || c == QLatin1Char('+')))))
+            return false;
+    }
+    bool bOk = false;
+    const qlonglong v = s.toLongLong(&bOk, 10);
+    if (!bOk || v < std::numeric_limits<T>::min() || v > std::numeric_limits<T>::max())
+        return false;
+    nOut = T(v);
+    return true;
+}
+
+// Reading state of one load.
+struct DictRead {
+    bool bVrsn = false;  // the version line has been accepted
+    bool bOpen = false;  // the last line was an accepted entry line or its continuation
+};
+
+// Entry numbers are 16-bit: a longer file keeps its first entries.
+constexpr int DictCntMax = std::numeric_limits<int16_t>::max();
+
+bool DictEntr(const QString &sLine, DictItem &e)
+{
+    qsizetype n = 1; // after the "*"
+    auto num16 = [&](int16_t &v) { return DictNmbr(DictTokn(sLine, n), v); };
+    auto num32 = [&](int32_t &v) { return DictNmbr(DictTokn(sLine, n), v); };
+    if (!(num16(e.Blok) && num16(e.Metr) && num16(e.Strm) && num32(e.Reg) && num16(e.Wdth) &&
+          num16(e.BitNmbr) && num32(e.FlagA) && num32(e.FlagB) && num32(e.FlagC) && num16(e.UnitKind) &&
+          num16(e.VrsnFrst) && num16(e.VrsnEnd) && num16(e.PtfmMask) && num32(e.OptnMask) &&
+          num16(e.UnitSlct) && num16(e.Mode)))
+        return false;
+    e.Desc = DictTokn(sLine, n);
+    return true;
+}
+
+void DictLine(const QString &sLine, DictRead &rd)
+{
+    if (sLine.startsWith(QLatin1Char(';')))
+        return;
+    if (!rd.bVrsn) {
+        qsizetype n = 0;
+        int16_t nCode = 0, nOthr = 0;
+        if (DictTokn(sLine, n) == QLatin1String("Version") && DictNmbr(DictTokn(sLine, n), nCode) &&
+            DictNmbr(DictTokn(sLine, n), nOthr)) {
+            DictVrsnCode = nCode;
+            DictVrsnOthr = nOthr;
+            rd.bVrsn = true;
+        }
+        return;
+    }
+    if (sLine.startsWith(QLatin1Char('*'))) {
+        DictItem e;
+        rd.bOpen = DictCnt < DictCntMax && DictEntr(sLine, e);
+        if (rd.bOpen) {
+            DictList.push_back(e);
+            ++DictCnt;
+        }
+        return;
+    }
+    if (sLine.startsWith(QLatin1Char(' '))) {
+        if (!rd.bOpen)
+            return;
+        const QString sPiece = sLine.mid(1).trimmed();
+        if (sPiece.isEmpty())
+            return;
+        QString &sDetl = DictList.back().Detl;
+        if (!sDetl.isEmpty())
+            sDetl += QLatin1Char(' ');
+        sDetl += sPiece;
+        return;
+    }
+    rd.bOpen = false;
+}
+
+const DictItem *DictAt(int n)
+{
+    return n >= 1 && n <= DictCnt ? &DictList[size_t(n)] : nullptr;
+}
+
+int16_t PtfmBitCurr()
+{
+    const int i = MdlTCurr.PtfmIndx;
+    return i >= 0 && i < PtfmCnt ? PtfmInfo[size_t(i)].PtfmBit : 0;
+}
+
+} // namespace
+
+QString DictTokn(const QString &sLine, qsizetype &n)
+{
+    const qsizetype nLen = sLine.size();
+    while (n < nLen && IsSep(sLine.at(n)))
+        ++n;
+    QString s;
+    bool bQuot = false;
+    while (n < nLen) {
+        const QChar c = sLine.at(n);
+        if (bQuot) {
+            if (c == QLatin1Char('"')) {
+                if (n + 1 < nLen && sLine.at(n + 1) == QLatin1Char('"')) {
+                    s += c;
+                    n += 2;
+                    continue;
+                }
+                bQuot = false;
+                ++n;
+                continue;
+            }
+            s += IsSep(c) ? QChar(QLatin1Char(' ')) : c;
+            ++n;
+            continue;
+        }
+        if (IsSep(c)) {
+            ++n; // the separator that ends the token is consumed
+            break;
+        }
+        if (c == QLatin1Char('"'))
+            bQuot = true;
+        else
+            s += c;
+        ++n;
+    }
+    return s;
+}
+
+bool DictLoadFile(const QString &sPath)
+{
+    DictList.assign(1, DictItem());
+    DictCnt = 0;
+    DictVrsnCode = 0;
+    DictVrsnOthr = 0;
+
+    QFile f(sPath);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        return false;
+    QTextStream ts(&f);
+    DictRead rd;
+    QString sLine;
+    while (ts.readLineInto(&sLine))
+        DictLine(sLine, rd);
+    if (ts.status() != QTextStream::Ok || f.error() != QFileDevice::NoError)
+        return false;
+    return rd.bVrsn && DictCnt >= 2 && DictVrsnCode == Appl.AppVrsn;
+}
+
+bool DictLoad()
+{
+    return DictLoadFile(Appl.AppFldr + QStringLiteral("DictMetr.dat"));
+}
+
+bool DictApplies(int n, bool bGrand, bool bWhole, int32_t nMask, const DictPrcs &prec)
+{
+    const DictItem *e = DictAt(n);
+    if (!e)
+        return false;
+    // A block that is not a row of the table cannot be placed: such an entry applies nowhere.
+    if (e->Blok < 1 || e->Blok > RegBlkCount)
+        return false;
+    const RegBlkRec &blk = RegBlkAt(e->Blok);
+    if (e->VrsnFrst != 0 && FirmVrsn < e->VrsnFrst)
+        return false;
+    if (e->VrsnEnd != 0 && FirmVrsn >= e->VrsnEnd)
+        return false;
+    if (e->PtfmMask != 0 && (e->PtfmMask & PtfmBitCurr()) == 0)
+        return false;
+    if (((blk.Flags & RegBlkFlagMult) || (e->FlagC & DictFlagCMult)) && MdlTCurr.Strs <= 1)
+        return false;
+    if ((e->FlagC & DictFlagCSngl) && MdlTCurr.Strs > 1)
+        return false;
+    if (!bGrand && (e->FlagC & DictFlagCGrnd))
+        return false;
+    if (nMask != 0) {
+        if (bWhole && (e->Wdth > 0 || (e->FlagC & DictFlagCPart)))
+            return false;
+        if (e->OptnMask != 0 && (e->OptnMask & nMask) != nMask)
+            return false;
+    }
+    if (e->Mode == DictModeSlot) {
+        // An analysis-slot entry names slot 1..4; any other number fits no slot.
+        if (e->Strm < 1 || e->Strm > 4)
+            return false;
+        if (prec[0] != 0) {
+            const int16_t p = prec[size_t(e->Strm - 1)];
+            const int32_t nKind = e->FlagB & DictFlagBKind;
+            if (p != 1 && p != 2)
+                return false;
+            if (p == 1 && nKind == DictKindFlot)
+                return false;
+            if (p == 2 && nKind == DictKindIntg)
+                return false;
+        }
+    }
+    return true;
+}
+
+int16_t DictFind(int32_t nAddr, bool bGrand, int32_t nMask, const DictPrcs &prec)
+{
+    for (int n = 1; n <= DictCnt; ++n) {
+        const DictItem &e = DictList[size_t(n)];
+        if (e.Reg != nAddr || !(RegBlkAt(e.Blok).Flags & RegBlkFlagMetr))
+            continue;
+        if (e.Metr > MdlTCurr.Mtrs || e.Strm > MdlTCurr.Strs)
+            continue;
+        if (DictApplies(n, bGrand, true, nMask, prec))
+            return int16_t(n);
+    }
+    return 0;
+}
+
+bool DictAddrFlip(int32_t nAddr, const DictPrcs &prec)
+{
+    const int16_t n = DictFind(nAddr, true, 0, prec);
+    return n != 0 && (DictList[size_t(n)].FlagA & DictFlagASwap) != 0;
+}
+
+namespace {
+
+template <typename Rec>
+void DictMetrCopy(MetrCntx &ctx, const Rec &r)
+{
+    ctx.Clss = r.Clss;
+    ctx.CalcOpts = r.CalcOpts;
+    ctx.CtrlOpts = r.CtrlOpts;
+    ctx.SlotPrcs = r.SlotPrcs;
+    ctx.StrmSlot = r.StrmSlot;
+    ctx.Unit = r.Unit;
+    ctx.RaslSlct = r.RaslSlct;
+    ctx.Rkiv = r.Rkiv;
+}
+
+} // namespace
+
+void DictMetrCntx(MetrCntx &ctx, bool bOnline, int nMetr)
+{
+    // Whatever meter number is passed, a meter context describes the current meter.
+    const int m = CurrMetr;
+    if (nMetr != 0 && m >= 1 && m <= MetrMax) {
+        if (bOnline)
+            DictMetrCopy(ctx, MetrOnln[m - 1]);
+        else
+            DictMetrCopy(ctx, MetrCnfg[m - 1]);
+        return;
+    }
+    ctx = MetrCntx();
+    ClassRset(ctx.Clss);
+    ctx.CalcOpts = (ctx.Clss.PrdGrup != 0 ? 0xD00 : 0) | (ctx.Clss.Devc == 0 ? 1 : 0);
+    ctx.CtrlOpts = 0;
+    UnitDflt(ctx.Unit, bOnline ? SiteImage.MdlTIndx : SiteCnfg.MdlTIndx, ctx.Clss);
+    ctx.RaslSlct = {3, 4, 5, 1};
+    RkivDflt(0, ctx.Rkiv[0], ctx.Clss);
+    RkivDflt(1, ctx.Rkiv[1], ctx.Clss);
+}
+
+void DictStrmCntx(StrmCntx &sctx, bool bOnline, int m, int s)
+{
+    sctx = StrmCntx();
+    if (m < 1 || m > MetrMax || s < 1 || s > StrmMax)
+        return;
+    if (bOnline) {
+        sctx.Opts = MetrOnln[m - 1].Strm[size_t(s - 1)].Opts;
+        sctx.CvalWord = MetrOnln[m - 1].Strm[size_t(s - 1)].CvalWord;
+    } else {
+        sctx.Opts = MetrCnfg[m - 1].Strm[size_t(s - 1)].Opts;
+        sctx.CvalWord = MetrCnfg[m - 1].Strm[size_t(s - 1)].CvalWord;
+    }
+}

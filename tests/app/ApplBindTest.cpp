@@ -1,0 +1,20 @@
+#include "ApplBind.h"
+#include "CommCnct.h"
+#include "MbusUtil.h"
+#include "frmMain_MDI.h"
+
+#include <gtest/gtest.h>
+
+// Every command the main window offers reaches its area once the program is wired.
+TEST(ApplBind, WiresEveryAreaCommand)
+{
+    MainCmd = MainCmdRec();
+    ApplBind();
+    EXPECT_TRUE(bool(MainCmd.PrntRprt));
+    EXPECT_TRUE(bool(MainCmd.PjctLoad));
+    EXPECT_TRUE(bool(MainCmd.PjctSaveAs));
+    EXPECT_TRUE(bool(MainCmd.CommPort));
+    EXPECT_TRUE(bool(MainCmd.CommDscn));
+    EXPECT_NE(ocxMbus(), nullptr);
+    CommCnctUnbind();
+}
