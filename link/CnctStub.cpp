@@ -6,8 +6,18 @@
 #include "MdlType.h"
 #include "XferTran.h"
 
-__attribute__((weak)) void MbusRfsh(QWidget *, const QString &)
+#include <QLabel>
+#include <QMetaObject>
+#include <QWidget>
+
+__attribute__((weak)) void MbusRfsh(QWidget *frmForm, const QString &sStat)
 {
+    if (frmForm) {
+        if (auto *pStat = frmForm->findChild<QLabel *>(QStringLiteral("lblMbusStat")))
+            pStat->setText(sStat.isEmpty() ? QStringLiteral("Transmitted") : sStat);
+        if (frmForm->metaObject()->indexOfMethod("ocxMbus_Execute()") >= 0)
+            QMetaObject::invokeMethod(frmForm, "ocxMbus_Execute");
+    }
     if (ocxMbus())
         ocxMbus()->Refresh();
 }
