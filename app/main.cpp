@@ -1,3 +1,4 @@
+#include "ApplBind.h"
 #include "ApplGlob.h"
 #include "frmMain_MDI.h"
 
@@ -7,8 +8,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(ApplName);
-    // Each window area registers the makers of its windows (FormMakerSet) here, before start-up,
-    // so that the main window's menus open them without core knowing the areas.
+    ApplBind();
     if (!Main())
         return 1;
     // Closing the main window ends the run; it may already be gone if the user closed it early.

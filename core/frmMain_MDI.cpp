@@ -1,5 +1,7 @@
 #include "frmMain_MDI.h"
 
+#include "MdlTChng.h"
+
 #include "AboutCall.h"
 #include "ApplGlob.h"
 #include "FormUtil.h"
@@ -13,6 +15,7 @@
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -265,11 +268,6 @@ void frmMain_MDI::MenuRfsh()
     set("mnuPjctDnld", bType && bool(MainCmd.PjctDnld));
     set("mnuCommPort", bool(MainCmd.CommPort));
     set("mnuCommDscn", bool(MainCmd.CommDscn));
-    // A conversion that does not exist yet cannot be offered.
-    const bool bMdlT = bool(MainCmd.MdlTChngApply);
-    for (QAction *p : findChildren<QAction *>())
-        if (p->objectName().startsWith(QLatin1String("mnuPjctMdlTPtfm")) && !p->menu())
-            p->setEnabled(bMdlT);
     // Window items: their window exists, and the module type allows them.
     for (const WndwItem &w : WndwItems) {
         bool b = WndwAvail(w);
@@ -344,10 +342,11 @@ bool frmMain_MDI::SaveQuery(const QString &sSufx)
 
 void frmMain_MDI::BanrShow()
 {
-    // Without the about library the program goes on without the box.
+    // Without the about library the program goes on without the box. Without a screen nobody
+    // could close the modal box, so the run would stop here for good: go on without it too.
     if (BanrHook)
         BanrHook(this);
-    else
+    else if (QGuiApplication::platformName() != QLatin1String("offscreen"))
         AboutShow(this);
 }
 
@@ -432,8 +431,8 @@ void frmMain_MDI::PjctMdlT(int nItem)
     }
     QString sText = QStringLiteral("Changing module type from") + LF + QStringLiteral("    ") + sCurr + LF +
                     QStringLiteral("to") + LF + QStringLiteral("    ") + MdlTInfo[t].Name;
-    if (MainCmd.MdlTChngText)
-        sText += MainCmd.MdlTChngText(t);
+    MdlTChngRec chng;
+    sText += MdlTChngText(t, chng);
     sText += LF + QStringLiteral("Proceed?");
     if (MsgBox(sText, vbOKCancel) != vbOK)
         return;
@@ -441,8 +440,7 @@ void frmMain_MDI::PjctMdlT(int nItem)
     if (SaveQuery(QStringLiteral(" first"))) {
         MetrSlct(1, false);
         StrmSlct(1);
-        if (MainCmd.MdlTChngApply)
-            MainCmd.MdlTChngApply(t);
+        MdlTChngApply(t, chng);
         CommReset();
     }
     SaveGard = false;

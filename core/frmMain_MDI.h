@@ -31,10 +31,6 @@ struct MainCmdRec {
     std::function<void()> CommPort;      // Communications > Local Port Settings (modal)
     std::function<void()> CommDscn;      // Communications > Disconnect Module
     std::function<void()> FileClosAll;   // closes every open file when the program ends
-    // Change of module type: the warning lines for type t (each begins with a line feed), and the
-    // conversion with the same record the text was worked out for.
-    std::function<QString(int16_t t)> MdlTChngText;
-    std::function<void(int16_t t)> MdlTChngApply;
 };
 inline MainCmdRec MainCmd;
 

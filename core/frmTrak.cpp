@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
 QPointer<frmTrak> TrakInst;
@@ -89,9 +90,15 @@ void TrakInit(const QString &sCptn, const QString &sActn)
     TrakCncl = false;
     // The step above may have handled a Cancel that was still pending from an earlier run.
     pTrak = TrakLoad();
-    if (frmMain_MDI *pMain = MainWndwLoaded())
+    if (frmMain_MDI *pMain = MainWndwLoaded()) {
         pMain->setEnabled(false);
+        // Kept above the main window without being its child (a child would be disabled with it).
+        pTrak->winId();
+        if (pTrak->windowHandle() && pMain->windowHandle())
+            pTrak->windowHandle()->setTransientParent(pMain->windowHandle());
+    }
     pTrak->show();
+    FormPlace(pTrak, 0, 0); // once shown, with its frame
 }
 
 void TrakTerm()

@@ -171,10 +171,14 @@ void MbusPortRlse(MbusCtrl *pOcx)
 
 void MbusWait(MbusCtrl *pOcx)
 {
-    // Sleeps in the event loop until something happens (the control's completion included),
-    // so the user interface runs and nothing spins.
-    while (pOcx->Busy())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    // A local event loop runs the user interface until the control reports that it is idle;
+    // it sleeps between events rather than spinning.
+    if (pOcx->Busy()) {
+        QEventLoop loop;
+        QObject::connect(pOcx, &MbusCtrl::Idle, &loop, &QEventLoop::quit);
+        while (pOcx->Busy())
+            loop.exec();
+    }
     QCoreApplication::processEvents();
 }
 

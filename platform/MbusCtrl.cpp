@@ -3,18 +3,26 @@
 #include "MbusFram.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QSerialPort>
 #include <QThread>
-#include <QTimer>
+#include <QDeadlineTimer>
 
+#include <atomic>
+#include <cerrno>
 #include <cmath>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
 #include <poll.h>
+#include <unistd.h>
 
 namespace {
 
 QString PortConfPath;  // empty: comports.conf beside the program
+std::mutex PortConfMx;  // the path is read on the line's thread
 
 struct CommSet {
     int nBaud = 9600;
@@ -63,7 +71,7 @@ bool CommParse(const QString &sComm, CommSet &c)
 
 // One transaction as the line thread receives it: the request plus where and how to send it.
 struct LineJob {
-    QString sDvce;
+    int nAdpt = 0;
     CommSet c;
     bool bAsci = false;
     int nTmot = 1000;
@@ -72,41 +80,76 @@ struct LineJob {
 
 } // namespace
 
-// The serial side. Lives on the control's own thread; every member runs there.
-class MbusLine : public QObject
+// The serial side: the control's own thread runs one command at a time from a queue. The
+// exchange itself waits on the port (QSerialPort's waits), never on the user interface's thread.
+class MbusLine
 {
 public:
     explicit MbusLine(MbusCtrl *pCtrl) : m_pCtrl(pCtrl) {}
 
-    void Run(const LineJob &j);
-    // Gives up the port now, or as soon as the transaction in flight ends.
-    void Rlse();
+    // From the control's thread.
+    void Post(std::function<void()> fCmd);
     void Stop();
+    // The thread's body.
+    void Loop();
+
+    void Exchange(const LineJob &j);
+    void Rlse();
 
 private:
+    int Send(const LineJob &j, QList<uint16_t> &aWord);
     bool Open(const LineJob &j);
     void Close();
     void Apply(const CommSet &c);
-    void OnRead();
-    void OnWritten();
-    void OnError(QSerialPort::SerialPortError eErr);
-    void OnTmot();
-    bool Gone() const;
-    void Finish(int nRslt, const QList<uint16_t> &aWord = {});
     int WireMs(int nByte) const;
 
     MbusCtrl *m_pCtrl;
-    QSerialPort *m_pPort = nullptr;
-    QTimer *m_pTmr = nullptr;
-    QString m_sDvce;
+    std::mutex m_mx;
+    std::condition_variable m_cv;
+    std::deque<std::function<void()>> m_aCmd;
+    std::atomic<bool> m_bStop{false};
+    std::unique_ptr<QSerialPort> m_pPort;
+    int m_nAdpt = 0;  // the adapter whose device is open
     CommSet m_c;
     bool m_bOpen = false;
-    bool m_bBusy = false;
-    bool m_bRlse = false;
-    bool m_bWrtn = false;
-    LineJob m_j;
-    QByteArray m_bRecv;
 };
+
+void MbusLine::Post(std::function<void()> fCmd)
+{
+    {
+        std::lock_guard l(m_mx);
+        m_aCmd.push_back(std::move(fCmd));
+    }
+    m_cv.notify_one();
+}
+
+void MbusLine::Stop()
+{
+    {
+        std::lock_guard l(m_mx);
+        m_bStop = true;
+    }
+    m_cv.notify_one();
+}
+
+void MbusLine::Loop()
+{
+    m_pPort = std::make_unique<QSerialPort>();
+    for (;;) {
+        std::function<void()> fCmd;
+        {
+            std::unique_lock l(m_mx);
+            m_cv.wait(l, [this] { return m_bStop || !m_aCmd.empty(); });
+            if (m_bStop)
+                break;
+            fCmd = std::move(m_aCmd.front());
+            m_aCmd.pop_front();
+        }
+        fCmd();
+    }
+    Close();
+    m_pPort.reset();
+}
 
 int MbusLine::WireMs(int nByte) const
 {
@@ -128,23 +171,15 @@ void MbusLine::Apply(const CommSet &c)
 
 bool MbusLine::Open(const LineJob &j)
 {
-    if (m_bOpen && m_sDvce == j.sDvce) {
+    if (m_bOpen && m_nAdpt == j.nAdpt) {
         if (!(m_c == j.c))
             Apply(j.c);
         return true;
     }
     Close();
-    if (!m_pPort) {
-        m_pPort = new QSerialPort(this);
-        connect(m_pPort, &QSerialPort::readyRead, this, &MbusLine::OnRead);
-        connect(m_pPort, &QSerialPort::bytesWritten, this, &MbusLine::OnWritten);
-        connect(m_pPort, &QSerialPort::errorOccurred, this, &MbusLine::OnError);
-        m_pTmr = new QTimer(this);
-        m_pTmr->setSingleShot(true);
-        m_pTmr->setTimerType(Qt::PreciseTimer);
-        connect(m_pTmr, &QTimer::timeout, this, &MbusLine::OnTmot);
-    }
-    m_pPort->setPortName(j.sDvce);
+    // The adapter's device is looked up as the port is opened: a new comports.conf applies from
+    // the next opening (after a release, another adapter, or a device that went away).
+    m_pPort->setPortName(MbusCtrl::PortDevice(j.nAdpt));
     // Settings go in before open(), so that a real port starts out right.
     Apply(j.c);
     if (!m_pPort->open(QIODevice::ReadWrite)) {
@@ -161,7 +196,7 @@ bool MbusLine::Open(const LineJob &j)
         m_c = j.c;
     }
     m_pPort->clearError();
-    m_sDvce = j.sDvce;
+    m_nAdpt = j.nAdpt;
     m_bOpen = true;
     return true;
 }
@@ -173,158 +208,117 @@ void MbusLine::Close()
     if (m_pPort)
         m_pPort->clearError();
     m_bOpen = false;
-    m_sDvce.clear();
+    m_nAdpt = 0;
 }
 
 void MbusLine::Rlse()
 {
-    if (m_bBusy)
-        m_bRlse = true;
-    else
-        Close();
-}
-
-void MbusLine::Stop()
-{
-    if (m_pTmr)
-        m_pTmr->stop();
-    m_bBusy = false;
     Close();
-    delete m_pPort;
-    m_pPort = nullptr;
-    delete m_pTmr;
-    m_pTmr = nullptr;
+    MbusCtrl *pCtrl = m_pCtrl;
+    QMetaObject::invokeMethod(pCtrl, [pCtrl] { pCtrl->RlseDone(); }, Qt::QueuedConnection);
 }
 
-void MbusLine::Run(const LineJob &j)
+void MbusLine::Exchange(const LineJob &j)
 {
-    m_j = j;
-    m_bBusy = true;
-    m_bWrtn = false;
-    m_bRecv.clear();
-    if (!Open(j)) {
-        Finish(MbusCtrl::RsltOpen);
-        return;
-    }
-    // Whatever came in since the last transaction belongs to none.
-    m_pPort->clear(QSerialPort::Input);
-    m_pPort->readAll();
-    const QByteArray bPdu = MbusPduRqst(j.r);
-    const QByteArray bFram = j.bAsci ? MbusAsciiWrap(j.r.nNode, bPdu) : MbusRtuWrap(j.r.nNode, bPdu);
-    if (m_pPort->write(bFram) != bFram.size()) {
-        Finish(MbusCtrl::RsltWrit);
-        return;
-    }
-    m_pPort->flush();
-    if (!m_bBusy)  // the port failed while writing
-        return;
-    // Until the request is out, the guard covers the whole of its time on the line.
-    m_pTmr->start(j.nTmot + WireMs(bFram.size()));
-    if (m_pPort->bytesToWrite() == 0)
-        OnWritten();
-}
-
-void MbusLine::OnWritten()
-{
-    if (!m_bBusy || m_bWrtn || m_pPort->bytesToWrite() > 0)
-        return;
-    m_bWrtn = true;
-    // The last byte is in the driver; it reaches the line within its wire time, and the reply
-    // time-out runs from there.
-    const QByteArray bPdu = MbusPduRqst(m_j.r);
-    const int nFram = m_j.bAsci ? 1 + 2 * (bPdu.size() + 2) + 2 : bPdu.size() + 3;
-    if (m_j.r.nNode == 0) {  // broadcast: nobody answers
-        Finish(0);
-        return;
-    }
-    m_pTmr->start(m_j.nTmot + WireMs(nFram));
-    if (!m_bRecv.isEmpty() || m_pPort->bytesAvailable() > 0)
-        OnRead();
-}
-
-void MbusLine::OnRead()
-{
-    if (!m_bBusy || !m_bWrtn) {
-        if (!m_bBusy)
-            m_pPort->readAll();
-        return;
-    }
-    m_bRecv.append(m_pPort->readAll());
-    QByteArray bPdu;
-    const int nRslt = m_j.bAsci ? MbusAsciiScan(m_bRecv, m_j.r, bPdu) : MbusRtuScan(m_bRecv, m_j.r, bPdu);
-    if (nRslt == MbusScanMore)
-        return;
-    if (nRslt != 0) {
-        Finish(nRslt);
-        return;
-    }
     QList<uint16_t> aWord;
-    const int nChck = MbusPduRply(m_j.r, bPdu, aWord);
-    Finish(nChck, aWord);
-}
-
-void MbusLine::OnError(QSerialPort::SerialPortError eErr)
-{
-    if (eErr != QSerialPort::ResourceError && eErr != QSerialPort::ReadError && eErr != QSerialPort::WriteError)
-        return;
-    // A read that finds nothing is reported as a read error too (stray bytes flushed between the
-    // notice and the read); only a device that has hung up or gone is one.
-    if (eErr == QSerialPort::ReadError && !Gone()) {
-        m_pPort->clearError();
-        return;
-    }
-    // The device is gone or broken: give it up, the next transaction opens it again.
-    if (m_bBusy)
-        Finish(eErr == QSerialPort::WriteError || !m_bWrtn ? MbusCtrl::RsltWrit : MbusCtrl::RsltRead);
-    QMetaObject::invokeMethod(this, [this] { if (!m_bBusy) Close(); }, Qt::QueuedConnection);
-}
-
-bool MbusLine::Gone() const
-{
-    pollfd p{int(m_pPort->handle()), POLLIN, 0};
-    return ::poll(&p, 1, 0) < 0 || (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
-}
-
-void MbusLine::OnTmot()
-{
-    if (!m_bBusy)
-        return;
-    Finish(m_bWrtn ? MbusCtrl::RsltTmot : MbusCtrl::RsltWrit);
-}
-
-void MbusLine::Finish(int nRslt, const QList<uint16_t> &aWord)
-{
-    if (!m_bBusy)
-        return;
-    m_bBusy = false;
-    if (m_pTmr)
-        m_pTmr->stop();
-    if (m_bRlse) {
-        m_bRlse = false;
-        Close();
-    }
+    const int nRslt = Send(j, aWord);
     QByteArray bWord(reinterpret_cast<const char *>(aWord.constData()), aWord.size() * int(sizeof(uint16_t)));
     MbusCtrl *pCtrl = m_pCtrl;
     QMetaObject::invokeMethod(pCtrl, [pCtrl, nRslt, bWord] { pCtrl->Done(nRslt, bWord); }, Qt::QueuedConnection);
 }
 
+int MbusLine::Send(const LineJob &j, QList<uint16_t> &aWord)
+{
+    // Waits are cut in slices so that a control going away is not held up by a long time-out.
+    constexpr int SlceMs = 50;
+    if (!Open(j))
+        return MbusCtrl::RsltOpen;
+    // Whatever came in since the last transaction belongs to none.
+    m_pPort->clear(QSerialPort::Input);
+    m_pPort->clearError();
+    const QByteArray bPdu = MbusPduRqst(j.r);
+    const QByteArray bFram = j.bAsci ? MbusAsciiWrap(j.r.nNode, bPdu) : MbusRtuWrap(j.r.nNode, bPdu);
+    const auto Fail = [this](int nRslt) {
+        // The device is gone or broken: give it up, the next transaction opens it again.
+        Close();
+        return nRslt;
+    };
+    // A wait that ends without data is not an error of its own: the port reports a time-out, or a
+    // read error when its read finds nothing; only a device that has hung up or gone is one.
+    const auto Broken = [this] {
+        const auto eErr = m_pPort->error();
+        m_pPort->clearError();
+        if (eErr == QSerialPort::ResourceError)
+            return true;
+        if (eErr != QSerialPort::ReadError && eErr != QSerialPort::WriteError)
+            return false;
+        pollfd p{int(m_pPort->handle()), POLLIN, 0};
+        return ::poll(&p, 1, 0) < 0 || (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+    };
+    // The request goes straight to the descriptor: through QSerialPort's write buffer it would
+    // cost a write notifier switched on and off for every frame.
+    const int nFd = int(m_pPort->handle());
+    const QDeadlineTimer tWrit(j.nTmot + WireMs(bFram.size()), Qt::PreciseTimer);
+    for (int nDone = 0; nDone < bFram.size();) {
+        const ssize_t n = ::write(nFd, bFram.constData() + nDone, size_t(bFram.size() - nDone));
+        if (n > 0) {
+            nDone += int(n);
+            continue;
+        }
+        if (n < 0 && errno != EAGAIN && errno != EINTR)
+            return Fail(MbusCtrl::RsltWrit);
+        if (m_bStop)
+            return MbusCtrl::RsltTerm;
+        if (tWrit.hasExpired())
+            return Fail(MbusCtrl::RsltWrit);
+        pollfd p{nFd, POLLOUT, 0};
+        if (::poll(&p, 1, int(std::min<qint64>(tWrit.remainingTime(), SlceMs))) > 0
+            && (p.revents & (POLLERR | POLLHUP | POLLNVAL)))
+            return Fail(MbusCtrl::RsltWrit);
+    }
+    if (j.r.nNode == 0)  // broadcast: nobody answers
+        return 0;
+    // The last byte is in the driver; it reaches the line within its wire time, and the reply
+    // time-out runs from there.
+    const QDeadlineTimer tRply(j.nTmot + WireMs(bFram.size()), Qt::PreciseTimer);
+    QByteArray bRecv, bRply;
+    for (;;) {
+        if (m_pPort->bytesAvailable() == 0) {
+            if (m_bStop)
+                return MbusCtrl::RsltTerm;
+            if (tRply.hasExpired())
+                return MbusCtrl::RsltTmot;
+            if (!m_pPort->waitForReadyRead(int(std::min<qint64>(tRply.remainingTime(), SlceMs)))) {
+                if (Broken())
+                    return Fail(MbusCtrl::RsltRead);
+                continue;
+            }
+        }
+        bRecv.append(m_pPort->readAll());
+        const int nRslt = j.bAsci ? MbusAsciiScan(bRecv, j.r, bRply) : MbusRtuScan(bRecv, j.r, bRply);
+        if (nRslt == MbusScanMore)
+            continue;
+        if (nRslt != 0)
+            return nRslt;
+        return MbusPduRply(j.r, bRply, aWord);
+    }
+}
+
 MbusCtrl::MbusCtrl(QObject *pParent) : QObject(pParent)
 {
-    m_pThrd = new QThread;
-    m_pThrd->setObjectName(QStringLiteral("MbusCtrl"));
     m_pLine = new MbusLine(this);
-    m_pLine->moveToThread(m_pThrd);
+    MbusLine *pLine = m_pLine;
+    m_pThrd = QThread::create([pLine] { pLine->Loop(); });
+    m_pThrd->setObjectName(QStringLiteral("MbusCtrl"));
     m_pThrd->start();
 }
 
 MbusCtrl::~MbusCtrl()
 {
-    MbusLine *pLine = m_pLine;
-    QMetaObject::invokeMethod(pLine, [pLine] { pLine->Stop(); }, Qt::BlockingQueuedConnection);
-    m_pThrd->quit();
+    m_pLine->Stop();
     m_pThrd->wait();
-    delete m_pLine;
     delete m_pThrd;
+    delete m_pLine;
 }
 
 void MbusCtrl::setAdapter(int16_t nAdpt)
@@ -338,10 +332,7 @@ void MbusCtrl::setAdapter(int16_t nAdpt)
         m_bRlsg = true;
     }
     MbusLine *pLine = m_pLine;
-    QMetaObject::invokeMethod(pLine, [pLine, this] {
-        pLine->Rlse();
-        QMetaObject::invokeMethod(this, [this] { RlseDone(); }, Qt::QueuedConnection);
-    }, Qt::QueuedConnection);
+    pLine->Post([pLine] { pLine->Rlse(); });
 }
 
 void MbusCtrl::RlseDone()
@@ -349,6 +340,7 @@ void MbusCtrl::RlseDone()
     if (m_bRlsg) {
         m_bRlsg = false;
         m_bBusy = false;
+        emit Idle();
     }
 }
 
@@ -370,26 +362,37 @@ void MbusCtrl::setDataWord(int i, int16_t nValu)
         m_aWord[i] = nValu;
 }
 
-void MbusCtrl::PortConfSet(const QString &sPath) { PortConfPath = sPath; }
+void MbusCtrl::PortConfSet(const QString &sPath)
+{
+    std::lock_guard l(PortConfMx);
+    PortConfPath = sPath;
+}
 
 QString MbusCtrl::PortDevice(int nAdpt)
 {
     if (nAdpt < 1 || nAdpt >= AdptRlse)
         return QString();
-    const QString sPath = PortConfPath.isEmpty()
-        ? QCoreApplication::applicationDirPath() + QStringLiteral("/comports.conf") : PortConfPath;
+    QString sPath;
+    {
+        std::lock_guard l(PortConfMx);
+        sPath = PortConfPath;
+    }
+    if (sPath.isEmpty())
+        sPath = QCoreApplication::applicationDirPath() + QStringLiteral("/comports.conf");
     QFile f(sPath);
     if (f.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        const QString sKey = QStringLiteral("COM%1").arg(nAdpt);
+        // "COMn=device"; blank lines and lines starting with '#' are skipped; the first line for
+        // an adapter counts.
         while (!f.atEnd()) {
             const QString sLine = QString::fromUtf8(f.readLine()).trimmed();
             const int nEq = sLine.indexOf(u'=');
             if (nEq <= 0 || sLine.startsWith(u'#'))
                 continue;
-            if (sLine.left(nEq).trimmed().compare(sKey, Qt::CaseInsensitive) != 0)
-                continue;
+            const QString sKey = sLine.left(nEq).trimmed();
+            bool bOk = false;
+            const int nComm = sKey.startsWith(QStringLiteral("COM"), Qt::CaseInsensitive) ? sKey.mid(3).toInt(&bOk) : 0;
             const QString sDvce = sLine.mid(nEq + 1).trimmed();
-            if (!sDvce.isEmpty())
+            if (bOk && nComm == nAdpt && !sDvce.isEmpty())
                 return sDvce;
         }
     }
@@ -407,8 +410,8 @@ void MbusCtrl::Refresh()
         QMetaObject::invokeMethod(this, [this, nRslt] { Done(nRslt, QByteArray()); }, Qt::QueuedConnection);
     };
     LineJob j;
-    j.sDvce = PortDevice(m_nAdpt);
-    if (j.sDvce.isEmpty())
+    j.nAdpt = m_nAdpt;
+    if (m_nAdpt < 1 || m_nAdpt >= AdptRlse)
         return Fail(RsltAdpt);
     const int nQmax = MbusQntyMax(m_nFctn);
     bool bOk = false;
@@ -431,7 +434,7 @@ void MbusCtrl::Refresh()
             j.r.aWord.append(uint16_t(m_aWord[i]));
     }
     MbusLine *pLine = m_pLine;
-    QMetaObject::invokeMethod(pLine, [pLine, j] { pLine->Run(j); }, Qt::QueuedConnection);
+    pLine->Post([pLine, j] { pLine->Exchange(j); });
 }
 
 void MbusCtrl::Done(int nRslt, const QByteArray &bWord)
@@ -443,4 +446,6 @@ void MbusCtrl::Done(int nRslt, const QByteArray &bWord)
     m_nRslt = int16_t(nRslt);
     m_bBusy = false;
     emit Complete();
+    if (!m_bBusy)  // Complete may have started the next transaction
+        emit Idle();
 }

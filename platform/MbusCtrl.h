@@ -76,6 +76,8 @@ public:
 
 signals:
     void Complete();
+    // Busy has fallen: after Complete, or once a released port has been given up.
+    void Idle();
 
 private:
     friend class MbusLine;

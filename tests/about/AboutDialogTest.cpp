@@ -152,7 +152,7 @@ TEST(AboutDialog, OkAndEscBothEndTheBox)
         CAboutDialog d;
         ModalRun([&] { d.exec(); },
                  [&](QDialog *p) {
-                     EXPECT_TRUE(Ctl(d, "1")->hasFocus() || QApplication::focusWidget() == Ctl(d, "1"));
+                     EXPECT_EQ(p->focusWidget(), Ctl(d, "1")); // the window's focus, whether or not it is active yet
                      if (bEsc)
                          QTest::keyClick(p, Qt::Key_Escape);
                      else

@@ -96,12 +96,12 @@ TEST_F(ShellTest, ItemsStayDisabledUntilTheirWindowOrCommandExists)
                           "mnuOnlnOvrl", "mnuOnlnMtrd", "mnuOnlnAudt", "mnuOnlnRkiv", "mnuOnlnEvlg",
                           "mnuOnlnPrvg", "mnuOnlnCkAl", "mnuCommMbus"};
     const char *cmds[] = {"mnuFileLoad", "mnuFileSave", "mnuFileSvas", "mnuFilePrnt", "mnuPjctDnld",
-                          "mnuPjctUpld", "mnuCommPort", "mnuCommDscn", "mnuPjctMdlTPtfm(0)"};
+                          "mnuPjctUpld", "mnuCommPort", "mnuCommDscn"};
     for (const char *s : wndw)
         EXPECT_FALSE(On(s)) << s;
     for (const char *s : cmds)
         EXPECT_FALSE(On(s)) << s;
-    for (const char *s : {"mnuFileNewP", "mnuFileRset", "mnuFileExit", "mnuHelpHelp", "mnuHelpBanr"})
+    for (const char *s : {"mnuFileNewP", "mnuFileRset", "mnuPjctMdlTPtfm(0)", "mnuFileExit", "mnuHelpHelp", "mnuHelpBanr"})
         EXPECT_TRUE(On(s)) << s;
 
     // A window bound by the module type needs its binding, which the next selection makes.
@@ -147,7 +147,6 @@ TEST_F(ShellTest, TwoLockingWindowsHoldTheCommandsUntilBothClose)
 {
     MainCmd.PjctLoad = [] {};
     MainCmd.PjctUpld = [] {};
-    MainCmd.MdlTChngApply = [](int16_t) {};
     Maker<LockForm>(QStringLiteral("frmCnfgSite"));
     Maker<LockForm>(QStringLiteral("frmEvlg"));
     const char *locked[] = {"mnuFileNewP", "mnuFileLoad", "mnuFileRset", "mnuPjctUpld", "mnuPjctMdlT"};
@@ -243,14 +242,11 @@ TEST_F(ShellTest, CloseOfAnUnchangedProjectAsksNothing)
 
 TEST_F(ShellTest, ChangeModuleType)
 {
-    QList<int> applied;
-    MainCmd.MdlTChngText = [](int16_t) { return QStringLiteral("\nMeters numbered higher than 8 will be deleted !"); };
-    MainCmd.MdlTChngApply = [&](int16_t t) { applied.append(t); };
     Main()->MenuRfsh();
     // The current type: one message, nothing else.
     Act(QStringLiteral("mnuPjctMdlTPtfm(0)"))->trigger();
     EXPECT_EQ(m_box.Prompts(), QStringList{QStringLiteral("Module type is already Generic & Module.")});
-    EXPECT_TRUE(applied.isEmpty());
+    EXPECT_EQ(MdlTCurr.MdlTIndx, 0);
     // Another type: the warning, then Cancel stops; OK on a changed project asks " first".
     struct Case { int ok; int save; bool done; } cases[] = {{vbCancel, 0, false}, {vbOK, vbCancel, false}, {vbOK, vbNo, true}};
     for (const Case &c : cases) {
@@ -263,12 +259,14 @@ TEST_F(ShellTest, ChangeModuleType)
         ASSERT_GE(box.calls.size(), 1);
         EXPECT_EQ(box.calls[0].sPrompt,
                   QStringLiteral("Changing module type from\n    Generic & Module\nto\n    Alpha 2.07\n"
-                                 "Meters numbered higher than 8 will be deleted !\nProceed?"));
+                                 "Meters numbered higher than 8 will be deleted !\n"
+                                 "Streams numbered higher than 1 will be deleted !\nProceed?"));
         EXPECT_EQ(box.calls[0].nStyle, vbOKCancel);
         if (c.save) {
             EXPECT_EQ(box.calls.value(1).sPrompt, QStringLiteral("Project has been changed - save it first?"));
         }
-        EXPECT_EQ(applied, c.done ? QList<int>{TypeA207} : QList<int>{});
+        EXPECT_EQ(MdlTCurr.MdlTIndx, c.done ? TypeA207 : 0);
+        EXPECT_EQ(SiteCnfg.MdlTIndx, c.done ? TypeA207 : 0);
     }
 }
 
@@ -322,4 +320,17 @@ TEST_F(ShellTest, PrintErrorIsShownAndBusyLevelRestored)
     Act(QStringLiteral("mnuFilePrnt"))->trigger();
     EXPECT_EQ(m_box.Prompts(), QStringList{sErr});
     EXPECT_EQ(BusyCnt, 0);
+}
+
+TEST_F(ShellTest, SlotZeroNamesTheTypeItSelects)
+{
+    // Two types without a platform: the slot is one command, so it names the type it makes.
+    PtfmInfo[0].TypeList.append(TypeZeta);
+    Main()->MenuFill();
+    QAction *pSlot = Act(QStringLiteral("mnuFileNewPPtfm(0)"));
+    EXPECT_EQ(pSlot->text(), QStringLiteral("Generic && Module"));
+    PjctNew(TypeA207);
+    pSlot->trigger();
+    EXPECT_EQ(MdlTCurr.MdlTIndx, TypeGnrc);
+    PtfmInfo[0].TypeList.removeLast();
 }

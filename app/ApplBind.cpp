@@ -1,0 +1,11 @@
+#include "ApplBind.h"
+
+#include "CnfgScript.h"
+#include "PrntCnfg.h"
+#include "frmMain_MDI.h"
+
+void ApplBind()
+{
+    CnfgBind();
+    MainCmd.PrntRprt = PrntRprt;
+}

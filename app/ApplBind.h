@@ -1,0 +1,5 @@
+#pragma once
+
+// Hands the main window the commands and window makers of every area. Runs once, before start-up,
+// so that the main window's menus reach the areas without core knowing them.
+void ApplBind();

@@ -1,0 +1,323 @@
+#include "PrntSink.h"
+
+#include <QFile>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QStringList>
+
+namespace {
+
+PrntSinkHook SinkHook;
+
+// The parts of a text between its line ends: CR LF and a lone LF end a line, a lone CR is dropped.
+QStringList TextLines(const QString &sText)
+{
+    QString s = sText;
+    s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    s.remove(QLatin1Char('\r'));
+    return s.split(QLatin1Char('\n'));
+}
+
+// ---------------------------------------------------------------------------------------------
+// The printer (or PDF file) through QPainter.
+
+class PrntSinkPntr : public PrntSink {
+public:
+    explicit PrntSinkPntr(std::unique_ptr<QPrinter> pPrnt) : m_pPrnt(std::move(pPrnt))
+    {
+        m_font.setStyleHint(QFont::TypeWriter);
+        m_font.setFamily(QStringLiteral("Courier New"));
+        m_font.setPointSizeF(8.25);
+    }
+    ~PrntSinkPntr() override
+    {
+        if (!m_bDone)
+            KillDoc();
+    }
+
+    void FontSet(const QString &sName, double fSize) override
+    {
+        m_font.setFamily(sName);
+        m_font.setPointSizeF(fSize);
+        if (m_pntr.isActive())
+            m_pntr.setFont(m_font);
+    }
+    int CurrY() const override { return m_nY; }
+    void CurrYSet(int nTwip) override
+    {
+        m_nY = nTwip;
+        m_nCol = 0;
+    }
+    void Print(const QString &sText, bool bLineEnd) override
+    {
+        const QStringList parts = TextLines(sText);
+        for (qsizetype i = 0; i < parts.size(); ++i) {
+            Draw(parts[i]);
+            if (i + 1 < parts.size() || bLineEnd) {
+                m_nY += PrntLineTwip;
+                m_nCol = 0;
+            }
+        }
+    }
+    void NewPage() override
+    {
+        if (m_bFail || !Begin())
+            return;
+        if (!m_pPrnt->newPage()) {
+            m_bFail = true;
+            return;
+        }
+        ++m_nPage;
+        m_nY = 0;
+        m_nCol = 0;
+    }
+    int Page() const override { return m_nPage; }
+    bool EndDoc() override
+    {
+        if (m_bDone)
+            return !m_bFail;
+        if (!m_bFail && Begin()) {
+            m_bDone = true;
+            if (m_pntr.end() && m_pPrnt->printerState() != QPrinter::Error)
+                return true;
+            m_bFail = true;
+            m_bDone = false;
+        }
+        KillDoc();
+        return false;
+    }
+    void KillDoc() override
+    {
+        if (m_bDone)
+            return;
+        m_bDone = true;
+        m_bFail = true;
+        if (m_pntr.isActive()) {
+            m_pPrnt->abort();
+            m_pntr.end();
+        }
+        // A PDF writer cannot abort: what it wrote is removed, so no half file stays behind.
+        if (m_pPrnt->outputFormat() == QPrinter::PdfFormat && !m_pPrnt->outputFileName().isEmpty())
+            QFile::remove(m_pPrnt->outputFileName());
+    }
+    bool Fail() const override { return m_bFail; }
+    int PageHigh() const override
+    {
+        const QRectF r = m_pPrnt->pageRect(QPrinter::Inch);
+        return int(r.height() * PrntTwipInch);
+    }
+
+private:
+    bool Begin()
+    {
+        if (m_pntr.isActive())
+            return true;
+        if (m_bFail || m_bDone)
+            return false;
+        if (!m_pntr.begin(m_pPrnt.get())) {
+            m_bFail = true;
+            return false;
+        }
+        m_pntr.setFont(m_font);
+        m_pntr.setPen(Qt::black);
+        return true;
+    }
+    double Dev(double fTwip) const { return fTwip * m_pPrnt->resolution() / PrntTwipInch; }
+
+    void Draw(const QString &sPart)
+    {
+        if (m_bFail || !Begin())
+            return;
+        if (m_nCol == 0 && m_nY + PrntLineTwip > PageHigh()) {
+            NewPage();
+            if (m_bFail)
+                return;
+        }
+        if (sPart.isEmpty())
+            return;
+        const QFontMetricsF fm(m_pntr.font(), m_pPrnt.get());
+        const double fCell = fm.horizontalAdvance(QLatin1Char('M'));
+        const double fBase = Dev(m_nY) + fm.ascent();
+        bool bAll = true;
+        for (QChar c : sPart)
+            bAll = bAll && fm.inFont(c);
+        if (bAll) {
+            m_pntr.drawText(QPointF(m_nCol * fCell, fBase), sPart);
+        } else {
+            // Characters the font lacks come from another font whose widths may differ: each
+            // character keeps its own cell, so columns stay aligned.
+            for (qsizetype i = 0; i < sPart.size(); ++i)
+                if (sPart[i] != QLatin1Char(' '))
+                    m_pntr.drawText(QPointF((m_nCol + i) * fCell, fBase), QString(sPart[i]));
+        }
+        m_nCol += int(sPart.size());
+        if (m_pPrnt->printerState() == QPrinter::Error)
+            m_bFail = true;
+    }
+
+    std::unique_ptr<QPrinter> m_pPrnt;
+    QPainter m_pntr;
+    QFont m_font;
+    int m_nY = 0;
+    int m_nCol = 0;
+    int m_nPage = 1;
+    bool m_bFail = false;
+    bool m_bDone = false;
+};
+
+// What the dialog chose last, offered again within the run.
+QString LastPrinter;
+QString LastFile;
+bool LastToFile = false;
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Recording sink
+
+void PrntSinkRec::FontSet(const QString &sName, double fSize)
+{
+    FontName = sName;
+    FontSize = fSize;
+}
+
+void PrntSinkRec::CurrYSet(int nTwip)
+{
+    if (m_bOpen)
+        LineEnd();
+    m_nY = nTwip;
+}
+
+void PrntSinkRec::LineEnd()
+{
+    Lines.push_back(m_line);
+    m_bOpen = false;
+    m_nY += PrntLineTwip;
+}
+
+void PrntSinkRec::Print(const QString &sText, bool bLineEnd)
+{
+    if (m_bFail || Ended || Killed)
+        return;
+    const QStringList parts = TextLines(sText);
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        if (!m_bOpen) {
+            if (m_nY + PrntLineTwip > m_nHigh)
+                NewPage();
+            if (FailAt >= 0 && int(Lines.size()) >= FailAt) {
+                m_bFail = true;
+                return;
+            }
+            m_line = PrntRecLine{m_nPage, m_nY, QString()};
+            m_bOpen = true;
+        }
+        m_line.Text += parts[i];
+        if (i + 1 < parts.size() || bLineEnd)
+            LineEnd();
+    }
+}
+
+void PrntSinkRec::NewPage()
+{
+    if (m_bFail || Ended || Killed)
+        return;
+    if (m_bOpen)
+        LineEnd();
+    ++m_nPage;
+    m_nY = 0;
+}
+
+bool PrntSinkRec::EndDoc()
+{
+    if (m_bOpen)
+        LineEnd();
+    if (m_bFail) {
+        KillDoc();
+        return false;
+    }
+    Ended = true;
+    return true;
+}
+
+void PrntSinkRec::KillDoc()
+{
+    Killed = true;
+    m_bFail = true;
+    Lines.clear();
+}
+
+QString PrntSinkRec::Text() const
+{
+    QString s;
+    int nPage = 0;
+    for (const PrntRecLine &l : Lines) {
+        while (nPage < l.Page)
+            s += QStringLiteral("--- page %1\n").arg(++nPage);
+        s += QStringLiteral("%1|").arg(l.Y, 5) + l.Text + QLatin1Char('\n');
+    }
+    return s;
+}
+
+std::vector<PrntRecLine> PrntSinkRec::PageLines(int nPage) const
+{
+    std::vector<PrntRecLine> v;
+    for (const PrntRecLine &l : Lines)
+        if (l.Page == nPage)
+            v.push_back(l);
+    return v;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Choosing the printer
+
+void PrntSinkHookSet(PrntSinkHook h)
+{
+    SinkHook = std::move(h);
+}
+
+std::unique_ptr<PrntSink> PrntSinkChoose(QWidget *pOwner)
+{
+    if (SinkHook)
+        return SinkHook();
+    auto pPrnt = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    if (!LastPrinter.isEmpty())
+        pPrnt->setPrinterName(LastPrinter);
+    if (LastToFile && !LastFile.isEmpty()) {
+        pPrnt->setOutputFormat(QPrinter::PdfFormat);
+        pPrnt->setOutputFileName(LastFile);
+    }
+    pPrnt->setPageOrientation(QPageLayout::Portrait);
+    pPrnt->setCopyCount(1);
+    QPrintDialog dlg(pPrnt.get(), pOwner);
+    // Reports decide their own pages: no page range, no selection, no current page.
+    dlg.setOption(QAbstractPrintDialog::PrintSelection, false);
+    dlg.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    dlg.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+    dlg.setOption(QAbstractPrintDialog::PrintToFile, true);
+    if (dlg.exec() != QDialog::Accepted)
+        return nullptr;
+    pPrnt->setPageOrientation(QPageLayout::Portrait);
+    pPrnt->setCopyCount(1);
+    LastToFile = pPrnt->outputFormat() == QPrinter::PdfFormat;
+    if (LastToFile)
+        LastFile = pPrnt->outputFileName();
+    else
+        LastPrinter = pPrnt->printerName();
+    return std::make_unique<PrntSinkPntr>(std::move(pPrnt));
+}
+
+std::unique_ptr<PrntSink> PrntSinkPdf(const QString &sPath)
+{
+    auto pPrnt = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    pPrnt->setOutputFormat(QPrinter::PdfFormat);
+    pPrnt->setOutputFileName(sPath);
+    pPrnt->setPageSize(QPageSize(QPageSize::Letter));
+    pPrnt->setPageOrientation(QPageLayout::Portrait);
+    pPrnt->setPageMargins(QMarginsF(0.25, 0.25, 0.25, 0.25), QPageLayout::Inch);
+    pPrnt->setCopyCount(1);
+    return std::make_unique<PrntSinkPntr>(std::move(pPrnt));
+}

@@ -1,0 +1,834 @@
+// The configuration script reader: a new project of the file's module type, then every key of
+// the file checked and applied over the defaults.
+#include "CnfgRead.h"
+#include "CnfgSect.h"
+#include "CnfgText.h"
+
+#include "ApplGlob.h"
+#include "DictMetr.h"
+#include "IsclTabl.h"
+#include "LumoUtl.h"
+#include "MdlType.h"
+#include "MetrClss.h"
+#include "MsysInfo.h"
+#include "PjctData.h"
+#include "PlcgTabl.h"
+#include "RkivTabl.h"
+#include "RmapTabl.h"
+#include "StrmData.h"
+#include "UnitUtil.h"
+#include "frmTrak.h"
+
+#include <cmath>
+
+namespace {
+QString Nn(int m) { return QString::number(m).rightJustified(2, QLatin1Char('0')); }
+
+// The 16-bit upper bound of a table size that may be signed (negative: kept but not exchanged).
+int32_t PlcHigh(int nSize) { return 465537 - (nSize < 0 ? -nSize : nSize); }
+
+template <typename SizeFn> void ReadPlc(bool &bVald, int32_t *pAddr, int nBlok, SizeFn fSize, QString sValu)
+{
+    if (sValu.isEmpty())
+        return;
+    for (int j = 0; j < nBlok; ++j)
+        if (fSize(j) != 0)
+            ReadLongNz(bVald, pAddr[j], 400001, PlcHigh(fSize(j)), TokNext(sValu));
+}
+
+int KywdFind(const QString &sTok, const QStringList &l)
+{
+    for (int i = 0; i < l.size(); ++i)
+        if (!l[i].isEmpty() && sTok == l[i].toUpper())
+            return i;
+    return -1;
+}
+
+// A two-keyword flag: off, on, or the message.
+void ReadFlag(bool &bVald, int16_t &nFld, const QString &sTok, const char *pOff, const char *pOn, const char *pMsg)
+{
+    if (sTok == QLatin1String(pOff))
+        nFld = 0;
+    else if (sTok == QLatin1String(pOn))
+        nFld = 1;
+    else {
+        bVald = false;
+        LoadErrr(QString::fromLatin1(pMsg));
+    }
+}
+
+int DnsURow(int16_t d) { return d >= 0 && d <= 2 ? d : 0; }
+float DnsULo(int16_t d) { return DnsUInfo[DnsURow(d)].Min; }
+float DnsUHi(int16_t d) { return DnsUInfo[DnsURow(d)].Max; }
+const MsysInfoRec &Msys(int16_t u) { return MsysInfo[u == 1 ? 1 : 0]; }
+
+// ---- Site ----
+
+void SiteRead()
+{
+    SiteCnfgRec &c = SiteCnfg;
+    bool &v = c.Vald;
+    v = true;
+    QString s = SectFind(QStringLiteral("SITE"), QStringLiteral("DATE="));
+    if (!s.isEmpty()) {
+        const QString sTok = TokNext(s);
+        const uint32_t nDttm = LumoDttmPak(sTok.toLatin1());
+        if (DttmText(nDttm) != sTok) {
+            c.ChngTime = LumoDttmSys();
+            v = false;
+            LoadErrr(QStringLiteral("Invalid last-change timestamp"));
+        } else {
+            c.ChngTime = nDttm;
+        }
+    }
+    c.ChngTimeText = DttmText(c.ChngTime);
+
+    if (MdlTCurr.PlcI)
+        ReadPlc(v, c.PlcAddr.data(), SitePlcBlokCount, PlcASiteSize,
+                SectFind(QStringLiteral("SITE"), QStringLiteral("PLCFILES=")));
+    s = SectFind(QStringLiteral("SITE"), QStringLiteral("SLAVE="));
+    ReadShrt(v, c.SlavPrim, 1, 247, TokNext(s));
+    ReadShrt(v, c.SlavVirt, 0, 247, TokNext(s));
+    for (int p = 0; p < PortCount; ++p)
+        ReadPort(v, c.Port[p], p, SectFind(QStringLiteral("SITE"), QStringLiteral("PORT%1=").arg(p + 1)));
+    ReadBits(v, c.Opts, MdlTCurr.Iopt, SectFind(QStringLiteral("SITE"), QStringLiteral("OPTIONS=")));
+    BrPsDflt();
+    s = SectFind(QStringLiteral("SITE"), QStringLiteral("EOPD="));
+    ReadShrt(v, c.EodMint, 0, 1439, TokNext(s));
+    ReadShrt(v, c.EohMint, 0, 59, TokNext(s));
+    if (MdlTCurr.PlcI && FirmVrsn >= 0x207)
+        ReadText(v, c.TagPfix, 3, SectFind(QStringLiteral("SITE"), QStringLiteral("TAGPFX=")));
+    s = SectFind(QStringLiteral("SITE"), QStringLiteral("PMBRPS="));
+    ReadFlot(v, c.BaroPres, 0.0f, Msys(c.BaroUnit).BrPsMax, TokNext(s));
+
+    // Every pass-through value must be there; each is bounded to what its register holds.
+    s = SectFind(QStringLiteral("SITE"), QStringLiteral("PASSTHRU="));
+    if (!s.isEmpty())
+        for (int32_t *p : {&c.PthrWndw, &c.PthrWordAddr, &c.PthrWordSize, &c.PthrBitsAddr, &c.PthrBitsSize}) {
+            const QString sTok = TokNext(s);
+            if (sTok.isEmpty()) {
+                ToknHide();
+                v = false;
+                LoadErrr(QStringLiteral("Long integer value malformed"));
+                break;
+            }
+            ReadLong(v, *p, 0, 65535, sTok);
+        }
+
+    if (FirmVrsn >= 0x206) {
+        s = SectFind(QStringLiteral("SITE"), QStringLiteral("ELDW="));
+        ReadShrt(v, c.EvlgTmot, 5, 300, TokNext(s));
+        ReadLongNz(v, c.EvlgLocn, 100, 65420, TokNext(s));
+    }
+    ReadText(v, c.PjctName, 20, SectFind(QStringLiteral("SITE"), QStringLiteral("PROJECT=")));
+    ReadText(v, c.SiteName, 64, SectFind(QStringLiteral("SITE"), QStringLiteral("NAME=")));
+}
+
+// ---- Meters ----
+
+// Upper bound of the primary input's scaling and thresholds.
+float PrimHigh(const MetrCnfgRec &c)
+{
+    if (c.Clss.Devc == 1)
+        return LmtCnst.FreqMax;
+    if (c.Clss.PrmInpt == 1)
+        return LmtCnst.FlowMax;
+    return Msys(c.Clss.UnitSyst).DfPrMax;
+}
+
+void UnitRead(bool &v, MetrCnfgRec &c, const QString &sSect)
+{
+    UnitCnfg &u = c.Unit;
+    const bool bStor = c.Clss.Devc == 1 || c.Clss.PrmInpt == 1;
+    QString s = SectFind(sSect, QStringLiteral("UNITK="));
+    if (!s.isEmpty()) {
+        const QString sKfac = TokNext(s);
+        if (FirmVrsn >= 0x201) {
+            const QString sQnty = TokNext(s);
+            if (!sQnty.isEmpty()) {
+                const int q = KywdFind(sQnty, QtyKywd());
+                if (q < 0)
+                    LoadErrr(QStringLiteral("Invalid primary input measured quantity code"));
+                else if (bStor)
+                    u.PrmQnty = int16_t(q);
+            }
+            const QString sPerd = TokNext(s);
+            if (!sPerd.isEmpty()) {
+                const int p = KywdFind(sPerd, PerdKywd());
+                if (p < 0)
+                    LoadErrr(QStringLiteral("Invalid primary input flow rate period code"));
+                else if (c.Clss.PrmInpt == 1 && c.Clss.Devc != 1)
+                    u.PrmPerd = int16_t(p);
+            }
+        }
+        // Checked for every meter, kept only where the meter has a K-factor unit.
+        bool bKfac = true;
+        int16_t n = u.UnitCode[0];
+        ToknSet(sKfac);
+        ReadShrt(bKfac, n, 0, u.PrmQnty == 2 ? 27 : 13, sKfac);
+        if (bStor) {
+            u.UnitCode[0] = n;
+            if (!bKfac)
+                v = false;
+        }
+    }
+    static const char *const Key[3] = {"UNITM=", "UNITE=", "UNITV="};
+    for (int q = 0; q < 3; ++q) {
+        s = SectFind(sSect, QLatin1String(Key[q]));
+        ReadShrt(v, u.UnitCode[1 + 3 * q], 0, 3, TokNext(s));
+        ReadShrt(v, u.UnitCode[2 + 3 * q], 0, q == 2 ? 27 : 13, TokNext(s));
+        ReadShrt(v, u.UnitCode[3 + 3 * q], 0, q == 2 ? 27 : 13, TokNext(s));
+    }
+    UnitTextRfsh(u, SiteCnfg.MdlTIndx, c.Clss.Devc);
+}
+
+void MetrRead(int m)
+{
+    MetrCnfgRec &c = MetrCnfg[m - 1];
+    const QString sSect = QStringLiteral("METER") + Nn(m);
+    const int nStrs = qBound(1, int(MdlTCurr.Strs), StrmMax);
+    ClassRset(c.Clss);
+    bool bClss = true;
+    ReadMetrClas(bClss, c.Clss, SectFind(sSect, QStringLiteral("CLASS=")));
+    MetrDflt(m);
+    c.Vald = bClss;
+    bool &v = c.Vald;
+    const MsysInfoRec &u = Msys(c.Clss.UnitSyst);
+    const int16_t d = c.Clss.DnsUnit;
+
+    ReadText(v, c.Tag, 16, SectFind(sSect, QStringLiteral("TAG=")));
+    if (FirmVrsn >= 0x207) {
+        ReadDvid(v, c.Dvid, sSect, "SIZE");
+        ReadText(v, c.NomKfac, 10, SectFind(sSect, QStringLiteral("NKF=")));
+    }
+    if (MdlTCurr.PlcI)
+        ReadPlc(v, c.PlcAddr.data(), MetrPlcBlokCount, PlcAMetrSize, SectFind(sSect, QStringLiteral("PLCFILES=")));
+    const float fPrim = PrimHigh(c);
+    ReadScal(v, c.Iscl[0], u.TempFlotMin, u.TempFlotMax, u.TempRefr, -1, SectFind(sSect, QStringLiteral("SCALTP=")));
+    ReadScal(v, c.Iscl[1], 0.0f, u.PresFlotMax, 0.0f, -1, SectFind(sSect, QStringLiteral("SCALPS=")));
+    ReadScal(v, c.Iscl[2], 0.0f, fPrim, 0.0f, -1, SectFind(sSect, QStringLiteral("SCALDP=")));
+    ReadScal(v, c.Iscl[3], DnsULo(d), DnsUHi(d), 0.0f, -1, SectFind(sSect, QStringLiteral("SCALDN=")));
+    ReadScal(v, c.Iscl[4], 0.0f, 10000.0f / u.WtrCScal, 0.0f, 0, SectFind(sSect, QStringLiteral("SCALWS=")));
+    ReadBits(v, c.CmptSlct, 0xFFFFFF, SectFind(sSect, QStringLiteral("COMPONENTS=")));
+    QString s = SectFind(sSect, QStringLiteral("NORMTOL="));
+    ToknSet(s);
+    ReadShrt(v, c.NormTolr, 0, 255, s);
+    if (FirmVrsn >= 0x206) {
+        s = SectFind(sSect, QStringLiteral("ZPSA="));
+        if (!s.isEmpty()) {
+            for (int j = 0; j < nStrs; ++j) {
+                ReadShrt(v, c.SlotPrcs[j], 0, 3, TokNext(s));
+                ReadShrt(v, c.StrmSlot[j], 1, int16_t(nStrs), TokNext(s));
+            }
+            int16_t nStrm = 0, nSlot = 0;
+            bool bHigh = false;
+            const QString sMsg = ZpSaChek(c.SlotPrcs, c.StrmSlot, nStrm, nSlot, bHigh);
+            if (!sMsg.isEmpty()) {
+                ToknHide();
+                LoadErrr(sMsg);
+            }
+        }
+    }
+    s = SectFind(sSect, QStringLiteral("REFCND="));
+    ReadFlot(v, c.RefTemp, u.TempRefrMin, u.TempRefrMax, TokNext(s));
+    ReadFlot(v, c.RefPres, u.BrPsMin, u.BrPsMax, TokNext(s));
+    s = SectFind(sSect, QStringLiteral("PMORFC="));
+    ReadFlot(v, c.OrfcTemp, u.OrfcTempMin, u.OrfcTempMax, TokNext(s));
+    ReadFlot(v, c.OrfcDiam, 0.0f, u.DiamMax, TokNext(s));
+    ReadFlot(v, c.OrfcCoef, 0.0f, u.CoefMax, TokNext(s));
+    s = SectFind(sSect, QStringLiteral("PMTUBE="));
+    ReadFlot(v, c.TubeTemp, u.OrfcTempMin, u.OrfcTempMax, TokNext(s));
+    ReadFlot(v, c.TubeDiam, 0.0f, u.DiamMax, TokNext(s));
+    ReadFlot(v, c.TubeCoef, 0.0f, u.CoefMax, TokNext(s));
+    s = SectFind(sSect, QStringLiteral("PMDPFT="));
+    ReadFlot(v, c.FlowThrs, 0.0f, fPrim, TokNext(s));
+    s = SectFind(sSect, QStringLiteral("PMDPAT="));
+    ReadFlot(v, c.AlrmThrs, 0.0f, fPrim, TokNext(s));
+    s = SectFind(sSect, QStringLiteral("PMVDCF="));
+    ReadFlot(v, c.VconCoef, 0.0f, 1000000.0f, TokNext(s));
+    ReadBits(v, c.CalcOpts, 0x7FB7, SectFind(sSect, QStringLiteral("OPTS_CALC=")));
+    ReadBits(v, c.CtrlOpts, 0x8580, SectFind(sSect, QStringLiteral("OPTS_CTRL=")));
+    UnitRead(v, c, sSect);
+    s = SectFind(sSect, QStringLiteral("ROLLOVERS="));
+    for (int32_t &n : c.AcumRovr)
+        ReadLong(v, n, INT32_MIN, INT32_MAX, TokNext(s));
+    s = SectFind(sSect, QStringLiteral("RASLCT="));
+    for (int16_t &n : c.RaslSlct)
+        ReadShrt(v, n, 0, 6, TokNext(s));
+    s = SectFind(sSect, QStringLiteral("PULSROVR="));
+    ReadLong(v, c.PulsRovr, 0, INT32_MAX, TokNext(s));
+    s = SectFind(sSect, QStringLiteral("DMTR="));
+    ReadShrt(v, c.DmtrType, 0, 3, TokNext(s));
+    if (c.DmtrType != 0 && !s.isEmpty())
+        for (int i = 0; i < int(c.DmtrParm.size()); ++i)
+            ReadFlot(v, c.DmtrParm[i], DmtrLoLim(c.DmtrType, int16_t(i)), DmtrHiLim(c.DmtrType, int16_t(i)), TokNext(s));
+    for (int b = 0; b < 2; ++b) {
+        const QString sKey = RkivPerdLetr(int16_t(b));
+        ReadBits(v, c.Rkiv[b].Opts, 0xFF7, SectFind(sSect, QStringLiteral("RKV") + sKey + QStringLiteral("_OPT=")));
+        if (FirmVrsn >= 0x201)
+            ReadRkcf(v, c.Rkiv[b], b, SectFind(sSect, QStringLiteral("RKV") + sKey + QStringLiteral("_CFG=")));
+    }
+    ReadBprt(v, c, c.BprtAz.data(), int(c.BprtAz.size()), SectFind(sSect, QStringLiteral("BPRTAZ=")));
+    ReadBprt(v, c, c.BprtPv.data(), int(c.BprtPv.size()), SectFind(sSect, QStringLiteral("BPRTPV=")));
+}
+
+bool StrmRead(int m, int s)
+{
+    MetrCnfgRec &c = MetrCnfg[m - 1];
+    TrakActn(QStringLiteral("Loading meter %1 stream %2 configuration ...").arg(m).arg(s));
+    const QString sSect = QStringLiteral("MTR") + Nn(m) + QStringLiteral("STRM") + QString::number(s);
+    StrmDflt(m, s);
+    StrmCnfg &t = c.Strm[s - 1];
+    t.Vald = true;
+    bool &v = t.Vald;
+    const MsysInfoRec &u = Msys(c.Clss.UnitSyst);
+    const int16_t d = c.Clss.DnsUnit;
+    ReadBits(v, t.Opts, 0x8180, SectFind(sSect, QStringLiteral("OPTIONS=")));
+    if (FirmVrsn < 0x206) {
+        QString sValu = SectFind(sSect, QStringLiteral("ANALYSIS="));
+        const int k = c.StrmSlot[s - 1];
+        if (!sValu.isEmpty() && k >= 1 && k <= 4) {
+            AnlzSlot &a = c.Anlz[k - 1];
+            for (int n = 0; n < CmptCount; ++n)
+                if (c.CmptSlct & (1 << n))
+                    ReadLong(v, a.MolFrac[n], 0, 10000, TokNext(sValu));
+        }
+    }
+    struct Key { const char *pKey; float *pFld; float fLo, fHi; };
+    const Key keys[] = {
+        {"PMDFRD=", &t.DfltRd, 0.04f, 5.0f}, {"PMVISC=", &t.Visc, 0.0f, 1000000.0f},
+        {"PMISXP=", &t.IsxExp, 1.01f, 5.0f}, {"PMDFFV=", &t.DfltFpv, 0.5f, 2.0f},
+        {"PMDFKF=", &t.DfltKfac, 0.1f, 100000000.0f},
+    };
+    for (const Key &k : keys) {
+        QString sV = SectFind(sSect, QLatin1String(k.pKey));
+        ReadFlot(v, *k.pFld, k.fLo, k.fHi, TokNext(sV));
+    }
+    QString sV = SectFind(sSect, QStringLiteral("PMDFEG="));
+    ReadFlotAny(v, t.DfltEngy, TokNext(sV));
+    sV = SectFind(sSect, QStringLiteral("PMDFDN="));
+    ReadFlot(v, t.DfltDens, DnsULo(d), DnsUHi(d), TokNext(sV));
+    sV = SectFind(sSect, QStringLiteral("PMDFVP="));
+    ReadFlot(v, t.DfltVapr, 0.0f, u.VapPMax, TokNext(sV));
+    sV = SectFind(sSect, QStringLiteral("PMDCTL="));
+    ReadFlot(v, t.DfltCtl, 0.5f, 2.0f, TokNext(sV));
+    sV = SectFind(sSect, QStringLiteral("PMDCPL="));
+    ReadFlot(v, t.DfltCpl, 0.5f, 2.0f, TokNext(sV));
+    sV = SectFind(sSect, QStringLiteral("PMBNDN="));
+    ReadFlotPstv(v, t.WtrDens, u.WtrDens, TokNext(sV));
+    if (FirmVrsn >= 0x203) {
+        sV = SectFind(sSect, QStringLiteral("PMSHRK="));
+        ReadFlot(v, t.Shrk, 0.0f, 1.0f, TokNext(sV));
+    }
+    if (FirmVrsn >= 0x205) {
+        sV = SectFind(sSect, QStringLiteral("PMALFA="));
+        ReadFlotNz(v, t.Alfa, u.AlfaMin, u.AlfaMax, TokNext(sV));
+    }
+    sV = SectFind(sSect, QStringLiteral("MFLINZ="));
+    if (!sV.isEmpty()) {
+        for (CrvgPoin &p : t.Crvg) {
+            ReadFlotNneg(v, p.Rate, TokNext(sV));
+            ReadFlotNz(v, p.Fctr, 0.1f, 100000000.0f, TokNext(sV));
+        }
+        if (CrvgChek(t.Crvg) != 0) {
+            ToknHide(); // the message is about the whole curve
+            v = false;
+            LoadErrr(QStringLiteral("Invalid meter factor curve"));
+        }
+    }
+    if (FirmVrsn >= 0x207)
+        ReadText(v, t.PrdDesc, 10, SectFind(sSect, QStringLiteral("PDSC=")));
+    return !TrakCncl;
+}
+
+bool SlotRead(int m, int k)
+{
+    MetrCnfgRec &c = MetrCnfg[m - 1];
+    AnlzSlot &a = c.Anlz[k - 1];
+    a.Vald = true;
+    if (c.SlotPrcs[k - 1] == 0)
+        return true;
+    TrakActn(QStringLiteral("Loading meter %1 analysis slot %2 ...").arg(m).arg(k));
+    const QString sSect = QStringLiteral("MTR") + Nn(m) + QStringLiteral("ANLZ") + QString::number(k);
+    if (c.SlotPrcs[k - 1] == 2) {
+        QString s = SectFind(sSect, QStringLiteral("ANALYSIS_F="));
+        for (int n = 0; n < CmptCount && !s.isEmpty(); ++n)
+            if (c.CmptSlct & (1 << n)) {
+                float f = a.MolFlot[n];
+                const QString sTok = TokNext(s);
+                ReadFlot(a.Vald, f, 0.0f, 1.0f, sTok);
+                if (!sTok.isEmpty()) {
+                    a.MolFlot[n] = f;
+                    a.MolFrac[n] = int32_t(std::nearbyint(double(f) * 10000.0));
+                }
+            }
+    } else {
+        QString s = SectFind(sSect, QStringLiteral("ANALYSIS_S="));
+        for (int n = 0; n < CmptCount && !s.isEmpty(); ++n)
+            if (c.CmptSlct & (1 << n)) {
+                const QString sTok = TokNext(s);
+                ReadLong(a.Vald, a.MolFrac[n], 0, 10000, sTok);
+                if (!sTok.isEmpty())
+                    a.MolFlot[n] = float(a.MolFrac[n]) / 10000.0f;
+            }
+    }
+    return !TrakCncl;
+}
+
+// ---- Prover ----
+
+void PrvrRead()
+{
+    PrvrCnfgRec &c = PrvrCnfg;
+    PrvrClassRset();
+    bool bClss = true;
+    ReadPrvrClas(bClss, c, SectFind(QStringLiteral("PROVER"), QStringLiteral("CLASS=")));
+    PrvrDflt();
+    c.Vald = bClss;
+    if (c.Type == 0)
+        return;
+    bool &v = c.Vald;
+    const bool bMetr = c.Type == 4;
+    const MsysInfoRec &u = Msys(c.UnitSyst);
+    const QString sSect = QStringLiteral("PROVER");
+    auto Find = [&](const char *pKey) { return SectFind(sSect, QLatin1String(pKey)); };
+
+    if (!bMetr)
+        ReadText(v, c.Tag, 16, Find("TAG="));
+    if (MdlTCurr.PlcI)
+        ReadPlc(v, c.PlcAddr.data(), PrvrPlcBlokCount, PlcAPrvrSize, Find("PLCFILES="));
+    ReadBits(v, c.Opts, 0x77F, Find("OPTIONS="));
+    QString s = Find("RUNS=");
+    ReadShrt(v, c.RunsTotl, 2, 8, TokNext(s));
+    ReadShrt(v, c.RunsSlct, 2, c.RunsTotl, TokNext(s));
+    ReadLongNz(v, c.RunsMaxm, c.RunsTotl, 65535, TokNext(s));
+    if (c.Type == 3)
+        ReadShrt(v, c.Pass, 1, 10, TokNext(s));
+    ReadLong(v, c.MinPuls, 10, 1000, TokNext(s));
+    ReadLong(v, c.MaxTime, 0, 10000, TokNext(s));
+    s = Find("IFMT=");
+    ReadShrt(v, c.PrvrFmat, 1, 3, TokNext(s));
+    if (bMetr)
+        ReadShrt(v, c.MstrFmat, 1, 3, TokNext(s));
+    if (!bMetr) {
+        s = Find("VSZU=");
+        if (!s.isEmpty()) {
+            int16_t nQnty = 2;
+            ReadShrt(v, nQnty, 2, 2, TokNext(s));
+            ReadShrt(v, c.SizeUnit, 0, 27, TokNext(s));
+        }
+        c.SizeText = UnitSymb(SiteCnfg.MdlTIndx, c.SizeUnit, 2, -1);
+        s = Find("REFCND=");
+        ReadFlot(v, c.BaseTemp, u.TempRefrMin, u.TempRefrMax, TokNext(s));
+        ReadFlot(v, c.BasePres, u.BrPsMin, u.BrPsMax, TokNext(s));
+    }
+    s = Find("PARMPC=");
+    ReadFlot(v, c.MfPrcs, LmtCnst.MfPrMin, LmtCnst.MfPrMax, TokNext(s));
+    if (!bMetr) {
+        s = Find("PARMIR=");
+        ReadFlot(v, c.IntpRato, LmtCnst.IntpMin, LmtCnst.IntpMax, TokNext(s));
+        s = Find("PARMXT=");
+        ReadFlotNneg(v, c.TubeCoef, TokNext(s));
+        if (c.Opts & 0x40) {
+            s = Find("PARMXB=");
+            ReadFlotNneg(v, c.SbarCoef, TokNext(s));
+        }
+        s = Find("PARMCV=");
+        ReadFlotNneg(v, c.BaseVlum, TokNext(s));
+        if (!(c.Opts & 0x20)) {
+            s = Find("PARMDI=");
+            ReadFlotNneg(v, c.InsdDiam, TokNext(s));
+            s = Find("PARMTH=");
+            ReadFlotNneg(v, c.WallThck, TokNext(s));
+            s = Find("PARMEM=");
+            ReadFlotNneg(v, c.ElstModl, TokNext(s));
+        }
+    }
+    for (s = Find("VLMT="); !s.isEmpty(); s = KeyNext(QStringLiteral("VLMT="))) {
+        const QString sCode = TokNext(s);
+        int t = 0;
+        while (t < VlmtCount && VlmtKywd(int16_t(t)) != sCode)
+            ++t;
+        if (t == VlmtCount) {
+            LoadErrr(QStringLiteral("Invalid variation limit code"));
+            continue;
+        }
+        ReadFlot(v, c.Vlmt[t], 0.0f, VlmtMax(int16_t(t), c.UnitSyst, c.DnsUnit), TokNext(s));
+    }
+    if (bMetr)
+        return;
+    const float fTmin = u.TempFlotMin, fTmax = u.TempFlotMax;
+    ReadScal(v, c.Iscl[0], fTmin, fTmax, u.TempRefr, -1, Find("SCALTI="));
+    if (c.Opts & 0x1)
+        ReadScal(v, c.Iscl[1], fTmin, fTmax, u.TempRefr, -1, Find("SCALTO="));
+    if (c.Opts & 0x40)
+        ReadScal(v, c.Iscl[2], fTmin, fTmax, u.TempRefr, -1, Find("SCALTB="));
+    ReadScal(v, c.Iscl[3], 0.0f, u.PresFlotMax, 0.0f, -1, Find("SCALPI="));
+    if (c.Opts & 0x2)
+        ReadScal(v, c.Iscl[4], 0.0f, u.PresFlotMax, 0.0f, -1, Find("SCALPO="));
+    if (c.Opts & 0x8)
+        ReadScal(v, c.Iscl[5], DnsULo(c.DnsUnit), DnsUHi(c.DnsUnit), 0.0f, -1, Find("SCALDN="));
+    ReadDvid(v, c.Dvid, sSect, "MTRL");
+}
+
+// ---- Remap table ----
+
+bool RmapInUse(const RmapEntr &e)
+{
+    return !TrimBlnk(e.Desc).isEmpty() || e.InptFlag || e.WritEnbl || e.SrcReg != 0;
+}
+
+void RmapLine(QString s)
+{
+    bool &v = SiteCnfg.Vald;
+    int16_t nAddr = -1;
+    ReadShrt(v, nAddr, -1, 20000, TokNext(s));
+    if (nAddr < RmapAddrFrst || nAddr > RmapAddrLast) {
+        LoadErrr(QStringLiteral("Virtual slave register out of bounds"));
+        return;
+    }
+    if (RmapInUse(RmapGet(nAddr))) {
+        LoadErrr(QStringLiteral("Duplicate definition for virtual slave register"));
+        return;
+    }
+    RmapEntr e;
+    ReadLong(v, e.SrcReg, 0, 65535, TokNext(s));
+    QString sTok = TokNext(s);
+    if (sTok == QLatin1String("INRG"))
+        e.InptFlag = true;
+    else if (sTok == QLatin1String("NOINRG"))
+        e.InptFlag = false;
+    else
+        LoadErrr(QStringLiteral("Invalid primary slave register bank selection"));
+    sTok = TokNext(s);
+    if (sTok == QLatin1String("NOWENB"))
+        e.WritEnbl = false;
+    else if (sTok != QLatin1String("WENB"))
+        LoadErrr(QStringLiteral("Invalid primary slave register writability"));
+    else if (e.InptFlag)
+        LoadErrr(QStringLiteral("Cannot write-enable an input register"));
+    else if (FirmVrsn >= 0x205 && e.SrcReg == 0)
+        LoadErrr(QStringLiteral("Cannot write-enable an unassigned point"));
+    else
+        e.WritEnbl = true;
+    e.Desc = TrimBlnk(CnfgScrub(TrimNulText(s)));
+    RmapSet(nAddr, e);
+}
+
+int16_t LoadCncl()
+{
+    LoadClos();
+    LoadIncm = true;
+    return CnfgReadCncl;
+}
+} // namespace
+
+// ---- Keyword parsers ----
+
+void ReadPort(bool &bVald, PortCnfg &p, int nPort, const QString &sValu)
+{
+    if (sValu.isEmpty())
+        return;
+    QString s = sValu;
+    int16_t nBaud = 0;
+    ReadShrt(bVald, nBaud, 300, 19200, TokNext(s));
+    int nIndx = 0;
+    while (nIndx <= 6 && (300 << nIndx) != nBaud)
+        ++nIndx;
+    if (nIndx > 6) {
+        bVald = false;
+        LoadErrr(QStringLiteral("Invalid baud"));
+        nIndx = 5;
+    }
+    p.Baud = int16_t(nIndx);
+    const int nPrty = KywdFind(TokNext(s), {QStringLiteral("NONE"), QStringLiteral("ODD"), QStringLiteral("EVEN")});
+    if (nPrty < 0) {
+        bVald = false;
+        LoadErrr(QStringLiteral("Invalid parity code"));
+    } else {
+        p.Prty = int16_t(nPrty);
+    }
+    int16_t nDbts = p.Dbts == 1 ? 7 : 8;
+    ReadShrt(bVald, nDbts, 7, 8, TokNext(s));
+    p.Dbts = nDbts == 7 ? 1 : 0;
+    int16_t nSbts = p.Sbts == 1 ? 2 : 1;
+    ReadShrt(bVald, nSbts, 1, 2, TokNext(s));
+    p.Sbts = nSbts == 2 ? 1 : 0;
+    ReadFlag(bVald, p.Mode, TokNext(s), "RTU", "ASCII", "Invalid Modbus mode");
+    ReadFlag(bVald, p.Role, TokNext(s), "SLAVE", "MASTER", "Invalid Modbus role");
+    ReadFlag(bVald, p.HideSlav, TokNext(s), "ENABSLAVE", "HIDESLAVE", "Invalid HIDESLAVE setting");
+    ReadFlag(bVald, p.SwapByte, TokNext(s), "NOSWAPBYTE", "SWAPBYTE", "Invalid SWAPBYTE setting");
+    ReadFlag(bVald, p.SwapWord, TokNext(s), "NOSWAPWORD", "SWAPWORD", "Invalid SWAPWORD setting");
+    ReadFlag(bVald, p.NoPthr, TokNext(s), "ENABPASS-THRU", "DISABPASS-THRU", "Invalid PASSTHRU setting");
+    QString sTok = TokNext(s);
+    if (FirmVrsn >= 0x201) {
+        const int nAuth = KywdFind(sTok, {QStringLiteral("PWNO"), QStringLiteral("PWRO"), QStringLiteral("PWRW")});
+        if (nAuth < 0) {
+            bVald = false;
+            LoadErrr(QStringLiteral("Invalid authorization setting"));
+        } else {
+            p.AuthWaiv = int16_t(nAuth);
+            sTok = TokNext(s);
+        }
+    }
+    ReadShrt(bVald, p.CtsTmot, 0, 255, sTok);
+    ReadShrt(bVald, p.DlayCts, 0, 255, TokNext(s));
+    ReadShrt(bVald, p.DlayRts, 0, 255, TokNext(s));
+    if (nPort == 2)
+        ReadShrt(bVald, p.RcvTmot, 0, 255, TokNext(s));
+    ChekPort(bVald, p, nPort);
+}
+
+void ChekPort(bool &bVald, PortCnfg &p, int nPort)
+{
+    ToknHide();
+    const bool bPort3 = nPort == 2;
+    bool bAll = true;
+    auto Chek = [&](int16_t &n, int16_t nLo, int16_t nHi) { bAll = ChekShrtRang(bVald, n, nLo, nHi) && bAll; };
+    Chek(p.Baud, 0, 6);
+    Chek(p.Prty, 0, 2);
+    Chek(p.Dbts, 0, 1);
+    Chek(p.Sbts, 0, 1);
+    Chek(p.Mode, 0, 1);
+    Chek(p.CtsTmot, 0, 255);
+    Chek(p.DlayCts, 0, 255);
+    Chek(p.DlayRts, 0, 255);
+    Chek(p.Role, 0, bPort3 ? 1 : 0);
+    Chek(p.RcvTmot, 0, bPort3 ? 255 : 0);
+    Chek(p.HideSlav, 0, nPort == 0 ? 0 : 1);
+    Chek(p.SwapByte, 0, 1);
+    Chek(p.SwapWord, 0, 1);
+    Chek(p.NoPthr, 0, 1);
+    Chek(p.AuthWaiv, 0, 2);
+    if (bAll && p.Mode == 0 && p.Dbts == 1)
+        p.Dbts = 0; // RTU always uses 8 data bits
+}
+
+void ReadMetrClas(bool &bVald, MetrClss &c, const QString &sValu)
+{
+    if (sValu.isEmpty())
+        return;
+    QString s = sValu;
+    ReadShrt(bVald, c.PrdGrup, 0, 8, TokNext(s));
+    const QString sDevc = TokNext(s);
+    if (sDevc == QLatin1String("ORFC"))
+        c.ClssWord &= ~1;
+    else if (sDevc == QLatin1String("PULS"))
+        c.ClssWord |= 1;
+    else {
+        bVald = false;
+        LoadErrr(QStringLiteral("Invalid meter device type setting"));
+    }
+    const int nSyst = KywdFind(TokNext(s), {MsysInfo[0].Kywd, MsysInfo[1].Kywd});
+    if (nSyst < 0) {
+        bVald = false;
+        LoadErrr(QStringLiteral("Invalid meter measurement system setting"));
+    } else {
+        c.ClssWord = int16_t(nSyst == 1 ? (c.ClssWord | 2) : (c.ClssWord & ~2));
+    }
+    const QString sDnsU = TokNext(s);
+    int nDnsU = KywdFind(sDnsU, {DnsUInfo[0].Kywd, DnsUInfo[1].Kywd, DnsUInfo[2].Kywd});
+    if (nDnsU < 0)
+        nDnsU = KywdFind(sDnsU, {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")});
+    if (nDnsU < 0) {
+        bVald = false;
+        LoadErrr(QStringLiteral("Invalid meter density units setting"));
+    } else {
+        c.ClssWord = int16_t((c.ClssWord & ~0xC) | (nDnsU == 1 ? 4 : nDnsU == 2 ? 8 : 0));
+    }
+    const QString sPrim = TokNext(s);
+    if (!sPrim.isEmpty()) {
+        if (sPrim == QLatin1String("STND"))
+            c.ClssWord &= ~0x10;
+        else if (sPrim == QLatin1String("INTG"))
+            c.ClssWord |= 0x10;
+        else {
+            bVald = false;
+            LoadErrr(QStringLiteral("Invalid meter primary input setting"));
+        }
+    }
+    ClassDcod(c);
+}
+
+void ReadScal(bool &bVald, IsclRec &r, float fLo, float fHi, float fFall, int16_t nFmatLo, const QString &sValu)
+{
+    if (sValu.isEmpty())
+        return;
+    QString s = sValu;
+    bool bBnds = true;
+    for (float *p : {&r.ZeroScal, &r.FullScal, &r.Dflt}) {
+        const QString sTok = TokNext(s);
+        if (sTok.isEmpty())
+            continue;
+        float f;
+        if (!TextToFlot(sTok, f)) {
+            bVald = false;
+            LoadErrr(QStringLiteral("Float value malformed"));
+            continue;
+        }
+        *p = f;
+        bBnds = ChekFlotRang(bVald, *p, fLo, fHi) && bBnds;
+    }
+    const QString sFmat = TokNext(s);
+    if (sFmat == QLatin1String("RAW"))
+        r.RawFmat = 1;
+    else if (sFmat == QLatin1String("PRESCALED"))
+        r.RawFmat = 0;
+    else
+        ReadShrt(bVald, r.RawFmat, nFmatLo, 1, sFmat);
+    if (!bBnds)
+        return;
+    ToknHide();
+    bool bRltn = false;
+    if (r.ZeroScal > r.FullScal) {
+        r.ZeroScal = r.FullScal = r.Dflt = fFall;
+        bRltn = true;
+    }
+    if (r.Dflt < r.ZeroScal) {
+        r.Dflt = r.ZeroScal;
+        bRltn = true;
+    }
+    if (r.Dflt > r.FullScal) {
+        r.Dflt = r.FullScal;
+        bRltn = true;
+    }
+    if (bRltn)
+        LoadErrr(QStringLiteral("Invalid relation among values"));
+}
+
+void ReadDvid(bool &bVald, DvidBlok &d, const QString &sSect, const char *pFifth)
+{
+    ReadText(bVald, d.Kind, 10, SectFind(sSect, QStringLiteral("DVIDKIND=")));
+    ReadText(bVald, d.Makr, 20, SectFind(sSect, QStringLiteral("DVIDMAKR=")));
+    ReadText(bVald, d.Modl, 10, SectFind(sSect, QStringLiteral("DVIDMODL=")));
+    ReadText(bVald, d.Srln, 10, SectFind(sSect, QStringLiteral("DVIDSRLN=")));
+    ReadText(bVald, d.SizeMtrl, 10,
+             SectFind(sSect, QStringLiteral("DVID") + QLatin1String(pFifth) + QLatin1Char('=')));
+}
+
+void ReadRkcf(bool &bVald, RkivCnfg &r, int nFile, const QString &sValu)
+{
+    if (sValu.isEmpty())
+        return;
+    QString s = sValu;
+    ReadShrt(bVald, r.Word[0], 0, 6, TokNext(s));
+    ReadShrt(bVald, r.Word[1], 0, RkivXsizMax(int16_t(nFile), FirmVrsn), TokNext(s));
+    ReadShrt(bVald, r.RcrdType, 1, 4, TokNext(s));
+    const int nHedr = RkTpHedrSize(r.RcrdType);
+    const int nData = RkTpDataSize(r.RcrdType);
+    for (int i = nHedr; i < nHedr + nData && i < RkivWordCount; ++i)
+        ReadShrt(bVald, r.Word[i], -1, 1899, TokNext(s));
+}
+
+int16_t BprtFlip(const MetrCnfgRec &m, int16_t nReg)
+{
+    if (FirmVrsn >= 0x201 || nReg < 0)
+        return nReg;
+    return DictAddrFlip(nReg, m.SlotPrcs) ? int16_t(nReg ^ 1) : nReg;
+}
+
+void ReadBprt(bool &bVald, const MetrCnfgRec &m, int16_t *pReg, int nCnt, const QString &sValu)
+{
+    QString s = sValu;
+    for (int i = 0; i < nCnt && !s.isEmpty(); ++i) {
+        const QString sTok = TokNext(s);
+        int16_t n = pReg[i];
+        ReadShrt(bVald, n, -1, 1999, sTok);
+        pReg[i] = BprtFlip(m, n);
+    }
+}
+
+void ReadPrvrClas(bool &bVald, PrvrCnfgRec &p, const QString &sValu)
+{
+    if (sValu.isEmpty())
+        return;
+    QString s = sValu;
+    const int16_t nType = PrvrTypePrs(TokNext(s));
+    if (nType < 0) {
+        bVald = false;
+        LoadErrr(QStringLiteral("Invalid prover type setting"));
+        p.Type = 0;
+        return;
+    }
+    p.Type = nType;
+    if (nType == 0)
+        return;
+    if (nType == 4)
+        ReadShrt(bVald, p.MstrMetr, 1, int16_t(qBound(1, int(MdlTCurr.Mtrs), MetrMax)), TokNext(s));
+    const int nSyst = KywdFind(TokNext(s), {MsysInfo[0].Kywd, MsysInfo[1].Kywd});
+    if (nSyst < 0) {
+        bVald = false;
+        LoadErrr(QStringLiteral("Invalid prover measurement system setting"));
+    } else {
+        p.UnitSyst = int16_t(nSyst);
+    }
+    const int nDnsU = KywdFind(TokNext(s), {DnsUInfo[0].Kywd, DnsUInfo[1].Kywd, DnsUInfo[2].Kywd});
+    if (nDnsU < 0) {
+        bVald = false;
+        LoadErrr(QStringLiteral("Invalid prover density units setting"));
+    } else {
+        p.DnsUnit = int16_t(nDnsU);
+    }
+}
+
+// ---- The whole file ----
+
+int16_t CnfgRead(const QString &sPath, QString *pErr)
+{
+    TrakInit(QStringLiteral("Loading Configuration File"), QStringLiteral("Loading site configuration ..."));
+    if (!LoadOpen(sPath, pErr)) {
+        TrakTerm();
+        return CnfgReadFail;
+    }
+    QString s = SectFind(QStringLiteral("SITE"), QStringLiteral("FIRMWARE="));
+    bool bFirm = true;
+    int16_t nCod1 = 0, nCod2 = 0;
+    int32_t nFirm = 0x102;
+    if (!s.isEmpty()) {
+        ReadShrt(bFirm, nCod1, 1, 32767, TokNext(s));
+        ReadShrt(bFirm, nCod2, 1, 32767, TokNext(s));
+        ReadLong(bFirm, nFirm, 0, 65535, TokNext(s));
+    }
+    const int16_t t = MdlTFind(nCod1, nCod2, nFirm);
+    if (t <= 0) {
+        TrakTerm();
+        LoadClos();
+        return CnfgReadMdlT;
+    }
+    MetrSlct(1, false);
+    StrmSlct(1);
+    PjctNew(t);
+
+    SiteRead();
+    if (TrakCncl)
+        return LoadCncl();
+    const int nMtrs = qBound(0, int(MdlTCurr.Mtrs), MetrMax);
+    const int nStrs = qBound(1, int(MdlTCurr.Strs), StrmMax);
+    for (int m = 1; m <= nMtrs; ++m) {
+        TrakActn(QStringLiteral("Loading meter %1 configuration ...").arg(m));
+        MetrRead(m);
+        if (TrakCncl)
+            return LoadCncl();
+        for (int k = 1; k <= nStrs; ++k)
+            if (!StrmRead(m, k))
+                return LoadCncl();
+        if (FirmVrsn >= 0x206)
+            for (int k = 1; k <= nStrs; ++k)
+                if (!SlotRead(m, k))
+                    return LoadCncl();
+    }
+    if (FirmVrsn >= 0x207) {
+        TrakActn(QStringLiteral("Loading prover configuration ..."));
+        PrvrRead();
+        if (TrakCncl)
+            return LoadCncl();
+    }
+    TrakActn(QStringLiteral("Loading virtual slave address map ..."));
+    for (s = SectFind(QStringLiteral("RMAP"), QStringLiteral("MAP=")); !s.isEmpty(); s = KeyNext(QStringLiteral("MAP=")))
+        RmapLine(s);
+    if (TrakCncl)
+        return LoadCncl();
+    LoadClos();
+    TrakTerm();
+    return LoadRslt();
+}

@@ -1,0 +1,60 @@
+#pragma once
+// The configuration script reader: finding sections and keys, taking tokens, the typed readers
+// that check every value, and the load error log.
+#include <QString>
+#include <cstdint>
+
+// Results of CnfgRead.
+enum CnfgReadRslt : int16_t { CnfgReadOk = 0, CnfgReadCncl = 2, CnfgReadErrs = 3, CnfgReadMdlT = 4,
+                              CnfgReadFail = -1 };
+
+// Reads the file into the project. CnfgReadFail: the file could not be read or the pass-through
+// key could not be converted (sErr describes it); the project may then be partly replaced.
+int16_t CnfgRead(const QString &sPath, QString *pErr = nullptr);
+
+// The load error log beside the project file (path without extension + ".log"); empty: no log.
+void LoadLogPathSet(const QString &sPath);
+QString LoadLogPath();
+
+// ---- Reader mechanics, shared by the section readers ----
+
+// Opens the file for the finders; false when it cannot be read.
+bool LoadOpen(const QString &sPath, QString *pErr);
+// Installs a text in place of a file (tests and the fuzz harness).
+void LoadOpenText(const QByteArray &bText);
+void LoadClos();
+
+QString SectFind(const QString &sSect, const QString &sKey);
+QString KeyNext(const QString &sKey);
+QString LineFind(const QString &sTrgt);
+QString TokNext(QString &sValu);
+// Makes a whole value the last token (text keys), or hides the token from the next entry.
+void ToknSet(const QString &sTokn);
+void ToknHide();
+
+void LoadErrr(const QString &sMsg);
+int16_t LoadRslt();
+int LoadLineNmbr();
+
+bool ChekText(bool &bVald, QString &sFld, int nMax, const QString &sValu);
+bool ChekShrtRang(bool &bVald, int16_t &nFld, int16_t nLo, int16_t nHi);
+bool ChekLongRang(bool &bVald, int32_t &nFld, int32_t nLo, int32_t nHi);
+bool ChekLongRnNz(bool &bVald, int32_t &nFld, int32_t nLo, int32_t nHi);
+bool ChekFlotAny(bool &bVald, float &fFld);
+bool ChekFlotRang(bool &bVald, float &fFld, float fLo, float fHi);
+bool ChekFlotRnNz(bool &bVald, float &fFld, float fLo, float fHi);
+bool ChekFlotPstv(bool &bVald, float &fFld, float fDflt);
+bool ChekFlotNneg(bool &bVald, float &fFld);
+bool ChekBits(bool &bVald, int32_t &nFld, int32_t nMask);
+
+// An empty token (or value) leaves the field and logs nothing.
+void ReadText(bool &bVald, QString &sFld, int nMax, const QString &sValu);
+void ReadShrt(bool &bVald, int16_t &nFld, int16_t nLo, int16_t nHi, const QString &sTok);
+void ReadLong(bool &bVald, int32_t &nFld, int32_t nLo, int32_t nHi, const QString &sTok);
+void ReadLongNz(bool &bVald, int32_t &nFld, int32_t nLo, int32_t nHi, const QString &sTok);
+void ReadFlotAny(bool &bVald, float &fFld, const QString &sTok);
+void ReadFlot(bool &bVald, float &fFld, float fLo, float fHi, const QString &sTok);
+void ReadFlotNz(bool &bVald, float &fFld, float fLo, float fHi, const QString &sTok);
+void ReadFlotPstv(bool &bVald, float &fFld, float fDflt, const QString &sTok);
+void ReadFlotNneg(bool &bVald, float &fFld, const QString &sTok);
+void ReadBits(bool &bVald, int32_t &nFld, int32_t nMask, const QString &sValu);

@@ -1,0 +1,423 @@
+// The configuration script writer: the whole project as CR LF lines in the file's code page.
+#include "CnfgScript.h"
+#include "CnfgSect.h"
+#include "CnfgText.h"
+
+#include "ApplGlob.h"
+#include "LumoUtl.h"
+#include "MdlType.h"
+#include "MsysInfo.h"
+#include "PjctData.h"
+#include "PlcgTabl.h"
+#include "RkivTabl.h"
+#include "RmapTabl.h"
+#include "UnitUtil.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+QString Blnk(const QString &s) { return QLatin1Char(' ') + s; }
+
+QString Join(std::initializer_list<QString> l)
+{
+    QStringList s(l);
+    return s.join(QLatin1Char(' '));
+}
+
+// One blank in front of every number.
+template <typename C> QString EachInt(const C &c, int nFrst, int nCnt)
+{
+    QString s;
+    for (int i = nFrst; i < nFrst + nCnt; ++i)
+        s += Blnk(IntText(c[i]));
+    return s;
+}
+
+QString MsysKywd(int16_t nSyst) { return nSyst == 1 ? MsysInfo[1].Kywd : MsysInfo[0].Kywd; }
+
+QString DnsUKywd(int16_t nDnsU)
+{
+    return nDnsU >= 0 && nDnsU < int(DnsUInfo.size()) ? DnsUInfo[nDnsU].Kywd : IntText(nDnsU);
+}
+
+struct Wrtr {
+    QStringList &l;
+    int16_t nLine = 0;
+    void Line(const QString &s)
+    {
+        l.append(s);
+        ++nLine;
+    }
+    void Text(const char *pKey, const QString &s) { Line(QLatin1String(pKey) + CnfgScrub(s)); }
+    void Bann(const QString &sTitl)
+    {
+        Line(QString());
+        Line(QStringLiteral("; ========== ") + sTitl + QStringLiteral(" =========="));
+        Line(QString());
+    }
+    void Dvid(const DvidBlok &d, const char *pFifth)
+    {
+        Text(" DVIDKIND=", d.Kind);
+        Text(" DVIDMAKR=", d.Makr);
+        Text(" DVIDMODL=", d.Modl);
+        Text(" DVIDSRLN=", d.Srln);
+        Line(QStringLiteral(" DVID") + QLatin1String(pFifth) + QLatin1Char('=') + CnfgScrub(d.SizeMtrl));
+    }
+};
+
+template <typename SizeFn> QString PlcText(const int32_t *pAddr, int nBlok, SizeFn fSize)
+{
+    QStringList l;
+    for (int j = 0; j < nBlok; ++j)
+        if (fSize(j) != 0)
+            l << IntText(pAddr[j]);
+    return l.join(QLatin1Char(' '));
+}
+
+void SiteWrit(Wrtr &w)
+{
+    const SiteCnfgRec &c = SiteCnfg;
+    const bool bPlc = MdlTCurr.PlcI;
+    w.Line(QStringLiteral("[SITE]"));
+    w.Line(QStringLiteral(" FIRMWARE=") +
+           Join({IntText(MdlTCurr.Code1), IntText(MdlTCurr.Code2), IntText(MdlTCurr.FirmVrsn)}));
+    w.Text(" FWDESC=", MdlTCurr.Desc);
+    w.Line(QStringLiteral(" DATE=") + c.ChngTimeText + QLatin1Char(' ') + CnfgScrub(c.FirmText));
+    if (bPlc)
+        w.Line(QStringLiteral(" PLCFILES=") + PlcText(c.PlcAddr.data(), SitePlcBlokCount, PlcASiteSize));
+    w.Line(QStringLiteral(" SLAVE= ") + Join({IntText(c.SlavPrim), IntText(c.SlavVirt)}));
+    for (int p = 0; p < PortCount; ++p)
+        w.Line(QStringLiteral(" PORT%1= ").arg(p + 1) + PortText(c.Port[p], p));
+    w.Line(QStringLiteral(" OPTIONS=") + BitsText(c.Opts & MdlTCurr.Iopt));
+    w.Line(QStringLiteral(" EOPD= ") + Join({IntText(c.EodMint), IntText(c.EohMint)}));
+    if (bPlc && FirmVrsn >= 0x207)
+        w.Text(" TAGPFX=", c.TagPfix);
+    w.Line(QStringLiteral(" PMBRPS= ") + FlotText(c.BaroPres));
+    w.Line(QStringLiteral(" PASSTHRU= ") + Join({IntText(c.PthrWndw), IntText(c.PthrWordAddr), IntText(c.PthrWordSize),
+                                                 IntText(c.PthrBitsAddr), IntText(c.PthrBitsSize)}));
+    if (FirmVrsn >= 0x206)
+        w.Line(QStringLiteral(" ELDW= ") + Join({IntText(c.EvlgTmot), IntText(c.EvlgLocn)}));
+    w.Text(" PROJECT=", c.PjctName);
+    w.Text(" NAME=", c.SiteName);
+}
+
+// The component values of a slot, for each selected component in component order.
+template <typename C, typename F> QString CmptText(int32_t nSlct, const C &c, F fText)
+{
+    QString s;
+    for (int k = 0; k < CmptCount; ++k)
+        if (nSlct & (1 << k))
+            s += Blnk(fText(c[k]));
+    return s;
+}
+
+void MetrWrit(Wrtr &w, int m)
+{
+    const MetrCnfgRec &c = MetrCnfg[m - 1];
+    const QString sNn = QString::number(m).rightJustified(2, QLatin1Char('0'));
+    const int nStrs = qBound(1, int(MdlTCurr.Strs), StrmMax);
+    w.Line(QStringLiteral("[METER") + sNn + QLatin1Char(']'));
+    w.Text(" TAG=", c.Tag);
+    w.Line(QStringLiteral(" CLASS= ") + ClasText(c.Clss.ClssWord, c.Clss.PrdGrup));
+    if (FirmVrsn >= 0x207) {
+        w.Dvid(c.Dvid, "SIZE");
+        w.Text(" NKF=", c.NomKfac);
+    }
+    if (MdlTCurr.PlcI)
+        w.Line(QStringLiteral(" PLCFILES=") + PlcText(c.PlcAddr.data(), MetrPlcBlokCount, PlcAMetrSize));
+    static const char *const Scal[MetrIsclCount] = {" SCALTP= ", " SCALPS= ", " SCALDP= ", " SCALDN= ", " SCALWS= "};
+    for (int i = 0; i < MetrIsclCount; ++i)
+        w.Line(QLatin1String(Scal[i]) + ScalText(c.Iscl[i]));
+    w.Line(QStringLiteral(" COMPONENTS=") + BitsText(c.CmptSlct & 0xFFFFFF));
+    w.Line(QStringLiteral(" NORMTOL= ") + IntText(c.NormTolr));
+    if (FirmVrsn >= 0x206) {
+        QString s;
+        for (int j = 0; j < nStrs; ++j)
+            s += Blnk(IntText(c.SlotPrcs[j])) + Blnk(IntText(c.StrmSlot[j]));
+        w.Line(QStringLiteral(" ZPSA=") + s);
+    }
+    w.Line(QStringLiteral(" REFCND= ") + Join({FlotText(c.RefTemp), FlotText(c.RefPres)}));
+    w.Line(QStringLiteral(" PMORFC= ") + Join({FlotText(c.OrfcTemp), FlotText(c.OrfcDiam), FlotText(c.OrfcCoef)}));
+    w.Line(QStringLiteral(" PMTUBE= ") + Join({FlotText(c.TubeTemp), FlotText(c.TubeDiam), FlotText(c.TubeCoef)}));
+    w.Line(QStringLiteral(" PMDPFT= ") + FlotText(c.FlowThrs));
+    w.Line(QStringLiteral(" PMDPAT= ") + FlotText(c.AlrmThrs));
+    w.Line(QStringLiteral(" PMVDCF= ") + FlotText(c.VconCoef));
+    w.Line(QStringLiteral(" OPTS_CALC=") + BitsText(c.CalcOpts & 0x7FB7));
+    w.Line(QStringLiteral(" OPTS_CTRL=") + BitsText(c.CtrlOpts & 0x8580));
+    QString sUnitK = IntText(c.Unit.UnitCode[0]);
+    if (FirmVrsn >= 0x201)
+        sUnitK += Blnk(KywdText(QtyKywd(), c.Unit.PrmQnty)) + Blnk(KywdText(PerdKywd(), c.Unit.PrmPerd));
+    w.Line(QStringLiteral(" UNITK= ") + sUnitK);
+    w.Line(QStringLiteral(" UNITM=") + EachInt(c.Unit.UnitCode, 1, 3));
+    w.Line(QStringLiteral(" UNITE=") + EachInt(c.Unit.UnitCode, 4, 3));
+    w.Line(QStringLiteral(" UNITV=") + EachInt(c.Unit.UnitCode, 7, 3));
+    w.Line(QStringLiteral(" ROLLOVERS=") + EachInt(c.AcumRovr, 0, 3));
+    w.Line(QStringLiteral(" RASLCT=") + EachInt(c.RaslSlct, 0, 4));
+    w.Line(QStringLiteral(" PULSROVR= ") + IntText(c.PulsRovr));
+    QString sDmtr = IntText(c.DmtrType);
+    if (c.DmtrType != 0)
+        for (float f : c.DmtrParm)
+            sDmtr += Blnk(FlotText(f));
+    w.Line(QStringLiteral(" DMTR= ") + sDmtr);
+    for (int b = 0; b < 2; ++b) {
+        const QString sKey = QStringLiteral(" RKV") + RkivPerdLetr(int16_t(b));
+        w.Line(sKey + QStringLiteral("_OPT=") + BitsText(c.Rkiv[b].Opts));
+        if (FirmVrsn >= 0x201)
+            w.Line(sKey + QStringLiteral("_CFG=") + RkcfText(c.Rkiv[b]));
+    }
+    w.Line(QStringLiteral(" BPRTAZ=") + BprtText(c, c.BprtAz.data(), int(c.BprtAz.size())));
+    w.Line(QStringLiteral(" BPRTPV=") + BprtText(c, c.BprtPv.data(), int(c.BprtPv.size())));
+
+    for (int s = 1; s <= nStrs; ++s) {
+        const StrmCnfg &t = c.Strm[s - 1];
+        w.Line(QString());
+        w.Line(QStringLiteral("[MTR") + sNn + QStringLiteral("STRM") + QString::number(s) + QLatin1Char(']'));
+        w.Line(QStringLiteral(" OPTIONS=") + BitsText(t.Opts & 0x8180));
+        if (FirmVrsn < 0x206) {
+            const int k = c.StrmSlot[s - 1];
+            const AnlzSlot &a = c.Anlz[k >= 1 && k <= 4 ? k - 1 : s - 1];
+            w.Line(QStringLiteral(" ANALYSIS=") +
+                   CmptText(c.CmptSlct, a.MolFrac, [](int32_t n) { return IntText(n); }));
+        }
+        w.Line(QStringLiteral(" PMDFRD= ") + FlotText(t.DfltRd));
+        w.Line(QStringLiteral(" PMVISC= ") + FlotText(t.Visc));
+        w.Line(QStringLiteral(" PMISXP= ") + FlotText(t.IsxExp));
+        w.Line(QStringLiteral(" PMDFFV= ") + FlotText(t.DfltFpv));
+        w.Line(QStringLiteral(" PMDFKF= ") + FlotText(t.DfltKfac));
+        w.Line(QStringLiteral(" PMDFEG= ") + FlotText(t.DfltEngy));
+        w.Line(QStringLiteral(" PMDFDN= ") + FlotText(t.DfltDens));
+        w.Line(QStringLiteral(" PMDFVP= ") + FlotText(t.DfltVapr));
+        w.Line(QStringLiteral(" PMDCTL= ") + FlotText(t.DfltCtl));
+        w.Line(QStringLiteral(" PMDCPL= ") + FlotText(t.DfltCpl));
+        w.Line(QStringLiteral(" PMBNDN= ") + FlotText(t.WtrDens));
+        if (FirmVrsn >= 0x203)
+            w.Line(QStringLiteral(" PMSHRK= ") + FlotText(t.Shrk));
+        if (FirmVrsn >= 0x205)
+            w.Line(QStringLiteral(" PMALFA= ") + FlotText(t.Alfa));
+        QString sCrvg;
+        for (const CrvgPoin &p : t.Crvg)
+            sCrvg += Blnk(FlotText(p.Rate)) + Blnk(FlotText(p.Fctr));
+        w.Line(QStringLiteral(" MFLINZ=") + sCrvg);
+        if (FirmVrsn >= 0x207)
+            w.Text(" PDSC=", t.PrdDesc);
+    }
+
+    if (FirmVrsn >= 0x206)
+        for (int k = 1; k <= nStrs; ++k) {
+            if (c.SlotPrcs[k - 1] == 0)
+                continue;
+            const AnlzSlot &a = c.Anlz[k - 1];
+            w.Line(QString());
+            w.Line(QStringLiteral("[MTR") + sNn + QStringLiteral("ANLZ") + QString::number(k) + QLatin1Char(']'));
+            if (c.SlotPrcs[k - 1] == 2)
+                w.Line(QStringLiteral(" ANALYSIS_F=") +
+                       CmptText(c.CmptSlct, a.MolFlot, [](float f) { return FlotText(f); }));
+            else
+                w.Line(QStringLiteral(" ANALYSIS_S=") +
+                       CmptText(c.CmptSlct, a.MolFrac, [](int32_t n) { return IntText(n); }));
+        }
+}
+
+void PrvrWrit(Wrtr &w)
+{
+    const PrvrCnfgRec &c = PrvrCnfg;
+    w.Line(QStringLiteral("[PROVER]"));
+    w.Line(QStringLiteral(" CLASS= ") + PrvrClasText(c));
+    if (c.Type == 0)
+        return;
+    const bool bMetr = c.Type == 4;
+    if (!bMetr)
+        w.Text(" TAG=", c.Tag);
+    if (MdlTCurr.PlcI)
+        w.Line(QStringLiteral(" PLCFILES=") + PlcText(c.PlcAddr.data(), PrvrPlcBlokCount, PlcAPrvrSize));
+    w.Line(QStringLiteral(" OPTIONS=") + BitsText(c.Opts & 0x77F));
+    QStringList lRuns{IntText(c.RunsTotl), IntText(c.RunsSlct), IntText(c.RunsMaxm)};
+    if (c.Type == 3)
+        lRuns << IntText(c.Pass);
+    lRuns << IntText(c.MinPuls) << IntText(c.MaxTime);
+    w.Line(QStringLiteral(" RUNS=") + lRuns.join(QLatin1Char(' ')));
+    w.Line(QStringLiteral(" IFMT=") + IntText(c.PrvrFmat) + (bMetr ? Blnk(IntText(c.MstrFmat)) : QString()));
+    if (!bMetr) {
+        w.Line(QStringLiteral(" VSZU= 2 ") + IntText(c.SizeUnit));
+        w.Line(QStringLiteral(" REFCND= ") + Join({FlotText(c.BaseTemp), FlotText(c.BasePres)}));
+    }
+    w.Line(QStringLiteral(" PARMPC=") + FlotText(c.MfPrcs));
+    if (!bMetr) {
+        w.Line(QStringLiteral(" PARMIR=") + FlotText(c.IntpRato));
+        w.Line(QStringLiteral(" PARMXT=") + FlotText(c.TubeCoef));
+        if (c.Opts & 0x40)
+            w.Line(QStringLiteral(" PARMXB=") + FlotText(c.SbarCoef));
+        w.Line(QStringLiteral(" PARMCV=") + FlotText(c.BaseVlum));
+        if (!(c.Opts & 0x20)) {
+            w.Line(QStringLiteral(" PARMDI=") + FlotText(c.InsdDiam));
+            w.Line(QStringLiteral(" PARMTH=") + FlotText(c.WallThck));
+            w.Line(QStringLiteral(" PARMEM=") + FlotText(c.ElstModl));
+        }
+    }
+    for (int t = 0; t < VlmtCount; ++t)
+        if (c.Vlmt[t] != VlmtDflt(int16_t(t)))
+            w.Line(QStringLiteral(" VLMT=") + VlmtKywd(int16_t(t)) + Blnk(FlotText(c.Vlmt[t])));
+    if (bMetr)
+        return;
+    w.Line(QStringLiteral(" SCALTI= ") + ScalText(c.Iscl[0]));
+    if (c.Opts & 0x1)
+        w.Line(QStringLiteral(" SCALTO= ") + ScalText(c.Iscl[1]));
+    if (c.Opts & 0x40)
+        w.Line(QStringLiteral(" SCALTB= ") + ScalText(c.Iscl[2]));
+    w.Line(QStringLiteral(" SCALPI= ") + ScalText(c.Iscl[3]));
+    if (c.Opts & 0x2)
+        w.Line(QStringLiteral(" SCALPO= ") + ScalText(c.Iscl[4]));
+    if (c.Opts & 0x8)
+        w.Line(QStringLiteral(" SCALDN= ") + ScalText(c.Iscl[5]));
+    w.Dvid(c.Dvid, "MTRL");
+}
+
+void RmapWrit(Wrtr &w)
+{
+    w.Bann(QStringLiteral("Virtual Slave Remapping"));
+    w.Line(QStringLiteral("[RMAP]"));
+    for (int a = RmapAddrFrst; a <= RmapAddrLast; ++a) {
+        const RmapEntr e = RmapGet(a);
+        const QString sDesc = TrimBlnk(CnfgScrub(e.Desc));
+        if (sDesc.isEmpty() && !e.InptFlag && !e.WritEnbl && e.SrcReg == 0)
+            continue;
+        w.Line(QStringLiteral("MAP= ") + IntText(a) + Blnk(IntText(e.SrcReg)) +
+               (e.InptFlag ? QStringLiteral(" INRG") : QStringLiteral(" NOINRG")) +
+               (e.WritEnbl ? QStringLiteral(" WENB") : QStringLiteral(" NOWENB")) + Blnk(sDesc));
+    }
+}
+} // namespace
+
+const QStringList &QtyKywd()
+{
+    static const QStringList l{QntyLetr(0), QntyLetr(1), QntyLetr(2)};
+    return l;
+}
+
+const QStringList &PerdKywd()
+{
+    static const QStringList l{RatePerdAbbr(0).toUpper(), RatePerdAbbr(1).toUpper(), RatePerdAbbr(2).toUpper(),
+                               RatePerdAbbr(3).toUpper()};
+    return l;
+}
+
+QString PortText(const PortCnfg &p, int nPort)
+{
+    static const QStringList Prty{QStringLiteral("NONE"), QStringLiteral("ODD"), QStringLiteral("EVEN")};
+    QStringList l;
+    l << (p.Baud >= 0 && p.Baud <= 6 ? IntText(300 << p.Baud) : IntText(0))
+      << KywdText(Prty, p.Prty)
+      << KywdText({QStringLiteral("8"), QStringLiteral("7")}, p.Dbts)
+      << KywdText({QStringLiteral("1"), QStringLiteral("2")}, p.Sbts)
+      << KywdText({QStringLiteral("RTU"), QStringLiteral("ASCII")}, p.Mode)
+      << KywdText({QStringLiteral("SLAVE"), QStringLiteral("MASTER")}, p.Role)
+      << KywdText({QStringLiteral("ENABSLAVE"), QStringLiteral("HIDESLAVE")}, p.HideSlav)
+      << KywdText({QStringLiteral("NOSWAPBYTE"), QStringLiteral("SWAPBYTE")}, p.SwapByte)
+      << KywdText({QStringLiteral("NOSWAPWORD"), QStringLiteral("SWAPWORD")}, p.SwapWord)
+      << KywdText({QStringLiteral("ENABPASS-THRU"), QStringLiteral("DISABPASS-THRU")}, p.NoPthr);
+    if (FirmVrsn >= 0x201)
+        l << KywdText({QStringLiteral("PWNO"), QStringLiteral("PWRO"), QStringLiteral("PWRW")}, p.AuthWaiv);
+    l << IntText(p.CtsTmot) << IntText(p.DlayCts) << IntText(p.DlayRts);
+    if (nPort == 2)
+        l << IntText(p.RcvTmot);
+    return l.join(QLatin1Char(' '));
+}
+
+QString ClasText(int16_t nWord, int16_t nGrup)
+{
+    QStringList l;
+    l << IntText(nGrup) << ((nWord & 1) ? QStringLiteral("PULS") : QStringLiteral("ORFC"))
+      << MsysKywd((nWord & 2) ? 1 : 0) << DnsUKywd((nWord & 4) ? 1 : (nWord & 8) ? 2 : 0);
+    if (FirmVrsn >= 0x201)
+        l << ((nWord & 0x10) ? QStringLiteral("INTG") : QStringLiteral("STND"));
+    return l.join(QLatin1Char(' '));
+}
+
+QString ScalText(const IsclRec &r)
+{
+    return Join({FlotText(r.ZeroScal), FlotText(r.FullScal), FlotText(r.Dflt), IntText(r.RawFmat)});
+}
+
+QString RkcfText(const RkivCnfg &r)
+{
+    QStringList l{IntText(r.Word[0]), IntText(r.Word[1]), IntText(r.RcrdType)};
+    const int nHedr = RkTpHedrSize(r.RcrdType);
+    const int nData = RkTpDataSize(r.RcrdType);
+    for (int i = nHedr; i < nHedr + nData && i < RkivWordCount; ++i)
+        l << IntText(r.Word[i]);
+    return l.join(QLatin1Char(' '));
+}
+
+QString BprtText(const MetrCnfgRec &m, const int16_t *pReg, int nCnt)
+{
+    QString s;
+    for (int i = 0; i < nCnt; ++i)
+        s += Blnk(IntText(BprtFlip(m, pReg[i])));
+    return s;
+}
+
+QString PrvrClasText(const PrvrCnfgRec &p)
+{
+    QStringList l{PrvrTypeKywd(p.Type)};
+    if (l[0].isEmpty())
+        l[0] = IntText(p.Type);
+    if (p.Type == 4)
+        l << IntText(p.MstrMetr);
+    if (p.Type != 0)
+        l << MsysKywd(p.UnitSyst) << DnsUKywd(p.DnsUnit);
+    return l.join(QLatin1Char(' '));
+}
+
+int16_t CnfgBuild(QStringList &lLine, bool bRmap)
+{
+    lLine.clear();
+    Wrtr w{lLine};
+    w.Line(QStringLiteral("; Generated by ") + ApplName + QStringLiteral(" v ") + Appl.AppVrsnText +
+           QStringLiteral(" (") + DttmText(LumoDttmSys()) + QLatin1Char(')'));
+    w.Bann(QStringLiteral("Site"));
+    SiteWrit(w);
+    const int nMtrs = qBound(0, int(MdlTCurr.Mtrs), MetrMax);
+    for (int m = 1; m <= nMtrs; ++m) {
+        w.Bann(QStringLiteral("Meter ") + QString::number(m).rightJustified(2, QLatin1Char('0')));
+        MetrWrit(w, m);
+    }
+    if (FirmVrsn >= 0x207) {
+        w.Bann(QStringLiteral("Prover"));
+        PrvrWrit(w);
+    }
+    if (bRmap)
+        RmapWrit(w);
+    w.Bann(QStringLiteral("End of Configuration"));
+    w.Line(QStringLiteral("; End"));
+    return w.nLine;
+}
+
+int16_t CnfgWrit(const QString &sPath, bool bRmap, bool *pOk, QString *pErr)
+{
+    QStringList lLine;
+    const int16_t nLine = CnfgBuild(lLine, bRmap);
+    if (pOk)
+        *pOk = true;
+    if (sPath.isEmpty())
+        return nLine;
+    QSaveFile f(sPath);
+    bool bOk = f.open(QIODevice::WriteOnly);
+    if (bOk) {
+        QString sText;
+        for (const QString &s : lLine)
+            sText += s + CRLF;
+        const QByteArray b = CnfgEncode(sText);
+        // A short write (a full disk, a size limit) must not be committed as if it were whole.
+        bOk = f.write(b) == b.size() && f.commit();
+    }
+    if (!bOk) {
+        if (pErr)
+            *pErr = f.errorString();
+        f.cancelWriting();
+        if (pOk)
+            *pOk = false;
+    }
+    return nLine;
+}

@@ -1,0 +1,100 @@
+#include "PrntCnfg.h"
+
+#include "ApplGlob.h"
+#include "EntryUtil.h"
+#include "LumoUtl.h"
+#include "MdlType.h"
+#include "PjctData.h"
+#include "PrntPage.h"
+#include "PrntSink.h"
+#include "frmPrnt.h"
+
+#include <algorithm>
+#include <QApplication>
+
+QString PrntRprt()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    frmPrnt dlg(QApplication::activeWindow());
+    QApplication::restoreOverrideCursor();
+    dlg.exec();
+    return PrntCnfgRun();
+}
+
+QString PrntCnfgRun()
+{
+    if (PrntMask == 0)
+        return QString();
+    QString sErr;
+    BusyIncr();
+    PrntDateSet();
+    if (PrntSlct(-1)) {
+        try {
+            PrntSect();
+        } catch (...) {
+            // Whatever broke the report, the job is abandoned rather than sent half done.
+            PrntKill();
+        }
+        // A job that failed was abandoned: nothing half-printed stays behind.
+        if (!PrntDone())
+            sErr = PrntFailText;
+    }
+    BusyDecr();
+    return sErr;
+}
+
+void PrntSect()
+{
+    if (LumoBitMskTst(PrntMask, 0))
+        PrntCovr();
+    if (LumoBitMskTst(PrntMask, 1))
+        PrntSite();
+    const int nMtrs = std::clamp<int>(MdlTCurr.Mtrs, 0, MetrMax);
+    for (int m = 1; m <= nMtrs && !PrntFail(); ++m)
+        if (LumoBitMskTst(PrntMask, m + 3))
+            PrntMetr(m);
+    if (LumoBitMskTst(PrntMask, 2))
+        PrntPrvr();
+    if (LumoBitMskTst(PrntMask, 3))
+        PrntRmap();
+}
+
+void PrntPageCnfg(const QString &sTitl, const QString &sCol1, const QString &sCol2)
+{
+    PrntPage(PrntHead(SiteCnfg.SiteName, SiteCnfg.PjctName, sTitl, sCol1, sCol2, PrntWdth));
+}
+
+void PrntCovr()
+{
+    if (!PrntOpen())
+        return;
+    PrntSink &p = PrntDev();
+    const QString M(15, QLatin1Char(' '));
+    const QChar V(0x2551);
+    const QString H(80, QChar(0x2550));
+    const auto blank = [&] { p.Print(M + V + QString(80, QLatin1Char(' ')) + V); };
+    const auto text = [&](const QString &s) { p.Print(M + V + FldCntr(s, 80) + V); };
+
+    p.CurrYSet(PrntCovrTwip);
+    p.Print(M + QChar(0x2554) + H + QChar(0x2557));
+    blank();
+    text(MdlTCurr.Mnam + QStringLiteral(" Configuration Report"));
+    text(QStringLiteral("Firmware version ") + MdlTCurr.VrsnText);
+    blank();
+    text(QStringLiteral("Project: ") + SiteCnfg.PjctName);
+    text(QStringLiteral("Date: ") + PrntDate);
+    blank();
+    text(PrntMakr.Note + QStringLiteral("  ") + PrntMakr.Name);
+    text(PrntMakr.Addr1);
+    text(PrntMakr.Addr2);
+    text(QStringLiteral("Tel: ") + PrntMakr.Tel);
+    text(QStringLiteral("Fax: ") + PrntMakr.Fax);
+    text(QStringLiteral("Web: ") + PrntMakr.Web);
+    blank();
+    p.Print(M + QChar(0x255A) + H + QChar(0x255D));
+    p.Print(QString());
+    p.Print(QString());
+    p.Print(PrntPathWrap(PjctDspl, 91, M + QStringLiteral("File: ")));
+    // The cover counts as a started page: the next section begins on a new sheet.
+    PrntPageOpen = true;
+}

@@ -1,0 +1,66 @@
+#pragma once
+// The report page framework every printed report of the program uses: the printer choice and font,
+// the report date, the page header, start and footer, single lines, bit labels, and the shortening
+// and wrapping of file paths. A report runs: PrntDateSet; PrntSlct(-1); when that answers true,
+// for each page PrntPage(PrntHead(...)), PrntLine/PrntBlnk, PrntFoot; at the end PrntDone.
+#include <QString>
+#include <cstdint>
+
+class PrntSink;
+
+// Page geometry in twips.
+inline constexpr int PrntTopTwip = 600;    // first header line
+inline constexpr int PrntBotmTwip = 14240; // the footer
+inline constexpr int PrntCovrTwip = 4500;  // the configuration report's cover box
+// Characters behind the report indent.
+inline constexpr int16_t PrntWdth = 102;
+
+// The report date: the same on every page of one report.
+inline QString PrntDate;
+// True once a page has been started in the current job.
+inline bool PrntPageOpen = false;
+
+// The maker's texts on the footer and the cover: settings.
+struct PrntMakrRec {
+    QString Name = QStringLiteral("Tavrel Technology, Inc.");
+    QString Note = QStringLiteral("Configuration report prepared with software by");
+    QString Addr1 = QStringLiteral("1200 Commerce Drive, Suite 300");
+    QString Addr2 = QStringLiteral("Springfield, IL 62701  USA");
+    QString Tel = QStringLiteral("+1 217 555 0140");
+    QString Fax = QStringLiteral("+1 217 555 0141");
+    QString Web = QStringLiteral("www.tavrel.example");
+};
+inline PrntMakrRec PrntMakr;
+
+void PrntDateSet();
+// Shows the print dialog: true when a printer (or a PDF file) was chosen. On cancel, with
+// nShowMsg not 0, "No printer selected." is shown.
+bool PrntSlct(int16_t nShowMsg);
+void PrntBlnk();
+void PrntLine(const QString &sText);
+QString PrntTitl(const QString &sTitl);
+QString PrntHead(const QString &sSite, const QString &sPjct, const QString &sTitl, const QString &sCol1,
+                 const QString &sCol2, int16_t nWdth);
+QString PrntBitn(int16_t nBit);
+void PrntTop();
+void PrntPage(const QString &sHead);
+void PrntBotm();
+void PrntFoot();
+// Ends the job and sends it. False when the job failed (it is then abandoned, nothing is left).
+bool PrntDone();
+QString PrntPath(const QString &sPath, int16_t nWdth);
+int16_t PathRoot(const QString &sPath);
+QString PrntPathWrap(const QString &sPath, int16_t nWdth, const QString &sLabl);
+
+// For lines of the caller's own: the sink of the current job. Only valid between a PrntSlct that
+// answered true and PrntDone; PrntOpen tells.
+bool PrntOpen();
+PrntSink &PrntDev();
+// True once anything of the current job failed.
+bool PrntFail();
+// Abandons the current job, if any.
+void PrntKill();
+
+// Numbers in report lines: integers in plain decimal, floats in the general form of the locale.
+QString PrntNmbr(int32_t n);
+QString PrntNmbr(float f);

@@ -1,0 +1,278 @@
+// The writer against golden files, byte for byte, and the round trip write, read, write.
+#include "CnfgEdit.h"
+#include "CnfgSect.h"
+#include "CnfgTestEnv.h"
+
+#include "RmapTabl.h"
+#include "SeamRec.h"
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+struct Snap {
+    SiteCnfgRec s;
+    std::array<MetrCnfgRec, MetrMax> m;
+    PrvrCnfgRec p;
+    QList<std::pair<int, RmapEntr>> r;
+    static Snap Take()
+    {
+        Snap x{SiteCnfg, {}, PrvrCnfg, {}};
+        for (int i = 0; i < MetrMax; ++i)
+            x.m[i] = MetrCnfg[i];
+        for (int a = RmapAddrFrst; a <= RmapAddrLast; ++a)
+            if (RmapGet(a) != RmapEntr())
+                x.r.append({a, RmapGet(a)});
+        return x;
+    }
+};
+
+#define SAME(f) EXPECT_EQ(a.f, b.f) << sWhere << " " #f
+void ExpectSame(const Snap &x, const Snap &y)
+{
+    {
+        const SiteCnfgRec &a = x.s, &b = y.s;
+        const char *sWhere = "site";
+        SAME(MdlTIndx); SAME(BaroUnit); SAME(ProdCod1); SAME(ProdCod2); SAME(FirmCode); SAME(FirmRvsn);
+        SAME(FirmText); SAME(SrlNmbr); SAME(ChngTime); SAME(ChngTimeText); SAME(PlcAddr); SAME(SlavPrim);
+        SAME(SlavVirt); SAME(Opts); SAME(EodMint); SAME(EohMint); SAME(TagPfix); SAME(BaroPres); SAME(PthrWndw);
+        SAME(PthrWordAddr); SAME(PthrWordSize); SAME(PthrBitsAddr); SAME(PthrBitsSize); SAME(EvlgTmot);
+        SAME(EvlgLocn); SAME(PjctName); SAME(SiteName);
+        for (int p = 0; p < PortCount; ++p)
+            EXPECT_TRUE(a.Port[p] == b.Port[p]) << "port " << p + 1;
+    }
+    for (int i = 0; i < MetrMax; ++i) {
+        const MetrCnfgRec &a = x.m[i], &b = y.m[i];
+        const std::string sWhere = "meter " + std::to_string(i + 1);
+        SAME(Tag); EXPECT_TRUE(a.Clss == b.Clss) << sWhere; EXPECT_TRUE(a.Dvid == b.Dvid) << sWhere;
+        SAME(NomKfac); SAME(PlcAddr); EXPECT_TRUE(a.Iscl == b.Iscl) << sWhere; SAME(CmptSlct); SAME(NormTolr);
+        SAME(RefTemp); SAME(RefPres); SAME(OrfcTemp); SAME(OrfcDiam); SAME(OrfcCoef); SAME(TubeTemp);
+        SAME(TubeDiam); SAME(TubeCoef); SAME(FlowThrs); SAME(AlrmThrs); SAME(VconCoef); SAME(CalcOpts);
+        SAME(CtrlOpts); SAME(SlotPrcs); SAME(StrmSlot); SAME(PulsRovr); SAME(Unit.PrmQnty); SAME(Unit.PrmPerd);
+        SAME(Unit.UnitCode); SAME(Unit.UnitText); SAME(AcumRovr); SAME(RaslSlct); SAME(DmtrType); SAME(DmtrParm);
+        SAME(BprtAz); SAME(BprtPv); EXPECT_TRUE(a.Rkiv == b.Rkiv) << sWhere;
+        EXPECT_TRUE(a.RkivStat == b.RkivStat) << sWhere;
+        for (int s = 0; s < StrmMax; ++s) {
+            SAME(Strm[s].Opts); SAME(Strm[s].DfltRd); SAME(Strm[s].Visc); SAME(Strm[s].IsxExp); SAME(Strm[s].DfltFpv);
+            SAME(Strm[s].DfltKfac); SAME(Strm[s].DfltEngy); SAME(Strm[s].DfltDens); SAME(Strm[s].DfltVapr);
+            SAME(Strm[s].WtrDens); SAME(Strm[s].DfltCtl); SAME(Strm[s].DfltCpl); SAME(Strm[s].Shrk);
+            SAME(Strm[s].Alfa); EXPECT_TRUE(a.Strm[s].Crvg == b.Strm[s].Crvg) << sWhere; SAME(Strm[s].PrdDesc);
+            SAME(Anlz[s].MolFrac); SAME(Anlz[s].MolFlot);
+        }
+    }
+    {
+        const PrvrCnfgRec &a = x.p, &b = y.p;
+        const char *sWhere = "prover";
+        SAME(Tag); SAME(Type); SAME(MstrMetr); SAME(UnitSyst); SAME(DnsUnit); SAME(Opts); SAME(RunsTotl);
+        SAME(RunsSlct); SAME(RunsMaxm); SAME(Pass); SAME(MinPuls); SAME(MaxTime); SAME(PrvrFmat); SAME(MstrFmat);
+        SAME(SizeUnit); SAME(SizeText); SAME(BaseTemp); SAME(BasePres); SAME(MfPrcs); SAME(IntpRato);
+        SAME(TubeCoef); SAME(SbarCoef); SAME(BaseVlum); SAME(InsdDiam); SAME(WallThck); SAME(ElstModl);
+        SAME(Vlmt); SAME(PlcAddr); EXPECT_TRUE(a.Iscl == b.Iscl) << sWhere; EXPECT_TRUE(a.Dvid == b.Dvid) << sWhere;
+    }
+    EXPECT_TRUE(x.r == y.r) << "remap table";
+}
+#undef SAME
+
+class CnfgWriter : public CnfgTest {
+protected:
+    // Compares with a golden file; QMX_FIXTURE_WRITE=1 writes it instead (review the diff!).
+    void Golden(const char *pName)
+    {
+        const QString sGold = QStringLiteral(QMX_FIXTURES "/") + QLatin1String(pName);
+        const QByteArray b = Text();
+        if (qEnvironmentVariableIsSet("QMX_FIXTURE_WRITE")) {
+            ASSERT_TRUE(FileWrit(sGold, b));
+            GTEST_SKIP() << "wrote " << pName;
+        }
+        const QByteArray g = FileBytes(sGold);
+        ASSERT_FALSE(g.isEmpty()) << pName;
+        EXPECT_EQ(b, g) << pName;
+    }
+
+    // Write, read, write: the same bytes and the same records.
+    void RoundTrip(const char *pWhat)
+    {
+        const Snap before = Snap::Take();
+        const QByteArray b1 = Text();
+        ASSERT_EQ(ReadBytes(b1), CnfgReadOk) << pWhat << "\n" << Log().toStdString();
+        EXPECT_EQ(Text(), b1) << pWhat;
+        ExpectSame(before, Snap::Take());
+        EXPECT_TRUE(SiteCnfg.Vald) << pWhat;
+        for (int m = 0; m < MdlTCurr.Mtrs; ++m) {
+            EXPECT_TRUE(MetrCnfg[m].Vald) << pWhat << " meter " << m + 1;
+            for (int s = 0; s < MdlTCurr.Strs; ++s)
+                EXPECT_TRUE(MetrCnfg[m].Strm[s].Vald && MetrCnfg[m].Anlz[s].Vald) << pWhat;
+        }
+    }
+};
+} // namespace
+
+TEST_F(CnfgWriter, DefaultProjectsMatchGoldenFiles)
+{
+    struct Case { int16_t c1, c2; int32_t fw; const char *file; } cases[] = {
+        {1746, 81, 0x200, "Dflt200.qmx"},
+        {1756, 84, 0x205, "Dflt205.qmx"},
+        {3100, 164, 0x207, "Dflt207.qmx"},
+    };
+    for (const Case &c : cases) {
+        PjctNew(TypeOf(c.c1, c.c2, c.fw));
+        Golden(c.file);
+    }
+}
+
+TEST_F(CnfgWriter, EditedProjectMatchesGoldenFile)
+{
+    PjctNew(TypeOf(3100, 164, 0x207));
+    EditAll();
+    Golden("Edited.qmx");
+}
+
+TEST_F(CnfgWriter, LinesAsTheFormatGivesThem)
+{
+    PjctNew(TypeOf(1756, 84, 0x205));
+    SiteCnfg.Port[0] = {5, 2, 0, 0, 0, 10, 2, 3, 0, 0, 0, 0, 1, 0, 2};
+    MetrCnfg[0].CmptSlct = 9;
+    MetrCnfg[1].CmptSlct = 0;
+    const QString s = CnfgDecode(Text());
+    EXPECT_TRUE(s.contains(
+        QStringLiteral("\r\n PORT1= 9600 EVEN 8 1 RTU SLAVE ENABSLAVE NOSWAPBYTE SWAPWORD ENABPASS-THRU PWRW 10 2 3\r\n")));
+    EXPECT_TRUE(s.contains(QStringLiteral("[METER01]")));
+    const qsizetype n1 = s.indexOf(QStringLiteral("[METER01]")), n2 = s.indexOf(QStringLiteral("[METER02]"));
+    EXPECT_TRUE(s.mid(n1, n2 - n1).contains(QStringLiteral("\r\n COMPONENTS=0 1 4\r\n")));
+    EXPECT_TRUE(s.mid(n2).contains(QStringLiteral("\r\n COMPONENTS=0\r\n")));
+    // Below 2.06: analyses in the stream sections, no slot sections, no prover, no event-log line.
+    EXPECT_TRUE(s.contains(QStringLiteral("[MTR01STRM2]\r\n OPTIONS=0\r\n ANALYSIS= 0 0\r\n")));
+    EXPECT_FALSE(s.contains(QStringLiteral("ANLZ")));
+    EXPECT_FALSE(s.contains(QStringLiteral("[PROVER]")));
+    EXPECT_FALSE(s.contains(QStringLiteral("ELDW=")));
+    EXPECT_FALSE(s.contains(QStringLiteral("ZPSA=")));
+    // An empty remap table still has its header, and the file ends with the closing lines.
+    EXPECT_TRUE(s.endsWith(QStringLiteral("[RMAP]\r\n\r\n; ========== End of Configuration ==========\r\n\r\n; End\r\n")));
+}
+
+TEST_F(CnfgWriter, TextsCannotBreakTheirLine)
+{
+    PjctNew(TypeOf(3100, 164, 0x207));
+    MetrCnfg[0].Tag = QStringLiteral("A\r\n[PROVER]\tB");
+    SiteCnfg.SiteName = QStringLiteral("Plant \u4E2D\u0000x");
+    RmapSet(500, {1, false, false, QStringLiteral("  two\nlines  ")});
+    const QByteArray b = Text();
+    EXPECT_TRUE(b.contains("\r\n TAG=A  [PROVER] B\r\n"));
+    EXPECT_TRUE(b.contains("\r\n NAME=Plant ? x\r\n"));
+    EXPECT_TRUE(b.contains("\r\nMAP= 500 1 NOINRG NOWENB two lines\r\n"));
+    EXPECT_EQ(b.count("[PROVER]\r\n"), 1);
+    EXPECT_EQ(b.count('\n'), b.count("\r\n"));
+    // Read back: the texts as written, nothing else disturbed.
+    ASSERT_EQ(ReadBytes(b), CnfgReadOk) << Log().toStdString();
+    EXPECT_EQ(MetrCnfg[0].Tag, QStringLiteral("A  [PROVER] B"));
+    EXPECT_EQ(PrvrCnfg.Tag, QStringLiteral("Prover"));
+    EXPECT_EQ(RmapGet(500).Desc, QStringLiteral("two lines"));
+}
+
+TEST_F(CnfgWriter, RoundTripEveryModuleType)
+{
+    for (int16_t t = 1; t < MdlTCnt; ++t) {
+        PjctNew(t);
+        RoundTrip(MdlTInfo[t].Desc.toStdString().c_str());
+    }
+}
+
+TEST_F(CnfgWriter, RoundTripEditedProject)
+{
+    PjctNew(TypeOf(3100, 164, 0x207));
+    EditAll();
+    RoundTrip("edited");
+    // The same project under a decimal comma: another file, the same records.
+    Appl.DcmlSymb = QStringLiteral(",");
+    Appl.ThouSep = QStringLiteral(".");
+    const QByteArray b = Text();
+    EXPECT_TRUE(b.contains("\r\n PMBRPS= 14,5\r\n"));
+    RoundTrip("edited, decimal comma");
+}
+
+namespace {
+// Writes beyond a small size fail for this process, whatever its rights.
+struct FsizLimit {
+    rlimit old{};
+    explicit FsizLimit(rlim_t n)
+    {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &old);
+        rlimit r = old;
+        r.rlim_cur = n;
+        setrlimit(RLIMIT_FSIZE, &r);
+    }
+    ~FsizLimit() { setrlimit(RLIMIT_FSIZE, &old); }
+};
+} // namespace
+
+TEST_F(CnfgWriter, SaveFailureKeepsThePreviousFile)
+{
+    PjctNew(TypeOf(3100, 164, 0x207));
+    const QString sPath = Scratch(QStringLiteral("keep"));
+    MsgBoxRec box;
+    ASSERT_TRUE(CnfgSave(sPath));
+    const QByteArray bOld = FileBytes(sPath + QStringLiteral(".qmx"));
+    ASSERT_GT(bOld.size(), 4096);
+    PjctChng();
+    SiteCnfg.SiteName = QStringLiteral("changed");
+    {
+        FsizLimit lim(4096); // the new file cannot be written whole
+        EXPECT_FALSE(CnfgSave(sPath));
+    }
+    ASSERT_EQ(box.calls.size(), 1);
+    EXPECT_TRUE(box.calls[0].sPrompt.startsWith(QStringLiteral("Unable to save file.")));
+    EXPECT_TRUE(box.calls[0].sPrompt.endsWith(QStringLiteral("The previous file is unchanged.")));
+    EXPECT_EQ(FileBytes(sPath + QStringLiteral(".qmx")), bOld);
+    EXPECT_TRUE(PjctChngFlag); // still to be saved
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("keep.qmx")}); // no leftovers
+
+    // A folder without write permission (only meaningful without the rights to ignore it).
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
+    const bool bLocked = !QFileInfo(dir.path()).isWritable();
+    const bool bSaved = CnfgSave(sPath);
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (bLocked) {
+        EXPECT_FALSE(bSaved);
+        EXPECT_EQ(FileBytes(sPath + QStringLiteral(".qmx")), bOld);
+    }
+}
+
+TEST_F(CnfgWriter, MasterMeterProverWritesItsFewKeys)
+{
+    PjctNew(TypeOf(3100, 164, 0x207));
+    PrvrCnfg.Type = 4;
+    PrvrCnfg.MstrMetr = 3;
+    PrvrDflt();
+    PrvrCnfg.Vlmt[22] = 0.0005f; // equal to its default: not written
+    PrvrCnfg.Vlmt[17] = 1e+12f;
+    const QString s = CnfgDecode(Text());
+    const qsizetype n = s.indexOf(QStringLiteral("[PROVER]"));
+    const QString sSect = s.mid(n, s.indexOf(QStringLiteral("\r\n\r\n"), n) - n);
+    EXPECT_EQ(sSect, QStringLiteral("[PROVER]\r\n CLASS= METER 3 SI KGM3\r\n PLCFILES=0 0\r\n OPTIONS=0 3 9 10\r\n"
+                                    " RUNS=8 8 0 10 0\r\n IFMT=1 1\r\n PARMPC=0.0001\r\n VLMT=MFRT 1E+12"));
+    ASSERT_EQ(ReadBytes(Text()), CnfgReadOk);
+    EXPECT_EQ(PrvrCnfg.MstrMetr, 3);
+    EXPECT_EQ(PrvrCnfg.Vlmt[17], 1e+12f);
+}
+
+TEST(PathSplt, LastExtensionOnly)
+{
+    struct Case { const char *file, *fldr, *name, *extn, *path; } cases[] = {
+        {"/p/unit.a.qmx", "/p/", "unit.a", ".qmx", "/p/unit.a"},
+        {"/p/plant.txt", "/p/", "plant", ".txt", "/p/plant"},
+        {"/p/.h.qmx", "/p/", ".h", ".qmx", "/p/.h"},
+        {"/p/.hidden", "/p/", "", "", ""},     // a leading dot belongs to the name
+        {"/p.d/plant", "/p.d/", "", "", ""},   // a dot in the folder is no extension
+        {"plant.", "", "plant", ".", "plant"},
+    };
+    for (const Case &c : cases) {
+        QString d, f, n, e;
+        PathSplt(QString::fromLatin1(c.file), d, f, n, e);
+        EXPECT_TRUE(d.isEmpty());
+        EXPECT_EQ(f, QLatin1String(c.fldr)) << c.file;
+        EXPECT_EQ(n, QLatin1String(c.name)) << c.file;
+        EXPECT_EQ(e, QLatin1String(c.extn)) << c.file;
+        EXPECT_EQ(PathNoExtn(QString::fromLatin1(c.file)), QLatin1String(c.path)) << c.file;
+    }
+}
