@@ -5,6 +5,8 @@
 
 void CommReset()
 {
+    if (CommResetHook)
+        CommResetHook();
     const PortCnfg &port = SiteCnfg.Port[0];
     PortLocl.ComIndx = 0;
     PortLocl.RspTmot = 5000;

@@ -168,6 +168,9 @@ inline int16_t PrvrTypeOnln = 0;
 // Resets the PC link settings and the connection level from the project, then the images. Leaves
 // the serial control alone: the settings last applied stay on it until the next connection.
 void CommReset();
+// Runs first in CommReset, while the link settings and the identity still describe the link that
+// is being dropped (the connection manager logs out of a module that checks passwords itself).
+inline std::function<void()> CommResetHook;
 // Forgets the module's identity: MdulIdnt takes the project's.
 void MdulIdntRset();
 // Copies MdulIdnt into the identity part of SiteImage.

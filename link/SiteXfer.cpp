@@ -1,7 +1,8 @@
 #include "SiteXfer.h"
 
 #include "ApplGlob.h"
-#include "CnctStub.h"
+#include "CommCnct.h"
+#include "MdulVrfy.h"
 #include "CnfgCdec.h"
 #include "LinkState.h"
 #include "LumoUtl.h"

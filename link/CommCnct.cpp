@@ -1,0 +1,472 @@
+#include "CommCnct.h"
+
+#include "ApplGlob.h"
+#include "FormUtil.h"
+#include "LinkState.h"
+#include "MbusCtrl.h"
+#include "MbusUtil.h"
+#include "MdlType.h"
+#include "MdulVrfy.h"
+#include "MsgBox.h"
+#include "PjctData.h"
+#include "frmMain_MDI.h"
+#include "frmPortLocl.h"
+#include "frmPswd.h"
+#include "frmTrak.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QLabel>
+#include <QMetaMethod>
+#include <QPointer>
+#include <QTime>
+
+#include <algorithm>
+#include <unistd.h>
+
+namespace {
+
+// The transaction in flight: its window, when it started, and whether the caller gave a status.
+QPointer<QWidget> MbusWndw;
+bool MbusWndwSet = false;   // a window was named (it may since have gone)
+double MbusTmrStrt = 0.0;
+bool MbusStatFlag = false;
+
+MbusCtrl *OwnOcx = nullptr;  // the program's own control, when the bind made it
+QMetaObject::Connection OcxCnct, QuitCnct;
+
+const QColor ColrBlue() { return WinColr(0xFF0000); }
+const QColor ColrRed() { return WinColr(0x0000C0); }
+
+double MbusTmr()
+{
+    if (MbusTmrHook)
+        return MbusTmrHook();
+    return QTime::currentTime().msecsSinceStartOfDay() / 1000.0;
+}
+
+QWidget *Ctrl(QWidget *frmForm, const char *sName)
+{
+    return frmForm ? frmForm->findChild<QWidget *>(QLatin1String(sName)) : nullptr;
+}
+
+QString CptnGet(QWidget *pCtrl)
+{
+    if (auto *p = qobject_cast<QLabel *>(pCtrl))
+        return p->text();
+    return pCtrl ? pCtrl->property("text").toString() : QString();
+}
+
+void CptnSet(QWidget *pCtrl, const QString &s)
+{
+    if (auto *p = qobject_cast<QLabel *>(pCtrl)) {
+        // Result texts and status texts are never markup.
+        p->setTextFormat(Qt::PlainText);
+        p->setText(s);
+    } else if (pCtrl) {
+        pCtrl->setProperty("text", s);
+    }
+}
+
+void ForeSet(QWidget *pCtrl, const QColor &c)
+{
+    if (!pCtrl)
+        return;
+    QPalette pal = pCtrl->palette();
+    pal.setColor(QPalette::WindowText, c);
+    pal.setColor(QPalette::Text, c);
+    pCtrl->setPalette(pal);
+}
+
+// Calls a member of the window's contract when the window has it; a window without it is fine.
+void FormCall(QWidget *frmForm, const char *sName, const int16_t *pRslt)
+{
+    if (!frmForm)
+        return;
+    const QMetaObject *mo = frmForm->metaObject();
+    const int nArgs = pRslt ? 1 : 0;
+    for (int i = 0; i < mo->methodCount(); ++i) {
+        const QMetaMethod mm = mo->method(i);
+        if (mm.name() != sName || mm.parameterCount() != nArgs)
+            continue;
+        if (!pRslt) {
+            mm.invoke(frmForm, Qt::DirectConnection);
+            return;
+        }
+        // The 16-bit result, under the parameter's own type name (int16_t, short, qint16 or int).
+        const QByteArray sType = mm.parameterTypes().at(0);
+        const int nType = mm.parameterMetaType(0).id();
+        if (nType == QMetaType::Short) {
+            const int16_t n = *pRslt;
+            mm.invoke(frmForm, Qt::DirectConnection, QGenericArgument(sType.constData(), &n));
+        } else if (nType == QMetaType::Int) {
+            const int n = *pRslt;
+            mm.invoke(frmForm, Qt::DirectConnection, QGenericArgument(sType.constData(), &n));
+        }
+        return;
+    }
+}
+
+// The PC link settings onto the control without waiting: a change of port gives up the old one
+// first inside the control, ahead of the next transaction.
+void PortLoclPut(MbusCtrl *pOcx)
+{
+    const PortLoclRec &p = PortLocl;
+    const int16_t nAdpt = int16_t(p.ComIndx + 1);
+    if (pOcx->Adapter() != nAdpt)
+        pOcx->setAdapter(nAdpt);
+    const QString sComm = MbusCommText(p.Baud, p.Prty, p.Dbts, p.Sbts);
+    if (pOcx->CommSettings() != sComm)
+        pOcx->setCommSettings(sComm);
+    pOcx->setDataMode(p.Mode == 1 ? 1 : 0);
+    pOcx->setNodeAddress(p.SlavAddr);
+    pOcx->setTimeoutTrans(p.RspTmot);
+    pOcx->setAddressType(1);
+}
+
+// Whether the device behind the control's adapter can be opened at all; checked without opening
+// it, since the control may hold it open already.
+bool PortUsable(MbusCtrl *pOcx)
+{
+    const QString sDvce = MbusCtrl::PortDevice(pOcx->Adapter());
+    if (sDvce.isEmpty())
+        return false;
+    const QByteArray b = QFile::encodeName(sDvce);
+    return ::access(b.constData(), R_OK | W_OK) == 0;
+}
+
+bool OwnPort(QWidget *frmForm)
+{
+    // The Modbus master window works with settings of its own, on purpose.
+    return frmForm && frmForm->objectName() == QLatin1String("frmMbusMstr");
+}
+
+void MsgC()
+{
+    MbusCtrl *pOcx = ocxMbus();
+    BusyMsgBox(QStringLiteral("Comm error: ") + MbusErrText(pOcx ? pOcx->Result() : int16_t(MbusCtrl::RsltAdpt)),
+               vbOKOnly + vbExclamation);
+}
+
+QString MdlNameCurr()
+{
+    const int16_t t = SiteCnfg.MdlTIndx;
+    return t >= 0 && t < MdlTInfo.size() ? MdlTInfo[t].Mnam : QString();
+}
+
+void MsgB()
+{
+    BusyMsgBox(QStringLiteral("This ") + MdulIdnt.MdlName + QStringLiteral(" module is version ") + MdulIdnt.VrsnText +
+                   QStringLiteral(",") + CRLF + QStringLiteral("which requires a later version of ") + ApplName +
+                   QStringLiteral("."),
+               vbOKOnly + vbExclamation);
+}
+
+void WaitCrsr(bool bOn)
+{
+    if (frmMain_MDI *pMain = MainWndwLoaded()) {
+        if (bOn)
+            pMain->setCursor(Qt::WaitCursor);
+        else
+            pMain->unsetCursor();
+    }
+}
+
+// One step up from the current level; false when it failed (its message has been shown).
+bool CnctStep(QWidget *frmForm, int16_t eCnct)
+{
+    MbusCtrl *pOcx = ocxMbus();
+    switch (PortLocl.CnctLvl) {
+    case CnctLvlNone: {
+        WaitCrsr(true);
+        int32_t nBusy;
+        BusySave(nBusy);
+        CommPortShow();
+        BusyRstr(nBusy);
+        WaitCrsr(false);
+        if (pOcx)
+            MbusPortCnfg(pOcx, PortLocl);
+        PortLocl.CnctLvl = CnctLvlPort;
+        return true;
+    }
+    case CnctLvlPort: {
+        const int16_t nRslt = MdulVrfy(frmForm, pOcx, SiteCnfg.MdlTIndx);
+        if (nRslt == MdulVrfyType) {
+            const int16_t t = SiteCnfg.MdlTIndx;
+            const QString sVrsn = t >= 0 && t < MdlTInfo.size() ? MdlTInfo[t].VrsnText : QString();
+            BusyMsgBox(QStringLiteral("This is not an ") + MdlNameCurr() + QStringLiteral(" v ") + sVrsn +
+                           QStringLiteral(" module !"),
+                       vbOKOnly + vbExclamation);
+            return false;
+        }
+        if (nRslt == MdulVrfyFirm) {
+            MsgB();
+            return false;
+        }
+        if (nRslt != MdulVrfyOk) {
+            MsgC();
+            return false;
+        }
+        if (SiteCnfg.MdlTIndx == 0) {
+            PjctNew(MdulIdnt.MdlTIndx);
+            MainCptn(QString());
+        }
+        PortLocl.CnctLvl = CnctLvlIdnt;
+        return true;
+    }
+    case CnctLvlIdnt: {
+        if (!PswdCheck(eCnct))
+            return false;
+        TrakInit(QStringLiteral("Going On-Line"), QStringLiteral("Polling site configuration ..."));
+        if (CnctPoll.SiteRead) {
+            const int16_t nRslt = CnctPoll.SiteRead(frmForm, pOcx);
+            if (nRslt != 0) {
+                TrakTerm();
+                if (nRslt == MdulVrfyType)
+                    BusyMsgBox(QStringLiteral("This is not an ") + MdlNameCurr() + QStringLiteral(" module !"),
+                               vbOKOnly + vbExclamation);
+                else if (nRslt == MdulVrfyFirm)
+                    MsgB();
+                else
+                    MsgC();
+                return false;
+            }
+        }
+        if (TrakCncl)
+            return false;
+        const int nMtrs = std::clamp<int>(MdlTCurr.Mtrs, 0, MetrMax);
+        for (int16_t m = 1; m <= nMtrs; ++m) {
+            TrakActn(QStringLiteral("Polling meter ") + QString::number(m) + QStringLiteral(" configuration ..."));
+            if (CnctPoll.MetrPoll && !CnctPoll.MetrPoll(m, frmForm, pOcx)) {
+                TrakTerm();
+                MsgC();
+                return false;
+            }
+            if (TrakCncl)
+                return false;
+        }
+        if (FirmVrsn >= 0x0207) {
+            TrakActn(QStringLiteral("Polling prover configuration ..."));
+            if (CnctPoll.PrvrPoll && !CnctPoll.PrvrPoll(frmForm, pOcx)) {
+                TrakTerm();
+                MsgC();
+                return false;
+            }
+            if (TrakCncl)
+                return false;
+        }
+        TrakTerm();
+        PortLocl.CnctLvl = CnctLvlPoll;
+        return true;
+    }
+    case CnctLvlPoll: {
+        if (!PswdCheck(eCnct))
+            return false;
+        if (SiteCnfg.PjctName != SiteImage.PjctName) {
+            const QString q = QStringLiteral("\"");
+            const QString sText = QStringLiteral("Project ") + q + SiteCnfg.PjctName + q +
+                                  QStringLiteral(" to be downloaded") + CRLF + QStringLiteral("does not match") + CRLF +
+                                  QStringLiteral("project ") + q + SiteImage.PjctName + q +
+                                  QStringLiteral(" already in module.") + CRLF + CRLF + QStringLiteral("Continue ?");
+            if (BusyMsgBox(sText, vbYesNo + vbQuestion) != vbYes)
+                return false;
+        }
+        PortLocl.CnctLvl = CnctLvlWrit;
+        return true;
+    }
+    default:
+        PortLocl.CnctLvl = int16_t(PortLocl.CnctLvl + 1);
+        return true;
+    }
+}
+
+} // namespace
+
+bool MbusBusy(QWidget *frmForm)
+{
+    MbusCtrl *pOcx = ocxMbus();
+    if (!pOcx || !pOcx->Busy())
+        return false;
+    CptnSet(Ctrl(frmForm, "lblMbusStat"), QStringLiteral("Please wait for I/O to complete."));
+    return true;
+}
+
+bool MbusCnfg(QWidget *frmForm)
+{
+    MbusCtrl *pOcx = ocxMbus();
+    const bool bOk = pOcx && MbusPortCnfg(pOcx, PortLocl) && PortUsable(pOcx);
+    if (frmForm) {
+        QWidget *pStat = Ctrl(frmForm, "lblMbusStat");
+        CptnSet(Ctrl(frmForm, "lblMbusTime"), QStringLiteral("0"));
+        ForeSet(pStat, bOk ? ColrBlue() : ColrRed());
+        CptnSet(pStat, bOk ? QString() : QStringLiteral("Comm port is unavailable"));
+    }
+    return bOk;
+}
+
+void MbusRfsh(QWidget *frmForm, const QString &sStat)
+{
+    MbusWndw = frmForm;
+    MbusWndwSet = frmForm != nullptr;
+    if (frmForm && !MbusQuiet) {
+        MbusTmrStrt = MbusTmr();
+        MbusStatFlag = !sStat.isEmpty();
+        QWidget *pStat = Ctrl(frmForm, "lblMbusStat");
+        CptnSet(Ctrl(frmForm, "lblMbusTime"), QStringLiteral("0"));
+        ForeSet(pStat, ColrBlue());
+        CptnSet(pStat, MbusStatFlag ? sStat : QStringLiteral("Transmitted"));
+        FormCall(frmForm, "ocxMbus_Execute", nullptr);
+    }
+    MbusCtrl *pOcx = ocxMbus();
+    if (!pOcx)
+        return;
+    if (!OwnPort(frmForm))
+        PortLoclPut(pOcx);
+    pOcx->Refresh();
+}
+
+void MbusDscn()
+{
+    MbusWndw = nullptr;
+    MbusWndwSet = false;
+}
+
+void ocxMbus_Complete(int16_t Result)
+{
+    if (MbusXcp1Ok && Result == 1)
+        Result = 0;
+    if (Result == 0)
+        MbusXcp1Ok = false;
+    QWidget *frmForm = MbusWndw;
+    if (!frmForm || frmForm == MainWndwLoaded())
+        return;
+    if (MbusQuiet)
+        return;
+    QWidget *pStat = Ctrl(frmForm, "lblMbusStat");
+    const QString sPrfx = MbusStatFlag ? CptnGet(pStat) + CRLF : QString();
+    if (Result != 0) {
+        ForeSet(pStat, ColrRed());
+        CptnSet(pStat, sPrfx + MbusErrText(Result));
+    } else {
+        ForeSet(pStat, ColrBlue());
+        CptnSet(pStat, QStringLiteral("Success"));
+    }
+    double nSecs = MbusTmr() - MbusTmrStrt;
+    if (nSecs < 0)
+        nSecs += 86400.0;
+    CptnSet(Ctrl(frmForm, "lblMbusTime"), QString::number(qRound64(nSecs * 1000.0)));
+    FormCall(frmForm, "ocxMbus_Complete", &Result);
+}
+
+bool CommCnctRlse(int16_t eStat)
+{
+    if (PortLocl.CnctLvl < eStat)
+        return false;
+    if (eStat <= 0) {
+        if (MbusCtrl *pOcx = ocxMbus())
+            MbusPortRlse(pOcx);
+    }
+    if (eStat < CnctLvlIdnt)
+        MdulIdntRset();
+    if (eStat < CnctLvlPoll)
+        OnlnInit();
+    PortLocl.CnctLvl = eStat;
+    return true;
+}
+
+bool CommCnctNeed(QWidget *frmForm, int16_t eCnct, int16_t)
+{
+    MbusQuiet = true;
+    BusyIncr();
+    bool bOk = true;
+    while (PortLocl.CnctLvl < eCnct) {
+        if (!CnctStep(frmForm, eCnct)) {
+            bOk = false;
+            break;
+        }
+    }
+    MbusQuiet = false;
+    BusyDecr();
+    return bOk;
+}
+
+bool PswdCheck(int16_t eCnct)
+{
+    PswdMode = 0;
+    PswdAcss = eCnct >= CnctLvlWrit ? AcssWrit : AcssRead;
+    if (!(MdulIdnt.AcssBits & PswdAcss)) {
+        WaitCrsr(true);
+        int32_t nBusy;
+        BusySave(nBusy);
+        PswdShow();
+        BusyRstr(nBusy);
+        WaitCrsr(false);
+    }
+    if (MdulIdnt.AcssBits & PswdAcss)
+        return true;
+    BusyMsgBox(QStringLiteral("Incorrect password"), vbOKOnly);
+    return false;
+}
+
+void CommLgot()
+{
+    MbusCtrl *pOcx = ocxMbus();
+    if (!pOcx || PortLocl.CnctLvl <= CnctLvlPort || !(MdulIdnt.SiteStat & SiteStatHardPswd))
+        return;
+    // A transaction still in flight finishes first; the logout is the last word to the module.
+    MbusWait(pOcx);
+    MbusTranSet(pOcx, 16, 18, 1);
+    MbusWordPut(pOcx, 0, 0);
+    BusyIncr();
+    MbusRfsh(MainWndwLoaded(), QString());
+    MbusWait(pOcx);
+    BusyDecr();
+}
+
+void CommDscn()
+{
+    if (MsgBox(QStringLiteral("Disconnect link to module.") + CRLF + QStringLiteral("Continue?"), vbOKCancel) != vbOK)
+        return;
+    CommLgot();
+    CommCnctRlse(CnctLvlNone);
+}
+
+void CommPortShow()
+{
+    frmPortLocl dlg(MainWndwLoaded());
+    dlg.exec();
+}
+
+void CommCnctBind(MbusCtrl *pOcx)
+{
+    CommCnctUnbind();
+    if (!pOcx) {
+        OwnOcx = new MbusCtrl;
+        OwnOcx->setObjectName(QStringLiteral("ocxMbus"));
+        pOcx = OwnOcx;
+    }
+    ocxMbusSet(pOcx);
+    OcxCnct = QObject::connect(pOcx, &MbusCtrl::Complete, pOcx, [pOcx] { ocxMbus_Complete(pOcx->Result()); });
+    MainCmd.CommPort = [] { CommPortShow(); };
+    MainCmd.CommDscn = [] { CommDscn(); };
+    CommResetHook = [] { CommLgot(); };
+    // The program ending drops the link as well.
+    if (QCoreApplication *pApp = QCoreApplication::instance())
+        QuitCnct = QObject::connect(pApp, &QCoreApplication::aboutToQuit, pApp, [] { CommLgot(); });
+}
+
+void CommCnctUnbind()
+{
+    QObject::disconnect(OcxCnct);
+    QObject::disconnect(QuitCnct);
+    CommResetHook = nullptr;
+    MainCmd.CommPort = nullptr;
+    MainCmd.CommDscn = nullptr;
+    MbusDscn();
+    if (OwnOcx) {
+        if (ocxMbus() == OwnOcx)
+            ocxMbusSet(nullptr);
+        delete OwnOcx;
+        OwnOcx = nullptr;
+    }
+}

@@ -1,0 +1,78 @@
+#pragma once
+// The connection manager: the one gate through which windows talk to the module. It keeps a
+// second transaction out while one is in flight, starts each transaction on the shared serial
+// control and shows its outcome on the calling window, and raises the connection level step by
+// step (port, identification, access, polling, write access) or lowers it.
+//
+// A calling window takes part through optional members, found by name; a window without them
+// works the same:
+//   lblMbusStat   a label: the status text, "Success" in blue or the result text in dark red
+//   lblMbusTime   a label: the elapsed milliseconds of the last transaction
+//   Q_INVOKABLE void ocxMbus_Execute()                 called as a transaction starts
+//   Q_INVOKABLE void ocxMbus_Complete(int16_t Result)  called with the result when it ends
+#include <QString>
+#include <cstdint>
+#include <functional>
+
+class MbusCtrl;
+class QWidget;
+
+// Set while CommCnctNeed runs: the calling window's status labels stay still (the progress
+// window shows the progress instead).
+inline bool MbusQuiet = false;
+// Set by a caller just before a write for which exception 1 counts as success; cleared when a
+// transaction succeeds. Such callers test the flag, not the control's Result.
+inline bool MbusXcp1Ok = false;
+
+// True (and "Please wait for I/O to complete." on the window) while a transaction is in flight.
+bool MbusBusy(QWidget *frmForm);
+// Applies the PC link settings to the control and clears the window's status line. False, with
+// "Comm port is unavailable" in red, when the port cannot be used.
+bool MbusCnfg(QWidget *frmForm);
+// Starts the transaction set up on the control, on behalf of frmForm (or of no window). The PC
+// link settings go onto the control first, so that settings another window left there never
+// send this transaction elsewhere; the Modbus master window alone keeps its own.
+void MbusRfsh(QWidget *frmForm, const QString &sStat);
+// Forgets the waiting window; a window that closes calls it, so that a late completion does not
+// reach it.
+void MbusDscn();
+// The control's completion: the outcome goes to the waiting window's status line and members.
+void ocxMbus_Complete(int16_t Result);
+
+// Lowers the connection level to eStat (port released below 1, identity forgotten below 2,
+// images seeded again below 3). False, changing nothing, when the level is below eStat already.
+bool CommCnctRlse(int16_t eStat);
+// Raises the connection level one step at a time until it reaches eCnct; false (after its
+// message) when a step fails, the level staying where it got to. xeMdlT is not used: the module
+// type always comes from the project.
+bool CommCnctNeed(QWidget *frmForm, int16_t eCnct, int16_t xeMdlT);
+// Asks for the password when the access that level eCnct needs has not been granted; true when
+// it is granted. Shows "Incorrect password" when it is still not.
+bool PswdCheck(int16_t eCnct);
+
+// Communications > Disconnect Module.
+void CommDscn();
+// Communications > Local Port Settings: the settings window, modal.
+void CommPortShow();
+// Logs out of a module that checks passwords itself, when a login may be active and the port is
+// in use; run before the link is dropped by anything but Disconnect.
+void CommLgot();
+
+// The reads that going on line runs after the identification and the access check. The transfer
+// routines set them; a read that is not set is skipped.
+struct CnctPollRec {
+    // 0 success, 1 a read failed, 2 not a module of the project's type, 3 firmware too new.
+    std::function<int16_t(QWidget *frmForm, MbusCtrl *pOcx)> SiteRead;
+    std::function<bool(int16_t m, QWidget *frmForm, MbusCtrl *pOcx)> MetrPoll;
+    std::function<bool(QWidget *frmForm, MbusCtrl *pOcx)> PrvrPoll;
+};
+inline CnctPollRec CnctPoll;
+
+// Seconds since midnight as the completion display measures them; tests set a clock of their own.
+inline std::function<double()> MbusTmrHook;
+
+// Hosts the serial control (the given one, or one of the program's own), routes its completion
+// here, and binds the Communications commands and the logout before a link reset. Unbind undoes
+// it (the program's own control is deleted).
+void CommCnctBind(MbusCtrl *pOcx = nullptr);
+void CommCnctUnbind();

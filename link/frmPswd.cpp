@@ -1,0 +1,302 @@
+#include "frmPswd.h"
+
+#include "ApplGlob.h"
+#include "CommCnct.h"
+#include "EntryUtil.h"
+#include "FormUtil.h"
+#include "LinkState.h"
+#include "MbusCtrl.h"
+#include "MbusUtil.h"
+#include "MdulVrfy.h"
+#include "MsgBox.h"
+#include "PjctData.h"
+#include "frmMain_MDI.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+void PswdShow()
+{
+    frmPswd dlg(MainWndwLoaded());
+    dlg.exec();
+}
+
+frmPswd::frmPswd(QWidget *pParent) : QDialog(pParent)
+{
+    setObjectName(QStringLiteral("frmPswd"));
+    setWindowTitle(QStringLiteral("Password"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setModal(true);
+
+    fraSlct = new QFrame(this);
+    fraSlct->setObjectName(QStringLiteral("fraSlct"));
+    lblSlct = new QLabel(QStringLiteral("Select Password to be Changed"), fraSlct);
+    lblSlct->setObjectName(QStringLiteral("lblSlct"));
+    lblSlct->setAlignment(Qt::AlignCenter);
+    QFont f = lblSlct->font();
+    f.setBold(true);
+    lblSlct->setFont(f);
+    optSlct[2] = new QRadioButton(QStringLiteral("Write-enable"), fraSlct);
+    optSlct[2]->setObjectName(QStringLiteral("optSlct(2)"));
+    optSlct[1] = new QRadioButton(QStringLiteral("Read-only"), fraSlct);
+    optSlct[1]->setObjectName(QStringLiteral("optSlct(1)"));
+    auto *pSlct = new QVBoxLayout(fraSlct);
+    pSlct->addWidget(lblSlct);
+    pSlct->addWidget(optSlct[2]);
+    pSlct->addWidget(optSlct[1]);
+    for (int i = 1; i <= 2; ++i)
+        connect(optSlct[i], &QRadioButton::toggled, this, [i](bool b) {
+            if (b)
+                PswdMode = int16_t(i);
+        });
+
+    fraPswd = new QFrame(this);
+    fraPswd->setObjectName(QStringLiteral("fraPswd"));
+    lblPswd = new QLabel(QStringLiteral("Password:"), fraPswd);
+    lblPswd->setObjectName(QStringLiteral("lblPswd"));
+    txtPswd = new QLineEdit(fraPswd);
+    txtPswd->setObjectName(QStringLiteral("txtPswd"));
+    txtPswd->setEchoMode(QLineEdit::Password);
+    // Nothing may carry an entry out of the box or put one in unchecked.
+    txtPswd->setContextMenuPolicy(Qt::NoContextMenu);
+    txtPswd->setDragEnabled(false);
+    txtPswd->setAcceptDrops(false);
+    txtPswd->installEventFilter(this);
+    connect(txtPswd, &QLineEdit::textEdited, this, [this] { m_bRfsd = false; });
+    auto *pPswd = new QHBoxLayout(fraPswd);
+    pPswd->addWidget(lblPswd);
+    pPswd->addWidget(txtPswd, 1);
+
+    cmdCncl = new QPushButton(QStringLiteral("&Cancel"), this);
+    cmdCncl->setObjectName(QStringLiteral("cmdCncl"));
+    cmdCncl->setAutoDefault(false);
+    cmdDone = new QPushButton(QStringLiteral("&OK"), this);
+    cmdDone->setObjectName(QStringLiteral("cmdDone"));
+    cmdDone->setDefault(true);
+    connect(cmdCncl, &QPushButton::clicked, this, [this] { reject(); });
+    connect(cmdDone, &QPushButton::clicked, this, [this] { cmdDone_Click(); });
+
+    auto *pLayo = new QGridLayout(this);
+    // The two frames take the same place; only one shows at a time.
+    pLayo->addWidget(fraSlct, 0, 0, 1, 2);
+    pLayo->addWidget(fraPswd, 0, 0, 1, 2);
+    pLayo->addWidget(cmdCncl, 1, 0);
+    pLayo->addWidget(cmdDone, 1, 1);
+    FormLoad();
+}
+
+frmPswd::~frmPswd() = default;
+
+void frmPswd::FormLoad()
+{
+    FormInit(this);
+    FormPlace(this, 0, 0);
+    txtPswd->clear();
+    if (PswdMode == 1 || PswdMode == 2) {
+        setWindowTitle(QStringLiteral("Change Password"));
+        optSlct[PswdMode]->setChecked(true);
+        // Modules up to 2.00 have no choice to offer: the password of the mode is changed.
+        if (SiteImage.FirmCode <= 0x200) {
+            m_nStep = 2;
+            fraSlct->hide();
+            fraPswd->show();
+        } else {
+            m_nStep = 1;
+            fraPswd->hide();
+            fraSlct->show();
+        }
+    } else {
+        PswdMode = 0;
+        setWindowTitle(QStringLiteral("Verify Password for ") +
+                       (PswdAcss == AcssRead ? QStringLiteral("Read") : QStringLiteral("Write")));
+        lblPswd->setText(QStringLiteral("Password:"));
+        m_nStep = 0;
+        fraSlct->hide();
+        fraPswd->show();
+    }
+}
+
+void frmPswd::showEvent(QShowEvent *e)
+{
+    QDialog::showEvent(e);
+    QTimer::singleShot(0, this, [this] { FormActv(); });
+}
+
+void frmPswd::FormActv()
+{
+    if (fraPswd->isVisible())
+        txtPswd->setFocus(Qt::OtherFocusReason);
+    else if (PswdMode == 1 || PswdMode == 2)
+        optSlct[PswdMode]->setFocus(Qt::OtherFocusReason);
+}
+
+bool frmPswd::eventFilter(QObject *o, QEvent *e)
+{
+    if (o != txtPswd)
+        return QDialog::eventFilter(o, e);
+    switch (e->type()) {
+    case QEvent::FocusIn:
+        m_bFcsd = true;
+        SelAllText(txtPswd);
+        break;
+    case QEvent::FocusOut: {
+        const auto r = static_cast<QFocusEvent *>(e)->reason();
+        if (r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason || !m_bFcsd)
+            break;
+        m_bFcsd = false;
+        m_bRfsd = false;
+        if (!PswdTake()) {
+            m_bRfsd = true;
+            MsgBox(QStringLiteral("Value must lie between -32768 and 32767"), vbOKOnly);
+            FocusBack(txtPswd);
+        }
+        break;
+    }
+    case QEvent::KeyPress: {
+        auto *k = static_cast<QKeyEvent *>(e);
+        // Enter, Esc and Tab still reach the dialog (OK, Cancel, the next control).
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter || k->key() == Qt::Key_Escape ||
+            k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab)
+            return false;
+        const QString s = k->text();
+        if (k->matches(QKeySequence::Paste) || k->key() == Qt::Key_Backspace || s.isEmpty() ||
+            !(s.size() == 1 && s.at(0).isDigit() && s.at(0).unicode() < 128))
+            return true;
+        break;
+    }
+    default:
+        break;
+    }
+    return false;
+}
+
+bool frmPswd::PswdTake()
+{
+    const QString s = txtPswd->text();
+    if (s.isEmpty()) {
+        m_nValu = 0;
+        return true;
+    }
+    bool bOk = false;
+    const int n = s.toInt(&bOk);
+    if (!bOk || n < -32768 || n > 32767)
+        return false;
+    m_nValu = int16_t(n);
+    return true;
+}
+
+void frmPswd::cmdDone_Click()
+{
+    // Pressing the button has just run the box's check, which refused and said so: once is enough.
+    if (m_bRfsd && QApplication::focusWidget() != cmdDone) {
+        m_bRfsd = false;
+        return;
+    }
+    if (FocusTest(cmdDone))
+        return;
+    // The box may have been filled without ever having had the focus: its check runs here too.
+    if (fraPswd->isVisible() && !PswdTake()) {
+        MsgBox(QStringLiteral("Value must lie between -32768 and 32767"), vbOKOnly);
+        FocusBack(txtPswd);
+        return;
+    }
+    switch (m_nStep) {
+    case 0:
+        if (MdulIdnt.SiteStat & SiteStatHardPswd) {
+            PswdLgin();
+        } else if (m_nValu == MdulIdnt.PswdWrit) {
+            MdulIdnt.AcssBits |= AcssRead | AcssWrit;
+        } else if (PswdAcss == AcssRead && m_nValu == MdulIdnt.PswdRead) {
+            MdulIdnt.AcssBits |= AcssRead;
+        }
+        accept();
+        return;
+    case 1:
+        setWindowTitle(QStringLiteral("Change ") +
+                       (PswdMode == 1 ? QStringLiteral("Read-Only") : QStringLiteral("Write-Enable")) +
+                       QStringLiteral(" Password"));
+        lblPswd->setText(QStringLiteral("New Password:"));
+        fraSlct->hide();
+        fraPswd->show();
+        m_nStep = 2;
+        txtPswd->setFocus(Qt::OtherFocusReason);
+        return;
+    case 2:
+        m_nNew = m_nValu;
+        txtPswd->clear();
+        lblPswd->setText(QStringLiteral("Confirm New Password:"));
+        m_nStep = 3;
+        MsgBox(QStringLiteral("To confirm the new password, please enter it again."), vbOKOnly);
+        txtPswd->setFocus(Qt::OtherFocusReason);
+        return;
+    default:
+        if (m_nValu != m_nNew)
+            MsgBox(QStringLiteral("The two new passwords are not identical."), vbOKOnly);
+        else
+            PswdWrit();
+        accept();
+        return;
+    }
+}
+
+bool frmPswd::RegWrit(int16_t nReg, int16_t nValu, const QString &sFail)
+{
+    MbusCtrl *pOcx = ocxMbus();
+    if (!pOcx)
+        return false;
+    MbusPortCnfg(pOcx, PortLocl);
+    MbusTranSet(pOcx, 16, nReg, 1);
+    MbusWordPut(pOcx, 0, nValu);
+    BusyIncr();
+    MbusRfsh(nullptr, QString());
+    MbusWait(pOcx);
+    BusyDecr();
+    // The number stays in the control's data no longer than the write needs it.
+    MbusWordPut(pOcx, 0, 0);
+    const int16_t nRslt = pOcx->Result();
+    if (nRslt == 0)
+        return true;
+    MsgBox(MbusErrText(nRslt) + CRLF + sFail + CRLF + QStringLiteral("Check the communication parameters and then try again."),
+           vbOKOnly);
+    return false;
+}
+
+void frmPswd::PswdLgin()
+{
+    const int16_t nValu = m_nValu;
+    m_nValu = 0;
+    if (!RegWrit(18, nValu, QStringLiteral("Cannot verify password.")))
+        return;
+    MdulVrfy(nullptr, ocxMbus(), SiteCnfg.MdlTIndx);
+    MdulIdntKeep();
+}
+
+void frmPswd::PswdWrit()
+{
+    const int16_t nNew = m_nNew;
+    m_nNew = 0;
+    m_nValu = 0;
+    if (!RegWrit(PswdMode == 1 ? 19 : 9, nNew, QStringLiteral("Password has not been changed.")))
+        return;
+    MsgBox(QStringLiteral("Password has been changed."), vbOKOnly);
+    MdulVrfy(nullptr, ocxMbus(), SiteCnfg.MdlTIndx);
+    MdulIdntKeep();
+}
+
+void frmPswd::done(int r)
+{
+    txtPswd->clear();
+    m_nValu = m_nNew = 0;
+    MbusDscn();
+    QDialog::done(r);
+}

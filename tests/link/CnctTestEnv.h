@@ -1,0 +1,211 @@
+#pragma once
+// The connection manager against the simulated module: the real module-type table, a main window,
+// a serial control bound to the manager, the simulator on COM3, a client window with the whole
+// status-line contract, and a script that answers modal windows as they come up.
+#include "ApplGlob.h"
+#include "CommCnct.h"
+#include "LinkState.h"
+#include "MbusCtrl.h"
+#include "MbusUtil.h"
+#include "MdlType.h"
+#include "ModSim.h"
+#include "MsysInfo.h"
+#include "PjctData.h"
+#include "SeamRec.h"
+#include "SimIdnt.h"
+#include "frmMain_MDI.h"
+#include "frmTrak.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPointer>
+#include <QTemporaryFile>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+#include <memory>
+
+// A window that takes part in every member of the contract.
+class ClntForm : public QWidget {
+    Q_OBJECT
+public:
+    ClntForm()
+    {
+        setObjectName(QStringLiteral("frmClnt"));
+        lblMbusStat = new QLabel(this);
+        lblMbusStat->setObjectName(QStringLiteral("lblMbusStat"));
+        lblMbusTime = new QLabel(this);
+        lblMbusTime->setObjectName(QStringLiteral("lblMbusTime"));
+        auto *p = new QVBoxLayout(this);
+        p->addWidget(lblMbusStat);
+        p->addWidget(lblMbusTime);
+    }
+    Q_INVOKABLE void ocxMbus_Execute() { ++nExec; }
+    Q_INVOKABLE void ocxMbus_Complete(int16_t Result) { aRslt.append(Result); }
+
+    QString Stat() const { return lblMbusStat->text(); }
+    QString Time() const { return lblMbusTime->text(); }
+    QColor Colr() const { return lblMbusStat->palette().color(QPalette::WindowText); }
+
+    QLabel *lblMbusStat;
+    QLabel *lblMbusTime;
+    int nExec = 0;
+    QList<int> aRslt;
+};
+
+inline const QColor ColrBlue(0, 0, 255);
+inline const QColor ColrRed(192, 0, 0);
+
+// Answers modal windows in order: each step waits for the active modal window of its name (a new
+// one each time) and acts on it. A modal window that nobody scripted is closed after a while and
+// counted, so that a test fails instead of waiting for a user.
+class ModalScript : public QObject {
+public:
+    using Step = std::function<void(QWidget *)>;
+    ModalScript()
+    {
+        m_tmr.setInterval(5);
+        connect(&m_tmr, &QTimer::timeout, this, [this] { Tick(); });
+        m_tmr.start();
+    }
+    void Add(const QString &sName, Step fn) { m_aStep.push_back({sName, std::move(fn)}); }
+    bool Done() const { return m_aStep.empty(); }
+    int nStray = 0;
+    QStringList aSeen;
+
+private:
+    void Tick()
+    {
+        QWidget *w = QApplication::activeModalWidget();
+        if (!w || w == m_pLast) {
+            m_tWait.invalidate();
+            return;
+        }
+        if (!m_aStep.empty() && w->objectName() == m_aStep.front().first) {
+            Step fn = std::move(m_aStep.front().second);
+            m_aStep.pop_front();
+            m_pLast = w;
+            aSeen.append(w->objectName() + QLatin1Char(':') + w->windowTitle());
+            fn(w);
+            return;
+        }
+        if (!m_tWait.isValid())
+            m_tWait.start();
+        else if (m_tWait.elapsed() > 3000) {
+            ++nStray;
+            aSeen.append(QStringLiteral("stray ") + w->objectName());
+            m_pLast = w;
+            w->close();
+        }
+    }
+    QTimer m_tmr;
+    std::deque<std::pair<QString, Step>> m_aStep;
+    QPointer<QWidget> m_pLast;
+    QElapsedTimer m_tWait;
+};
+
+// Points COM3 at the simulator.
+class CnctPortConf {
+public:
+    CnctPortConf() { m_f.open(); MbusCtrl::PortConfSet(m_f.fileName()); }
+    ~CnctPortConf() { MbusCtrl::PortConfSet(QString()); }
+    void Set(const QString &sText)
+    {
+        m_f.resize(0);
+        m_f.seek(0);
+        m_f.write(sText.toUtf8());
+        m_f.flush();
+    }
+
+private:
+    QTemporaryFile m_f;
+};
+
+// Rows of the real module-type file.
+inline int16_t MdlTRow(int16_t nCod1, int16_t nCod2, int32_t nFirm) { return MdlTFind(nCod1, nCod2, nFirm); }
+
+class CnctBase : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        MsysInit();
+        DnsUInit();
+        PtfmInit();
+        ASSERT_TRUE(MdlTLoad(QStringLiteral(QMX_BIN_DIR "/ProcType.dat")));
+        for (int16_t &c : MenuLockCntr)
+            c = 0;
+        BanrHook = [](QWidget *) { return true; };
+        MainWndwBind();
+        PjctNew(0);
+        CommReset();
+        MainWndw()->show();
+        m_pOcx = std::make_unique<MbusCtrl>();
+        CommCnctBind(m_pOcx.get());
+        MbusQuiet = false;
+        MbusXcp1Ok = false;
+        MbusTmrHook = nullptr;
+        BusyCnt = 0;
+    }
+
+    void TearDown() override
+    {
+        CnctPoll = CnctPollRec();
+        CommCnctUnbind();
+        ocxMbusSet(nullptr);
+        m_pOcx.reset();
+        TrakTerm();
+        delete MainWndwLoaded();
+        MainCmd = MainCmdRec();
+        BanrHook = nullptr;
+        MdlTSlctHook = nullptr;
+        MainCptnShow = nullptr;
+        MenuLockShow = nullptr;
+        PjctChngFlag = false;
+        MbusTmrHook = nullptr;
+        QCoreApplication::processEvents();
+    }
+
+    MbusCtrl *Ocx() { return m_pOcx.get(); }
+
+    std::unique_ptr<MbusCtrl> m_pOcx;
+    MsgBoxRec m_box;
+};
+
+// The base with the simulator running on COM3 in the test's framing, at the project's slave address.
+class CnctLink : public CnctBase, public ::testing::WithParamInterface<ModSim::Mode> {
+protected:
+    void SetUp() override
+    {
+        CnctBase::SetUp();
+        ASSERT_TRUE(m_sim.Start(GetParam(), SiteCnfg.SlavPrim)) << m_sim.Error().toStdString();
+        m_conf.Set(QStringLiteral("COM3=%1\nCOM5=/dev/qmx-no-such-port\n").arg(m_sim.MstrDvce()));
+    }
+    void TearDown() override
+    {
+        CnctBase::TearDown();
+        m_sim.Stop();
+    }
+
+    // The link settings for the simulator, as the settings window would leave them (level 1).
+    void PortSet()
+    {
+        PortLocl.ComIndx = 2;
+        PortLocl.RspTmot = 500;
+        PortLocl.Mode = GetParam() == ModSim::Ascii ? 1 : 0;
+        PortLocl.Baud = 6;
+        PortLocl.CnctLvl = CnctLvlPort;
+        MbusPortCnfg(Ocx(), PortLocl);
+    }
+
+    ModSim m_sim;
+    CnctPortConf m_conf;
+};
+
+inline std::string ModeName(const ::testing::TestParamInfo<ModSim::Mode> &i)
+{
+    return i.param == ModSim::Ascii ? "Ascii" : "Rtu";
+}
