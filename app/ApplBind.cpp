@@ -4,6 +4,7 @@
 #include "CommCnct.h"
 #include "PrntCnfg.h"
 #include "PrvrXfer.h"
+#include "XferTran.h"
 #include "frmMain_MDI.h"
 #include "frmMbusMstr.h"
 
@@ -14,5 +15,6 @@ void ApplBind()
     CommCnctBind();
     MbusMstrFormReg();
     MainCmd.PrntRprt = PrntRprt;
+    XferBind();
     CnctPoll.PrvrPoll = PrvrPoll;
 }
