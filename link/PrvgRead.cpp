@@ -5,8 +5,8 @@
 #include "MbusCtrl.h"
 #include "MbusUtil.h"
 #include "MdlType.h"
-#include "XferTran.h"
 #include "UnitUtil.h"
+#include "XferTran.h"
 
 #include <algorithm>
 

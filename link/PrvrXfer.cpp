@@ -6,9 +6,9 @@
 #include "MbusCtrl.h"
 #include "MbusUtil.h"
 #include "MdlType.h"
-#include "XferTran.h"
 #include "PlcgTabl.h"
 #include "UnitUtil.h"
+#include "XferTran.h"
 
 namespace {
 

@@ -3,9 +3,10 @@
 #include "MbusCtrl.h"
 #include "MbusUtil.h"
 #include "MdlType.h"
-#include "XferTran.h"
 #include "RmapTabl.h"
+#include "XferTran.h"
 
+#include <array>
 #include <vector>
 
 namespace {
