@@ -1,14 +1,22 @@
 #include "ApplBind.h"
 
+#include "CnfgScript.h"
 #include "CommCnct.h"
 #include "PjctXfer.h"
 #include "PrntCnfg.h"
+#include "PrvrXfer.h"
+#include "XferTran.h"
 #include "frmMain_MDI.h"
+#include "frmMbusMstr.h"
 
 void ApplBind()
 {
-    MainCmd.PrntRprt = PrntRprt;
+    CnfgBind();
     // The serial control and the connection manager's commands.
     CommCnctBind();
+    MbusMstrFormReg();
+    MainCmd.PrntRprt = PrntRprt;
+    XferBind();
+    CnctPoll.PrvrPoll = PrvrPoll;
     PjctXferBind();
 }

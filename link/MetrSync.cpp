@@ -1,29 +1,17 @@
 #include "MetrSync.h"
 
-#include "ApplGlob.h"
-#include "CdecStub.h"
-#include "CommCnct.h"
 #include "LinkState.h"
 #include "MbusCtrl.h"
 #include "MbusUtil.h"
 #include "MdlType.h"
 #include "RegBlk.h"
-
-bool OnlnTranRun(QWidget *frmForm, MbusCtrl *pOcx, const QString &sStat)
-{
-    BusyIncr();
-    MbusRfsh(frmForm, sStat);
-    MbusWait(pOcx);
-    BusyDecr();
-    return pOcx->Result() == 0;
-}
+#include "XferTran.h"
 
 namespace {
 
 bool Read(QWidget *frmForm, MbusCtrl *pOcx, int32_t nStrt, int16_t nQnty, const QString &sStat)
 {
-    MbusTranSet(pOcx, 3, nStrt, nQnty);
-    return OnlnTranRun(frmForm, pOcx, sStat);
+    return XferRead(frmForm, pOcx, nStrt, nQnty, sStat) == 0;
 }
 
 float Flot(MbusCtrl *pOcx, int n) { return MbusFlotGet(pOcx, int16_t(n)); }
@@ -157,8 +145,7 @@ bool MetrMonrRead(int16_t m, QWidget *frmForm, MbusCtrl *pOcx)
     }
 
     // No client window: the calling window's status line keeps the outcome of the rates.
-    MbusTranSet(pOcx, 3, 16, 2);
-    if (!OnlnTranRun(nullptr, pOcx, QString()))
+    if (XferRead(nullptr, pOcx, 16, 2, QString()) != 0)
         return false;
     d.WallText = MbusDttmText(pOcx, 0);
 

@@ -3,19 +3,14 @@
 // the module runs (active stream, stream mask, calibration bits, control options) in MetrOnln;
 // MetrMonrRead then reads the meter's live values into OnlnData. Both only read (function 3);
 // the caller has checked MbusBusy and obtained connection level 3.
+#include "CnfgCdec.h"
+
 #include <QString>
 #include <array>
 #include <cstdint>
 
 class MbusCtrl;
 class QWidget;
-
-// One accumulator: the totalizer (plain or split-double, always unsigned) and its residue.
-struct AcumPair {
-    uint32_t Acum = 0;
-    float Rsdu = 0.0f;
-    bool operator==(const AcumPair &) const = default;
-};
 
 // Accumulator order of a meter and of a stream: 0..5 the value classes (mass, energy, net, gross,
 // gross standard, water), 6..9 resettable accumulators 1..4.
@@ -94,10 +89,6 @@ struct OnlnDataRec {
 inline OnlnDataRec OnlnData[16];
 // The stream the Accumulators window last showed; 0 until it shows one.
 inline int16_t AcmaStrm = 0;
-
-// Runs the transaction set on the control: busy level raised around it, started through MbusRfsh
-// with the calling window and sStat, waited for. True when the result is 0.
-bool OnlnTranRun(QWidget *frmForm, MbusCtrl *pOcx, const QString &sStat);
 
 // True when the read succeeded and MetrOnln[m - 1] was updated. Meter numbers outside 1..16 fail.
 bool MetrSync(int16_t m, QWidget *frmForm, MbusCtrl *pOcx);

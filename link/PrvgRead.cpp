@@ -1,12 +1,12 @@
 #include "PrvgRead.h"
 
-#include "CdecStub.h"
+#include "CnfgCdec.h"
 #include "LinkState.h"
 #include "MbusCtrl.h"
 #include "MbusUtil.h"
 #include "MdlType.h"
-#include "MetrSync.h"
 #include "UnitUtil.h"
+#include "XferTran.h"
 
 #include <algorithm>
 
@@ -25,7 +25,7 @@ bool Read(QWidget *frmForm, MbusCtrl *pOcx, int16_t nFctn, int32_t nStrt, int16_
 {
     HookInst();
     MbusTranSet(pOcx, nFctn, nStrt, nQnty);
-    return OnlnTranRun(frmForm, pOcx, sStat);
+    return XferRun(frmForm, pOcx, sStat) == 0;
 }
 
 float Flot(MbusCtrl *pOcx, int n) { return MbusFlotGet(pOcx, int16_t(n)); }
@@ -117,7 +117,12 @@ bool PrvgAcptRead(QWidget *frmForm, MbusCtrl *pOcx)
     if (!Read(frmForm, pOcx, 4, PrvgInptFrst + 176, 80, QStringLiteral("Fetching prover configuration")))
         return false;
     PrvgCnfgRec &c = d.Cnfg;
-    PrvrClasGet(c.Type, c.MstrMetr, c.UnitSyst, c.DnsUnit, pOcx, 0);
+    PrvrClas clas;
+    PrvrClasGet(clas, pOcx, 0);
+    c.Type = clas.Type;
+    c.MstrMetr = clas.MstrMetr;
+    c.UnitSyst = clas.UnitSyst;
+    c.DnsUnit = clas.DnsUnit;
     c.Opts = WordU(pOcx, 3);
     c.Runs = MbusWordGet(pOcx, 4);
     c.RunsCnt2 = MbusWordGet(pOcx, 5);

@@ -1,14 +1,14 @@
 #include "PrvrXfer.h"
 
-#include "CdecStub.h"
+#include "CnfgCdec.h"
 #include "CommCnct.h"
 #include "LinkState.h"
 #include "MbusCtrl.h"
 #include "MbusUtil.h"
 #include "MdlType.h"
-#include "MetrSync.h"
 #include "PlcgTabl.h"
 #include "UnitUtil.h"
+#include "XferTran.h"
 
 namespace {
 
@@ -22,7 +22,12 @@ int16_t Grp1Qnty() { return MdlTCurr.PlcI ? 100 : 96; }
 template <class Rec> void Grp1Head(Rec &r, MbusCtrl *pOcx)
 {
     r.Tag = MbusStrgGet(pOcx, 0, 16).trimmed();
-    PrvrClasGet(r.Type, r.MstrMetr, r.UnitSyst, r.DnsUnit, pOcx, 8);
+    PrvrClas clas;
+    PrvrClasGet(clas, pOcx, 8);
+    r.Type = clas.Type;
+    r.MstrMetr = clas.MstrMetr;
+    r.UnitSyst = clas.UnitSyst;
+    r.DnsUnit = clas.DnsUnit;
     r.Opts = MbusWordGetU(pOcx, 11);
     r.RunsTotl = MbusWordGet(pOcx, 12);
     r.RunsSlct = MbusWordGet(pOcx, 13);
@@ -34,8 +39,7 @@ template <class Rec> void Grp1Head(Rec &r, MbusCtrl *pOcx)
 
 bool Read(QWidget *frmForm, MbusCtrl *pOcx, int g, int16_t nQnty, const QString &sVerb)
 {
-    MbusTranSet(pOcx, 3, PrvrGrupAddr[g], nQnty);
-    return OnlnTranRun(frmForm, pOcx, sVerb + QStringLiteral(" prover config group %1").arg(g + 1));
+    return XferRead(frmForm, pOcx, PrvrGrupAddr[g], nQnty, sVerb + QStringLiteral(" prover config group %1").arg(g + 1)) == 0;
 }
 
 } // namespace
@@ -95,8 +99,7 @@ bool PrvrDnld(QWidget *frmForm, MbusCtrl *pOcx)
     const PrvrCnfgRec &p = PrvrCnfg;
     for (int g = 0; g < 3; ++g) {
         const int16_t nQnty = g == 0 ? Grp1Qnty() : g == 1 ? PrvrGrp2Qnty : PrvrGrp3Qnty;
-        MbusTranSet(pOcx, 16, PrvrGrupAddr[g], nQnty);
-        MbusTranClr(pOcx, nQnty);
+        XferWritInit(pOcx, PrvrGrupAddr[g], nQnty);
         if (g == 0) {
             MbusStrgPut(pOcx, 0, p.Tag, 16);
             MbusWordPut(pOcx, 8, int16_t((p.MstrMetr & 0xFF) << 8 | (p.Type & 0xFF)));
@@ -128,7 +131,7 @@ bool PrvrDnld(QWidget *frmForm, MbusCtrl *pOcx)
             DvidPut(p.Dvid, pOcx, 0);
         }
         MbusXcp1Ok = true;
-        OnlnTranRun(frmForm, pOcx, QStringLiteral("Writing prover config group %1").arg(g + 1));
+        XferRun(frmForm, pOcx, QStringLiteral("Writing prover config group %1").arg(g + 1));
         // The completion handler clears the flag on success, exception 1 included.
         if (MbusXcp1Ok) {
             MbusXcp1Ok = false;

@@ -1,12 +1,12 @@
 #include "RmapXfer.h"
 
-#include "CommCnct.h"
 #include "MbusCtrl.h"
 #include "MbusUtil.h"
 #include "MdlType.h"
-#include "MetrSync.h"
 #include "RmapTabl.h"
+#include "XferTran.h"
 
+#include <array>
 #include <vector>
 
 namespace {
@@ -35,7 +35,7 @@ bool RmapXfer(QWidget *frmForm, MbusCtrl *pOcx, bool bWrit)
         aMap.fill(0xFFFF);
     } else {
         MbusTranSet(pOcx, 4, RmapMapFrst, RmapBlokWordCount);
-        if (!OnlnTranRun(frmForm, pOcx, QStringLiteral("Reading indirect address definition map")))
+        if (XferRun(frmForm, pOcx, QStringLiteral("Reading indirect address definition map")) != 0)
             return false;
         for (int i = 0; i < RmapBlokWordCount; ++i) {
             aMap[size_t(i)] = uint16_t(MbusWordGetU(pOcx, int16_t(i)));
@@ -75,7 +75,7 @@ bool RmapXfer(QWidget *frmForm, MbusCtrl *pOcx, bool bWrit)
             }
         }
         const QString sStat = sVerb + QStringLiteral("ing indirect address definition block %1 of %2").arg(n).arg(nCount);
-        if (!OnlnTranRun(frmForm, pOcx, sStat))
+        if (XferRun(frmForm, pOcx, sStat) != 0)
             return false;
         if (bWrit)
             continue;

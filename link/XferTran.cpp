@@ -4,6 +4,8 @@
 #include "CommCnct.h"
 #include "MbusCtrl.h"
 #include "MbusUtil.h"
+#include "MetrXfer.h"
+#include "SiteXfer.h"
 
 int16_t XferRun(QWidget *frmForm, MbusCtrl *pOcx, const QString &sStat)
 {
@@ -24,4 +26,10 @@ void XferWritInit(MbusCtrl *pOcx, int32_t nStrt, int16_t nQnty)
 {
     MbusTranSet(pOcx, 16, nStrt, nQnty);
     MbusTranClr(pOcx, nQnty);
+}
+
+void XferBind()
+{
+    CnctPoll.SiteRead = SiteRead;
+    CnctPoll.MetrPoll = MetrPoll;
 }

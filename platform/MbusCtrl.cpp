@@ -9,6 +9,7 @@
 #include <QDeadlineTimer>
 
 #include <atomic>
+#include <cerrno>
 #include <cmath>
 #include <condition_variable>
 #include <deque>
@@ -16,6 +17,7 @@
 #include <memory>
 #include <mutex>
 #include <poll.h>
+#include <unistd.h>
 
 namespace {
 
@@ -253,15 +255,25 @@ int MbusLine::Send(const LineJob &j, QList<uint16_t> &aWord)
         pollfd p{int(m_pPort->handle()), POLLIN, 0};
         return ::poll(&p, 1, 0) < 0 || (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
     };
-    if (m_pPort->write(bFram) != bFram.size())
-        return Fail(MbusCtrl::RsltWrit);
+    // The request goes straight to the descriptor: through QSerialPort's write buffer it would
+    // cost a write notifier switched on and off for every frame.
+    const int nFd = int(m_pPort->handle());
     const QDeadlineTimer tWrit(j.nTmot + WireMs(bFram.size()), Qt::PreciseTimer);
-    while (m_pPort->bytesToWrite() > 0) {
+    for (int nDone = 0; nDone < bFram.size();) {
+        const ssize_t n = ::write(nFd, bFram.constData() + nDone, size_t(bFram.size() - nDone));
+        if (n > 0) {
+            nDone += int(n);
+            continue;
+        }
+        if (n < 0 && errno != EAGAIN && errno != EINTR)
+            return Fail(MbusCtrl::RsltWrit);
         if (m_bStop)
             return MbusCtrl::RsltTerm;
         if (tWrit.hasExpired())
             return Fail(MbusCtrl::RsltWrit);
-        if (!m_pPort->waitForBytesWritten(int(std::min<qint64>(tWrit.remainingTime(), SlceMs))) && Broken())
+        pollfd p{nFd, POLLOUT, 0};
+        if (::poll(&p, 1, int(std::min<qint64>(tWrit.remainingTime(), SlceMs))) > 0
+            && (p.revents & (POLLERR | POLLHUP | POLLNVAL)))
             return Fail(MbusCtrl::RsltWrit);
     }
     if (j.r.nNode == 0)  // broadcast: nobody answers

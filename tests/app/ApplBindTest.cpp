@@ -1,4 +1,7 @@
 #include "ApplBind.h"
+#include "CommCnct.h"
+#include "FormUtil.h"
+#include "MbusUtil.h"
 #include "frmMain_MDI.h"
 
 #include <gtest/gtest.h>
@@ -10,4 +13,12 @@ TEST(ApplBind, WiresEveryAreaCommand)
     ApplBind();
     EXPECT_TRUE(bool(MainCmd.PrntRprt));
     EXPECT_TRUE(bool(MainCmd.PjctDnld) && bool(MainCmd.PjctUpld));
+    EXPECT_TRUE(bool(CnctPoll.PrvrPoll));
+    EXPECT_TRUE(bool(MainCmd.PjctLoad));
+    EXPECT_TRUE(bool(MainCmd.PjctSaveAs));
+    EXPECT_TRUE(bool(MainCmd.CommPort));
+    EXPECT_TRUE(bool(MainCmd.CommDscn));
+    EXPECT_TRUE(FormMakerHas(QStringLiteral("frmMbusMstr")));
+    EXPECT_NE(ocxMbus(), nullptr);
+    CommCnctUnbind();
 }

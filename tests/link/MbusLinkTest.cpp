@@ -6,6 +6,7 @@
 #include "MbusUtil.h"
 #include "ModSim.h"
 
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QCoreApplication>
 #include <QTemporaryFile>
@@ -77,16 +78,6 @@ protected:
     std::unique_ptr<MbusCtrl> m_pOcx;
     PortLoclRec m_port;
 };
-
-// Yields until the simulator has logged n transactions (it logs after it has answered).
-bool WaitLog(const ModSim &sim, int n)
-{
-    QElapsedTimer t;
-    t.start();
-    while (sim.Log().size() < n && t.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return sim.Log().size() >= n;
-}
 
 TEST_P(MbusLink, ReadsEveryBankAtItsLimits)
 {
@@ -194,6 +185,23 @@ TEST_P(MbusLink, SilenceTimesOutAfterTimeoutTrans)
     EXPECT_EQ(MbusWordGet(Ocx(), 0), 222);
     ASSERT_EQ(m_sim.Log().size(), 3);
     EXPECT_EQ(m_sim.Log()[1].nFctn, 4);  // answered, late
+}
+
+TEST_P(MbusLink, StrayBytesBeforeARequestAreDropped)
+{
+    // An answer nobody asked for, that would pass for the next one: it has reached the master's
+    // end before the request goes out.
+    const QByteArray bPdu = QByteArray::fromHex("0302006F");
+    const QByteArray bStry = GetParam() == ModSim::Ascii ? MbusAsciiWrap(SimSlav, bPdu) : MbusRtuWrap(SimSlav, bPdu);
+    ASSERT_EQ(Tran(3, 70, 1), 0);  // the port is open from here on
+    ASSERT_TRUE(m_sim.Send(bStry));
+    QDeadlineTimer t(5000);
+    while (m_sim.MstrPend() < bStry.size() && !t.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    ASSERT_EQ(m_sim.MstrPend(), bStry.size());
+    m_sim.HoldSet(70, 222);
+    EXPECT_EQ(Tran(3, 70, 1), 0);
+    EXPECT_EQ(MbusWordGet(Ocx(), 0), 222);
 }
 
 TEST_P(MbusLink, BadCrcOrLrcIsReported)
@@ -308,7 +316,7 @@ TEST_P(MbusLink, BroadcastWritesGoOutUnansweredAndReadsAreRefused)
     Ocx()->setNodeAddress(0);
     MbusWordPut(Ocx(), 0, 99);
     EXPECT_EQ(Tran(6, 20, 1), 0);
-    ASSERT_TRUE(WaitLog(m_sim, 1));
+    ASSERT_TRUE(m_sim.LogWait(1));
     EXPECT_EQ(m_sim.Hold(20), 99);
     EXPECT_EQ(Tran(3, 20, 1), MbusCtrl::RsltBcst);
 }

@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
+#include <QWidget>
+
 #include <cmath>
 
 namespace {
@@ -563,4 +566,86 @@ TEST_F(MetrXfer, CurvesMoveAloneBetweenStreamAndModule)
     EXPECT_EQ(Trans(), (QList<Tran>{{16, StrmAddr(1, 3) + 30, 20}, {3, StrmAddr(1, 3) + 30, 20}}));
 }
 
+// A client window that notes the status text each transaction starts with.
+class StatWndw : public QWidget {
+    Q_OBJECT
+public:
+    StatWndw() { m_pStat = new QLabel(this); m_pStat->setObjectName(QStringLiteral("lblMbusStat")); }
+    Q_INVOKABLE void ocxMbus_Execute() { aText.append(m_pStat->text()); }
+    QStringList aText;
+
+private:
+    QLabel *m_pStat;
+};
+
+TEST_F(MetrXfer, EachTransactionShowsItsOwnStatusText)
+{
+    struct Case { int32_t nFirm; int nStrs; QStringList aUpld; };
+    const QList<Case> aCase = {
+        {0x0207, 4, {"Reading meter 3 config group 1", "Reading meter 3 config group 2", "Reading meter 3 config group V",
+                     "Reading meter 3 config group 3", "Reading meter 3 Daily archive config",
+                     "Reading meter 3 Hourly archive config", "Reading meter 3 config group 4",
+                     "Reading meter 3 stream 1 config", "Reading meter 3 slot 1 molar analysis",
+                     "Reading meter 3 stream 2 config", "Reading meter 3 slot 1 molar analysis",
+                     "Reading meter 3 stream 3 config", "Reading meter 3 slot 4 molar analysis",
+                     "Reading meter 3 stream 4 config", "Reading meter 3 slot 3 molar analysis"}},
+        {0x0205, 4, {"Reading meter 3 config group 1", "Reading meter 3 config group 2", "Reading meter 3 config group 3",
+                     "Reading meter 3 Daily archive config", "Reading meter 3 Hourly archive config",
+                     "Reading meter 3 config group 4",
+                     "Reading meter 3 stream 1 config", "Reading meter 3 stream 1 molar analysis",
+                     "Reading meter 3 stream 2 config", "Reading meter 3 stream 2 molar analysis",
+                     "Reading meter 3 stream 3 config", "Reading meter 3 stream 3 molar analysis",
+                     "Reading meter 3 stream 4 config", "Reading meter 3 stream 4 molar analysis"}},
+        {0x0207, 1, {"Reading meter 3 config group 1", "Reading meter 3 config group 2", "Reading meter 3 config group V",
+                     "Reading meter 3 config group 3", "Reading meter 3 Daily archive config",
+                     "Reading meter 3 Hourly archive config", "Reading meter 3 config group 4",
+                     "Reading meter 3 stream config", "Reading meter 3 molar analysis"}},
+    };
+    StatWndw w;
+    for (const Case &c : aCase) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.nFirm << " streams " << c.nStrs);
+        Start(XferMdlT(QStringLiteral("1756"), c.nFirm, c.nStrs));
+        ASSERT_EQ(SiteRead(nullptr, Ocx()), 0);
+        MetrFill(3, false);
+        ASSERT_TRUE(MetrDnld(3, nullptr, Ocx()));
+        w.aText.clear();
+        ASSERT_TRUE(MetrUpld(3, &w, Ocx()));
+        EXPECT_EQ(w.aText, c.aUpld);
+    }
+
+    // The single-stream module of the last case: poll, download, curve and site wordings.
+    w.aText.clear();
+    MetrCnfg[0].Strm[0].Opts = 0x100;
+    ASSERT_TRUE(MetrPoll(1, &w, Ocx()));
+    MetrCnfg[0].CtrlOpts = 0;
+    ASSERT_TRUE(MetrDnld(1, &w, Ocx()));
+    ASSERT_TRUE(CrvgWrit(1, 1, &w, Ocx()));
+    const QStringList aMetr = w.aText;
+    w.aText.clear();
+    ASSERT_EQ(SiteRead(&w, Ocx()), 0);
+    ASSERT_TRUE(SiteDnld(&w, Ocx()));
+    // The identification check before the site read shows texts of its own.
+    EXPECT_EQ(w.aText.mid(w.aText.size() - 4),
+              (QStringList{"Reading site configuration", "Reading site checksum alarms",
+                           "Reading config-changed flags", "Writing site configuration"}));
+    const QStringList aWant = {
+        "Polling meter 1 config group 1", "Polling meter 1 config group 2", "Polling meter 1 config group 3",
+        "Polling meter 1 config group 4", "Reading meter 1 Daily archive config", "Reading meter 1 Daily archive header",
+        "Reading meter 1 Hourly archive config", "Reading meter 1 Hourly archive header", "Polling meter 1 stream config",
+        "Writing meter 1 control options", "Writing meter 1 config group 1A", "Writing meter 1 config group 1B",
+        "Writing meter 1 config group 2", "Writing meter 1 config group V", "Writing meter 1 config group 3",
+        "Writing meter 1 Daily archive config", "Writing meter 1 Hourly archive config", "Writing meter 1 config group 4",
+        "Writing meter 1 stream config", "Writing meter 1 K-factor linearization curve"};
+    EXPECT_EQ(aMetr, aWant);
+
+    Start(XferMdlT(QStringLiteral("1756"), 0x0207, 4));
+    ASSERT_EQ(SiteRead(nullptr, Ocx()), 0);
+    w.aText.clear();
+    MetrCnfg[2].Strm[1].Opts = 0;
+    ASSERT_TRUE(CrvgRead(3, 2, &w, Ocx()));
+    EXPECT_EQ(w.aText, QStringList{"Reading meter 3 stream 2 meter factor linearization curve"});
+}
+
 } // namespace
+
+#include "MetrXferTest.moc"

@@ -113,10 +113,7 @@ protected:
     // logs each after answering).
     QList<SimReq> Reqs(int nWant = 0) const
     {
-        QElapsedTimer t;
-        t.start();
-        while (m_sim.Log().size() < nWant && t.elapsed() < 2000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        m_sim.LogWait(nWant, 2000);
         QList<SimReq> a;
         for (const ModSimTran &t : m_sim.Log())
             a.append({t.nFctn, t.nStrt, t.nQnty});

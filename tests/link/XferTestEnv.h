@@ -10,6 +10,7 @@
 #include "MsysInfo.h"
 #include "PjctData.h"
 #include "RegBlk.h"
+#include "SimIdnt.h"
 #include "SimMetr.h"
 #include "SimSite.h"
 
@@ -88,6 +89,9 @@ protected:
     {
         ASSERT_GE(t, 1) << "no such module type";
         const MdlTInfoRec &r = MdlTInfo[t];
+        // The control lets go of the last module's line before another module comes up.
+        if (m_pSim)
+            MbusPortRlse(Ocx());
         m_pSim.reset();
         m_pSim = std::make_unique<ModSim>();
         ASSERT_TRUE(m_pSim->Start(eMode, SimSlav)) << Sim().Error().toStdString();
@@ -96,13 +100,14 @@ protected:
         m_conf.flush();
         PjctNew(int16_t(t));
         DictSwapAdd(SwapOfst);
-        SimSiteIdnt idnt;
-        idnt.nCode1 = r.Code1;
-        idnt.nCode2 = r.Code2;
-        idnt.nFirm = r.FirmVrsn;
-        idnt.nRvsn = 0;
-        idnt.nSrln = 123456;
-        m_pSite = SimSiteInstall(Sim(), idnt);
+        SimIdntRec idnt;
+        idnt.ProdCod1 = uint16_t(r.Code1);
+        idnt.ProdCod2 = uint16_t(r.Code2);
+        idnt.FirmCode = uint16_t(r.FirmVrsn);
+        idnt.FirmRvsn = 0;
+        idnt.SrlNmbr = 123456;
+        m_pIdnt = SimIdnt::Install(Sim(), idnt);
+        m_pSite = SimSiteInstall(Sim(), r.FirmVrsn);
         SimMetrCnfg cnfg;
         cnfg.nFirm = r.FirmVrsn;
         cnfg.nMtrs = r.Mtrs;
@@ -153,5 +158,6 @@ protected:
     std::unique_ptr<ModSim> m_pSim;
     QTemporaryFile m_conf;
     std::unique_ptr<MbusCtrl> m_pOcx;
+    std::shared_ptr<SimIdnt> m_pIdnt;
     std::shared_ptr<SimSiteStat> m_pSite;
 };

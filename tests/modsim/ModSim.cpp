@@ -1,6 +1,9 @@
 #include "ModSim.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QProcess>
+#include <QThread>
 
 #include <modbus.h>
 
@@ -8,6 +11,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/prctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -280,6 +284,30 @@ void ModSim::LogClr()
     m_aLog.clear();
 }
 
+bool ModSim::LogWait(int n, int nMs) const
+{
+    QDeadlineTimer t(nMs);
+    while (Log().size() < n) {
+        if (t.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::usleep(200);
+    }
+    return true;
+}
+
+bool ModSim::Send(const QByteArray &bRaw)
+{
+    std::lock_guard l(m_mx);
+    return m_bRun && WriteAll(bRaw);
+}
+
+int ModSim::MstrPend() const
+{
+    int n = 0;
+    return m_nHold >= 0 && ::ioctl(m_nHold, FIONREAD, &n) == 0 ? n : 0;
+}
+
 void ModSim::LogAdd(const ModSimTran &t)
 {
     std::lock_guard l(m_mx);
@@ -501,41 +529,33 @@ void ModSim::ServeRtu()
         }
         if (!f.bPrfx.isEmpty())
             WriteAll(f.bPrfx);
+        // The log has the transaction before the answer goes out, so that a master that has its
+        // answer finds it there.
         if (f.bSlnt) {
             t.eKind = ModSimTran::Slnt;
+            LogAdd(t);
         } else if (f.nExcp) {
             t.eKind = ModSimTran::Excp;
             t.nExcp = f.nExcp;
+            LogAdd(t);
             modbus_reply_exception(pCtx, aRqst, unsigned(f.nExcp));
-        } else if (f.bBadCrc) {
-            const QByteArray bAnsw = Answer(bPdu, t);
-            QByteArray bFram = char(t.nNode) + bAnsw;
-            const uint16_t c = Crc16(bFram) ^ 0x0101;
-            bFram.append(char(c & 0xFF));
-            bFram.append(char(c >> 8));
-            WriteAll(bFram);
-            t.eKind = ModSimTran::BadCrc;
         } else {
-            // Our own answer decides the log entry and runs the hooks; libmodbus frames and
-            // sends its own answer from the same banks.
-            // A write is stored by libmodbus first, so that the write hooks have the last word
-            // on the registers (a command register that clears itself); a read runs the read
-            // hooks before libmodbus answers.
-            const bool bWrit = t.nFctn == 5 || t.nFctn == 6 || t.nFctn == 15 || t.nFctn == 16;
-            if (bWrit) {
-                std::lock_guard l(m_mx);
-                modbus_reply(pCtx, aRqst, n, m_pMap);
-            }
-            ModSimTran tChck = t;
-            Answer(bPdu, tChck);
-            t.eKind = tChck.eKind;
-            t.nExcp = tChck.nExcp;
-            if (!bWrit) {
-                std::lock_guard l(m_mx);
-                modbus_reply(pCtx, aRqst, n, m_pMap);
+            // The answer's content is the module's; libmodbus frames it and adds the CRC.
+            const QByteArray bAnsw = char(t.nNode) + Answer(bPdu, t);
+            if (f.bBadCrc) {
+                t.eKind = ModSimTran::BadCrc;
+                LogAdd(t);
+                QByteArray bFram = bAnsw;
+                const uint16_t c = Crc16(bFram) ^ 0x0101;
+                bFram.append(char(c & 0xFF));
+                bFram.append(char(c >> 8));
+                WriteAll(bFram);
+            } else {
+                LogAdd(t);
+                if (t.nNode != 0)
+                    modbus_send_raw_request(pCtx, reinterpret_cast<const uint8_t *>(bAnsw.constData()), int(bAnsw.size()));
             }
         }
-        LogAdd(t);
     }
 }
 
@@ -597,6 +617,7 @@ void ModSim::ServeAscii()
                 if (f.bBadCrc)
                     t.eKind = ModSimTran::BadCrc;
             }
+            LogAdd(t);
             if (!bAnsw.isEmpty() && t.nNode != 0) {
                 t.nWireUs = WireUs(int(t.bRaw.size()), int(bAnsw.size()));
                 if (t.nWireUs > 0 && !PauseUs(t.nWireUs))
@@ -608,7 +629,6 @@ void ModSim::ServeAscii()
                 bFram.append(char(nLrc));
                 WriteAll(':' + bFram.toHex().toUpper() + "\r\n");
             }
-            LogAdd(t);
         }
     }
 }

@@ -93,6 +93,14 @@ public:
 
     QList<ModSimTran> Log() const;
     void LogClr();
+    // Yields to the event loop until the log holds n transactions (a transaction is logged just
+    // before its answer goes out); false after nMs without.
+    bool LogWait(int n, int nMs = 5000) const;
+
+    // Raw bytes onto the line now, unasked (noise, a stray answer).
+    bool Send(const QByteArray &bRaw);
+    // Bytes that have reached the master's end and wait there unread.
+    int MstrPend() const;
 
     void ReadHookAdd(Hook h);
     void WritHookAdd(Hook h);

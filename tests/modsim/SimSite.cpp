@@ -14,13 +14,11 @@ bool Covers(const ModSimTran &t, int nAddr)
 
 } // namespace
 
-std::shared_ptr<SimSiteStat> SimSiteInstall(ModSim &sim, const SimSiteIdnt &idnt)
+std::shared_ptr<SimSiteStat> SimSiteInstall(ModSim &sim, int nFirm)
 {
     auto pStat = std::make_shared<SimSiteStat>();
-    sim.HoldSet(0, {uint16_t(idnt.nCode1), uint16_t(idnt.nCode2), uint16_t(idnt.nFirm), uint16_t(idnt.nRvsn),
-                    uint16_t(uint32_t(idnt.nSrln) >> 16), uint16_t(idnt.nSrln & 0xFFFF)});
     // Older modules have no prover flag: their flag block begins at the site's.
-    if (idnt.nFirm < 0x0207)
+    if (nFirm < 0x0207)
         sim.FaltSet(3, 218, ModSimFalt::Excp(2));
     sim.WritHookAdd([pStat](ModSim &s, const ModSimTran &t) {
         if ((t.nFctn != 16 && t.nFctn != 6) || !Covers(t, SiteStrt))

@@ -1,0 +1,867 @@
+#include "frmMbusMstr.h"
+
+#include "ApplGlob.h"
+#include "CommCnct.h"
+#include "EntryUtil.h"
+#include "FormUtil.h"
+#include "LumoUtl.h"
+#include "MbusCtrl.h"
+#include "MbusUtil.h"
+#include "MsgBox.h"
+#include "NumText.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+const QColor ColrCyan(0, 255, 255);
+const QColor ColrYelw(255, 255, 0);
+const QColor ColrBlue(0, 0, 255);
+const QColor ColrDkRd(192, 0, 0);
+
+const char *const BankText[] = {"Discrete Coils", "Discrete Inputs", "Input Registers", "Holding Registers"};
+constexpr int BankHold = 3;
+// Read and write function of each bank; 0: the bank cannot be written.
+constexpr int16_t BankRead[] = {1, 2, 4, 3};
+constexpr int16_t BankWrit[] = {15, 0, 0, 16};
+
+QString Indx(const char *sName, int i) { return QStringLiteral("%1(%2)").arg(QLatin1String(sName)).arg(i); }
+
+void ForeSet(QWidget *p, const QColor &c)
+{
+    QPalette pal = p->palette();
+    pal.setColor(QPalette::WindowText, c);
+    pal.setColor(QPalette::Text, c);
+    p->setPalette(pal);
+}
+
+void BackSet(QWidget *p, const QColor &c)
+{
+    QPalette pal = p->palette();
+    pal.setColor(QPalette::Base, c);
+    p->setPalette(pal);
+}
+
+bool PortSame(const PortLoclRec &a, const PortLoclRec &b)
+{
+    return a.ComIndx == b.ComIndx && a.RspTmot == b.RspTmot && a.SlavAddr == b.SlavAddr && a.Baud == b.Baud
+        && a.Prty == b.Prty && a.Dbts == b.Dbts && a.Sbts == b.Sbts && a.Mode == b.Mode;
+}
+
+QColor BtnFace() { return QApplication::palette().color(QPalette::Button); }
+
+// A number typed by the user, with the locale's decimal symbol or a point.
+bool NumParse(const QString &sText, double &x)
+{
+    QString s = sText.trimmed();
+    if (!Appl.DcmlSymb.isEmpty() && Appl.DcmlSymb != QStringLiteral("."))
+        s.replace(Appl.DcmlSymb, QStringLiteral("."));
+    bool bOk = false;
+    x = s.toDouble(&bOk);
+    return bOk && std::isfinite(x);
+}
+
+bool IntParse(const QString &sText, int64_t &n, int nBase = 10)
+{
+    bool bOk = false;
+    n = sText.trimmed().toLongLong(&bOk, nBase);
+    return bOk;
+}
+
+} // namespace
+
+// ---- Window -----------------------------------------------------------------------------------
+
+frmMbusMstr::frmMbusMstr(QWidget *pParent) : QWidget(pParent)
+{
+    setObjectName(QStringLiteral("frmMbusMstr"));
+    setWindowTitle(QStringLiteral("Modbus Master"));
+
+    const auto Edit = [this](const char *sName) {
+        auto *p = new QLineEdit(this);
+        p->setObjectName(QLatin1String(sName));
+        return p;
+    };
+    const auto Opt = [this](const QString &sName, const char *sText) {
+        auto *p = new QRadioButton(QLatin1String(sText), this);
+        p->setObjectName(sName);
+        return p;
+    };
+    const auto Labl = [this](const char *sName) {
+        auto *p = new QLabel(this);
+        p->setObjectName(QLatin1String(sName));
+        p->setTextFormat(Qt::PlainText);
+        return p;
+    };
+    const auto Capt = [this](const char *sText) { return new QLabel(QLatin1String(sText), this); };
+    // Each option group is exclusive within its own frame.
+    const auto Grup = [this](const char *sTitle, const QList<QWidget *> &aCtrl) {
+        auto *g = new QGroupBox(QLatin1String(sTitle), this);
+        auto *l = new QVBoxLayout(g);
+        for (QWidget *p : aCtrl)
+            l->addWidget(p);
+        return g;
+    };
+
+    // Set Port
+    txtPsta = Edit("txtPsta");
+    txtPsta->setReadOnly(true);
+    txtPsta->setFocusPolicy(Qt::NoFocus);
+    cboPort = new QComboBox(this);
+    cboPort->setObjectName(QStringLiteral("cboPort"));
+    cboBaud = new QComboBox(this);
+    cboBaud->setObjectName(QStringLiteral("cboBaud"));
+    const char *const aPrty[] = {"None", "Odd", "Even"};
+    for (int i = 0; i < 3; ++i)
+        optPrty[i] = Opt(Indx("optPrty", i), aPrty[i]);
+    optMode[0] = Opt(Indx("optMode", 0), "RTU");
+    optMode[1] = Opt(Indx("optMode", 1), "ASCII");
+    optDbts[0] = Opt(Indx("optDbts", 0), "8 Bits");
+    optDbts[1] = Opt(Indx("optDbts", 1), "7 Bits");
+    optSbts[0] = Opt(Indx("optSbts", 0), "1 Bit");
+    optSbts[1] = Opt(Indx("optSbts", 1), "2 Bits");
+    auto *fraPort = new QGroupBox(QStringLiteral("Set Port"), this);
+    {
+        auto *l = new QGridLayout(fraPort);
+        l->addWidget(txtPsta, 0, 0, 1, 4);
+        l->addWidget(cboPort, 1, 0, 1, 2);
+        l->addWidget(cboBaud, 1, 2, 1, 2);
+        l->addWidget(Grup("Parity", {optPrty[0], optPrty[1], optPrty[2]}), 2, 0);
+        l->addWidget(Grup("Mode", {optMode[0], optMode[1]}), 2, 1);
+        l->addWidget(Grup("Data", {optDbts[0], optDbts[1]}), 2, 2);
+        l->addWidget(Grup("Stop", {optSbts[0], optSbts[1]}), 2, 3);
+    }
+
+    // Set Transaction
+    txtSlav = Edit("txtSlav");
+    txtTmot = Edit("txtTmot");
+    optRead = Opt(QStringLiteral("optRead"), "Read");
+    optWrit = Opt(QStringLiteral("optWrit"), "Write");
+    cboBank = new QComboBox(this);
+    cboBank->setObjectName(QStringLiteral("cboBank"));
+    txtRgad = Edit("txtRgad");
+    txtNreg = Edit("txtNreg");
+    auto *fraTran = new QGroupBox(QStringLiteral("Set Transaction"), this);
+    {
+        auto *l = new QGridLayout(fraTran);
+        l->addWidget(Capt("Slave Address"), 0, 0);
+        l->addWidget(txtSlav, 0, 1);
+        l->addWidget(Capt("Time Out (ms)"), 1, 0);
+        l->addWidget(txtTmot, 1, 1);
+        l->addWidget(Grup("Function", {optRead, optWrit}), 0, 2, 2, 1);
+        l->addWidget(Capt("Register"), 2, 0);
+        l->addWidget(cboBank, 2, 1, 1, 2);
+        l->addWidget(Capt("Offset"), 3, 0);
+        l->addWidget(txtRgad, 3, 1);
+        l->addWidget(Capt("Count"), 4, 0);
+        l->addWidget(txtNreg, 4, 1);
+    }
+
+    // Action
+    cmdSend = new QPushButton(QStringLiteral("&Send Cmd"), this);
+    cmdSend->setObjectName(QStringLiteral("cmdSend"));
+    optAuto[0] = Opt(Indx("optAuto", 0), "Manual");
+    optAuto[1] = Opt(Indx("optAuto", 1), "Auto");
+    txtAuto = Edit("txtAuto");
+    cmdClos = new QPushButton(QStringLiteral("&Close"), this);
+    cmdClos->setObjectName(QStringLiteral("cmdClos"));
+    auto *fraActn = new QGroupBox(QStringLiteral("Action"), this);
+    {
+        auto *l = new QGridLayout(fraActn);
+        l->addWidget(cmdSend, 0, 0);
+        l->addWidget(Grup("", {optAuto[0], optAuto[1]}), 0, 1, 2, 1);
+        l->addWidget(Capt("Update Time (s)"), 1, 0);
+        l->addWidget(txtAuto, 2, 0);
+        l->addWidget(cmdClos, 2, 1);
+    }
+
+    // Result
+    lblAtmp = Labl("lblAtmp");
+    lblMbusTime = Labl("lblMbusTime");
+    lblMbusStat = Labl("lblMbusStat");
+    lblMbusStat->setWordWrap(true);
+    lblMbusStat->setMinimumHeight(2 * fontMetrics().height() + 4);
+    auto *fraRslt = new QGroupBox(QStringLiteral("Result"), this);
+    {
+        auto *l = new QGridLayout(fraRslt);
+        l->addWidget(Capt("Attempts"), 0, 0);
+        l->addWidget(lblAtmp, 0, 1);
+        l->addWidget(Capt("Time (ms)"), 0, 2);
+        l->addWidget(lblMbusTime, 0, 3);
+        l->addWidget(lblMbusStat, 1, 0, 1, 4);
+    }
+
+    // Displays
+    optDspL = Opt(QStringLiteral("optDspL"), "Long Integer");
+    optDspF = Opt(QStringLiteral("optDspF"), "Floating Point");
+    optDsp0 = Opt(QStringLiteral("optDsp0"), "Disable");
+    ckbDspE = new QCheckBox(QStringLiteral("Big-endian word order (check this for QMX)"), this);
+    ckbDspE->setObjectName(QStringLiteral("ckbDspE"));
+    fraDsp32 = Grup("32-Bit Display", {optDspL, optDspF, optDsp0, ckbDspE});
+    optDspO = Opt(QStringLiteral("optDspO"), "Octal");
+    optDspX = Opt(QStringLiteral("optDspX"), "Hex");
+    optDspD = Opt(QStringLiteral("optDspD"), "Decimal");
+    auto *fraDsp16 = Grup("16-Bit Display", {optDspO, optDspX, optDspD});
+    optDsp8 = Opt(QStringLiteral("optDsp8"), "Byte");
+    optDspB = Opt(QStringLiteral("optDspB"), "Binary");
+    fraDsp8 = Grup("8-Bit Display", {optDsp8, optDspB});
+
+    // Values
+    fraValu = new QGroupBox(this);
+    {
+        auto *l = new QGridLayout(fraValu);
+        for (int i = 0; i < RowCount; ++i) {
+            lblValA[i] = new QLabel(this);
+            lblValA[i]->setObjectName(Indx("lblValA", i));
+            lblValA[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            lblValA[i]->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("000000")));
+            QSizePolicy sp = lblValA[i]->sizePolicy();
+            sp.setRetainSizeWhenHidden(true);
+            lblValA[i]->setSizePolicy(sp);
+            txtValW[i] = new QLineEdit(this);
+            txtValW[i]->setObjectName(Indx("txtValW", i));
+            txtValW[i]->setAutoFillBackground(true);
+            txtValW[i]->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("-000000")) + 12);
+            txtValW[i]->installEventFilter(this);
+            l->addWidget(lblValA[i], i, 0);
+            l->addWidget(txtValW[i], i, 1);
+        }
+        for (int d = 0; d < RowCount / 2; ++d) {
+            txtValD[d] = new QLineEdit(this);
+            txtValD[d]->setObjectName(Indx("txtValD", d));
+            txtValD[d]->setAutoFillBackground(true);
+            txtValD[d]->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("-0.000000E+00")) + 12);
+            txtValD[d]->installEventFilter(this);
+            l->addWidget(txtValD[d], 2 * d, 2, 2, 1, Qt::AlignVCenter);
+        }
+        sbvValu = new QScrollBar(Qt::Vertical, this);
+        sbvValu->setObjectName(QStringLiteral("sbvValu"));
+        sbvValu->setRange(0, ScrlMaxm);
+        // Steps of two keep the 32-bit boxes on the pairs that start at the block's even words.
+        sbvValu->setSingleStep(2);
+        sbvValu->setPageStep(RowCount);
+        l->addWidget(sbvValu, 0, 3, RowCount, 1);
+    }
+
+    auto *lay = new QHBoxLayout(this);
+    auto *left = new QVBoxLayout;
+    left->addWidget(fraPort);
+    left->addWidget(fraTran);
+    left->addWidget(fraActn);
+    left->addWidget(fraRslt);
+    auto *mid = new QVBoxLayout;
+    mid->addWidget(fraDsp32);
+    mid->addWidget(fraDsp16);
+    mid->addWidget(fraDsp8);
+    mid->addStretch();
+    lay->addLayout(left);
+    lay->addLayout(mid);
+    lay->addWidget(fraValu);
+
+    tmrAuto = new QTimer(this);
+    tmrAuto->setObjectName(QStringLiteral("tmrAuto"));
+
+    FormLoad();
+}
+
+frmMbusMstr::~frmMbusMstr() = default;
+
+void frmMbusMstr::FormLoad()
+{
+    FormInit(this);
+    for (QWidget *p : std::initializer_list<QWidget *>{cboPort, cboBaud, txtSlav, txtTmot, cboBank, txtRgad, txtNreg, txtAuto})
+        StylSlct(p);
+    FormPlace(this, 0, 0);
+
+    for (int i = 1; i <= 10; ++i)
+        cboPort->addItem(QStringLiteral("COM %1").arg(i));
+    for (int i = 0; i <= 6; ++i)
+        cboBaud->addItem(QString::number(300 << i));
+    for (const char *s : BankText)
+        cboBank->addItem(QLatin1String(s));
+    cboBank->setCurrentIndex(BankHold);
+    BankClck(BankHold);
+
+    m_port = PortLocl;
+    optRead->setChecked(true);
+    m_bWrit = false;
+    m_nOfst = 0;
+    m_nCont = 0;
+    m_nAutoTime = 2.0f;
+    txtRgad->setText(QStringLiteral("0"));
+    txtNreg->setText(QString());
+    txtAuto->setText(QStringLiteral("2"));
+    tmrAuto->setInterval(2000);
+    optAuto[0]->setChecked(true);
+
+    lblAtmp->setText(QStringLiteral("0"));
+    lblMbusTime->setText(QStringLiteral("0"));
+    lblMbusStat->setText(QString());
+    optDspD->setChecked(true);
+    optDspF->setChecked(true);
+    ckbDspE->setChecked(true);
+    m_nWord = 1;
+    fraDsp8->setEnabled(false);
+    sbvValu->setValue(0);
+    FrshClr();
+
+    // Port controls: a click stores the new code and applies the settings.
+    connect(cboPort, &QComboBox::activated, this, [this](int i) { m_port.ComIndx = int16_t(i); MstrPortAply(); });
+    connect(cboBaud, &QComboBox::activated, this, [this](int i) { m_port.Baud = int16_t(i); MstrPortAply(); });
+    const auto OptBind = [this](auto &aOpt, int16_t PortLoclRec::*pCode) {
+        for (int i = 0; i < int(aOpt.size()); ++i)
+            connect(aOpt[i], &QRadioButton::clicked, this, [this, i, pCode] {
+                m_port.*pCode = int16_t(i);
+                MstrPortAply();
+            });
+    };
+    OptBind(optPrty, &PortLoclRec::Prty);
+    OptBind(optDbts, &PortLoclRec::Dbts);
+    OptBind(optSbts, &PortLoclRec::Sbts);
+    OptBind(optMode, &PortLoclRec::Mode);
+
+    // Entry boxes with limits.
+    const auto Refuse = [](QLineEdit *pBox, const QString &sText) {
+        MsgBox(sText, vbOKOnly);
+        FocusBack(pBox);
+    };
+    FieldBind(txtSlav, {{}, [this, Refuse] {
+        int64_t n = 0;
+        if (!IntParse(txtSlav->text(), n) || n < 1 || n > 247)
+            return Refuse(txtSlav, QStringLiteral("Value must lie between 1 and 247"));
+        if (n != m_port.SlavAddr) {
+            m_port.SlavAddr = int16_t(n);
+            MstrPortAply();
+            FrshClr();
+            MstrValuShow();
+        }
+        txtSlav->setText(QString::number(m_port.SlavAddr));
+    }, [this] { return QString::number(m_port.SlavAddr); }});
+    FieldBind(txtTmot, {{}, [this, Refuse] {
+        int64_t n = 0;
+        if (!IntParse(txtTmot->text(), n) || n < 100 || n > 32767)
+            return Refuse(txtTmot, QStringLiteral("Value must lie between 100 and 32767"));
+        if (n != m_port.RspTmot) {
+            m_port.RspTmot = int16_t(n);
+            MstrPortAply();
+        }
+        txtTmot->setText(QString::number(m_port.RspTmot));
+    }, [this] { return QString::number(m_port.RspTmot); }});
+    FieldBind(txtRgad, {{}, [this, Refuse] {
+        int64_t n = 0;
+        if (!IntParse(txtRgad->text(), n) || n < 0 || n > 65535)
+            return Refuse(txtRgad, QStringLiteral("Value must lie between 0 and 65535."));
+        if (n != m_nOfst) {
+            m_nOfst = int32_t(n);
+            FrshClr();
+            MstrValuLayo();
+        }
+        txtRgad->setText(QString::number(m_nOfst));
+    }, [this] { return QString::number(m_nOfst); }});
+    const auto ContText = [this] { return m_nCont == 0 ? QString() : QString::number(m_nCont); };
+    FieldBind(txtNreg, {{}, [this, Refuse, ContText] {
+        const int nMaxm = m_bBits ? BitsMaxm : RegsMaxm;
+        int64_t n = 0;
+        if (!txtNreg->text().trimmed().isEmpty() && !IntParse(txtNreg->text(), n))
+            n = -1;
+        if (n < 0 || n > nMaxm)
+            return Refuse(txtNreg, QStringLiteral("Value must lie between 0 and %1.").arg(nMaxm));
+        if (n != m_nCont) {
+            // Words that come into the block start at 0.
+            for (int k = m_nCont; k < n && k < ValuCount; ++k)
+                m_aValu[k] = 0;
+            m_nCont = int16_t(n);
+            MstrValuLayo();
+        }
+        txtNreg->setText(ContText());
+    }, ContText});
+    FieldBind(txtAuto, {{}, [this, Refuse] {
+        double x = 0;
+        if (!NumParse(txtAuto->text(), x) || x < 0.001 || x > 32.0)
+            return Refuse(txtAuto, QStringLiteral("Value must lie between 0.001 and 32.000."));
+        m_nAutoTime = float(x);
+        tmrAuto->setInterval(std::max(1, int(std::lround(double(m_nAutoTime) * 1000.0))));
+        txtAuto->setText(SnglText(m_nAutoTime, Appl.DcmlSymb));
+    }, [this] { return SnglText(m_nAutoTime, Appl.DcmlSymb); }});
+
+    connect(cboBank, &QComboBox::activated, this, [this](int i) { BankClck(i); });
+    connect(optRead, &QRadioButton::clicked, this, [this] { DrctClck(false); });
+    connect(optWrit, &QRadioButton::clicked, this, [this] { DrctClck(true); });
+    connect(optAuto[0], &QRadioButton::toggled, this, [this](bool b) { if (b) AutoClck(false); });
+    connect(optAuto[1], &QRadioButton::toggled, this, [this](bool b) { if (b) AutoClck(true); });
+    connect(tmrAuto, &QTimer::timeout, this, [this] { AutoTick(); });
+    connect(cmdSend, &QPushButton::clicked, this, [this] { SendClck(); });
+    connect(cmdClos, &QPushButton::clicked, this, [this] { ClosClck(); });
+    for (QRadioButton *p : {optDspO, optDspX, optDspD, optDspL, optDspF, optDsp0})
+        connect(p, &QRadioButton::toggled, this, [this](bool b) { if (b) MstrValuShow(); });
+    connect(ckbDspE, &QCheckBox::toggled, this, [this](bool b) { m_nWord = b ? 1 : 0; MstrValuShow(); });
+    // The 8-bit formats are not offered: their frame stays disabled, a click only redraws.
+    for (QRadioButton *p : {optDsp8, optDspB})
+        connect(p, &QRadioButton::toggled, this, [this](bool b) { if (b) MstrValuShow(); });
+    connect(sbvValu, &QScrollBar::valueChanged, this, [this] { MstrValuLayo(); });
+
+    MstrValuLayo();
+}
+
+// ---- Activation ---------------------------------------------------------------------------------
+
+bool frmMbusMstr::event(QEvent *e)
+{
+    switch (e->type()) {
+    case QEvent::WindowActivate:
+        // A window of its own; as a child window the frame's activation counts instead.
+        if (isWindow())
+            FormActv();
+        break;
+    case QEvent::ParentChange:
+        if (auto *pSub = qobject_cast<QMdiSubWindow *>(parentWidget()))
+            connect(pSub, &QMdiSubWindow::aboutToActivate, this, &frmMbusMstr::FormActv, Qt::UniqueConnection);
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(e);
+}
+
+void frmMbusMstr::FormActv()
+{
+    if (m_bClsd)
+        return;
+    MstrValuLayo();
+    MstrPortShow();
+}
+
+void frmMbusMstr::MstrPortShow()
+{
+    const auto Pick = [](auto &aOpt, int16_t nCode) {
+        if (nCode >= 0 && nCode < int(aOpt.size()))
+            aOpt[nCode]->setChecked(true);
+    };
+    cboPort->setCurrentIndex(m_port.ComIndx >= 0 && m_port.ComIndx < cboPort->count() ? m_port.ComIndx : -1);
+    txtSlav->setText(QString::number(m_port.SlavAddr));
+    txtTmot->setText(QString::number(m_port.RspTmot));
+    cboBaud->setCurrentIndex(m_port.Baud >= 0 && m_port.Baud < cboBaud->count() ? m_port.Baud : -1);
+    Pick(optPrty, m_port.Prty);
+    Pick(optDbts, m_port.Dbts);
+    Pick(optSbts, m_port.Sbts);
+    Pick(optMode, m_port.Mode);
+    m_bPortShow = true;
+    MstrPortAply();
+}
+
+void frmMbusMstr::MstrPortAply()
+{
+    MbusCtrl *pOcx = ocxMbus();
+    // Applying waits for the control, and a click or an activation may arrive meanwhile: the
+    // settings in hand when the first application ends are the ones that stay.
+    if (!m_bPortShow || !pOcx || m_bAply)
+        return;
+    m_bAply = true;
+    QPointer<frmMbusMstr> self(this);
+    PortLoclRec p;
+    bool bOk = false;
+    do {
+        p = m_port;
+        bOk = MbusPortCnfg(pOcx, p);
+        if (!self)
+            return;
+    } while (!PortSame(p, m_port));
+    m_bAply = false;
+    txtPsta->setText(bOk ? QStringLiteral("Comm port is open") : QStringLiteral("Comm port is unavailable"));
+    ForeSet(txtPsta, bOk ? ColrBlue : ColrDkRd);
+}
+
+// ---- Bank, direction, repetition ---------------------------------------------------------------
+
+void frmMbusMstr::BankClck(int nIndx)
+{
+    if (nIndx < 0 || nIndx > BankHold)
+        return;
+    m_bBits = nIndx < 2;
+    fraDsp32->setEnabled(!m_bBits);
+    if (m_bBits)
+        optDsp0->setChecked(true);
+    fraValu->setTitle(QLatin1String(BankText[nIndx]));
+    MstrValuLayo();
+}
+
+void frmMbusMstr::DrctClck(bool bWrit)
+{
+    m_bWrit = bWrit;
+    lblMbusStat->setText(QString());
+}
+
+int16_t frmMbusMstr::MstrFctn() const
+{
+    const int b = cboBank->currentIndex();
+    if (b < 0 || b > BankHold)
+        return 0;
+    return m_bWrit ? BankWrit[b] : BankRead[b];
+}
+
+void frmMbusMstr::AutoClck(bool bAuto)
+{
+    m_bAuto = bAuto;
+    if (bAuto)
+        tmrAuto->start();
+    else
+        tmrAuto->stop();
+}
+
+void frmMbusMstr::AutoTick()
+{
+    // The previous send of this window is still waiting: this tick has nothing to add.
+    if (m_bSend)
+        return;
+    QPointer<frmMbusMstr> self(this);
+    // Another window's transaction finishes first.
+    while (MbusBusy(this)) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        if (!self || m_bClsd)
+            return;
+    }
+    if (m_bAuto && !m_bSend)
+        MstrSend();
+}
+
+void frmMbusMstr::SendClck()
+{
+    if (FocusTest(cmdSend))
+        return;
+    MstrSend();
+}
+
+void frmMbusMstr::ClosClck()
+{
+    if (FocusTest(cmdClos))
+        return;
+    close();
+}
+
+void frmMbusMstr::closeEvent(QCloseEvent *e)
+{
+    tmrAuto->stop();
+    m_bAuto = false;
+    m_bClsd = true;
+    MbusDscn();
+    QWidget::closeEvent(e);
+}
+
+void frmMbusMstr::ocxMbus_Execute()
+{
+    ++m_nAtmp;
+    lblAtmp->setText(QString::number(m_nAtmp));
+}
+
+// ---- The transaction --------------------------------------------------------------------------
+
+int frmMbusMstr::ValuWords() const
+{
+    return m_bBits ? (m_nCont + 15) / 16 : m_nCont;
+}
+
+void frmMbusMstr::MstrSend()
+{
+    MbusCtrl *pOcx = ocxMbus();
+    const int16_t f = MstrFctn();
+    if (f == 0 || !pOcx || m_bClsd)
+        return;
+    if (MbusBusy(this))
+        return;
+    if (m_nCont == 0) {
+        optAuto[0]->setChecked(true);
+        return;
+    }
+    MbusTranSet(pOcx, f, m_nOfst, m_nCont);
+    // The control holds the words of one full read; a block never reaches past them.
+    const int n = std::min(ValuWords(), MbusCtrl::DataWordRoom);
+    if (m_bWrit)
+        for (int k = 0; k < n; ++k)
+            MbusWordPut(pOcx, int16_t(k), m_aValu[k]);
+    QPointer<frmMbusMstr> self(this);
+    m_bSend = true;
+    BusyIncr();
+    MbusRfsh(this, QString());
+    MbusWait(pOcx);
+    BusyDecr();
+    if (!self)
+        return;
+    m_bSend = false;
+    if (pOcx->Result() != 0)
+        return;
+    for (int k = 0; k < n; ++k) {
+        m_aFrsh[k] = true;
+        if (!m_bWrit)
+            m_aValu[k] = MbusWordGet(pOcx, int16_t(k));
+    }
+    MstrValuShow();
+}
+
+void frmMbusMstr::MstrEntrSend(QLineEdit *pBox)
+{
+    m_bEntrSend = true;
+    QPointer<frmMbusMstr> self(this);
+    cmdSend->setFocus(Qt::OtherFocusReason);
+    QCoreApplication::processEvents();
+    if (!self)
+        return;
+    if (m_bAuto == false && !m_bEntrErr) {
+        lblMbusStat->setText(QString());
+        const bool bWrit = m_bWrit;
+        m_bWrit = true;
+        MstrSend();
+        if (!self)
+            return;
+        m_bWrit = bWrit;
+    }
+    pBox->setFocus(Qt::OtherFocusReason);
+    m_bEntrSend = false;
+}
+
+// ---- Values -------------------------------------------------------------------------------------
+
+void frmMbusMstr::FrshClr()
+{
+    m_aFrsh.fill(false);
+}
+
+int frmMbusMstr::ScrlPosn() const
+{
+    return std::clamp(sbvValu->value(), 0, int(ScrlMaxm));
+}
+
+bool frmMbusMstr::DsplFlot() const { return optDspF->isChecked(); }
+bool frmMbusMstr::DsplLong() const { return optDspL->isChecked(); }
+
+void frmMbusMstr::ArryUnpk(int i, uint16_t aPair[2]) const
+{
+    aPair[0] = uint16_t(Valu(i + m_nWord));
+    aPair[1] = uint16_t(Valu(i + (m_nWord ^ 1)));
+}
+
+void frmMbusMstr::ArryPack(int i, const uint16_t aPair[2])
+{
+    const auto Put = [this](int k, uint16_t n) {
+        if (k >= 0 && k < ValuCount)
+            m_aValu[k] = int16_t(n);
+    };
+    Put(i + m_nWord, aPair[0]);
+    Put(i + (m_nWord ^ 1), aPair[1]);
+}
+
+int32_t frmMbusMstr::ArryLongGet(int i) const
+{
+    uint16_t aPair[2];
+    ArryUnpk(i, aPair);
+    const uint32_t nBits = uint32_t(aPair[1]) << 16 | aPair[0];
+    int32_t nValu;
+    LumoUtil_cpy(&nValu, &nBits, sizeof nValu);
+    return nValu;
+}
+
+float frmMbusMstr::ArryFlotGet(int i) const
+{
+    const int32_t nBits = ArryLongGet(i);
+    float nValu;
+    LumoUtil_cpy(&nValu, &nBits, sizeof nValu);
+    return nValu;
+}
+
+void frmMbusMstr::ArryLongPut(int i, int32_t nValu)
+{
+    uint32_t nBits;
+    LumoUtil_cpy(&nBits, &nValu, sizeof nBits);
+    const uint16_t aPair[2] = {uint16_t(nBits & 0xFFFF), uint16_t(nBits >> 16)};
+    ArryPack(i, aPair);
+}
+
+void frmMbusMstr::ArryFlotPut(int i, float nValu)
+{
+    int32_t nBits;
+    LumoUtil_cpy(&nBits, &nValu, sizeof nBits);
+    ArryLongPut(i, nBits);
+}
+
+void frmMbusMstr::MstrValuLayo()
+{
+    const int nPosn = ScrlPosn();
+    for (int i = 0; i < RowCount; ++i) {
+        const int64_t a = m_nOfst + int64_t(Step()) * (nPosn + i);
+        const bool bIn = a < int64_t(m_nOfst) + m_nCont;
+        lblValA[i]->setText(QString::number(a));
+        lblValA[i]->setVisible(bIn);
+        txtValW[i]->setEnabled(bIn);
+    }
+    MstrValuShow();
+}
+
+void frmMbusMstr::MstrValuShow()
+{
+    const int nPosn = ScrlPosn();
+    const int64_t nEnd = int64_t(m_nOfst) + m_nCont;
+    for (int i = 0; i < RowCount; ++i) {
+        const int v = nPosn + i;
+        const int64_t a = m_nOfst + int64_t(Step()) * v;
+        QLineEdit *pW = txtValW[i];
+        if (a < nEnd) {
+            const uint16_t nBits = uint16_t(m_aValu[v]);
+            if (optDspX->isChecked())
+                pW->setText(HexFld(nBits, 4));
+            else if (optDspO->isChecked())
+                pW->setText(QString::number(nBits & 0x7FFF, 8).rightJustified(5, u'0'));
+            else
+                pW->setText(QString::number(m_aValu[v]));
+            BackSet(pW, m_aFrsh[v] ? ColrCyan : ColrYelw);
+        } else {
+            pW->setText(QString());
+            BackSet(pW, BtnFace());
+        }
+        if (i % 2 != 0)
+            continue;
+        QLineEdit *pD = txtValD[i / 2];
+        const bool bOn = !m_bBits && !optDsp0->isChecked() && a < nEnd - 1;
+        pD->setEnabled(bOn);
+        if (bOn) {
+            pD->setText(DsplFlot() ? SnglText(ArryFlotGet(v), Appl.DcmlSymb) : QString::number(ArryLongGet(v)));
+            BackSet(pD, m_aFrsh[v] || m_aFrsh[v + 1] ? ColrCyan : ColrYelw);
+        } else {
+            pD->setText(QString());
+            BackSet(pD, BtnFace());
+        }
+    }
+}
+
+void frmMbusMstr::ValuWLost(int i)
+{
+    const int v = ScrlPosn() + i;
+    QString s = txtValW[i]->text().trimmed();
+    if (s.isEmpty())
+        s = QStringLiteral("0");
+    m_bEntrErr = true;
+    int64_t n = 0;
+    const bool bHex = optDspX->isChecked(), bOct = optDspO->isChecked();
+    const bool bOk = IntParse(s, n, bHex ? 16 : bOct ? 8 : 10);
+    const bool bPtrn = bHex || bOct;
+    if (bOk && n >= (bPtrn ? 0 : -32768) && n <= (bPtrn ? 65535 : 32767)) {
+        m_bEntrErr = false;
+        const int16_t nValu = int16_t(uint16_t(n));
+        if (nValu != m_aValu[v]) {
+            m_aValu[v] = nValu;
+            m_aFrsh[v] = false;
+        }
+    }
+    MstrValuLayo();
+}
+
+void frmMbusMstr::ValuDLost(int d)
+{
+    const int v = ScrlPosn() + 2 * d;
+    QString s = txtValD[d]->text().trimmed();
+    if (s.isEmpty())
+        s = QStringLiteral("0");
+    m_bEntrErr = true;
+    if (DsplLong()) {
+        int64_t n = 0;
+        if (IntParse(s, n) && n >= INT32_MIN && n <= INT32_MAX) {
+            m_bEntrErr = false;
+            if (int32_t(n) != ArryLongGet(v)) {
+                ArryLongPut(v, int32_t(n));
+                m_aFrsh[v] = m_aFrsh[v + 1] = false;
+            }
+        }
+    } else if (DsplFlot()) {
+        double x = 0;
+        if (NumParse(s, x) && std::fabs(x) <= double(std::numeric_limits<float>::max())) {
+            m_bEntrErr = false;
+            const float f = float(x);
+            if (f != ArryFlotGet(v)) {
+                ArryFlotPut(v, f);
+                m_aFrsh[v] = m_aFrsh[v + 1] = false;
+            }
+        }
+    }
+    MstrValuLayo();
+}
+
+bool frmMbusMstr::eventFilter(QObject *o, QEvent *e)
+{
+    auto *pBox = qobject_cast<QLineEdit *>(o);
+    if (!pBox)
+        return false;
+    int i = -1, d = -1;
+    for (int k = 0; k < RowCount && i < 0; ++k)
+        if (txtValW[k] == pBox)
+            i = k;
+    for (int k = 0; k < RowCount / 2 && i < 0 && d < 0; ++k)
+        if (txtValD[k] == pBox)
+            d = k;
+    if (i < 0 && d < 0)
+        return false;
+    switch (e->type()) {
+    case QEvent::FocusIn:
+        if (!m_bEntrSend)
+            SelAllText(pBox);
+        m_bEntrErr = false;
+        break;
+    case QEvent::FocusOut: {
+        const auto r = static_cast<QFocusEvent *>(e)->reason();
+        if (r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason)
+            break;
+        if (i >= 0)
+            ValuWLost(i);
+        else
+            ValuDLost(d);
+        break;
+    }
+    case QEvent::KeyPress: {
+        const int k = static_cast<QKeyEvent *>(e)->key();
+        if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+            MstrEntrSend(pBox);
+            return true;
+        }
+        break;
+    }
+    case QEvent::ShortcutOverride: {
+        const int k = static_cast<QKeyEvent *>(e)->key();
+        if (k == Qt::Key_Return || k == Qt::Key_Enter)
+            e->accept();
+        break;
+    }
+    default:
+        break;
+    }
+    return false;
+}
+
+// ---- Opener -------------------------------------------------------------------------------------
+
+void MbusMstrFormReg()
+{
+    FormMakerSet(QStringLiteral("frmMbusMstr"), [] { return new frmMbusMstr; });
+}
+
+QWidget *MbusMstrOpen()
+{
+    if (!FormMakerHas(QStringLiteral("frmMbusMstr")))
+        MbusMstrFormReg();
+    return FormOpen(QStringLiteral("frmMbusMstr"));
+}
