@@ -257,18 +257,13 @@ public:
         if (!m_sim.Start(eMode, 1))
             return false;
         m_conf.Set(QStringLiteral("COM3=%1\n").arg(m_sim.MstrDvce()));
-        SimSiteIdnt idnt;
-        idnt.nCode1 = r.Code1;
-        idnt.nCode2 = r.Code2;
-        idnt.nFirm = r.FirmVrsn;
-        idnt.nSrln = 123456;
-        m_pSite = SimSiteInstall(m_sim, idnt);
         SimIdntRec rIdnt;
         rIdnt.ProdCod1 = uint16_t(r.Code1);
         rIdnt.ProdCod2 = uint16_t(r.Code2);
         rIdnt.FirmCode = uint16_t(r.FirmVrsn);
         rIdnt.FirmRvsn = 0;
         m_pIdnt = SimIdnt::Install(m_sim, rIdnt);
+        m_pSite = SimSiteInstall(m_sim, r.FirmVrsn);
         SimMetrCnfg cnfg;
         cnfg.nFirm = r.FirmVrsn;
         cnfg.nMtrs = r.Mtrs;
