@@ -12,6 +12,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+
 namespace {
 
 constexpr int Baud = 19200;
@@ -72,6 +74,8 @@ void BM_PjctUpld(benchmark::State &state)
     state.counters["wire_s"] = dWire / n;
     state.counters["ratio"] = dWire > 0 ? dWall / dWire : 0;
     state.counters["transactions"] = nTran / n;
+    std::fprintf(stderr, "Upload Project at %d baud: %d transactions, wall %.3f s, wire %.3f s, ratio %.4f\n", Baud,
+                 int(nTran / n), dWall / n, dWire / n, dWire > 0 ? dWall / dWire : 0.0);
     if (MsgOdd)
         state.SkipWithError("the upload showed an error message");
     else if (dWire > 0 && dWall / dWire > 1.10)

@@ -17,6 +17,7 @@ inline void PrintTo(const QString &s, std::ostream *os)
 #include "RegBlk.h"
 #include "SeamRec.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -206,6 +207,44 @@ INSTANTIATE_TEST_SUITE_P(
                       DnldFalt{"Prover", 65100, 2, "Failed to download prover configuration to module"},
                       DnldFalt{"Site", 100, 4, "Failed to download site configuration to module"}),
     [](const ::testing::TestParamInfo<DnldFalt> &i) { return std::string(i.param.pName); });
+
+// Yes to the save question runs Save As; a Save As that is cancelled still lets the download go
+// on, since the download sends what is in memory.
+TEST_F(PjctXfer, DownloadGoesOnAfterACancelledSaveAs)
+{
+    Full(0x0207);
+    CnfgBind();
+    PjctChng();
+    FileDlgRec dlg;
+    BoxHook();  // the recorder took the message boxes as well
+    dlg.Answer(QString());
+    answers = {vbYes, vbYes, vbYes};
+    ASSERT_TRUE(rig.Click("mnuPjctDnld"));
+    EXPECT_EQ(dlg.calls.size(), 1);
+    EXPECT_EQ(boxes.last(), QStringLiteral("Download is finished."));
+    EXPECT_TRUE(PjctChngFlag);
+    EXPECT_EQ(MainWndw()->windowTitle(), Title(QStringLiteral(" (changed)")));
+}
+
+// When the module cannot be polled again after the download, the connection manager's message is
+// the last word: no "Download is finished.", and the main window is usable again.
+TEST_F(PjctXfer, DownloadWithoutTheFinalPollSaysNoMore)
+{
+    Full(0x0207);
+    rig.m_sim.WritHookAdd([](ModSim &sim, const ModSimTran &t) {
+        if (t.nFctn == 16 && t.nStrt == 100)
+            sim.FaltSet(3, 100, ModSimFalt::Excp(4));
+    });
+    Dnld();
+    ASSERT_FALSE(boxes.isEmpty());
+    EXPECT_EQ(boxes.last(), QStringLiteral("Comm error: ") + MbusErrText(4));
+    EXPECT_FALSE(boxes.contains(QStringLiteral("Download is finished.")));
+    EXPECT_EQ(rig.m_pSite->nWrit, 1);
+    EXPECT_EQ(TrakForm(), nullptr);
+    EXPECT_TRUE(MainWndw()->isEnabled());
+    EXPECT_EQ(MainWndw()->windowTitle(), Title(QString()));
+    EXPECT_EQ(BusyCnt, 0);
+}
 
 // A module that refuses prover writes with exception 1 has taken them: the download finishes.
 TEST_F(PjctXfer, DownloadTakesProverExceptionOneAsWritten)
@@ -407,3 +446,33 @@ TEST_P(PjctXferRndt, SavesTheSameFile)
 
 INSTANTIATE_TEST_SUITE_P(Firmware, PjctXferRndt, ::testing::Values(0x0207, 0x0205),
                          [](const ::testing::TestParamInfo<int32_t> &i) { return i.param == 0x0207 ? "V207" : "V205"; });
+
+// The simulator's line emulation, which the benchmark measures against: each answer leaves only
+// after its request and itself would have crossed the line, and the log keeps that time.
+TEST(PjctXferWire, AnswerWaitsForItsWireTime)
+{
+    PjctXferRig rig;
+    ASSERT_TRUE(rig.Init());
+    ASSERT_TRUE(rig.Start(PjctXferMdlT(0x0207)));
+    rig.m_sim.WireSet(19200);
+    MbusCtrl *pOcx = rig.Ocx();
+    struct Case {
+        int nFctn, nQnty, nRqst, nAnsw;  // request and answer frames in characters (RTU)
+    };
+    for (const Case &c : {Case{3, 125, 8, 255}, Case{16, 10, 29, 8}}) {
+        rig.m_sim.LogClr();
+        MbusTranSet(pOcx, int16_t(c.nFctn), 8000, int16_t(c.nQnty));
+        QElapsedTimer tmr;
+        tmr.start();
+        MbusRfsh(nullptr, QString());
+        MbusWait(pOcx);
+        const qint64 nUs = tmr.nsecsElapsed() / 1000;
+        EXPECT_EQ(pOcx->Result(), 0);
+        const int nWant = int(int64_t(c.nRqst + c.nAnsw) * 10 * 1000000 / 19200);
+        const QList<ModSimTran> log = rig.m_sim.Log();
+        ASSERT_EQ(log.size(), 1);
+        EXPECT_EQ(log[0].nWireUs, nWant);
+        EXPECT_GE(nUs, nWant);
+    }
+    rig.Term();
+}
