@@ -466,7 +466,10 @@ void CommCnctBind(MbusCtrl *pOcx)
     CommResetHook = [] { CommLgot(); };
     // The program ending drops the link as well.
     if (QCoreApplication *pApp = QCoreApplication::instance())
-        QuitCnct = QObject::connect(pApp, &QCoreApplication::aboutToQuit, pApp, [] { CommLgot(); });
+        QuitCnct = QObject::connect(pApp, &QCoreApplication::aboutToQuit, pApp, [] {
+            CommLgot();
+            CommCnctUnbind();
+        });
 }
 
 void CommCnctUnbind()
