@@ -427,6 +427,9 @@ void CommLgot()
     MbusCtrl *pOcx = ocxMbus();
     if (!pOcx || PortLocl.CnctLvl <= CnctLvlPort || !(MdulIdnt.SiteStat & SiteStatHardPswd))
         return;
+    // A port that is gone (an adapter pulled) cannot carry it; nobody waits out a time-out for that.
+    if (!PortUsable(pOcx))
+        return;
     // A transaction still in flight finishes first; the logout is the last word to the module.
     MbusWait(pOcx);
     MbusTranSet(pOcx, 16, 18, 1);
