@@ -27,16 +27,16 @@
 namespace {
 
 // The transaction in flight: its window, when it started, and whether the caller gave a status.
+// A window that closes without saying so is simply gone, never a dangling pointer.
 QPointer<QWidget> MbusWndw;
-bool MbusWndwSet = false;   // a window was named (it may since have gone)
 double MbusTmrStrt = 0.0;
 bool MbusStatFlag = false;
 
 MbusCtrl *OwnOcx = nullptr;  // the program's own control, when the bind made it
 QMetaObject::Connection OcxCnct, QuitCnct;
 
-const QColor ColrBlue() { return WinColr(0xFF0000); }
-const QColor ColrRed() { return WinColr(0x0000C0); }
+QColor ColrBlue() { return WinColr(0xFF0000); }
+QColor ColrRed() { return WinColr(0x0000C0); }
 
 double MbusTmr()
 {
@@ -307,7 +307,6 @@ bool MbusCnfg(QWidget *frmForm)
 void MbusRfsh(QWidget *frmForm, const QString &sStat)
 {
     MbusWndw = frmForm;
-    MbusWndwSet = frmForm != nullptr;
     if (frmForm && !MbusQuiet) {
         MbusTmrStrt = MbusTmr();
         MbusStatFlag = !sStat.isEmpty();
@@ -328,7 +327,6 @@ void MbusRfsh(QWidget *frmForm, const QString &sStat)
 void MbusDscn()
 {
     MbusWndw = nullptr;
-    MbusWndwSet = false;
 }
 
 void ocxMbus_Complete(int16_t Result)
