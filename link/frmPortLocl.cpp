@@ -7,6 +7,7 @@
 #include "MsgBox.h"
 #include "PjctData.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QGridLayout>
@@ -133,6 +134,8 @@ frmPortLocl::frmPortLocl(QWidget *pParent) : QDialog(pParent)
         PortLocl.Baud = int16_t(i);
         PortAply();
     });
+    for (QLineEdit *p : {txtSlav, txtTmot})
+        connect(p, &QLineEdit::textEdited, this, [this] { m_bRfsd = false; });
     connect(cmdCopy, &QPushButton::clicked, this, [this] { cmdCopy_Click(); });
     connect(cmdDone, &QPushButton::clicked, this, [this] { cmdDone_Click(); });
     FieldBind(txtSlav, {nullptr, [this] { NumbLost(txtSlav, PortLocl.SlavAddr, 1, 247); },
@@ -200,7 +203,9 @@ void frmPortLocl::NumbLost(QLineEdit *pFld, int16_t &nStor, int nMin, int nMax)
 {
     bool bOk = false;
     const int16_t n = pFld->text().trimmed().toShort(&bOk);
+    m_bRfsd = false;
     if (!bOk || n < nMin || n > nMax) {
+        m_bRfsd = true;
         MsgBox(QStringLiteral("Value must lie between %1 and %2").arg(nMin).arg(nMax), vbOKOnly);
         FocusBack(pFld);
         return;
@@ -213,6 +218,11 @@ void frmPortLocl::NumbLost(QLineEdit *pFld, int16_t &nStor, int nMin, int nMax)
 
 void frmPortLocl::cmdDone_Click()
 {
+    // Pressing the button has just run the box's check, which refused and said so: once is enough.
+    if (m_bRfsd && QApplication::focusWidget() != cmdDone) {
+        m_bRfsd = false;
+        return;
+    }
     if (FocusTest(cmdDone))
         return;
     accept();

@@ -1,5 +1,7 @@
 #include "ApplBind.h"
+#include "CommCnct.h"
 #include "FormUtil.h"
+#include "MbusUtil.h"
 #include "frmMain_MDI.h"
 
 #include <gtest/gtest.h>
@@ -15,4 +17,6 @@ TEST(ApplBind, WiresEveryAreaCommand)
     EXPECT_TRUE(bool(MainCmd.CommPort));
     EXPECT_TRUE(bool(MainCmd.CommDscn));
     EXPECT_TRUE(FormMakerHas(QStringLiteral("frmMbusMstr")));
+    EXPECT_NE(ocxMbus(), nullptr);
+    CommCnctUnbind();
 }
