@@ -3,6 +3,8 @@
 #include "CnfgScript.h"
 #include "CommCnct.h"
 #include "PrntCnfg.h"
+#include "PrvrXfer.h"
+#include "XferTran.h"
 #include "frmMain_MDI.h"
 #include "frmMbusMstr.h"
 
@@ -13,4 +15,7 @@ void ApplBind()
     CommCnctBind();
     MbusMstrFormReg();
     MainCmd.PrntRprt = PrntRprt;
+    // What going on line reads: the site and every meter, and from 2.07 the prover.
+    XferBind();
+    CnctPoll.PrvrPoll = PrvrPoll;
 }

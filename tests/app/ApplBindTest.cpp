@@ -12,6 +12,9 @@ TEST(ApplBind, WiresEveryAreaCommand)
     MainCmd = MainCmdRec();
     ApplBind();
     EXPECT_TRUE(bool(MainCmd.PrntRprt));
+    EXPECT_TRUE(bool(CnctPoll.SiteRead));
+    EXPECT_TRUE(bool(CnctPoll.MetrPoll));
+    EXPECT_TRUE(bool(CnctPoll.PrvrPoll));
     EXPECT_TRUE(bool(MainCmd.PjctLoad));
     EXPECT_TRUE(bool(MainCmd.PjctSaveAs));
     EXPECT_TRUE(bool(MainCmd.CommPort));

@@ -1,0 +1,241 @@
+#include "CnfgCdec.h"
+
+#include "DictMetr.h"
+#include "LinkState.h"
+#include "MbusCtrl.h"
+#include "MbusUtil.h"
+#include "MdlType.h"
+#include "MetrClss.h"
+#include "UnitUtil.h"
+#include "XferText.h"
+
+namespace {
+
+// Module firmware that names both halves of a swapped 32-bit point itself.
+constexpr uint32_t FirmMark = 0x0201;
+
+} // namespace
+
+void DvidGet(DvidBlok &dvid, MbusCtrl *pOcx, int16_t n)
+{
+    dvid.Kind = XferText(MbusStrgGet(pOcx, n, 10));
+    dvid.Makr = XferText(MbusStrgGet(pOcx, n + 5, 20));
+    dvid.Modl = XferText(MbusStrgGet(pOcx, n + 15, 10));
+    dvid.Srln = XferText(MbusStrgGet(pOcx, n + 20, 10));
+    dvid.SizeMtrl = XferText(MbusStrgGet(pOcx, n + 25, 10));
+}
+
+void DvidPut(const DvidBlok &dvid, MbusCtrl *pOcx, int16_t n)
+{
+    MbusStrgPut(pOcx, n, dvid.Kind, 10);
+    MbusStrgPut(pOcx, n + 5, dvid.Makr, 20);
+    MbusStrgPut(pOcx, n + 15, dvid.Modl, 10);
+    MbusStrgPut(pOcx, n + 20, dvid.Srln, 10);
+    MbusStrgPut(pOcx, n + 25, dvid.SizeMtrl, 10);
+}
+
+void MetrClasGet(MetrClss &clss, MbusCtrl *pOcx, int16_t n)
+{
+    clss.ClssWord = MbusWordGet(pOcx, n);
+    clss.PrdGrup = MbusWordGet(pOcx, n + 1);
+    ClassDcod(clss);
+}
+
+void PrvrClasGet(PrvrClas &clas, MbusCtrl *pOcx, int16_t n)
+{
+    // Integer division truncating toward zero, as the module's own tools take the high byte.
+    const int16_t w0 = MbusWordGet(pOcx, n);
+    const int16_t w1 = MbusWordGet(pOcx, n + 1);
+    clas.Type = int16_t(w0 & 255);
+    clas.MstrMetr = int16_t(w0 / 256);
+    clas.UnitSyst = int16_t(w1 & 255);
+    clas.DnsUnit = int16_t(w1 / 256);
+}
+
+int16_t PvinFmatDcod(int32_t nWord)
+{
+    const int8_t nLow = int8_t(uint8_t(nWord & 0xFF));
+    return nLow > 1 ? 1 : nLow < -1 ? -1 : nLow;
+}
+
+int32_t PvinFmatCode(int16_t nFmat)
+{
+    return nFmat > 0 ? MdlTCurr.I420Code : nFmat;
+}
+
+int16_t PvinScalGet(IsclRec &rec, MbusCtrl *pOcx, int16_t n)
+{
+    rec.ZeroScal = MbusFlotGet(pOcx, n);
+    rec.FullScal = MbusFlotGet(pOcx, n + 2);
+    rec.Dflt = MbusFlotGet(pOcx, n + 4);
+    rec.RawFmat = PvinFmatDcod(MbusWordGetU(pOcx, n + 6));
+    return rec.RawFmat;
+}
+
+void PvinScalPut(const IsclRec &rec, MbusCtrl *pOcx, int16_t n)
+{
+    MbusFlotPut(pOcx, n, rec.ZeroScal);
+    MbusFlotPut(pOcx, n + 2, rec.FullScal);
+    MbusFlotPut(pOcx, n + 4, rec.Dflt);
+    MbusWordPutU(pOcx, n + 6, PvinFmatCode(rec.RawFmat));
+}
+
+void UnitPakdGet(UnitCnfg &unit, int16_t nDevc, int16_t nWord)
+{
+    unit.UnitCode[0] = int16_t(nWord & 255);
+    if (SiteImage.FirmCode >= FirmMark) {
+        const int16_t h = int16_t(nWord / 256);
+        unit.PrmQnty = int16_t(h & 15);
+        unit.PrmPerd = int16_t(h / 16);
+    } else if (nDevc != 0) {
+        unit.PrmQnty = 2;
+        unit.PrmPerd = 0;
+    } else {
+        unit.PrmQnty = 0;
+        unit.PrmPerd = 2;
+    }
+}
+
+int16_t UnitPakdPut(const UnitCnfg &unit)
+{
+    if (SiteImage.FirmCode < FirmMark)
+        return unit.UnitCode[0];
+    return int16_t(uint16_t(unit.PrmPerd << 12 | unit.PrmQnty << 8 | unit.UnitCode[0]));
+}
+
+void UnitCnfgGet(UnitCnfg &unit, int16_t t, int16_t nDevc, MbusCtrl *pOcx, int16_t n)
+{
+    UnitPakdGet(unit, nDevc, MbusWordGet(pOcx, n));
+    for (int i = 1; i <= 9; ++i)
+        unit.UnitCode[i] = MbusWordGet(pOcx, int16_t(n + i));
+    UnitTextRfsh(unit, t, nDevc);
+}
+
+void UnitCnfgGetPrvg(UnitCnfg &unit, int16_t t, int16_t nDevc, MbusCtrl *pOcx, int16_t n)
+{
+    UnitPakdGet(unit, nDevc, MbusWordGet(pOcx, n));
+    for (int q = 0; q < 3; ++q) {
+        const int32_t w = MbusWordGetU(pOcx, int16_t(n + 1 + 2 * q));
+        unit.UnitCode[1 + 3 * q] = int16_t(w >> 8);
+        unit.UnitCode[2 + 3 * q] = int16_t(w & 255);
+        unit.UnitCode[3 + 3 * q] = MbusWordGet(pOcx, int16_t(n + 2 + 2 * q));
+    }
+    UnitTextRfsh(unit, t, nDevc);
+}
+
+void UnitCnfgPut(const UnitCnfg &unit, MbusCtrl *pOcx)
+{
+    MbusWordPut(pOcx, 10, UnitPakdPut(unit));
+    for (int i = 1; i <= 9; ++i)
+        MbusWordPut(pOcx, int16_t(10 + i), unit.UnitCode[i]);
+}
+
+int32_t CmptMask(int32_t nMask)
+{
+    return nMask & 0xFFFFFF;
+}
+
+int16_t DictRefDcod(uint16_t nWord, const std::array<int16_t, 4> &SlotPrcs)
+{
+    if (!(nWord & 0x8000))
+        return -1;
+    int16_t v = int16_t(nWord & 2047);
+    if (SiteImage.FirmCode >= FirmMark) {
+        if (nWord & 0x2000)
+            v ^= 1;
+    } else if (DictAddrFlip(v, SlotPrcs)) {
+        v ^= 1;
+    }
+    return v;
+}
+
+uint16_t DictRefCode(int16_t nOfst, const std::array<int16_t, 4> &SlotPrcs)
+{
+    if (nOfst < 0)
+        return 0;
+    // Only offsets within the meter block can be named; the field holds eleven bits.
+    int16_t v = int16_t(nOfst & 2047);
+    if (DictAddrFlip(v, SlotPrcs))
+        v ^= 1;
+    return uint16_t(v | 0x8000);
+}
+
+int16_t DictRefGet(MbusCtrl *pOcx, int16_t n, const std::array<int16_t, 4> &SlotPrcs)
+{
+    return DictRefDcod(uint16_t(MbusWordGet(pOcx, n)), SlotPrcs);
+}
+
+int16_t DictRefPut(MbusCtrl *pOcx, int16_t n, int16_t nOfst, const std::array<int16_t, 4> &SlotPrcs)
+{
+    const uint16_t w = DictRefCode(nOfst, SlotPrcs);
+    MbusWordPutU(pOcx, n, w);
+    return int16_t(w);
+}
+
+void CrvgPairGet(CrvgCnfg &crvg, MbusCtrl *pOcx, int16_t n)
+{
+    for (int k = 0; k < CrvgPoinCount; ++k) {
+        crvg[k].Rate = MbusFlotGet(pOcx, int16_t(n + 4 * k + 2));
+        crvg[k].Fctr = MbusFlotGet(pOcx, int16_t(n + 4 * k));
+    }
+}
+
+void CrvgPairPut(const CrvgCnfg &crvg, MbusCtrl *pOcx, int16_t n)
+{
+    for (int k = 0; k < CrvgPoinCount; ++k) {
+        MbusFlotPut(pOcx, int16_t(n + 4 * k + 2), crvg[k].Rate);
+        MbusFlotPut(pOcx, int16_t(n + 4 * k), crvg[k].Fctr);
+    }
+}
+
+void AcumPairGet(int16_t m, AcumPair &pair, MbusCtrl *pOcx, int16_t n)
+{
+    const bool bSplt = m >= 1 && m <= MetrMax && (MetrOnln[m - 1].CtrlOpts & 0x100);
+    pair.Acum = MbusAcumGet(pOcx, n, bSplt);
+    pair.Rsdu = MbusFlotGet(pOcx, n + 2);
+}
+
+void AcumPairGetStrm(int16_t m, int16_t, AcumPair &pair, MbusCtrl *pOcx, int16_t n)
+{
+    AcumPairGet(m, pair, pOcx, n);
+}
+
+void PortCnfgGet(PortCnfg &port, MbusCtrl *pOcx, int16_t n)
+{
+    const int32_t w0 = MbusWordGetU(pOcx, n);
+    const int32_t w1 = MbusWordGetU(pOcx, n + 1);
+    const int32_t w2 = MbusWordGetU(pOcx, n + 2);
+    const int32_t w3 = MbusWordGetU(pOcx, n + 3);
+    // Code 0 names no rate; it reads as the lowest so that the index stays in the rate list.
+    port.Baud = int16_t((w0 & 7) == 0 ? 0 : (w0 & 7) - 1);
+    const int16_t nPrty = int16_t(w0 >> 3 & 3);
+    port.Prty = nPrty == 3 ? 1 : nPrty;
+    port.Dbts = int16_t(w0 >> 5 & 1);
+    port.Sbts = int16_t(w0 >> 6 & 1);
+    port.Mode = int16_t(w0 >> 7 & 1);
+    port.Role = int16_t(w0 >> 8 & 1);
+    port.HideSlav = int16_t(w0 >> 9 & 1);
+    port.SwapByte = int16_t(w0 >> 10 & 1);
+    port.SwapWord = int16_t(w0 >> 11 & 1);
+    port.NoPthr = int16_t(w0 >> 12 & 1);
+    port.CtsTmot = int16_t(w1 & 255);
+    port.RcvTmot = int16_t(w1 >> 8);
+    port.DlayCts = int16_t(w2 & 255);
+    const int16_t nAuth = int16_t(w2 >> 8);
+    port.AuthWaiv = nAuth > 2 ? 2 : nAuth;
+    port.DlayRts = int16_t(w3 & 255);
+}
+
+void PortCnfgPut(const PortCnfg &port, MbusCtrl *pOcx, int16_t n)
+{
+    const auto Bit = [](int16_t v, int b) { return v ? 1 << b : 0; };
+    const auto Byte = [](int16_t v) { return v & 255; };
+    const int32_t w0 = ((port.Baud + 1) & 7) | (port.Prty & 3) << 3 | Bit(port.Dbts, 5)
+        | Bit(port.Sbts, 6) | Bit(port.Mode, 7) | Bit(port.Role, 8) | Bit(port.HideSlav, 9)
+        | Bit(port.SwapByte, 10) | Bit(port.SwapWord, 11) | Bit(port.NoPthr, 12);
+    const int16_t nAuth = port.AuthWaiv == 2 ? 3 : port.AuthWaiv;
+    MbusWordPutU(pOcx, n, w0);
+    MbusWordPutU(pOcx, n + 1, Byte(port.RcvTmot) << 8 | Byte(port.CtsTmot));
+    MbusWordPutU(pOcx, n + 2, Byte(nAuth) << 8 | Byte(port.DlayCts));
+    MbusWordPutU(pOcx, n + 3, Byte(port.DlayRts));
+}

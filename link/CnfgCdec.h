@@ -1,0 +1,73 @@
+#pragma once
+// Codecs between the project's sub-records and the data words of the current transaction. None
+// starts a transaction or reports a failure: the caller has run the read, or runs the write after.
+// n is the first data word; 32-bit values take two words, high half first.
+#include "PjctData.h"
+
+#include <cstdint>
+
+class MbusCtrl;
+struct PrvrClas;
+
+// Device identification: 30 words (kind 10, maker 20, model 10, serial 10, size or material 10
+// characters). Reading trims blanks at both ends.
+void DvidGet(DvidBlok &dvid, MbusCtrl *pOcx, int16_t n);
+void DvidPut(const DvidBlok &dvid, MbusCtrl *pOcx, int16_t n);
+
+// Meter classification word and product group, then the derived fields.
+void MetrClasGet(MetrClss &clss, MbusCtrl *pOcx, int16_t n);
+
+// Prover classification: two words of two bytes each.
+struct PrvrClas {
+    int16_t Type = 0;
+    int16_t MstrMetr = 0;
+    int16_t UnitSyst = 0;
+    int16_t DnsUnit = 0;
+};
+void PrvrClasGet(PrvrClas &clas, MbusCtrl *pOcx, int16_t n);
+
+// Process-input scaling: three floats, then the raw format in the low byte of word n+6. A 4-20 mA
+// input travels as the platform's own code. Get answers the format.
+int16_t PvinScalGet(IsclRec &rec, MbusCtrl *pOcx, int16_t n);
+void PvinScalPut(const IsclRec &rec, MbusCtrl *pOcx, int16_t n);
+// The raw-format word's value as the project holds it, and the word for a project format.
+int16_t PvinFmatDcod(int32_t nWord);
+int32_t PvinFmatCode(int16_t nFmat);
+
+// Units. The packed word holds the K-factor unit in bits 0-7 and, from module firmware 2.01, the
+// primary quantity (bits 8-11) and its rate period (bits 12-15); nDevc stands in for them before.
+void UnitPakdGet(UnitCnfg &unit, int16_t nDevc, int16_t nWord);
+int16_t UnitPakdPut(const UnitCnfg &unit);
+// Configuration layout: packed word, then codes 1..9 one a word; unit texts refreshed for type t.
+void UnitCnfgGet(UnitCnfg &unit, int16_t t, int16_t nDevc, MbusCtrl *pOcx, int16_t n);
+// Proving layout: packed word, then codes 1..9 packed two to a word where they fit in a byte.
+void UnitCnfgGetPrvg(UnitCnfg &unit, int16_t t, int16_t nDevc, MbusCtrl *pOcx, int16_t n);
+// Configuration layout into data words 10..19.
+void UnitCnfgPut(const UnitCnfg &unit, MbusCtrl *pOcx);
+
+// The 24 analysis components of a mask.
+int32_t CmptMask(int32_t nMask);
+
+// A reference to a register of the meter block: its offset, or -1 for none.
+int16_t DictRefGet(MbusCtrl *pOcx, int16_t n, const std::array<int16_t, 4> &SlotPrcs);
+int16_t DictRefPut(MbusCtrl *pOcx, int16_t n, int16_t nOfst, const std::array<int16_t, 4> &SlotPrcs);
+// The same on a word alone.
+int16_t DictRefDcod(uint16_t nWord, const std::array<int16_t, 4> &SlotPrcs);
+uint16_t DictRefCode(int16_t nOfst, const std::array<int16_t, 4> &SlotPrcs);
+
+// Five linearization points of four words: factor, then flow rate.
+void CrvgPairGet(CrvgCnfg &crvg, MbusCtrl *pOcx, int16_t n);
+void CrvgPairPut(const CrvgCnfg &crvg, MbusCtrl *pOcx, int16_t n);
+
+// One accumulator held on line: a 32-bit totalizer and its float residue.
+struct AcumPair {
+    uint32_t Acum = 0;
+    float Rsdu = 0.0f;
+};
+// Split-double decoding follows control option bit 8 of meter m's module image.
+void AcumPairGet(int16_t m, AcumPair &pair, MbusCtrl *pOcx, int16_t n);
+void AcumPairGetStrm(int16_t m, int16_t s, AcumPair &pair, MbusCtrl *pOcx, int16_t n);
+
+// A module port: four words.
+void PortCnfgGet(PortCnfg &port, MbusCtrl *pOcx, int16_t n);
+void PortCnfgPut(const PortCnfg &port, MbusCtrl *pOcx, int16_t n);

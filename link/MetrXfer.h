@@ -1,0 +1,13 @@
+#pragma once
+// One meter's configuration between its block of 2000 holding registers (from 8000 + 2000 (m - 1))
+// and the program: the whole of it into the project (MetrUpld), the key part into the module image
+// (MetrPoll), the project's meter and stream groups into the module (MetrDnld). Each stops at the
+// first failed transaction and answers false; the control's Result tells why.
+#include <cstdint>
+
+class MbusCtrl;
+class QWidget;
+
+bool MetrUpld(int16_t m, QWidget *frmForm, MbusCtrl *pOcx);
+bool MetrPoll(int16_t m, QWidget *frmForm, MbusCtrl *pOcx);
+bool MetrDnld(int16_t m, QWidget *frmForm, MbusCtrl *pOcx);

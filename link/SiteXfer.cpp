@@ -1,0 +1,204 @@
+#include "SiteXfer.h"
+
+#include "ApplGlob.h"
+#include "CommCnct.h"
+#include "MdulVrfy.h"
+#include "CnfgCdec.h"
+#include "LinkState.h"
+#include "LumoUtl.h"
+#include "MbusCtrl.h"
+#include "MbusUtil.h"
+#include "MdlTChng.h"
+#include "MdlType.h"
+#include "PlcgTabl.h"
+#include "XferText.h"
+#include "XferTran.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int32_t SiteStrt = 100;
+constexpr int32_t CkAlReg = 201;
+
+bool TagPfixUsed() { return MdlTCurr.PlcI && FirmVrsn >= 0x0207; }
+bool EvlgUsed() { return FirmVrsn >= 0x0206; }
+
+// The register holds 0 to 65535; a larger project value (a bit region of 65536) is written as the
+// largest the register can hold rather than wrapping to 0.
+int32_t WordClmp(int32_t n) { return std::clamp(n, 0, 65535); }
+
+void SiteDcod(MbusCtrl *pOcx)
+{
+    SiteImageRec &s = SiteImage;
+    s.SlavPrim = MbusWordGet(pOcx, 0);
+    s.SlavVirt = MbusWordGet(pOcx, 1);
+    for (int i = 0; i < PortCount; ++i)
+        PortCnfgGet(s.Port[i], pOcx, int16_t(2 + 4 * i));
+    s.Opts = MbusWordGet(pOcx, 19);
+    s.BaroUnit = BrPsUnit(s.Opts);
+    s.AnlzPckd = (s.Opts & 0x1000) != 0 || s.FirmCode < 0x0205;
+    s.EodMint = MbusWordGet(pOcx, 20);
+    s.EohMint = MbusWordGet(pOcx, 21);
+    if (TagPfixUsed())
+        s.TagPfix = XferText(MbusStrgGet(pOcx, 28, 3));
+    s.BaroPres = MbusFlotGet(pOcx, 38);
+    s.PthrWndw = MbusWordGetU(pOcx, 41);
+    s.PthrWordAddr = MbusWordGetU(pOcx, 42);
+    s.PthrWordSize = MbusWordGetU(pOcx, 43);
+    s.PthrBitsAddr = MbusWordGetU(pOcx, 44);
+    s.PthrBitsSize = MbusWordGetU(pOcx, 45);
+    if (EvlgUsed()) {
+        s.EvlgTmot = MbusWordGet(pOcx, 46);
+        s.EvlgLocn = MbusWordGetU(pOcx, 47);
+    }
+    s.PjctName = XferText(MbusStrgGet(pOcx, 50, 20));
+    s.SiteName = XferText(MbusStrgGet(pOcx, 60, 64));
+    if (MdlTCurr.PlcI)
+        for (int16_t i = 0; i < PlcAddrCount; ++i)
+            if (PlcASiteSize(i) > 0)
+                s.PlcAddr[i] = PlcA4xFromOfst(MbusWordGetU(pOcx, int16_t(92 + i)));
+}
+
+} // namespace
+
+int16_t SiteQnty()
+{
+    return MdlTCurr.PlcI ? 100 : 92;
+}
+
+int16_t SiteRead(QWidget *frmForm, MbusCtrl *pOcx)
+{
+    const int16_t nVrfy = MdulVrfy(frmForm, pOcx, MdlTCurr.MdlTIndx);
+    if (nVrfy != 0)
+        return nVrfy;
+    if (MdlTCurr.MdlTIndx == 0) {
+        MdlTChngRec chng;
+        MdlTChngClr(chng);
+        MdlTChngText(MdulIdnt.MdlTIndx, chng);
+        MdlTChngApply(MdulIdnt.MdlTIndx, chng);
+    }
+    MdulIdntKeep();
+
+    if (XferRead(frmForm, pOcx, SiteStrt, SiteQnty(), QStringLiteral("Reading site configuration")) != 0)
+        return 1;
+    SiteDcod(pOcx);
+
+    if (XferRead(frmForm, pOcx, CkAlReg, 1, QStringLiteral("Reading site checksum alarms")) != 0)
+        return 1;
+    SiteImage.CkAlWord = uint32_t(MbusWordGetU(pOcx, 0));
+
+    // From 2.07 the prover's flag comes first, at 218; older modules start at the site's, 219.
+    const bool bPrvr = SiteImage.FirmCode >= 0x0207;
+    if (XferRead(frmForm, pOcx, bPrvr ? 218 : 219, bPrvr ? 82 : 81,
+                 QStringLiteral("Reading config-changed flags")) != 0)
+        return 1;
+    const int16_t d = bPrvr ? 1 : 0;  // data word of register 219
+    if (bPrvr)
+        SiteImage.ChngFlag[0] = MbusWordGet(pOcx, 0);
+    for (int i = 0; i <= MetrMax; ++i)
+        SiteImage.ChngFlag[1 + i] = MbusWordGet(pOcx, int16_t(d + i));
+    for (int s = 1; s <= StrmMax; ++s)
+        for (int m = 1; m <= MetrMax; ++m)
+            SiteImage.StrmChng[s - 1][m - 1] = MbusWordGet(pOcx, int16_t(d + 16 * s + m));
+
+    SiteImage.Vald = -1;
+    return 0;
+}
+
+bool SiteUpld(QWidget *frmForm, MbusCtrl *pOcx)
+{
+    if (SiteRead(frmForm, pOcx) != 0)
+        return false;
+    SiteCnfgRec &c = SiteCnfg;
+    const SiteImageRec &s = SiteImage;
+    c.Vald = true;
+    c.ProdCod1 = s.ProdCod1;
+    c.ProdCod2 = s.ProdCod2;
+    c.FirmCode = int32_t(s.FirmCode);
+    c.FirmRvsn = int32_t(s.FirmRvsn);
+    c.FirmText = s.FirmText;
+    c.SrlNmbr = s.SrlNmbr;
+    c.ChngTime = LumoDttmSys();
+    c.ChngTimeText = DttmText(c.ChngTime);
+    c.SlavPrim = s.SlavPrim;
+    c.SlavVirt = s.SlavVirt;
+    c.Port = s.Port;
+    c.Opts = s.Opts;
+    c.BaroUnit = s.BaroUnit;
+    c.EodMint = s.EodMint;
+    c.EohMint = s.EohMint;
+    if (TagPfixUsed())
+        c.TagPfix = s.TagPfix;
+    c.BaroPres = s.BaroPres;
+    c.PthrWndw = s.PthrWndw;
+    c.PthrWordAddr = s.PthrWordAddr;
+    c.PthrWordSize = s.PthrWordSize;
+    c.PthrBitsAddr = s.PthrBitsAddr;
+    c.PthrBitsSize = s.PthrBitsSize;
+    c.EvlgTmot = s.EvlgTmot;
+    c.EvlgLocn = s.EvlgLocn;
+    c.PjctName = s.PjctName;
+    c.SiteName = s.SiteName;
+    if (MdlTCurr.PlcI)
+        for (int16_t i = 0; i < SitePlcBlokCount; ++i)
+            if (PlcASiteSize(i) > 0)
+                c.PlcAddr[i] = s.PlcAddr[i];
+    return true;
+}
+
+bool SiteDnld(QWidget *frmForm, MbusCtrl *pOcx)
+{
+    const SiteCnfgRec &c = SiteCnfg;
+    XferWritInit(pOcx, SiteStrt, SiteQnty());
+    MbusWordPut(pOcx, 0, c.SlavPrim);
+    MbusWordPut(pOcx, 1, c.SlavVirt);
+    for (int i = 0; i < PortCount; ++i)
+        PortCnfgPut(c.Port[i], pOcx, int16_t(2 + 4 * i));
+    MbusWordPutU(pOcx, 19, c.Opts);
+    MbusWordPut(pOcx, 20, c.EodMint);
+    MbusWordPut(pOcx, 21, c.EohMint);
+    if (TagPfixUsed())
+        MbusStrgPut(pOcx, 28, c.TagPfix, 3);
+    MbusFlotPut(pOcx, 38, c.BaroPres);
+    MbusWordPutU(pOcx, 41, WordClmp(c.PthrWndw));
+    MbusWordPutU(pOcx, 42, WordClmp(c.PthrWordAddr));
+    MbusWordPutU(pOcx, 43, WordClmp(c.PthrWordSize));
+    MbusWordPutU(pOcx, 44, WordClmp(c.PthrBitsAddr));
+    MbusWordPutU(pOcx, 45, WordClmp(c.PthrBitsSize));
+    if (EvlgUsed()) {
+        MbusWordPut(pOcx, 46, c.EvlgTmot);
+        MbusWordPutU(pOcx, 47, WordClmp(c.EvlgLocn));
+    }
+    MbusStrgPut(pOcx, 50, c.PjctName, 20);
+    MbusStrgPut(pOcx, 60, c.SiteName, 64);
+    if (MdlTCurr.PlcI)
+        for (int16_t i = 0; i < SitePlcBlokCount; ++i)
+            if (PlcASiteSize(i) > 0)
+                MbusWordPutU(pOcx, int16_t(92 + i), WordClmp(PlcAOfstFrom4x(c.PlcAddr[i])));
+    if (XferRun(frmForm, pOcx, QStringLiteral("Writing site configuration")) != 0)
+        return false;
+
+    PortLocl.SlavAddr = c.SlavPrim;
+    const PortCnfg &p = c.Port[std::clamp<int>(PortLocl.CopyPort, 0, PortCount - 1)];
+    PortLocl.Baud = p.Baud;
+    PortLocl.Prty = p.Prty;
+    PortLocl.Dbts = p.Dbts;
+    PortLocl.Sbts = p.Sbts;
+    PortLocl.Mode = p.Mode;
+    MbusPortCnfg(pOcx, PortLocl);
+    return true;
+}
+
+bool PortCmpr(int16_t nPort)
+{
+    if (nPort < 0 || nPort >= PortCount)
+        return false;
+    return !(SiteCnfg.Port[nPort] == SiteImage.Port[nPort]);
+}
+
+bool SlavPortChng()
+{
+    return SiteCnfg.SlavPrim != SiteImage.SlavPrim || SiteCnfg.SlavVirt != SiteImage.SlavVirt
+        || PortCmpr(0) || PortCmpr(1) || PortCmpr(2);
+}

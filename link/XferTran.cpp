@@ -1,0 +1,35 @@
+#include "XferTran.h"
+
+#include "ApplGlob.h"
+#include "CommCnct.h"
+#include "MbusCtrl.h"
+#include "MbusUtil.h"
+#include "MetrXfer.h"
+#include "SiteXfer.h"
+
+int16_t XferRun(QWidget *frmForm, MbusCtrl *pOcx, const QString &sStat)
+{
+    BusyIncr();
+    MbusRfsh(frmForm, sStat);
+    MbusWait(pOcx);
+    BusyDecr();
+    return pOcx->Result();
+}
+
+int16_t XferRead(QWidget *frmForm, MbusCtrl *pOcx, int32_t nStrt, int16_t nQnty, const QString &sStat)
+{
+    MbusTranSet(pOcx, 3, nStrt, nQnty);
+    return XferRun(frmForm, pOcx, sStat);
+}
+
+void XferWritInit(MbusCtrl *pOcx, int32_t nStrt, int16_t nQnty)
+{
+    MbusTranSet(pOcx, 16, nStrt, nQnty);
+    MbusTranClr(pOcx, nQnty);
+}
+
+void XferBind()
+{
+    CnctPoll.SiteRead = SiteRead;
+    CnctPoll.MetrPoll = MetrPoll;
+}

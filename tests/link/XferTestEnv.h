@@ -1,0 +1,163 @@
+#pragma once
+// A project, its reference tables and the serial control linked to a simulated module of the
+// project's type (identity, site and meter behaviour), for the transfer tests.
+#include "DictMetr.h"
+#include "LinkState.h"
+#include "MbusCtrl.h"
+#include "MbusUtil.h"
+#include "MdlType.h"
+#include "ModSim.h"
+#include "MsysInfo.h"
+#include "PjctData.h"
+#include "RegBlk.h"
+#include "SimIdnt.h"
+#include "SimMetr.h"
+#include "SimSite.h"
+
+#include <QSet>
+#include <QTemporaryFile>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+// A module type by platform code, firmware and stream count (0: any); -1 when none.
+inline int XferMdlT(const QString &sPtfm, int32_t nFirm, int nStrs = 0)
+{
+    for (int t = 1; t < MdlTCnt; ++t) {
+        const MdlTInfoRec &r = MdlTInfo[t];
+        if (r.PtfmCode == sPtfm && r.FirmVrsn == nFirm && (nStrs == 0 || r.Strs == nStrs))
+            return t;
+    }
+    return -1;
+}
+
+// The installed dictionary marks no point as named by its other half; this marks the 32-bit point
+// at meter-block offsets r, r + 1 (both halves, as the dictionary lists such points), taking the
+// reference temperature's entry as the pattern where an offset has no entry yet.
+inline void DictSwapAdd(int32_t r)
+{
+    const int16_t nTmpl = DictFind(20, true, 0);
+    ASSERT_NE(nTmpl, 0);
+    for (int32_t a : {r, r + 1}) {
+        const int16_t n = DictFind(a, true, 0);
+        if (n != 0) {
+            DictList[size_t(n)].FlagA |= DictFlagASwap;
+            continue;
+        }
+        DictItem e = DictList[size_t(nTmpl)];
+        e.Reg = a;
+        e.FlagA |= DictFlagASwap;
+        DictList.push_back(e);
+        ++DictCnt;
+    }
+}
+
+// The point the round trips name by its other half.
+inline constexpr int32_t SwapOfst = 1000;
+
+class XferTest : public ::testing::Test {
+protected:
+    static constexpr int SimSlav = 1;
+
+    void SetUp() override
+    {
+        MsysInit();
+        DnsUInit();
+        PtfmInit();
+        ASSERT_TRUE(MdlTLoad(QStringLiteral(QMX_BIN_DIR "/ProcType.dat")));
+        RegBlkInit();
+        ASSERT_TRUE(DictLoadFile(QStringLiteral(QMX_BIN_DIR "/DictMetr.dat")));
+        ASSERT_TRUE(m_conf.open());
+        MbusCtrl::PortConfSet(m_conf.fileName());
+        m_pOcx = std::make_unique<MbusCtrl>();
+        ocxMbusSet(m_pOcx.get());
+    }
+    void TearDown() override
+    {
+        ocxMbusSet(nullptr);
+        m_pOcx.reset();
+        m_pSim.reset();
+        MbusCtrl::PortConfSet(QString());
+    }
+
+    MbusCtrl *Ocx() { return m_pOcx.get(); }
+
+    // Starts a module of type t (a new one each time) and a new project of that type linked to it.
+    void Start(int t, ModSim::Mode eMode = ModSim::Rtu)
+    {
+        ASSERT_GE(t, 1) << "no such module type";
+        const MdlTInfoRec &r = MdlTInfo[t];
+        // The control lets go of the last module's line before another module comes up.
+        if (m_pSim)
+            MbusPortRlse(Ocx());
+        m_pSim.reset();
+        m_pSim = std::make_unique<ModSim>();
+        ASSERT_TRUE(m_pSim->Start(eMode, SimSlav)) << Sim().Error().toStdString();
+        m_conf.resize(0);
+        m_conf.write(QStringLiteral("COM3=%1\n").arg(Sim().MstrDvce()).toUtf8());
+        m_conf.flush();
+        PjctNew(int16_t(t));
+        DictSwapAdd(SwapOfst);
+        SimIdntRec idnt;
+        idnt.ProdCod1 = uint16_t(r.Code1);
+        idnt.ProdCod2 = uint16_t(r.Code2);
+        idnt.FirmCode = uint16_t(r.FirmVrsn);
+        idnt.FirmRvsn = 0;
+        idnt.SrlNmbr = 123456;
+        m_pIdnt = SimIdnt::Install(Sim(), idnt);
+        m_pSite = SimSiteInstall(Sim(), r.FirmVrsn);
+        SimMetrCnfg cnfg;
+        cnfg.nFirm = r.FirmVrsn;
+        cnfg.nMtrs = r.Mtrs;
+        cnfg.nStrs = r.Strs;
+        // The module's own knowledge of the points it names by their other half; the dictionary
+        // of the tests carries the same marks.
+        auto pSwap = std::make_shared<QSet<int>>();
+        for (int a = 0; a < 2048; ++a)
+            if (DictAddrFlip(a))
+                pSwap->insert(a);
+        cnfg.fSwap = [pSwap](int nOfst) { return pSwap->contains(nOfst); };
+        SimMetrInstall(Sim(), cnfg);
+        Fresh(t);
+    }
+
+    // A new project of type t, linked to the module at its current address.
+    void Fresh(int t)
+    {
+        PjctNew(int16_t(t));
+        CommReset();
+        Link(Sim().Slav());
+    }
+
+    void Link(int nSlav)
+    {
+        PortLocl.ComIndx = 2;
+        PortLocl.RspTmot = 1000;
+        PortLocl.SlavAddr = int16_t(nSlav);
+        PortLocl.Baud = 6;
+        PortLocl.Prty = 0;
+        PortLocl.Dbts = 0;
+        PortLocl.Sbts = 0;
+        PortLocl.Mode = Sim().ModeGet() == ModSim::Ascii ? 1 : 0;
+        ASSERT_TRUE(MbusPortCnfg(Ocx(), PortLocl));
+    }
+
+    // The transactions the module answered, as (function, start, quantity).
+    QList<std::tuple<int, int, int>> Trans()
+    {
+        QList<std::tuple<int, int, int>> a;
+        for (const ModSimTran &t : Sim().Log())
+            a.append({t.nFctn, t.nStrt, t.nQnty});
+        return a;
+    }
+
+    ModSim &Sim() { return *m_pSim; }
+
+    std::unique_ptr<ModSim> m_pSim;
+    QTemporaryFile m_conf;
+    std::unique_ptr<MbusCtrl> m_pOcx;
+    std::shared_ptr<SimIdnt> m_pIdnt;
+    std::shared_ptr<SimSiteStat> m_pSite;
+};
