@@ -376,6 +376,20 @@ bool CommCnctRlse(int16_t eStat)
 
 bool CommCnctNeed(QWidget *frmForm, int16_t eCnct, int16_t)
 {
+    // The user interface runs while a step waits on the module, so another window may ask in the
+    // meantime: it is turned away like any request during a transaction, since two climbs at
+    // once would share the control and read each other's replies.
+    static bool bRun = false;
+    if (bRun && PortLocl.CnctLvl < eCnct) {
+        CptnSet(Ctrl(frmForm, "lblMbusStat"), QStringLiteral("Please wait for I/O to complete."));
+        return false;
+    }
+    struct RunGard {
+        bool &b;
+        bool bOld;
+        explicit RunGard(bool &r) : b(r), bOld(r) { b = true; }
+        ~RunGard() { b = bOld; }
+    } gard(bRun);
     MbusQuiet = true;
     BusyIncr();
     bool bOk = true;
@@ -452,7 +466,10 @@ void CommCnctBind(MbusCtrl *pOcx)
     CommResetHook = [] { CommLgot(); };
     // The program ending drops the link as well.
     if (QCoreApplication *pApp = QCoreApplication::instance())
-        QuitCnct = QObject::connect(pApp, &QCoreApplication::aboutToQuit, pApp, [] { CommLgot(); });
+        QuitCnct = QObject::connect(pApp, &QCoreApplication::aboutToQuit, pApp, [] {
+            CommLgot();
+            CommCnctUnbind();
+        });
 }
 
 void CommCnctUnbind()

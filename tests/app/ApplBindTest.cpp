@@ -1,4 +1,6 @@
 #include "ApplBind.h"
+#include "CommCnct.h"
+#include "MbusUtil.h"
 #include "frmMain_MDI.h"
 
 #include <gtest/gtest.h>
@@ -11,4 +13,11 @@ TEST(ApplBind, WiresEveryAreaCommand)
     EXPECT_TRUE(bool(MainCmd.PrntRprt));
     EXPECT_TRUE(bool(MainCmd.PjctLoad));
     EXPECT_TRUE(bool(MainCmd.PjctSaveAs));
+    EXPECT_TRUE(bool(MainCmd.CommPort));
+    EXPECT_TRUE(bool(MainCmd.CommDscn));
+    EXPECT_NE(ocxMbus(), nullptr);
+    EXPECT_TRUE(bool(CnctPoll.SiteRead));
+    EXPECT_TRUE(bool(CnctPoll.MetrPoll));
+    CommCnctUnbind();
+    CnctPoll = CnctPollRec();
 }

@@ -71,9 +71,16 @@ TEST_P(CnctLink, StepByStepFromPortSettingsToPolling)
     auto idnt = SimIdnt::Install(m_sim, r);
     // A slow answer: the user interface keeps running meanwhile.
     m_sim.FaltSet(3, 0, ModSimFalt::Dlay(150));
+    // A second window that asks while the identification is under way is turned away.
     int nTick = 0;
+    ClntForm w2;
+    int nNest = -1;
     QTimer tick;
-    QObject::connect(&tick, &QTimer::timeout, [&nTick] { ++nTick; });
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        ++nTick;
+        if (nNest < 0 && PortLocl.CnctLvl == CnctLvlPort && Ocx()->Busy())
+            nNest = CommCnctNeed(&w2, CnctLvlPoll, 0);
+    });
     tick.start(10);
 
     QStringList aStep;
@@ -123,6 +130,8 @@ TEST_P(CnctLink, StepByStepFromPortSettingsToPolling)
     EXPECT_EQ(w.nExec, 0);
     EXPECT_EQ(BusyCnt, 0);
     EXPECT_GE(nTick, 5);
+    EXPECT_EQ(nNest, 0);
+    EXPECT_EQ(w2.Stat(), QStringLiteral("Please wait for I/O to complete."));
     EXPECT_EQ(IdntReads(m_sim), 1);
 }
 
@@ -255,7 +264,7 @@ TEST_P(CnctLink, HardPasswordsLoginAndLogout)
 
     // Disconnect logs out, then lets go of the port.
     m_box.Answer(vbOK);
-    MainCmd.CommDscn();
+    MenuDo("mnuCommDscn");
     EXPECT_EQ(idnt->LgotCnt(), 1);
     EXPECT_EQ(idnt->Lgin(), 0);
     EXPECT_EQ(PortLocl.CnctLvl, CnctLvlNone);

@@ -16,6 +16,7 @@
 #include "frmMain_MDI.h"
 #include "frmTrak.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -125,6 +126,15 @@ private:
     QTemporaryFile m_f;
 };
 
+// Chooses a menu item of the main window.
+inline void MenuDo(const char *sName)
+{
+    QAction *p = MainWndwLoaded() ? MainWndwLoaded()->findChild<QAction *>(QLatin1String(sName)) : nullptr;
+    ASSERT_NE(p, nullptr) << sName;
+    ASSERT_TRUE(p->isEnabled()) << sName;
+    p->trigger();
+}
+
 // Rows of the real module-type file.
 inline int16_t MdlTRow(int16_t nCod1, int16_t nCod2, int32_t nFirm) { return MdlTFind(nCod1, nCod2, nFirm); }
 
@@ -145,6 +155,7 @@ protected:
         MainWndw()->show();
         m_pOcx = std::make_unique<MbusCtrl>();
         CommCnctBind(m_pOcx.get());
+        MainWndwLoaded()->MenuRfsh();
         MbusQuiet = false;
         MbusXcp1Ok = false;
         MbusTmrHook = nullptr;

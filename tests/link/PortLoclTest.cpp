@@ -184,7 +184,7 @@ TEST_F(PortLoclTest, ClosingAtLevelZeroLeavesLevelOne)
         emit pPort->activated(4);
         w->close();
     });
-    MainCmd.CommPort();
+    MenuDo("mnuCommPort");
     EXPECT_TRUE(script.Done());
     EXPECT_EQ(PortLocl.CnctLvl, CnctLvlPort);
     EXPECT_EQ(PortLocl.ComIndx, 4);
