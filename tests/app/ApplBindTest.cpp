@@ -21,5 +21,8 @@ TEST(ApplBind, WiresEveryAreaCommand)
     EXPECT_TRUE(bool(MainCmd.CommDscn));
     EXPECT_TRUE(FormMakerHas(QStringLiteral("frmMbusMstr")));
     EXPECT_NE(ocxMbus(), nullptr);
+    EXPECT_TRUE(bool(CnctPoll.SiteRead));
+    EXPECT_TRUE(bool(CnctPoll.MetrPoll));
     CommCnctUnbind();
+    CnctPoll = CnctPollRec();
 }
