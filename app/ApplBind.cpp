@@ -16,6 +16,7 @@ void ApplBind()
     CommCnctBind();
     MbusMstrFormReg();
     MainCmd.PrntRprt = PrntRprt;
+    // What going on line reads: the site and every meter, and from 2.07 the prover.
     XferBind();
     CnctPoll.PrvrPoll = PrvrPoll;
     PjctXferBind();

@@ -27,16 +27,16 @@
 namespace {
 
 // The transaction in flight: its window, when it started, and whether the caller gave a status.
+// A window that closes without saying so is simply gone, never a dangling pointer.
 QPointer<QWidget> MbusWndw;
-bool MbusWndwSet = false;   // a window was named (it may since have gone)
 double MbusTmrStrt = 0.0;
 bool MbusStatFlag = false;
 
 MbusCtrl *OwnOcx = nullptr;  // the program's own control, when the bind made it
 QMetaObject::Connection OcxCnct, QuitCnct;
 
-const QColor ColrBlue() { return WinColr(0xFF0000); }
-const QColor ColrRed() { return WinColr(0x0000C0); }
+QColor ColrBlue() { return WinColr(0xFF0000); }
+QColor ColrRed() { return WinColr(0x0000C0); }
 
 double MbusTmr()
 {
@@ -307,7 +307,6 @@ bool MbusCnfg(QWidget *frmForm)
 void MbusRfsh(QWidget *frmForm, const QString &sStat)
 {
     MbusWndw = frmForm;
-    MbusWndwSet = frmForm != nullptr;
     if (frmForm && !MbusQuiet) {
         MbusTmrStrt = MbusTmr();
         MbusStatFlag = !sStat.isEmpty();
@@ -328,7 +327,6 @@ void MbusRfsh(QWidget *frmForm, const QString &sStat)
 void MbusDscn()
 {
     MbusWndw = nullptr;
-    MbusWndwSet = false;
 }
 
 void ocxMbus_Complete(int16_t Result)
@@ -427,6 +425,9 @@ void CommLgot()
     MbusCtrl *pOcx = ocxMbus();
     if (!pOcx || PortLocl.CnctLvl <= CnctLvlPort || !(MdulIdnt.SiteStat & SiteStatHardPswd))
         return;
+    // A port that is gone (an adapter pulled) cannot carry it; nobody waits out a time-out for that.
+    if (!PortUsable(pOcx))
+        return;
     // A transaction still in flight finishes first; the logout is the last word to the module.
     MbusWait(pOcx);
     MbusTranSet(pOcx, 16, 18, 1);
@@ -466,7 +467,10 @@ void CommCnctBind(MbusCtrl *pOcx)
     CommResetHook = [] { CommLgot(); };
     // The program ending drops the link as well.
     if (QCoreApplication *pApp = QCoreApplication::instance())
-        QuitCnct = QObject::connect(pApp, &QCoreApplication::aboutToQuit, pApp, [] { CommLgot(); });
+        QuitCnct = QObject::connect(pApp, &QCoreApplication::aboutToQuit, pApp, [] {
+            CommLgot();
+            CommCnctUnbind();
+        });
 }
 
 void CommCnctUnbind()

@@ -13,6 +13,8 @@ TEST(ApplBind, WiresEveryAreaCommand)
     ApplBind();
     EXPECT_TRUE(bool(MainCmd.PrntRprt));
     EXPECT_TRUE(bool(MainCmd.PjctDnld) && bool(MainCmd.PjctUpld));
+    EXPECT_TRUE(bool(CnctPoll.SiteRead));
+    EXPECT_TRUE(bool(CnctPoll.MetrPoll));
     EXPECT_TRUE(bool(CnctPoll.PrvrPoll));
     EXPECT_TRUE(bool(MainCmd.PjctLoad));
     EXPECT_TRUE(bool(MainCmd.PjctSaveAs));
@@ -20,5 +22,8 @@ TEST(ApplBind, WiresEveryAreaCommand)
     EXPECT_TRUE(bool(MainCmd.CommDscn));
     EXPECT_TRUE(FormMakerHas(QStringLiteral("frmMbusMstr")));
     EXPECT_NE(ocxMbus(), nullptr);
+    EXPECT_TRUE(bool(CnctPoll.SiteRead));
+    EXPECT_TRUE(bool(CnctPoll.MetrPoll));
     CommCnctUnbind();
+    CnctPoll = CnctPollRec();
 }

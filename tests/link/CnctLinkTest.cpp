@@ -279,6 +279,18 @@ TEST_P(CnctLink, HardPasswordsLoginAndLogout)
     EXPECT_EQ(idnt->LgotCnt(), 2);
     EXPECT_EQ(idnt->Lgin(), 0);
     EXPECT_EQ(PortLocl.CnctLvl, CnctLvlNone);
+    // With the line gone there is nothing to log out of, and no time-out to wait for.
+    PortSet();
+    script.Add(QStringLiteral("frmPswd"), PswdEnter(QStringLiteral("1234")));
+    EXPECT_TRUE(CommCnctNeed(nullptr, CnctLvlPoll, 0));
+    PortLocl.RspTmot = 5000;
+    m_sim.Stop();
+    QElapsedTimer t;
+    t.start();
+    CommReset();
+    EXPECT_LT(t.elapsed(), 2000);
+    EXPECT_EQ(idnt->LgotCnt(), 2);
+    EXPECT_EQ(PortLocl.CnctLvl, CnctLvlNone);
     EXPECT_EQ(script.nStray, 0);
     // No password shows anywhere the user or a log could see it.
     for (const QString &s : m_box.Prompts())

@@ -11,7 +11,6 @@
 #include <QCoreApplication>
 #include <QTemporaryFile>
 #include <QTimer>
-#include <QTextStream>
 
 #include <gtest/gtest.h>
 

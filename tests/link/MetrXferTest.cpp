@@ -6,6 +6,7 @@
 #include "SiteXfer.h"
 #include "XferTestEnv.h"
 
+#include "IsclTabl.h"
 #include "MetrClss.h"
 #include "PlcgTabl.h"
 #include "RkivTabl.h"
@@ -340,6 +341,9 @@ TEST_F(MetrXfer, DownloadWritesItsGroupsInOrder)
         EXPECT_EQ(Trans(), c.aWant);
         if (!c.bEnbl)
             EXPECT_EQ(Sim().Hold(8027), 0x0100);
+        // The slot word goes to modules that keep it, 0 to older ones.
+        const MetrCnfgRec &metr = MetrCnfg[0];
+        EXPECT_EQ(Sim().Hold(8133), c.nFirm >= 0x0206 ? ZpSaPack(metr.SlotPrcs, metr.StrmSlot) : 0);
     }
 }
 

@@ -67,9 +67,9 @@ TEST_F(CnctBase, PasswordBoxTakesDigitsOnlyAndSixteenBits)
     EXPECT_TRUE(dlg.isVisible());
     EXPECT_EQ(QApplication::focusWidget(), pTxt);
     EXPECT_EQ(MdulIdnt.AcssBits, 0);
-    // An empty box is 0, which is the write-enable password of a module that has none.
+    // An empty box is 0, which is the write-enable password of a module that has none; Enter is OK.
     pTxt->clear();
-    Ok(&dlg);
+    QTest::keyClick(pTxt, Qt::Key_Return);
     EXPECT_FALSE(dlg.isVisible());
     EXPECT_EQ(MdulIdnt.AcssBits, AcssRead | AcssWrit);
     EXPECT_TRUE(pTxt->text().isEmpty());

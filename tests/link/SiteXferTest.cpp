@@ -208,6 +208,16 @@ TEST_F(SiteXfer, SlaveAndPortChangeAgainstWhatWasRead)
     EXPECT_TRUE(SlavPortChng());
 }
 
+TEST_F(SiteXfer, AnotherModuleIsRefusedBeforeItsSiteIsRead)
+{
+    Start(XferMdlT(QStringLiteral("1756"), 0x0207, 4));
+    Fresh(XferMdlT(QStringLiteral("1756"), 0x0206, 4));
+    Sim().LogClr();
+    EXPECT_EQ(SiteRead(nullptr, Ocx()), 2);
+    for (const ModSimTran &t : Sim().Log())
+        EXPECT_LT(t.nStrt, 100);
+}
+
 TEST_F(SiteXfer, ANewProjectTakesTheModulesTypeOnItsFirstRead)
 {
     const int t = XferMdlT(QStringLiteral("1769"), 0x0206, 4);

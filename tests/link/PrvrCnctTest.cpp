@@ -1,0 +1,58 @@
+// Going on line through the connection manager polls the prover of a 2.07 module with the prover
+// transfer, as the program wires it.
+#include "CnctTestEnv.h"
+#include "PrvrXfer.h"
+#include "SimIdnt.h"
+#include "SimLive.h"
+#include "SimMetr.h"
+#include "SimPrvr.h"
+#include "SimSite.h"
+#include "XferTran.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class PrvrCnct : public CnctLink {};
+
+TEST_P(PrvrCnct, GoingOnLinePollsTheProver)
+{
+    const int16_t t = MdlTFind(1746, 41, 0x0207);  // four meters of one stream
+    ASSERT_GT(t, 0);
+    PjctNew(t);
+    CommReset();
+    m_sim.SlavSet(SiteCnfg.SlavPrim);
+    SimIdntRec idnt;
+    idnt.ProdCod1 = 1746;
+    idnt.ProdCod2 = 41;
+    idnt.FirmCode = 0x0207;
+    SimIdnt::Install(m_sim, idnt);
+    SimSiteInstall(m_sim, 0x0207);
+    SimMetrCnfg cnfg;
+    cnfg.nFirm = 0x0207;
+    cnfg.nMtrs = 4;
+    cnfg.nStrs = 1;
+    SimMetrInstall(m_sim, cnfg);
+    SimPrvrInstall(m_sim);
+    SimTextSet(m_sim, SimHold, 65000, "PV-1", 16);
+    m_sim.HoldSet(65008, 0x0204);  // master meter prover on meter 2
+    XferBind();
+    CnctPoll.PrvrPoll = PrvrPoll;
+    PortSet();
+
+    ClntForm form;
+    ASSERT_TRUE(CommCnctNeed(&form, CnctLvlPoll, 0));
+    EXPECT_EQ(PrvrOnln.PollFlag, -1);
+    EXPECT_EQ(PrvrOnln.Tag, "PV-1");
+    EXPECT_EQ(PrvrOnln.MstrMetr, 2);
+    EXPECT_EQ(PrvrTypeOnln, 4);
+    QList<int> aPrvr;
+    for (const ModSimTran &r : m_sim.Log())
+        if (r.nStrt >= 65000 && r.nStrt < 65280)
+            aPrvr << r.nStrt << r.nQnty;
+    EXPECT_EQ(aPrvr, (QList<int>{65000, 20, 65100, 60}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Framing, PrvrCnct, ::testing::Values(ModSim::Rtu), ModeName);
+
+} // namespace
