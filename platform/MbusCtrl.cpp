@@ -6,6 +6,9 @@
 #include <QFile>
 #include <QSerialPort>
 #include <QThread>
+
+#include <chrono>
+#include <thread>
 #include <QDeadlineTimer>
 
 #include <atomic>
@@ -108,6 +111,7 @@ private:
     std::condition_variable m_cv;
     std::deque<std::function<void()>> m_aCmd;
     std::atomic<bool> m_bStop{false};
+    std::atomic<int> m_nPend{0};  // commands queued, readable without the lock
     std::unique_ptr<QSerialPort> m_pPort;
     int m_nAdpt = 0;  // the adapter whose device is open
     CommSet m_c;
@@ -119,6 +123,7 @@ void MbusLine::Post(std::function<void()> fCmd)
     {
         std::lock_guard l(m_mx);
         m_aCmd.push_back(std::move(fCmd));
+        m_nPend.fetch_add(1, std::memory_order_release);
     }
     m_cv.notify_one();
 }
@@ -138,12 +143,18 @@ void MbusLine::Loop()
     for (;;) {
         std::function<void()> fCmd;
         {
+            // A program that polls sends its next request right after the last reply: look for it
+            // a moment before going to sleep, which saves a thread wake-up on each transaction.
+            const auto tSpin = std::chrono::steady_clock::now() + std::chrono::microseconds(500);
+            while (!m_nPend.load(std::memory_order_acquire) && !m_bStop && std::chrono::steady_clock::now() < tSpin)
+                std::this_thread::yield();
             std::unique_lock l(m_mx);
             m_cv.wait(l, [this] { return m_bStop || !m_aCmd.empty(); });
             if (m_bStop)
                 break;
             fCmd = std::move(m_aCmd.front());
             m_aCmd.pop_front();
+            m_nPend.fetch_sub(1, std::memory_order_relaxed);
         }
         fCmd();
     }
