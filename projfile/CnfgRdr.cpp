@@ -365,30 +365,30 @@ void ReadShrt(bool &bVald, int16_t &nFld, int16_t nLo, int16_t nHi, const QStrin
     ChekShrtRang(bVald, nFld, nLo, nHi);
 }
 
-void ReadLong(bool &bVald, int32_t &nFld, int32_t nLo, int32_t nHi, const QString &sTok)
+namespace {
+// The token as a long integer into the field; false (logged) when it is not one.
+bool LongTake(bool &bVald, int32_t &nFld, const QString &sTok)
 {
-    if (sTok.isEmpty())
-        return;
     int32_t n;
     if (!TextToLong(sTok, n)) {
         Rjct(bVald, "Long integer value malformed");
-        return;
+        return false;
     }
     nFld = n;
-    ChekLongRang(bVald, nFld, nLo, nHi);
+    return true;
+}
+} // namespace
+
+void ReadLong(bool &bVald, int32_t &nFld, int32_t nLo, int32_t nHi, const QString &sTok)
+{
+    if (!sTok.isEmpty() && LongTake(bVald, nFld, sTok))
+        ChekLongRang(bVald, nFld, nLo, nHi);
 }
 
 void ReadLongNz(bool &bVald, int32_t &nFld, int32_t nLo, int32_t nHi, const QString &sTok)
 {
-    if (sTok.isEmpty())
-        return;
-    int32_t n;
-    if (!TextToLong(sTok, n)) {
-        Rjct(bVald, "Long integer value malformed");
-        return;
-    }
-    nFld = n;
-    ChekLongRnNz(bVald, nFld, nLo, nHi);
+    if (!sTok.isEmpty() && LongTake(bVald, nFld, sTok))
+        ChekLongRnNz(bVald, nFld, nLo, nHi);
 }
 
 namespace {
