@@ -2,6 +2,7 @@
 // The connection manager against the simulated module: the real module-type table, a main window,
 // a serial control bound to the manager, the simulator on COM3, a client window with the whole
 // status-line contract, and a script that answers modal windows as they come up.
+#include "PortConfTemp.h"
 #include "ApplGlob.h"
 #include "CommCnct.h"
 #include "LinkState.h"
@@ -109,23 +110,6 @@ private:
     QElapsedTimer m_tWait;
 };
 
-// Points COM3 at the simulator.
-class CnctPortConf {
-public:
-    CnctPortConf() { m_f.open(); MbusCtrl::PortConfSet(m_f.fileName()); }
-    ~CnctPortConf() { MbusCtrl::PortConfSet(QString()); }
-    void Set(const QString &sText)
-    {
-        m_f.resize(0);
-        m_f.seek(0);
-        m_f.write(sText.toUtf8());
-        m_f.flush();
-    }
-
-private:
-    QTemporaryFile m_f;
-};
-
 // Chooses a menu item of the main window.
 inline void MenuDo(const char *sName)
 {
@@ -213,7 +197,7 @@ protected:
     }
 
     ModSim m_sim;
-    CnctPortConf m_conf;
+    PortConfTemp m_conf;
 };
 
 inline std::string ModeName(const ::testing::TestParamInfo<ModSim::Mode> &i)

@@ -1,5 +1,6 @@
 // The serial master and the access layer against the simulated module over a pseudo-terminal,
 // in both framings.
+#include "PortConfTemp.h"
 #include "LinkState.h"
 #include "MbusCtrl.h"
 #include "MbusFram.h"
@@ -19,24 +20,6 @@
 namespace {
 
 constexpr int SimSlav = 17;
-
-// Writes a comports.conf of its own for the control to read.
-class PortConf
-{
-public:
-    PortConf() { m_f.open(); MbusCtrl::PortConfSet(m_f.fileName()); }
-    ~PortConf() { MbusCtrl::PortConfSet(QString()); }
-    void Set(const QString &sText)
-    {
-        m_f.resize(0);
-        m_f.seek(0);
-        m_f.write(sText.toUtf8());
-        m_f.flush();
-    }
-
-private:
-    QTemporaryFile m_f;
-};
 
 class MbusLink : public ::testing::TestWithParam<ModSim::Mode>
 {
@@ -73,7 +56,7 @@ protected:
     }
 
     ModSim m_sim;
-    PortConf m_conf;
+    PortConfTemp m_conf;
     std::unique_ptr<MbusCtrl> m_pOcx;
     PortLoclRec m_port;
 };
@@ -326,7 +309,7 @@ TEST(MbusAscii, RequestFrameMatchesOneWorkedByHand)
     // LRC = -(0x11 + 0x03 + 0x00 + 0x6B + 0x00 + 0x03) = -0x82 = 0x7E.
     ModSim sim;
     ASSERT_TRUE(sim.Start(ModSim::Ascii, 0x11)) << sim.Error().toStdString();
-    PortConf conf;
+    PortConfTemp conf;
     conf.Set(QStringLiteral("COM1=%1\n").arg(sim.MstrDvce()));
     MbusCtrl ocx;
     PortLoclRec p;

@@ -4,6 +4,7 @@
 // project's type (identification, site, meters and prover) on COM3. PjctFullMake fills a project
 // in which every meter, stream, analysis, curve, archive layout and the prover differ from the
 // defaults. Shared by the link tests, the program's round-trip test and the benchmark.
+#include "PortConfTemp.h"
 #include "AnlzXfer.h"
 #include "ApplGlob.h"
 #include "CommCnct.h"
@@ -179,23 +180,6 @@ inline void PjctFullMake()
     }
 }
 
-// Points COM3 at the simulator while it lives.
-class PjctXferConf {
-public:
-    PjctXferConf() { m_f.open(); MbusCtrl::PortConfSet(m_f.fileName()); }
-    ~PjctXferConf() { MbusCtrl::PortConfSet(QString()); }
-    void Set(const QString &sText)
-    {
-        m_f.resize(0);
-        m_f.seek(0);
-        m_f.write(sText.toUtf8());
-        m_f.flush();
-    }
-
-private:
-    QTemporaryFile m_f;
-};
-
 // The program's side and the module's side of a whole-project transfer.
 class PjctXferRig {
 public:
@@ -311,7 +295,7 @@ public:
     MbusCtrl *Ocx() { return m_pOcx.get(); }
 
     ModSim m_sim;
-    PjctXferConf m_conf;
+    PortConfTemp m_conf;
     std::unique_ptr<MbusCtrl> m_pOcx;
     std::shared_ptr<SimSiteStat> m_pSite;
     std::shared_ptr<SimIdnt> m_pIdnt;

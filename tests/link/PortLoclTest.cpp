@@ -52,7 +52,7 @@ protected:
     template <class T> T *Ctl(const char *s) { return m_pDlg->findChild<T *>(QLatin1String(s)); }
     bool Chkd(const char *s) { return Ctl<QRadioButton>(s)->isChecked(); }
 
-    CnctPortConf m_conf;
+    PortConfTemp m_conf;
     std::unique_ptr<frmPortLocl> m_pDlg;
 };
 
