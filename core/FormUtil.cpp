@@ -12,6 +12,8 @@
 #include <QPalette>
 #include <QWidget>
 
+#include <algorithm>
+
 QColor WinColr(uint32_t nBgr)
 {
     return QColor(int(nBgr & 0xFF), int((nBgr >> 8) & 0xFF), int((nBgr >> 16) & 0xFF));
@@ -125,7 +127,9 @@ void FormPlace(QWidget *pForm, int16_t x, int16_t y)
         d = pArea->mapToGlobal(QPoint(0, 0));
     const float left = (W - float(sz.width())) / 20.0f * float(x + 10) + float(d.x());
     const float top = (H - float(sz.height())) / 20.0f * float(y + 10) + float(d.y());
-    pMove->move(qRound(left), qRound(top));
+    // A window larger than the client area would go off its top or left edge, title bar and all:
+    // keep that corner inside, where the user can still take hold of it.
+    pMove->move(std::max(qRound(left), d.x()), std::max(qRound(top), d.y()));
 }
 
 void StylNote(QWidget *p, bool bBold)

@@ -118,6 +118,11 @@ TEST_F(ShellTest, FormPlaceInsideTheClientArea)
     pSub->resize(200, 100);
     FormPlace(pForm, 10, 10);
     EXPECT_EQ(pSub->pos(), QPoint(area.width() - 200, area.height() - 100));
+    // Larger than the client area: centred would put its title bar out of reach; it keeps the
+    // top-left corner instead.
+    pSub->resize(area.width() + 300, area.height() + 200);
+    FormPlace(pForm, 0, 0);
+    EXPECT_EQ(pSub->pos(), QPoint(0, 0));
 
     // A window that is not a child: right edge, top, relative to the client area on the screen.
     QDialog dlg;
