@@ -1,5 +1,6 @@
 // Going on line through the connection manager polls the prover of a 2.07 module with the prover
 // transfer, as the program wires it.
+#include "SimMdul.h"
 #include "CnctTestEnv.h"
 #include "PrvrXfer.h"
 #include "SimIdnt.h"
@@ -26,13 +27,7 @@ TEST_P(PrvrCnct, GoingOnLinePollsTheProver)
     idnt.ProdCod1 = 1746;
     idnt.ProdCod2 = 41;
     idnt.FirmCode = 0x0207;
-    SimIdnt::Install(m_sim, idnt);
-    SimSiteInstall(m_sim, 0x0207);
-    SimMetrCnfg cnfg;
-    cnfg.nFirm = 0x0207;
-    cnfg.nMtrs = 4;
-    cnfg.nStrs = 1;
-    SimMetrInstall(m_sim, cnfg);
+    SimMdulInstall(m_sim, idnt, 4, 1);
     SimPrvrInstall(m_sim);
     SimTextSet(m_sim, SimHold, 65000, "PV-1", 16);
     m_sim.HoldSet(65008, 0x0204);  // master meter prover on meter 2

@@ -1,5 +1,6 @@
 // Going on line through the connection manager reads the site and polls every meter of the type
 // with the transfer routines.
+#include "SimMdul.h"
 #include "CnctTestEnv.h"
 #include "MetrXfer.h"
 #include "RegBlk.h"
@@ -25,12 +26,7 @@ TEST_P(XferCnct, GoingOnLinePollsTheSiteAndEveryMeter)
     idnt.ProdCod1 = 1769;
     idnt.ProdCod2 = 44;
     idnt.FirmCode = 0x0206;
-    SimIdnt::Install(m_sim, idnt);
-    SimSiteInstall(m_sim, 0x0206);
-    SimMetrCnfg cnfg;
-    cnfg.nFirm = 0x0206;
-    cnfg.nMtrs = 4;
-    SimMetrInstall(m_sim, cnfg);
+    SimMdulInstall(m_sim, idnt, 4, 4);
     m_sim.HoldSet(MetrAddr(3) + 10, {0x4D33, 0x2020});  // meter 3's tag "M3"
     XferBind();
     PortSet();

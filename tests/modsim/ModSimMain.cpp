@@ -4,6 +4,7 @@
 // PATH a link to it, and serves until interrupted. It answers as a module of the type given
 // (codes and firmware as ProcType.dat writes them; by default a 16-meter, 4-stream module of
 // firmware 2.07 on slave 244, the address of a new project).
+#include "SimMdul.h"
 #include "ModSim.h"
 #include "SimIdnt.h"
 #include "SimLive.h"
@@ -75,13 +76,7 @@ int main(int argc, char **argv)
     // The module's behaviours: identification with read and write granted, site, meters, prover,
     // remap table, and a running clock.
     idnt.Grnt = 3;
-    SimIdnt::Install(sim, idnt);
-    SimSiteInstall(sim, idnt.FirmCode);
-    SimMetrCnfg metr;
-    metr.nFirm = idnt.FirmCode;
-    metr.nMtrs = nMtrs;
-    metr.nStrs = nStrs;
-    SimMetrInstall(sim, metr);
+    SimMdulInstall(sim, idnt, nMtrs, nStrs);
     SimPrvrInstall(sim);
     SimRmapInstall(sim, idnt.FirmCode >= 0x205);
     SimLiveClockRun(sim);
