@@ -47,11 +47,10 @@ void AnlzSlotRset(int m, int k)
     MetrCnfg[m - 1].Anlz[k - 1] = AnlzSlot{};
 }
 
-// A fraction in units of 1/10000, nearest with halves to even; out-of-range values saturate
-// rather than overflow.
-static int32_t FracToInt(float x)
+int32_t FracToInt(float x)
 {
-    const double p = double(x * 10000.0f);
+    // In double precision, so that the slot and the packed record round a typed value alike.
+    const double p = double(x) * 10000.0;
     if (!(p == p))
         return 0;
     if (p >= double(std::numeric_limits<int32_t>::max()))

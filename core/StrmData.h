@@ -9,6 +9,9 @@ void AnlzSlotRset(int m, int k);
 
 // Pack the components of nMask (bits 0..23) of a slot for the transfer or the editor, in the
 // precision nPrcs gives (bit 1 high precision); unpack writes them back and clears the others.
+// A fraction in units of 1/10000: the single value times 10000 in double precision, nearest with
+// halves to even; out-of-range values saturate rather than overflow.
+int32_t FracToInt(float x);
 void AnlzPack(AnlzPakd &pak, const AnlzSlot &slot, int32_t nMask, int16_t nPrcs);
 void AnlzUnpk(const AnlzPakd &pak, AnlzSlot &slot);
 

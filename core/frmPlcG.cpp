@@ -12,27 +12,12 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <cmath>
 #include <cstdlib>
 
 namespace {
-bool EntrLong(const QString &sText, int32_t &n)
-{
-    bool bOk = false;
-    const double d = QLocale::c().toDouble(sText.trimmed(), &bOk);
-    if (!bOk || !std::isfinite(d))
-        return false;
-    const double r = std::nearbyint(d);
-    if (r < -2147483648.0 || r > 2147483647.0)
-        return false;
-    n = int32_t(r);
-    return true;
-}
-
 QString PfixLenText() { return QString::number(PlcgPfixLen); }
 } // namespace
 
@@ -162,7 +147,7 @@ void frmPlcG::AddrBind(int i)
     h.LostFocus = [i, e] {
         PlcgBlok &b = PlcgParm.Blok[i];
         int32_t n = 0;
-        if (!EntrLong(e->text(), n) || !PlcgAddrVald(n, b.Size)) {
+        if (!EntrInt32(e->text(), n) || !PlcgAddrVald(n, b.Size)) {
             BusyMsgBox(QStringLiteral("Value must be zero, or lie between 400001 and ") +
                            QString::number(PlcgAddrMax(b.Size)) + QLatin1Char('.'),
                        vbOKOnly);

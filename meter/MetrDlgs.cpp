@@ -1,7 +1,14 @@
 #include "MetrDlgs.h"
 
 #include "ApplGlob.h"
+#include "FormName.h"
 #include "FormUtil.h"
+#include "MsgBox.h"
+#include "frmAnalysis.h"
+#include "frmCnfgAnlz.h"
+#include "frmCrvg.h"
+#include "frmDmtr.h"
+#include "frmRkivAddr.h"
 #include "IsclTabl.h"
 #include "MdlType.h"
 #include "MsysInfo.h"
@@ -11,6 +18,10 @@
 #include "frmBmap.h"
 #include "frmIscl.h"
 #include "frmPlcG.h"
+
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QPointer>
 
 namespace {
 bool MetrOk(int16_t m) { return m >= 1 && m <= MetrMax; }
@@ -94,6 +105,46 @@ void MetrPlcgEdit(QWidget *pOwnr, const QString &sRtrn)
     MetrPlcgFill(m, sRtrn);
     PlcgShow(pOwnr);
     MetrPlcgCopy(m);
+}
+
+void MetrFormReg()
+{
+    FormMakerSet(FormName::frmCrvg, [] { return new frmCrvg; });
+    FormMakerSet(FormName::frmAnalysis, [] { return new frmAnalysis; });
+    FormMakerSet(FormName::frmDmtr, [] { return new frmDmtr; });
+    FormMakerSet(FormName::frmCnfgAnlz, [] { return new frmCnfgAnlz; });
+    FormMakerSet(FormName::frmRkivAddr, [] { return new frmRkivAddr; });
+}
+
+void ChldShow(QWidget *pOwnr, const QString &sName)
+{
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    if (pOwnr)
+        pOwnr->setEnabled(false);
+    QPointer<QWidget> pChld = FormOpen(sName);
+    QGuiApplication::restoreOverrideCursor();
+    if (pChld) {
+        // The child window enables its owner again as it goes; the owner waits for that.
+        QEventLoop loop;
+        QObject::connect(pChld, &QObject::destroyed, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    if (pOwnr)
+        pOwnr->setEnabled(true);
+}
+
+void AnlzEntrShow(QWidget *pOwnr)
+{
+    const int16_t m = CurrMetr;
+    if (!MetrOk(m))
+        return;
+    if (MetrCnfg[m - 1].CmptSlct == 0)
+        CnfgAnlzShow(pOwnr);
+    if (MetrCnfg[m - 1].CmptSlct == 0) {
+        BusyMsgBox(QStringLiteral("No components selected; cannot enter analysis."), vbOKOnly);
+        return;
+    }
+    ChldShow(pOwnr, FormName::frmAnalysis);
 }
 
 // ---- Option words ----------------------------------------------------------------------------

@@ -7,6 +7,16 @@
 class QWidget;
 struct BmapDefn;
 
+// Registers the meter area's windows with core's openers.
+void MetrFormReg();
+
+// Opens a child window by name over the meter window pOwnr, which stays disabled until the child
+// window is gone.
+void ChldShow(QWidget *pOwnr, const QString &sName);
+// "Analy&sis": the component selection first when the meter has none, then the analysis window;
+// "No components selected; cannot enter analysis." when there is still none.
+void AnlzEntrShow(QWidget *pOwnr);
+
 // The scaling rows of meter m by its classification, in display order (IsclItem).
 void MetrIsclRows(int16_t m);
 // Builds the rows, then shows the scaling editor for meter m over pOwnr.

@@ -4,6 +4,7 @@
 #include "ApplGlob.h"
 #include "CommCnct.h"
 #include "EntryUtil.h"
+#include "FormName.h"
 #include "FormUtil.h"
 #include "MbusUtil.h"
 #include "MdlType.h"
@@ -19,27 +20,12 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <cmath>
 
 namespace {
 QString Num(float x) { return SnglText(x, Appl.DcmlSymb); }
-
-bool EntrFlot(const QString &sText, float &x)
-{
-    QString s = sText.trimmed();
-    if (Appl.DcmlSymb != QStringLiteral("."))
-        s.replace(Appl.DcmlSymb, QStringLiteral("."));
-    bool bOk = false;
-    const double d = QLocale::c().toDouble(s, &bOk);
-    if (!bOk || !std::isfinite(d) || std::fabs(d) > 3.402823466e38)
-        return false;
-    x = float(d);
-    return true;
-}
 
 QLabel *Labl(QWidget *parent, const QString &sName, const QString &sText = QString())
 {
@@ -59,17 +45,12 @@ QPushButton *Butn(QWidget *parent, const QString &sName, const QString &sText)
 }
 } // namespace
 
-void CrvgFormReg()
-{
-    FormMakerSet(QStringLiteral("frmCrvg"), [] { return new frmCrvg; });
-}
-
 frmCrvg::frmCrvg(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("frmCrvg"));
     m_nMetr = std::clamp<int16_t>(CurrMetr, 1, MetrMax);
     m_nStrm = std::clamp<int16_t>(CurrStrm, 1, StrmMax);
-    m_ownr = FormFind(QStringLiteral("frmCnfgMetr"));
+    m_ownr = FormFind(FormName::frmCnfgMetr);
 
     auto *lay = new QVBoxLayout(this);
     auto *top = new QHBoxLayout;

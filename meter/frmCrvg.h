@@ -12,9 +12,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-// Registers the window with core's opener.
-void CrvgFormReg();
-
 class frmCrvg : public QWidget {
     Q_OBJECT
 public:

@@ -14,27 +14,12 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <cmath>
 
 namespace {
 QString Num(float x) { return SnglText(x, Appl.DcmlSymb); }
-
-bool EntrFlot(const QString &sText, float &x)
-{
-    QString s = sText.trimmed();
-    if (Appl.DcmlSymb != QStringLiteral("."))
-        s.replace(Appl.DcmlSymb, QStringLiteral("."));
-    bool bOk = false;
-    const double d = QLocale::c().toDouble(s, &bOk);
-    if (!bOk || !std::isfinite(d) || std::fabs(d) > 3.402823466e38)
-        return false;
-    x = float(d);
-    return true;
-}
 } // namespace
 
 frmDmtr::frmDmtr(QWidget *parent) : QDialog(parent)

@@ -1,5 +1,6 @@
 #include "PjctTestEnv.h"
 #include "SeamRec.h"
+#include "WdgtUtil.h"
 
 #include "ApplGlob.h"
 #include "IsclTabl.h"
@@ -16,28 +17,11 @@
 #include <QTimer>
 
 namespace {
-template <class T> T *Ctl(QWidget *w, const QString &name)
-{
-    T *c = w->findChild<T *>(name);
-    EXPECT_NE(c, nullptr) << name.toStdString();
-    return c;
-}
-
 void Up(QWidget *w)
 {
     w->show();
     QApplication::setActiveWindow(w);
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-}
-
-// Types into a box and commits with Enter.
-void Entr(QLineEdit *e, const QString &text)
-{
-    e->setFocus(Qt::OtherFocusReason);
-    QCoreApplication::processEvents();
-    e->selectAll();
-    QTest::keyClicks(e, text);
-    QTest::keyClick(e, Qt::Key_Return);
 }
 
 IsclItemRec Row(int16_t nIndx, float lo, float hi, float sLo = 0, float sHi = 0, bool bNoFlot = false)
@@ -61,16 +45,7 @@ protected:
         PjctTest::SetUp();
         PjctNew(1);
         CurrMetr = 3;
-        IsclOwnr = false;
-        IsclItem.clear();
         PjctChngFlag = false;
-    }
-    void TearDown() override
-    {
-        IsclItem.clear();
-        IsclOwnr = false;
-        CurrMetr = 1;
-        PjctTest::TearDown();
     }
     IsclRec &Rec(int k) { return MetrCnfg[2].Iscl[k]; }
 };
@@ -175,6 +150,8 @@ TEST_F(Iscl, ProverRowsEditTheProver)
     QTimer::singleShot(0, [] {
         auto *f = qobject_cast<QDialog *>(QApplication::activeModalWidget());
         ASSERT_NE(f, nullptr);
+        QApplication::setActiveWindow(f);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f));
         Entr(f->findChild<QLineEdit *>(QStringLiteral("txtRngH(0)")), QStringLiteral("1500"));
         auto *done = f->findChild<QPushButton *>(QStringLiteral("cmdDone"));
         done->setFocus();
@@ -194,18 +171,12 @@ protected:
     void SetUp() override
     {
         PjctTest::SetUp();
-        PlcgParm = PlcgParmRec();
         PlcgParm.RtrnCptn = QStringLiteral("Meter Configuration");
         PlcgParm.WndwCptn = QStringLiteral("Meter 3 PLC images");
         PlcgParm.BlokCnt = 5;
         const int aSize[5] = {56, 38, 42, -8, 0};
         for (int i = 0; i < 5; ++i)
             PlcgParm.Blok[i] = {QStringLiteral("Block %1").arg(i), 0, aSize[i]};
-    }
-    void TearDown() override
-    {
-        PlcgParm = PlcgParmRec();
-        PjctTest::TearDown();
     }
 };
 } // namespace

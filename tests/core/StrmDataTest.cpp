@@ -38,7 +38,7 @@ TEST(StrmData, AnalysisPackTakesTheMaskedComponentsInTheirPrecision)
 {
     AnlzSlot slot;
     slot.MolFlot[0] = 0.5f;
-    slot.MolFlot[3] = 0.12345f;  // 1234.5: halves go to the even neighbour
+    slot.MolFlot[3] = 0.12345f;  // a little over 1234.5 in double precision
     slot.MolFlot[5] = 0.25f;     // not in the mask
     slot.MolFrac[0] = 1234;
     slot.MolFrac[3] = 8766;
@@ -49,10 +49,10 @@ TEST(StrmData, AnalysisPackTakesTheMaskedComponentsInTheirPrecision)
     EXPECT_EQ(hi.CmptCnt, 2);
     EXPECT_EQ(hi.Prcs, 2);
     EXPECT_EQ(hi.FracInt[0], 5000);
-    EXPECT_EQ(hi.FracInt[3], 1234);
+    EXPECT_EQ(hi.FracInt[3], 1235);
     EXPECT_EQ(hi.FracInt[5], 0);
     EXPECT_EQ(hi.FracFlot[5], 0.0f);
-    EXPECT_EQ(hi.SumInt, 6234);
+    EXPECT_EQ(hi.SumInt, 6235);
     EXPECT_FLOAT_EQ(hi.SumFlot, 0.62345f);
 
     AnlzPakd lo;

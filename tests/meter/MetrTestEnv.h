@@ -1,12 +1,13 @@
 #pragma once
-// A project of a chosen module type with its reference tables, and the widget helpers the meter
-// window tests share.
+// A project of a chosen module type with its reference tables, from the program's start-up state.
 #include "ApplGlob.h"
+#include "ApplTest.h"
 #include "MdlType.h"
 #include "MetrClss.h"
 #include "MsysInfo.h"
 #include "PjctData.h"
 #include "SeamRec.h"
+#include "WdgtUtil.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -31,23 +32,16 @@ inline int MdlTOf(const QString &sPtfm, int32_t nFirm, int nStrs)
     return -1;
 }
 
-class MetrTest : public ::testing::Test {
+class MetrTest : public ApplTest {
 protected:
     void SetUp() override
     {
+        ApplTest::SetUp();
         MsysInit();
         DnsUInit();
         PtfmInit();
         ASSERT_TRUE(MdlTLoad(QStringLiteral(QMX_BIN_DIR "/ProcType.dat")));
-        MainCptnShow = nullptr;
-        PjctWndwList = nullptr;
         New(QStringLiteral("16 Meters, 4 Streams (Firmware 2.07)"));
-    }
-    void TearDown() override
-    {
-        CurrMetr = 1;
-        CurrStrm = 1;
-        PjctChngFlag = false;
     }
     void New(const QString &sType)
     {
@@ -74,26 +68,10 @@ protected:
     }
 };
 
-template <class T> T *Ctl(QWidget *w, const QString &name)
-{
-    T *c = w->findChild<T *>(name);
-    EXPECT_NE(c, nullptr) << name.toStdString();
-    return c;
-}
-
+// Shows a window and makes it the active one, so that it takes the focus as the user's would.
 inline void Up(QWidget *w)
 {
     w->show();
     QApplication::setActiveWindow(w);
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-}
-
-// Types into a box and commits with Enter.
-inline void Entr(QLineEdit *e, const QString &text)
-{
-    e->setFocus(Qt::OtherFocusReason);
-    QCoreApplication::processEvents();
-    e->selectAll();
-    QTest::keyClicks(e, text);
-    QTest::keyClick(e, Qt::Key_Return);
 }

@@ -1,0 +1,209 @@
+#include "frmRkivAddr.h"
+
+#include "ApplGlob.h"
+#include "EntryUtil.h"
+#include "FormUtil.h"
+#include "MsgBox.h"
+#include "PjctData.h"
+#include "RegBlk.h"
+#include "RkivTabl.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+QString N(int32_t n) { return QString::number(n); }
+} // namespace
+
+RkivAddrInfo RkivAddrCalc(int16_t m)
+{
+    const RkivAddrParmRec &p = RkivAddrParm;
+    const int16_t f = p.File == 1 ? 1 : 0;
+    RkivAddrInfo a;
+    a.m = m;
+    a.RcrdSize = RkTpRcrdSize(p.RcrdType);
+    a.LoclRcds = a.RcrdSize > 0 ? RkivLoclArea(f) / a.RcrdSize : 0;
+    a.AgeMax = a.LoclRcds + std::max<int32_t>(p.XsizRcrd, 0);
+    a.CurrReg = MetrAddr(m) + 1900 + 50 * f;
+    a.LoclReg = RkivLoclAddr(m) + 1060 * f;
+    a.AgeReg = MetrAddr(m) + 300 + f;
+    a.WndwReg = RkivWndwAddr(m) + 50 * f;
+    return a;
+}
+
+QString AddrText(const RkivAddrInfo &a, int32_t nAge)
+{
+    const QString sAge = QStringLiteral("age ") + N(nAge);
+    QString sGrup, sKind = QStringLiteral("Input");
+    int32_t x = a.WndwReg;
+    if (nAge == 0) {
+        sGrup = QStringLiteral("for the current period (in progress)");
+        sKind = QStringLiteral("Holding");
+        x = a.CurrReg;
+    } else if (nAge <= a.LoclRcds) {
+        sGrup = QStringLiteral("stored locally");
+        x = a.LoclReg + (nAge - 1) * a.RcrdSize;
+    } else {
+        sGrup = QStringLiteral("stored on Compact Flash");
+    }
+    const int16_t o = RkivAddrParm.ItemOfst;
+    auto item = [&](int32_t y) {
+        if (o < 0)
+            return QString();
+        return QStringLiteral(" (the selected item is ") +
+               (RkivAddrParm.ItemTwoW ? QStringLiteral("2 registers") : QStringLiteral("1 register")) +
+               QStringLiteral(" at ") + sKind + QStringLiteral(" Register ") + N(y + o) + QLatin1Char(')');
+    };
+    QString s = QStringLiteral("The record having ") + sAge + QStringLiteral(" is ") + sGrup + QLatin1Char('.') +
+                CRLFCRLF + QStringLiteral("Access it by ");
+    if (nAge > a.LoclRcds)
+        s += QStringLiteral("writing the ") + sAge + QStringLiteral(" to Holding Register ") + N(a.AgeReg) +
+             QStringLiteral(" then ");
+    s += QStringLiteral("reading ") + N(a.RcrdSize) + QStringLiteral(" registers starting at ") + sKind +
+         QStringLiteral(" Register ") + N(x) + item(x) + QLatin1Char('.');
+    if (nAge >= 1 && nAge <= a.LoclRcds)
+        s += CRLFCRLF + QStringLiteral("Alternatively, you may write the ") + sAge + QStringLiteral(" to Holding Register ") +
+             N(a.AgeReg) + QStringLiteral(" then read ") + N(a.RcrdSize) + QStringLiteral(" registers starting at ") +
+             sKind + QStringLiteral(" Register ") + N(a.WndwReg) + item(a.WndwReg) + QLatin1Char('.');
+    return s;
+}
+
+frmRkivAddr::frmRkivAddr(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmRkivAddr"));
+    const int16_t m = int16_t(std::clamp<int>(CurrMetr, 1, MetrMax));
+    m_info = RkivAddrCalc(m);
+    auto *lay = new QVBoxLayout(this);
+    auto *grid = new QGridLayout;
+    const QString aAg[4] = {QStringLiteral("Age(s)"), QStringLiteral("0"),
+                            QStringLiteral("1 thru ") + N(m_info.LoclRcds),
+                            N(m_info.LoclRcds + 1) + QStringLiteral(" thru ") + N(m_info.AgeMax)};
+    const QString aDs[4] = {QStringLiteral("Record group"), QStringLiteral("Current period (in progress)"),
+                            QStringLiteral("Stored locally (accessible directly)"),
+                            QStringLiteral("Stored on Compact Flash (accessible via window)")};
+    for (int k = 0; k < 4; ++k) {
+        pnlGrup[k] = new QWidget(this);
+        pnlGrup[k]->setObjectName(QStringLiteral("pnlGrup(%1)").arg(k));
+        auto *h = new QHBoxLayout(pnlGrup[k]);
+        h->setContentsMargins(0, 0, 0, 0);
+        auto *ag = new QLabel(aAg[k], pnlGrup[k]);
+        ag->setObjectName(QStringLiteral("lblGrupAg(%1)").arg(k));
+        ag->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("00000 thru 00000")) + 8);
+        auto *ds = new QLabel(aDs[k], pnlGrup[k]);
+        ds->setObjectName(QStringLiteral("lblGrupDs(%1)").arg(k));
+        h->addWidget(ag);
+        h->addWidget(ds, 1);
+        grid->addWidget(pnlGrup[k], k, 0);
+    }
+    pnlGrup[3]->setVisible(RkivAddrParm.XsizRcrd != 0);
+    lay->addLayout(grid);
+    auto *ha = new QHBoxLayout;
+    ha->addWidget(new QLabel(QStringLiteral("Select age"), this));
+    txtRkAg = new QLineEdit(this);
+    txtRkAg->setObjectName(QStringLiteral("txtRkAg"));
+    txtRkAg->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 12);
+    ha->addWidget(txtRkAg);
+    spnRkAg = new QScrollBar(Qt::Vertical, this);
+    spnRkAg->setObjectName(QStringLiteral("spnRkAg"));
+    spnRkAg->setRange(0, 2);
+    spnRkAg->setValue(1);
+    spnRkAg->setPageStep(1);
+    spnRkAg->setFixedHeight(spnRkAg->sizeHint().width() * 2);
+    ha->addWidget(spnRkAg);
+    ha->addStretch(1);
+    lay->addLayout(ha);
+    lblAddr = new QLabel(this);
+    lblAddr->setObjectName(QStringLiteral("lblAddr"));
+    lblAddr->setTextFormat(Qt::PlainText);
+    lblAddr->setWordWrap(true);
+    lblAddr->setMinimumSize(fontMetrics().horizontalAdvance(QLatin1Char('0')) * 70, 7 * fontMetrics().lineSpacing());
+    lblAddr->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    lay->addWidget(lblAddr);
+    cmdClos = new QPushButton(QStringLiteral("&Close"), this);
+    cmdClos->setObjectName(QStringLiteral("cmdClos"));
+    cmdClos->setAutoDefault(false);
+    connect(cmdClos, &QPushButton::clicked, this, [this] { accept(); });
+    lay->addWidget(cmdClos, 0, Qt::AlignRight);
+    lay->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(spnRkAg, &QScrollBar::valueChanged, this, [this](int v) {
+        if (v == 1)
+            return;
+        spnRkAg->blockSignals(true);
+        spnRkAg->setValue(1);
+        spnRkAg->blockSignals(false);
+        if (FocusValidate(txtRkAg, cmdClos))
+            return;
+        AgeStep(v < 1 ? 1 : -1);
+    });
+    FieldHooks h;
+    h.LostFocus = [this] {
+        int16_t n16 = 0;
+        if (!EntrInt16(txtRkAg->text(), n16) || n16 < 0 || n16 > m_info.AgeMax) {
+            BusyMsgBox(QStringLiteral("Value must lie between 0 and ") + N(m_info.AgeMax) + QLatin1Char('.'), vbOKOnly);
+            FocusBack(txtRkAg);
+            return;
+        }
+        m_nAge = n16;
+        AgeShow();
+    };
+    h.Stored = [this] { return N(m_nAge); };
+    FieldBind(txtRkAg, h);
+    txtRkAg->installEventFilter(this);
+
+    FormInit(this);
+    StylSlct(txtRkAg);
+    StylNote(lblAddr, false);
+    setWindowTitle(RkivPerdName(RkivAddrParm.File) + QStringLiteral(" Archive Modbus Addresses, Meter ") + N(m));
+    FormPlace(this, 0, 0);
+    AgeShow();
+}
+
+void frmRkivAddr::AgeShow()
+{
+    txtRkAg->setText(N(m_nAge));
+    lblAddr->setText(AddrText(m_info, m_nAge));
+}
+
+void frmRkivAddr::AgeStep(int nDelta)
+{
+    const int32_t n = std::clamp<int32_t>(m_nAge + nDelta, 0, m_info.AgeMax);
+    if (n == m_nAge)
+        return;
+    m_nAge = n;
+    AgeShow();
+}
+
+bool frmRkivAddr::eventFilter(QObject *o, QEvent *e)
+{
+    if (o == txtRkAg && e->type() == QEvent::KeyPress) {
+        auto *k = static_cast<QKeyEvent *>(e);
+        if (k->key() == Qt::Key_Up || k->key() == Qt::Key_Down) {
+            if (!(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+                const int n = (k->modifiers() & Qt::ShiftModifier) ? 10 : 1;
+                AgeStep(k->key() == Qt::Key_Up ? n : -n);
+            }
+            return true;
+        }
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+void RkivAddrShow(QWidget *pOwnr)
+{
+    int32_t nBusy;
+    BusySave(nBusy);
+    {
+        frmRkivAddr f(pOwnr);
+        f.exec();
+    }
+    BusyRstr(nBusy);
+}
