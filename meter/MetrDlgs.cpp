@@ -187,14 +187,8 @@ void BitGate(BmapDefn &d, int n, int32_t v)
     }
 }
 
-int32_t &OptsWord(MetrOptsKind k, int16_t m, int16_t s)
-{
-    MetrCnfgRec &mc = MetrCnfg[m - 1];
-    return k == MoptCtrl ? mc.CtrlOpts : k == MoptCalc ? mc.CalcOpts : mc.Strm[s - 1].Opts;
-}
-} // namespace
-
-int32_t SoptMask(int16_t m)
+// The stream options' editable bits: 7 and 8 for a linear meter, 15 on a multi-stream type.
+int32_t SoptBits(int16_t m)
 {
     int32_t n = 0;
     if (MetrOk(m) && MetrCnfg[m - 1].Clss.Devc == 1)
@@ -203,6 +197,13 @@ int32_t SoptMask(int16_t m)
         n |= 0x8000;
     return n;
 }
+
+int32_t &OptsWord(MetrOptsKind k, int16_t m, int16_t s)
+{
+    MetrCnfgRec &mc = MetrCnfg[m - 1];
+    return k == MoptCtrl ? mc.CtrlOpts : k == MoptCalc ? mc.CalcOpts : mc.Strm[s - 1].Opts;
+}
+} // namespace
 
 void MetrOptsDefn(BmapDefn &d, MetrOptsKind k, int16_t m, int16_t s)
 {
@@ -254,7 +255,7 @@ void MetrOptsDefn(BmapDefn &d, MetrOptsKind k, int16_t m, int16_t s)
             d.BitLabl[n] = QString::fromLatin1(StrmLabl[n]);
         if (MdlTCurr.Mult)
             d.BitLabl[15] = QStringLiteral("Stream enable");
-        d.EditMask = SoptMask(m);
+        d.EditMask = SoptBits(m);
         break;
     }
     d.Valu = OptsWord(k, m, s);

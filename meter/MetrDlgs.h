@@ -33,8 +33,6 @@ void MetrPlcgEdit(QWidget *pOwnr, const QString &sRtrn);
 enum MetrOptsKind { MoptCtrl, MoptCalc, MoptStrm };
 // The editor's definition for meter m (and stream s) as the project holds it now.
 void MetrOptsDefn(BmapDefn &d, MetrOptsKind k, int16_t m, int16_t s);
-// The stream options' editable bits: 7 and 8 for a linear meter, 15 on a multi-stream type.
-int32_t SoptMask(int16_t m);
 // The editor over pOwnr on the current meter (and stream), which stays the edited one whatever
 // happens meanwhile. True when the word changed and was stored (the project is then marked
 // changed); the caller refreshes what depends on it.
