@@ -20,7 +20,7 @@ void ApplBind()
     // The serial control and the connection manager's commands.
     CommCnctBind();
     LinkFormReg();
-    MetrFormReg();
+    MdlgFormReg();
     MainCmd.PrntRprt = PrntRprt;
     // What going on line reads: the site and every meter, and from 2.07 the prover.
     XferBind();

@@ -107,7 +107,7 @@ void MetrPlcgEdit(QWidget *pOwnr, const QString &sRtrn)
     MetrPlcgCopy(m);
 }
 
-void MetrFormReg()
+void MdlgFormReg()
 {
     FormMakerSet(FormName::frmCrvg, [] { return new frmCrvg; });
     FormMakerSet(FormName::frmAnalysis, [] { return new frmAnalysis; });

@@ -7,8 +7,8 @@
 class QWidget;
 struct BmapDefn;
 
-// Registers the meter area's windows with core's openers.
-void MetrFormReg();
+// Registers the meter window's dialogs and child windows with core's openers.
+void MdlgFormReg();
 
 // Opens a child window by name over the meter window pOwnr, which stays disabled until the child
 // window is gone.

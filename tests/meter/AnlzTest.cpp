@@ -1,4 +1,4 @@
-#include "MetrTestEnv.h"
+#include "MdlgTestEnv.h"
 
 #include "AnlzCnfg.h"
 #include "LinkState.h"
@@ -13,11 +13,11 @@
 #include <QTabWidget>
 
 namespace {
-class Anlz : public MetrTest {
+class Anlz : public MdlgTest {
 protected:
     void SetUp() override
     {
-        MetrTest::SetUp();
+        MdlgTest::SetUp();
         New(QStringLiteral("16 Meters, 4 Streams (Firmware 2.06)"));
     }
     void TearDown() override
@@ -25,7 +25,7 @@ protected:
         PortLocl.CnctLvl = 0;
         for (MetrOnlnRec &r : MetrOnln)
             r = MetrOnlnRec();
-        MetrTest::TearDown();
+        MdlgTest::TearDown();
     }
     static std::array<int16_t, 4> A(int16_t a, int16_t b, int16_t c, int16_t d) { return {a, b, c, d}; }
 };

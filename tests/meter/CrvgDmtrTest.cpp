@@ -1,4 +1,4 @@
-#include "MetrTestEnv.h"
+#include "MdlgTestEnv.h"
 
 #include "frmCrvg.h"
 #include "frmDmtr.h"
@@ -7,7 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-using Crvg = MetrTest;
+using Crvg = MdlgTest;
 
 namespace {
 CrvgCnfg &Curv(int m, int s) { return MetrCnfg[m - 1].Strm[s - 1].Crvg; }
@@ -94,7 +94,7 @@ TEST_F(Crvg, MeterFactorWordingOnASingleStreamType)
     f.close();
 }
 
-using Dmtr = MetrTest;
+using Dmtr = MdlgTest;
 
 TEST_F(Dmtr, TypeChangeResetsAndRowsFollowTheType)
 {

@@ -1,4 +1,4 @@
-#include "MetrTestEnv.h"
+#include "MdlgTestEnv.h"
 
 #include "IsclTabl.h"
 #include "MetrDlgs.h"
@@ -23,7 +23,7 @@ QString Rows()
 }
 } // namespace
 
-using MetrDlgs = MetrTest;
+using MetrDlgs = MdlgTest;
 
 TEST_F(MetrDlgs, ScalingRowsFollowTheClassification)
 {

@@ -1,10 +1,10 @@
-#include "MetrTestEnv.h"
+#include "MdlgTestEnv.h"
 
 #include "frmRkivAddr.h"
 
 #include <QLabel>
 
-using RkivAddr = MetrTest;
+using RkivAddr = MdlgTest;
 
 TEST_F(RkivAddr, TextsByAge)
 {

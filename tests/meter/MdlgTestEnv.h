@@ -32,7 +32,7 @@ inline int MdlTOf(const QString &sPtfm, int32_t nFirm, int nStrs)
     return -1;
 }
 
-class MetrTest : public ApplTest {
+class MdlgTest : public ApplTest {
 protected:
     void SetUp() override
     {
