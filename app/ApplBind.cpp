@@ -7,6 +7,7 @@
 #include "PrvrXfer.h"
 #include "XferTran.h"
 #include "frmMain_MDI.h"
+#include "frmCnfgMetr.h"
 #include "frmMbusMstr.h"
 
 void ApplBind()
@@ -15,6 +16,7 @@ void ApplBind()
     // The serial control and the connection manager's commands.
     CommCnctBind();
     MbusMstrFormReg();
+    MetrFormReg();
     MainCmd.PrntRprt = PrntRprt;
     // What going on line reads: the site and every meter, and from 2.07 the prover.
     XferBind();
