@@ -9,6 +9,7 @@
 #include "frmMain_MDI.h"
 #include "frmCnfgMetr.h"
 #include "frmMbusMstr.h"
+#include "frmPrvg.h"
 
 void ApplBind()
 {
@@ -22,4 +23,5 @@ void ApplBind()
     XferBind();
     CnctPoll.PrvrPoll = PrvrPoll;
     PjctXferBind();
+    PrvgFormReg();
 }
