@@ -12,7 +12,7 @@
 #include "MsysInfo.h"
 #include "NumText.h"
 #include "PjctData.h"
-#include "SpinBtn.h"
+#include "SpinArrw.h"
 #include "UnitUtil.h"
 #include "frmIdntMetr.h"
 
@@ -163,12 +163,12 @@ frmCnfgMetr::frmCnfgMetr(QWidget *pParent) : QWidget(pParent)
         return p;
     };
     const auto Spin = [this](const char *sName) {
-        auto *p = new SpinBtn(this);
+        auto *p = new SpinArrw(this);
         p->setObjectName(QLatin1String(sName));
         return p;
     };
     // A selector frame: box, spin button and the caption beside them.
-    const auto SlctGrup = [&](QGroupBox *g, QLineEdit *pBox, SpinBtn *pSpin, const char *sCapt) {
+    const auto SlctGrup = [&](QGroupBox *g, QLineEdit *pBox, SpinArrw *pSpin, const char *sCapt) {
         auto *l = new QHBoxLayout(g);
         l->addWidget(pBox);
         l->addWidget(pSpin);
@@ -746,7 +746,7 @@ void frmCnfgMetr::Form_SlctStrm()
 
 // ---- Selectors and copy -----------------------------------------------------------------------
 
-void frmCnfgMetr::SlctBind(QLineEdit *pBox, SpinBtn *pSpin, std::function<int()> fnMax, std::function<int()> fnEsc,
+void frmCnfgMetr::SlctBind(QLineEdit *pBox, SpinArrw *pSpin, std::function<int()> fnMax, std::function<int()> fnEsc,
                            std::function<void(int)> fnTake, std::function<void(int)> fnStep,
                            std::function<QString()> fnNote)
 {
@@ -770,8 +770,8 @@ void frmCnfgMetr::SlctBind(QLineEdit *pBox, SpinBtn *pSpin, std::function<int()>
             return;
         fnStep(n);
     };
-    connect(pSpin, &SpinBtn::SpinUp, this, [Spin] { Spin(1); });
-    connect(pSpin, &SpinBtn::SpinDown, this, [Spin] { Spin(-1); });
+    connect(pSpin, &SpinArrw::SpinUp, this, [Spin] { Spin(1); });
+    connect(pSpin, &SpinArrw::SpinDown, this, [Spin] { Spin(-1); });
 }
 
 bool frmCnfgMetr::eventFilter(QObject *o, QEvent *e)

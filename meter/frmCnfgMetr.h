@@ -19,7 +19,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
-class SpinBtn;
+class SpinArrw;
 struct FieldHooks;
 class frmCnfgMetr;
 
@@ -68,7 +68,7 @@ private:
     void FormActv();
     void FormUnld();
     void PrdGFill();
-    void SlctBind(QLineEdit *pBox, SpinBtn *pSpin, std::function<int()> fnMax, std::function<int()> fnEsc,
+    void SlctBind(QLineEdit *pBox, SpinArrw *pSpin, std::function<int()> fnMax, std::function<int()> fnEsc,
                   std::function<void(int)> fnTake, std::function<void(int)> fnStep, std::function<QString()> fnNote);
     void MetrStep(int n);
     void StrmStep(int n);
@@ -90,12 +90,12 @@ public:
     QLabel *lblMtSl = nullptr;
     QGroupBox *pnlMtSl = nullptr;
     QLineEdit *txtMetr = nullptr;
-    SpinBtn *spnMetr = nullptr;
+    SpinArrw *spnMetr = nullptr;
     QFrame *pnlMetrEnab = nullptr;
     QLabel *lblMetrEnab = nullptr;
     QGroupBox *pnlCopy = nullptr;
     QLineEdit *txtCpMt = nullptr;
-    SpinBtn *spnCpMt = nullptr;
+    SpinArrw *spnCpMt = nullptr;
     QPushButton *cmdCpMt = nullptr;
     QGroupBox *pnlMtag = nullptr;
     QLineEdit *txtMtag = nullptr;
@@ -161,7 +161,7 @@ public:
     QLabel *lblSmSl = nullptr;
     QGroupBox *pnlSmSl = nullptr;
     QLineEdit *txtStrm = nullptr;
-    SpinBtn *spnStrm = nullptr;
+    SpinArrw *spnStrm = nullptr;
     QFrame *pnlStrmEnab = nullptr;
     QLabel *lblStrmEnab = nullptr;
     QGroupBox *pnlDfme_S = nullptr;

@@ -5,10 +5,10 @@
 
 class QToolButton;
 
-class SpinBtn : public QWidget {
+class SpinArrw : public QWidget {
     Q_OBJECT
 public:
-    explicit SpinBtn(QWidget *pParent = nullptr);
+    explicit SpinArrw(QWidget *pParent = nullptr);
     QToolButton *UpBtn() const { return m_pUp; }
     QToolButton *DownBtn() const { return m_pDown; }
 

@@ -1,9 +1,9 @@
-#include "SpinBtn.h"
+#include "SpinArrw.h"
 
 #include <QToolButton>
 #include <QVBoxLayout>
 
-SpinBtn::SpinBtn(QWidget *pParent) : QWidget(pParent)
+SpinArrw::SpinArrw(QWidget *pParent) : QWidget(pParent)
 {
     setFocusPolicy(Qt::NoFocus);
     const auto Make = [this](Qt::ArrowType t, const char *sName) {
@@ -22,6 +22,6 @@ SpinBtn::SpinBtn(QWidget *pParent) : QWidget(pParent)
     l->setSpacing(0);
     l->addWidget(m_pUp);
     l->addWidget(m_pDown);
-    connect(m_pUp, &QToolButton::clicked, this, &SpinBtn::SpinUp);
-    connect(m_pDown, &QToolButton::clicked, this, &SpinBtn::SpinDown);
+    connect(m_pUp, &QToolButton::clicked, this, &SpinArrw::SpinUp);
+    connect(m_pDown, &QToolButton::clicked, this, &SpinArrw::SpinDown);
 }
