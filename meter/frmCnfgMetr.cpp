@@ -3,6 +3,7 @@
 #include "ApplGlob.h"
 #include "CommCnct.h"
 #include "EntryUtil.h"
+#include "FormName.h"
 #include "FormUtil.h"
 #include "LinkState.h"
 #include "MdlType.h"
@@ -33,11 +34,8 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
-#include <cmath>
 
 namespace {
-
-const QString FormName = QStringLiteral("frmCnfgMetr");
 
 QHash<QString, MetrBtnFunc> &BtnFuncs()
 {
@@ -62,24 +60,6 @@ void ForeSet(QWidget *p, const QColor &c)
     p->setPalette(pal);
 }
 
-// A selector's number: a whole number in the user's locale, a fraction taken to the nearest
-// (a half to the even one); anything else, or a value beyond 16 bits, does not convert.
-bool SlctParse(const QString &sText, int &n)
-{
-    QString s = sText.trimmed();
-    if (!Appl.DcmlSymb.isEmpty() && Appl.DcmlSymb != QStringLiteral("."))
-        s.replace(Appl.DcmlSymb, QStringLiteral("."));
-    bool bOk = false;
-    const double x = s.toDouble(&bOk);
-    if (!bOk || !std::isfinite(x))
-        return false;
-    const double r = std::nearbyint(x);
-    if (r < -32768.0 || r > 32767.0)
-        return false;
-    n = int(r);
-    return true;
-}
-
 MetrCnfgRec &Metr()
 {
     return MetrCnfg[qBound<int>(1, CurrMetr, MetrMax) - 1];
@@ -102,19 +82,16 @@ void MetrBtnSet(const QString &sBtn, MetrBtnFunc fn)
 
 void MetrFormReg()
 {
-    FormMakerSet(FormName, [] { return new frmCnfgMetr; });
-    // The identification dialog belongs to the row from the start.
-    MetrBtnSet(QStringLiteral("cmdIdnt"), [](frmCnfgMetr &f) {
-        frmIdntMetr dlg(&f);
-        f.DlgShow(&dlg);
-    });
+    FormMakerSet(FormName::frmCnfgMetr, [] { return new frmCnfgMetr; });
+    FormMakerSet(FormName::frmIdntMetr, [] { return new frmIdntMetr; });
+    MetrBtnSet(QStringLiteral("cmdIdnt"), [](frmCnfgMetr &f) { f.DlgShow(FormName::frmIdntMetr); });
 }
 
 // ---- Layout -----------------------------------------------------------------------------------
 
 frmCnfgMetr::frmCnfgMetr(QWidget *pParent) : QWidget(pParent)
 {
-    setObjectName(FormName);
+    setObjectName(FormName::frmCnfgMetr);
     setWindowTitle(QStringLiteral("Meter Configuration"));
 
     const auto Edit = [this](const QString &sName) {
@@ -752,14 +729,9 @@ void frmCnfgMetr::SlctBind(QLineEdit *pBox, SpinArrw *pSpin, std::function<int()
 {
     FldBind(pBox, {[this, fnNote] { NoteSet(fnNote()); },
                      [pBox, fnMax, fnTake] {
-                         int n = 0;
-                         const int nMax = fnMax();
-                         if (!SlctParse(pBox->text(), n) || n < 1 || n > nMax) {
-                             BusyMsgBox(QStringLiteral("Value must lie between 1 and %1.").arg(nMax), vbOKOnly);
-                             FocusBack(pBox);
-                             return;
-                         }
-                         fnTake(n);
+                         int16_t n = 0;
+                         if (EntrInt16Take(pBox, n, 1, int16_t(fnMax())))
+                             fnTake(n);
                      },
                      [fnEsc] { return QString::number(fnEsc()); }});
     m_aSlct.append(pBox);
@@ -897,7 +869,7 @@ void frmCnfgMetr::SiteClck()
     if (FocusTest(cmdSite))
         return;
     BusyIncr();
-    QWidget *p = FormOpen(QStringLiteral("frmCnfgSite"));
+    QWidget *p = FormOpen(FormName::frmCnfgSite);
     BusyDecr();
     if (p)
         p->setFocus();
@@ -924,18 +896,17 @@ void frmCnfgMetr::BtnClck(QPushButton *pBtn)
     }
 }
 
-void frmCnfgMetr::DlgShow(QDialog *pDlg)
+int frmCnfgMetr::DlgShow(const QString &sName)
 {
-    if (!pDlg)
-        return;
     setCursor(Qt::WaitCursor);
     QPointer<frmCnfgMetr> self(this);
     int32_t nSaved = 0;
     BusySave(nSaved);
-    pDlg->exec();
+    const int nRslt = FormOpenModal(sName);
     BusyRstr(nSaved);
     if (self)
         unsetCursor();
+    return nRslt;
 }
 
 void frmCnfgMetr::ChldShow(const QString &sName)

@@ -49,8 +49,9 @@ public:
     // "K-factor" or "Primary Input", as the last refresh set it.
     QString KfacName() const { return m_sKfacName; }
 
-    // Opens a dialog of the button row modally, with the hourglass on this window meanwhile.
-    void DlgShow(QDialog *pDlg);
+    // Opens the registered dialog sName of the button row modally (FormOpenModal), with the
+    // hourglass on this window meanwhile; answers what FormOpenModal answers.
+    int DlgShow(const QString &sName);
     // Opens the registered child window sName and waits, with this window disabled, until the
     // child enables it again as it closes (or is gone).
     void ChldShow(const QString &sName);

@@ -2,6 +2,7 @@
 
 #include "ApplGlob.h"
 #include "EntryUtil.h"
+#include "FormName.h"
 #include "FormUtil.h"
 #include "MdlType.h"
 #include "MetrText.h"
@@ -17,7 +18,7 @@
 
 frmIdntMetr::frmIdntMetr(QWidget *pParent) : QDialog(pParent)
 {
-    setObjectName(QStringLiteral("frmIdntMetr"));
+    setObjectName(FormName::frmIdntMetr);
     m_nMetr = CurrMetr >= 1 && CurrMetr <= MetrMax ? CurrMetr : int16_t(1);
     MetrCnfgRec &c = MetrCnfg[m_nMetr - 1];
     setWindowTitle(QStringLiteral("Meter %1 Identification").arg(m_nMetr));

@@ -4,6 +4,8 @@
 // the serial control bound to the connection manager and a whole simulated module on COM3.
 #include "PortConfTemp.h"
 #include "ApplGlob.h"
+#include "ApplTest.h"
+#include "WdgtUtil.h"
 #include "CommCnct.h"
 #include "FormUtil.h"
 #include "LinkState.h"
@@ -30,14 +32,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-
-template <class T = QWidget>
-T *Ctl(QWidget *pForm, const QString &sName)
-{
-    T *p = pForm ? pForm->findChild<T *>(sName) : nullptr;
-    EXPECT_NE(p, nullptr) << sName.toStdString();
-    return p;
-}
 
 // Types a text into a box that has the focus, the way a user replaces its contents.
 inline void Type(QLineEdit *pBox, const QString &sText)
@@ -72,36 +66,24 @@ inline void MetrClssSet(int m, int16_t nWord, int16_t nGrup)
     MetrDflt(m);
 }
 
-class MetrWndwTest : public ::testing::Test {
+class MetrWndwTest : public ApplTest {
 protected:
     void SetUp() override
     {
+        ApplTest::SetUp();
         MsysInit();
         DnsUInit();
         PtfmInit();
         ASSERT_TRUE(MdlTLoad(QStringLiteral(QMX_BIN_DIR "/ProcType.dat")));
-        for (int16_t &c : MenuLockCntr)
-            c = 0;
-        BusyCnt = 0;
         BanrHook = [](QWidget *) { return true; };
         MainWndwBind();
         MainWndw()->show();
         MetrFormReg();
-        m_aLock.assign(std::begin(MenuLockCntr), std::end(MenuLockCntr));
     }
     void TearDown() override
     {
         Close();
-        TrakTerm();
-        delete MainWndwLoaded();
-        BanrHook = nullptr;
-        MainCptnShow = nullptr;
-        MenuLockShow = nullptr;
-        MdlTSlctHook = nullptr;
-        PjctChngFlag = false;
-        CurrMetr = 1;
-        CurrStrm = 1;
-        QCoreApplication::processEvents();
+        ApplTest::TearDown();
     }
 
     // A new project of the module type with those product codes and firmware.
@@ -147,7 +129,6 @@ protected:
 
     QPointer<frmCnfgMetr> m_pForm;
     MsgBoxRec m_box;
-    std::vector<int16_t> m_aLock;
 };
 
 // The window against a simulated module of the project's type, on COM3.
@@ -158,16 +139,12 @@ protected:
         MetrWndwTest::SetUp();
         m_pOcx = std::make_unique<MbusCtrl>();
         CommCnctBind(m_pOcx.get());
-        MbusQuiet = false;
-        MbusXcp1Ok = false;
     }
     void TearDown() override
     {
         MetrWndwTest::TearDown();
-        CnctPoll = CnctPollRec();
-        CommCnctUnbind();
-        ocxMbusSet(nullptr);
         m_pOcx.reset();
+        QCoreApplication::processEvents();
         m_sim.Stop();
     }
 

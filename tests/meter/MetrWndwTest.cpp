@@ -278,8 +278,7 @@ TEST_F(MetrWndwTest, DoneStaysWhileAFieldRefuses)
     QTest::mouseClick(C<QPushButton>("cmdDone"), Qt::LeftButton);
     QCoreApplication::processEvents();
     ASSERT_FALSE(m_pForm.isNull());
-    ASSERT_FALSE(m_box.Prompts().isEmpty());
-    EXPECT_EQ(m_box.Prompts().front(), QStringLiteral("Value must lie between 1 and 16."));
+    EXPECT_EQ(m_box.Prompts(), QStringList{QStringLiteral("Value must lie between 1 and 16.")});
     EXPECT_EQ(QApplication::focusWidget(), C("txtMetr"));
 }
 
