@@ -5,6 +5,8 @@
 #include "FormUtil.h"
 #include "MsgBox.h"
 #include "frmAnalysis.h"
+#include "frmCnfgMetr.h"
+#include "frmCnfgRkiv.h"
 #include "frmCnfgAnlz.h"
 #include "frmCrvg.h"
 #include "frmDmtr.h"
@@ -16,12 +18,7 @@
 #include "PlcgTabl.h"
 #include "UnitUtil.h"
 #include "frmBmap.h"
-#include "frmIscl.h"
-#include "frmPlcG.h"
 
-#include <QEventLoop>
-#include <QGuiApplication>
-#include <QPointer>
 
 namespace {
 bool MetrOk(int16_t m) { return m >= 1 && m <= MetrMax; }
@@ -69,13 +66,6 @@ void MetrIsclRows(int16_t m)
     }
 }
 
-void MetrIsclEdit(QWidget *pOwnr)
-{
-    MetrIsclRows(CurrMetr);
-    IsclOwnr = false;
-    IsclShow(pOwnr);
-}
-
 void MetrPlcgFill(int16_t m, const QString &sRtrn)
 {
     PlcgParm = PlcgParmRec();
@@ -99,52 +89,53 @@ void MetrPlcgCopy(int16_t m)
     }
 }
 
-void MetrPlcgEdit(QWidget *pOwnr, const QString &sRtrn)
-{
-    const int16_t m = CurrMetr;
-    MetrPlcgFill(m, sRtrn);
-    PlcgShow(pOwnr);
-    MetrPlcgCopy(m);
-}
-
 void MdlgFormReg()
 {
     FormMakerSet(FormName::frmCrvg, [] { return new frmCrvg; });
     FormMakerSet(FormName::frmAnalysis, [] { return new frmAnalysis; });
     FormMakerSet(FormName::frmDmtr, [] { return new frmDmtr; });
     FormMakerSet(FormName::frmCnfgAnlz, [] { return new frmCnfgAnlz; });
+    FormMakerSet(FormName::frmCnfgRkiv, [] { return new frmCnfgRkiv; });
     FormMakerSet(FormName::frmRkivAddr, [] { return new frmRkivAddr; });
-}
 
-void ChldShow(QWidget *pOwnr, const QString &sName)
-{
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    if (pOwnr)
-        pOwnr->setEnabled(false);
-    QPointer<QWidget> pChld = FormOpen(sName);
-    QGuiApplication::restoreOverrideCursor();
-    if (pChld) {
-        // The child window enables its owner again as it goes; the owner waits for that.
-        QEventLoop loop;
-        QObject::connect(pChld, &QObject::destroyed, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    if (pOwnr)
-        pOwnr->setEnabled(true);
-}
-
-void AnlzEntrShow(QWidget *pOwnr)
-{
-    const int16_t m = CurrMetr;
-    if (!MetrOk(m))
-        return;
-    if (MetrCnfg[m - 1].CmptSlct == 0)
-        CnfgAnlzShow(pOwnr);
-    if (MetrCnfg[m - 1].CmptSlct == 0) {
-        BusyMsgBox(QStringLiteral("No components selected; cannot enter analysis."), vbOKOnly);
-        return;
-    }
-    ChldShow(pOwnr, FormName::frmAnalysis);
+    MetrBtnSet(QStringLiteral("cmdIscl"), [](frmCnfgMetr &f) {
+        MetrIsclRows(CurrMetr);
+        IsclOwnr = false;
+        f.DlgShow(FormName::frmIscl);
+    });
+    MetrBtnSet(QStringLiteral("cmdPlcG"), [](frmCnfgMetr &f) {
+        const int16_t m = CurrMetr;
+        MetrPlcgFill(m, f.windowTitle());
+        f.DlgShow(FormName::frmPlcG);
+        MetrPlcgCopy(m);
+    });
+    MetrBtnSet(QStringLiteral("cmdDmtr"), [](frmCnfgMetr &f) { f.DlgShow(FormName::frmDmtr); });
+    MetrBtnSet(QStringLiteral("cmdCfAz"), [](frmCnfgMetr &f) { f.DlgShow(FormName::frmCnfgAnlz); });
+    MetrBtnSet(QStringLiteral("cmdRkCf"), [](frmCnfgMetr &f) { f.DlgShow(FormName::frmCnfgRkiv); });
+    MetrBtnSet(QStringLiteral("cmdAnlz"), [](frmCnfgMetr &f) {
+        const int16_t m = CurrMetr;
+        if (!MetrOk(m))
+            return;
+        if (MetrCnfg[m - 1].CmptSlct == 0)
+            f.DlgShow(FormName::frmCnfgAnlz);
+        if (MetrCnfg[m - 1].CmptSlct == 0) {
+            BusyMsgBox(QStringLiteral("No components selected; cannot enter analysis."), vbOKOnly);
+            return;
+        }
+        f.ChldShow(FormName::frmAnalysis);
+    });
+    MetrBtnSet(QStringLiteral("cmdCrvg"), [](frmCnfgMetr &f) { f.ChldShow(FormName::frmCrvg); });
+    MetrBtnSet(QStringLiteral("cmdMopC"), [](frmCnfgMetr &f) {
+        if (MetrOptsEdit(MoptCtrl, &f))
+            f.MetrShow();
+    });
+    MetrBtnSet(QStringLiteral("cmdMopA"), [](frmCnfgMetr &f) { MetrOptsEdit(MoptCalc, &f); });
+    MetrBtnSet(QStringLiteral("cmdSopt"), [](frmCnfgMetr &f) {
+        if (MetrOptsEdit(MoptStrm, &f)) {
+            f.MetrShow();
+            f.KfacCapt();
+        }
+    });
 }
 
 // ---- Option words ----------------------------------------------------------------------------

@@ -7,27 +7,18 @@
 class QWidget;
 struct BmapDefn;
 
-// Registers the meter window's dialogs and child windows with core's openers.
+// Registers the meter window's dialogs and child windows with core's openers, and what the
+// meter window's dialog buttons do.
 void MdlgFormReg();
-
-// Opens a child window by name over the meter window pOwnr, which stays disabled until the child
-// window is gone.
-void ChldShow(QWidget *pOwnr, const QString &sName);
-// "Analy&sis": the component selection first when the meter has none, then the analysis window;
-// "No components selected; cannot enter analysis." when there is still none.
-void AnlzEntrShow(QWidget *pOwnr);
 
 // The scaling rows of meter m by its classification, in display order (IsclItem).
 void MetrIsclRows(int16_t m);
-// Builds the rows, then shows the scaling editor for meter m over pOwnr.
-void MetrIsclEdit(QWidget *pOwnr);
 
 // Fills PlcgParm with the five blocks of meter m; sRtrn is the calling window's caption.
 void MetrPlcgFill(int16_t m, const QString &sRtrn);
 // After the editor: stores each returned address of meter m that differs, marking the project
 // changed for each. Nothing when the editor was cancelled.
 void MetrPlcgCopy(int16_t m);
-void MetrPlcgEdit(QWidget *pOwnr, const QString &sRtrn);
 
 // The meter's option words: control and calculation options of the meter, options of a stream.
 enum MetrOptsKind { MoptCtrl, MoptCalc, MoptStrm };

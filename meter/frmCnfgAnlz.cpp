@@ -464,14 +464,3 @@ void frmCnfgAnlz::cmdOkOk_Click()
         PjctChng();
     accept();
 }
-
-void CnfgAnlzShow(QWidget *pOwnr)
-{
-    int32_t nBusy;
-    BusySave(nBusy);
-    {
-        frmCnfgAnlz f(pOwnr);
-        f.exec();
-    }
-    BusyRstr(nBusy);
-}

@@ -60,6 +60,3 @@ private:
     QPushButton *cmdOkOk = nullptr;
     QPushButton *cmdCncl = nullptr;
 };
-
-// Shows the window modally over pOwnr for the current meter.
-void CnfgAnlzShow(QWidget *pOwnr);

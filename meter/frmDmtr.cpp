@@ -173,14 +173,3 @@ void frmDmtr::cmdDone_Click()
         return;
     accept();
 }
-
-void DmtrShow(QWidget *pOwnr)
-{
-    int32_t nBusy;
-    BusySave(nBusy);
-    {
-        frmDmtr f(pOwnr);
-        f.exec();
-    }
-    BusyRstr(nBusy);
-}

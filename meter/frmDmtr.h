@@ -33,6 +33,3 @@ private:
     QLabel *lblNote = nullptr;
     QPushButton *cmdDone = nullptr;
 };
-
-// Shows the dialog modally over pOwnr for the current meter.
-void DmtrShow(QWidget *pOwnr);

@@ -196,14 +196,3 @@ bool frmRkivAddr::eventFilter(QObject *o, QEvent *e)
     }
     return QDialog::eventFilter(o, e);
 }
-
-void RkivAddrShow(QWidget *pOwnr)
-{
-    int32_t nBusy;
-    BusySave(nBusy);
-    {
-        frmRkivAddr f(pOwnr);
-        f.exec();
-    }
-    BusyRstr(nBusy);
-}

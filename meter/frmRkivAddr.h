@@ -56,6 +56,3 @@ private:
     QLabel *lblAddr = nullptr;
     QPushButton *cmdClos = nullptr;
 };
-
-// Shows the window modally over pOwnr for the current meter.
-void RkivAddrShow(QWidget *pOwnr);
