@@ -136,7 +136,17 @@ public:
     void Leave(QWidget *pFld, bool bMouse, const std::function<void()> &fnCheck)
     {
         s_pRfsdFor = nullptr;
+        const bool bFail = FocusFail;
         FocusFail = false;
+        struct Keep {
+            bool b;
+            ~Keep()
+            {
+                // An earlier refusal still stands when this check accepts.
+                if (!FocusFail)
+                    FocusFail = b;
+            }
+        } keep{bFail};
         // The control that takes the focus: during the focus change it is already the focus widget.
         QPointer<QWidget> pTakr = QApplication::focusWidget();
         if (pTakr == pFld)
