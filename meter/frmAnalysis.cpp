@@ -10,6 +10,8 @@
 #include "LinkState.h"
 #include "MbusUtil.h"
 #include "MdlType.h"
+#include "MdlgUtil.h"
+#include "SpinArrw.h"
 #include "MsgBox.h"
 #include "NumText.h"
 #include "StrmData.h"
@@ -22,7 +24,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -30,35 +31,6 @@
 namespace {
 QString Num(float x) { return SnglText(x, Appl.DcmlSymb); }
 
-QLabel *Labl(QWidget *parent, const QString &sName, const QString &sText = QString())
-{
-    auto *l = new QLabel(sText, parent);
-    if (!sName.isEmpty())
-        l->setObjectName(sName);
-    l->setTextFormat(Qt::PlainText);
-    return l;
-}
-
-QPushButton *Butn(QWidget *parent, QObject *fltr, const QString &sName, const QString &sText)
-{
-    auto *b = new QPushButton(sText, parent);
-    b->setObjectName(sName);
-    b->setAutoDefault(false);
-    b->installEventFilter(fltr);
-    return b;
-}
-
-// A spin button: a short vertical scroll bar whose arrows step a number up and down.
-QScrollBar *Spin(QWidget *parent, const QString &sName)
-{
-    auto *s = new QScrollBar(Qt::Vertical, parent);
-    s->setObjectName(sName);
-    s->setRange(0, 2);
-    s->setValue(1);
-    s->setPageStep(1);
-    s->setFixedHeight(s->sizeHint().width() * 2);
-    return s;
-}
 } // namespace
 
 frmAnalysis::frmAnalysis(QWidget *parent) : QWidget(parent)
@@ -73,12 +45,12 @@ frmAnalysis::frmAnalysis(QWidget *parent) : QWidget(parent)
     const int nBoxW = fontMetrics().horizontalAdvance(QStringLiteral("0.00000000")) + 12;
     for (int i = 0; i < CmptCount; ++i) {
         const int r = i % 8, c = 3 * (i / 8);
-        lblMolf_N[i] = Labl(this, QStringLiteral("lblMolf_N(%1)").arg(i), QString::number(i + 1));
+        lblMolf_N[i] = MdlgLabl(this, QStringLiteral("lblMolf_N(%1)").arg(i), QString::number(i + 1));
         lblMolf_N[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         txtMolf[i] = new QLineEdit(this);
         txtMolf[i]->setObjectName(QStringLiteral("txtMolf(%1)").arg(i));
         txtMolf[i]->setFixedWidth(nBoxW);
-        lblMolf_T[i] = Labl(this, QStringLiteral("lblMolf_T(%1)").arg(i), CmptName(i));
+        lblMolf_T[i] = MdlgLabl(this, QStringLiteral("lblMolf_T(%1)").arg(i), CmptName(i));
         grid->addWidget(lblMolf_N[i], r, c);
         grid->addWidget(txtMolf[i], r, c + 1);
         grid->addWidget(lblMolf_T[i], r, c + 2);
@@ -91,16 +63,17 @@ frmAnalysis::frmAnalysis(QWidget *parent) : QWidget(parent)
     fraCpAz->setObjectName(QStringLiteral("fraCpAz"));
     auto *hc = new QHBoxLayout(fraCpAz);
     const int nNumW = fontMetrics().horizontalAdvance(QStringLiteral("000")) + 12;
-    auto srcBox = [&](QWidget *pnl, const QString &sCptn, QLineEdit *&e, QScrollBar *&s, const QString &sTxt,
+    auto srcBox = [&](QWidget *pnl, const QString &sCptn, QLineEdit *&e, SpinArrw *&s, const QString &sTxt,
                       const QString &sSpn) {
         auto *v = new QVBoxLayout(pnl);
         v->setContentsMargins(0, 0, 0, 0);
-        v->addWidget(Labl(pnl, QString(), sCptn));
+        v->addWidget(MdlgLabl(pnl, QString(), sCptn));
         auto *h = new QHBoxLayout;
         e = new QLineEdit(pnl);
         e->setObjectName(sTxt);
         e->setFixedWidth(nNumW);
-        s = Spin(pnl, sSpn);
+        s = new SpinArrw(pnl);
+        s->setObjectName(sSpn);
         h->addWidget(e);
         h->addWidget(s);
         h->addStretch(1);
@@ -114,30 +87,23 @@ frmAnalysis::frmAnalysis(QWidget *parent) : QWidget(parent)
     srcBox(pnlCpSm, QStringLiteral("Stream number"), txtCpSm, spnCpSm, QStringLiteral("txtCpSm"), QStringLiteral("spnCpSm"));
     hc->addWidget(pnlCpMt);
     hc->addWidget(pnlCpSm);
-    cmdCpAz = Butn(fraCpAz, this, QStringLiteral("cmdCpAz"), QStringLiteral("C&opy"));
+    cmdCpAz = MdlgButn(fraCpAz, this, QStringLiteral("cmdCpAz"), QStringLiteral("C&opy"));
     hc->addWidget(cmdCpAz, 0, Qt::AlignBottom);
     bot->addWidget(fraCpAz);
     auto *vb = new QVBoxLayout;
-    cmdRead = Butn(this, this, QStringLiteral("cmdRead"), QStringLiteral("&Read"));
-    cmdWrit = Butn(this, this, QStringLiteral("cmdWrit"), QStringLiteral("&Write"));
-    cmdDone = Butn(this, this, QStringLiteral("cmdDone"), QStringLiteral("&Done"));
+    cmdRead = MdlgButn(this, this, QStringLiteral("cmdRead"), QStringLiteral("&Read"));
+    cmdWrit = MdlgButn(this, this, QStringLiteral("cmdWrit"), QStringLiteral("&Write"));
+    cmdDone = MdlgButn(this, this, QStringLiteral("cmdDone"), QStringLiteral("&Done"));
     vb->addWidget(cmdRead);
     vb->addWidget(cmdWrit);
     vb->addWidget(cmdDone);
     bot->addLayout(vb);
-    auto *pnlMbus = new QGroupBox(QStringLiteral("Result"), this);
-    pnlMbus->setObjectName(QStringLiteral("pnlMbus"));
-    auto *pm = new QVBoxLayout(pnlMbus);
-    lblMbusStat = Labl(pnlMbus, QStringLiteral("lblMbusStat"));
-    lblMbusStat->setWordWrap(true);
-    lblMbusStat->setMinimumSize(fontMetrics().horizontalAdvance(QStringLiteral("Please wait for I/O to complete.")) + 8,
-                                2 * fontMetrics().lineSpacing() + 4);
-    lblMbusTime = Labl(pnlMbus, QStringLiteral("lblMbusTime"));
-    pm->addWidget(lblMbusStat);
-    pm->addWidget(lblMbusTime);
+    auto *pnlMbus = MdlgMbusPnl(this);
+    lblMbusStat = pnlMbus->findChild<QLabel *>(QStringLiteral("lblMbusStat"));
+    lblMbusTime = pnlMbus->findChild<QLabel *>(QStringLiteral("lblMbusTime"));
     bot->addWidget(pnlMbus, 1);
     lay->addLayout(bot);
-    lblNote = Labl(this, QStringLiteral("lblNote"));
+    lblNote = MdlgLabl(this, QStringLiteral("lblNote"));
     lblNote->setWordWrap(true);
     lblNote->setMinimumHeight(2 * fontMetrics().lineSpacing() + 4);
     lay->addWidget(lblNote);
@@ -147,19 +113,13 @@ frmAnalysis::frmAnalysis(QWidget *parent) : QWidget(parent)
     connect(cmdCpAz, &QPushButton::clicked, this, [this] { cmdCpAz_Click(); });
     connect(cmdDone, &QPushButton::clicked, this, [this] { cmdDone_Click(); });
     for (auto [s, bStrm] : {std::pair{spnCpMt, false}, std::pair{spnCpSm, true}}) {
-        QScrollBar *sb = s;
         const bool b = bStrm;
-        connect(sb, &QScrollBar::valueChanged, this, [this, sb, b](int v) {
-            if (v == 1)
-                return;
-            sb->blockSignals(true);
-            sb->setValue(1);
-            sb->blockSignals(false);
-            // The upper arrow counts up.
-            if (FocusValidate(b ? txtCpSm : txtCpMt, cmdDone))
-                return;
-            CpStep(b, v < 1 ? 1 : -1);
-        });
+        auto step = [this, b](int n) {
+            if (!FocusValidate(b ? txtCpSm : txtCpMt, cmdDone))
+                CpStep(b, n);
+        };
+        connect(s, &SpinArrw::SpinUp, this, [step] { step(1); });
+        connect(s, &SpinArrw::SpinDown, this, [step] { step(-1); });
     }
     CpBind(txtCpMt, false);
     CpBind(txtCpSm, true);

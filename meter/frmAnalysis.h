@@ -13,7 +13,7 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QScrollBar;
+class SpinArrw;
 
 class frmAnalysis : public QWidget {
     Q_OBJECT
@@ -57,8 +57,8 @@ private:
     std::array<QLabel *, CmptCount> lblMolf_T{};
     QLineEdit *txtCpMt = nullptr;
     QLineEdit *txtCpSm = nullptr;
-    QScrollBar *spnCpMt = nullptr;
-    QScrollBar *spnCpSm = nullptr;
+    SpinArrw *spnCpMt = nullptr;
+    SpinArrw *spnCpSm = nullptr;
     QWidget *pnlCpSm = nullptr;
     QPushButton *cmdCpAz = nullptr;
     QPushButton *cmdRead = nullptr;

@@ -5,6 +5,7 @@
 #include "FormUtil.h"
 #include "IsclTabl.h"
 #include "MdlType.h"
+#include "MdlgUtil.h"
 #include "MsgBox.h"
 #include "NumText.h"
 #include "PjctData.h"
@@ -40,15 +41,6 @@ void Bold(QWidget *w, bool b)
     w->setFont(f);
 }
 
-QLabel *Labl(QWidget *parent, const QString &sName, const QString &sText = QString())
-{
-    auto *l = new QLabel(sText, parent);
-    if (!sName.isEmpty())
-        l->setObjectName(sName);
-    l->setTextFormat(Qt::PlainText);
-    return l;
-}
-
 const QString NmetNote = QStringLiteral("A number between 0.0000 and 0.0255.");
 } // namespace
 
@@ -81,7 +73,7 @@ frmCnfgAnlz::frmCnfgAnlz(QWidget *parent) : QDialog(parent)
         f.setBold(true);
         ckbCmpt[i]->setMinimumWidth(QFontMetrics(f).horizontalAdvance(QStringLiteral("  24")) + 24);
         ckbCmpt[i]->installEventFilter(this);
-        lblCmpt[i] = Labl(pnlCfAz[0], QStringLiteral("lblCmpt(%1)").arg(i), CmptName(i));
+        lblCmpt[i] = MdlgLabl(pnlCfAz[0], QStringLiteral("lblCmpt(%1)").arg(i), CmptName(i));
         lblCmpt[i]->setMinimumWidth(QFontMetrics(f).horizontalAdvance(CmptName(i)) + 4);
         lblCmpt[i]->installEventFilter(this);
         gc->addWidget(ckbCmpt[i], i % 8, 2 * (i / 8));
@@ -91,7 +83,7 @@ frmCnfgAnlz::frmCnfgAnlz(QWidget *parent) : QDialog(parent)
     t0->addLayout(gc);
     auto *h0 = new QHBoxLayout;
     auto *vm = new QVBoxLayout;
-    vm->addWidget(Labl(pnlCfAz[0], QString(), QStringLiteral("Component map")));
+    vm->addWidget(MdlgLabl(pnlCfAz[0], QString(), QStringLiteral("Component map")));
     txtCmap = new QLineEdit(pnlCfAz[0]);
     txtCmap->setObjectName(QStringLiteral("txtCmap"));
     txtCmap->setReadOnly(true);
@@ -100,7 +92,7 @@ frmCnfgAnlz::frmCnfgAnlz(QWidget *parent) : QDialog(parent)
     vm->addWidget(txtCmap);
     h0->addLayout(vm);
     auto *vn = new QVBoxLayout;
-    vn->addWidget(Labl(pnlCfAz[0], QString(), QStringLiteral("Normalization total error tolerance")));
+    vn->addWidget(MdlgLabl(pnlCfAz[0], QString(), QStringLiteral("Normalization total error tolerance")));
     txtNmet = new QLineEdit(pnlCfAz[0]);
     txtNmet->setObjectName(QStringLiteral("txtNmet"));
     txtNmet->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("0.00000000")) + 12);
@@ -117,11 +109,11 @@ frmCnfgAnlz::frmCnfgAnlz(QWidget *parent) : QDialog(parent)
 
     // Tab 1: slots and streams.
     auto *g1 = new QGridLayout(pnlCfAz[1]);
-    g1->addWidget(Labl(pnlCfAz[1], QString(), QStringLiteral("Slot precision")), 0, 0, 1, 4);
-    g1->addWidget(Labl(pnlCfAz[1], QString(), QStringLiteral("Analysis")), 0, 4);
-    g1->addWidget(Labl(pnlCfAz[1], QString(), QStringLiteral("Stream assignment")), 0, 5, 1, 3);
+    g1->addWidget(MdlgLabl(pnlCfAz[1], QString(), QStringLiteral("Slot precision")), 0, 0, 1, 4);
+    g1->addWidget(MdlgLabl(pnlCfAz[1], QString(), QStringLiteral("Analysis")), 0, 4);
+    g1->addWidget(MdlgLabl(pnlCfAz[1], QString(), QStringLiteral("Stream assignment")), 0, 5, 1, 3);
     for (int i = 1; i <= 4; ++i) {
-        cptZprc[i] = Labl(pnlCfAz[1], QStringLiteral("cptZprc(%1)").arg(i), QStringLiteral("Slot %1").arg(i));
+        cptZprc[i] = MdlgLabl(pnlCfAz[1], QStringLiteral("cptZprc(%1)").arg(i), QStringLiteral("Slot %1").arg(i));
         g1->addWidget(cptZprc[i], i, 0);
         for (int j : {i, i + 10}) {
             optZprc[j] = new QRadioButton(j > 10 ? QStringLiteral("High") : QStringLiteral("Low"), pnlCfAz[1]);
@@ -141,10 +133,10 @@ frmCnfgAnlz::frmCnfgAnlz(QWidget *parent) : QDialog(parent)
         g1->addWidget(shpZprc[i], i, 3);
         // The mark of a high slot spans the slot and its extension.
         g1->addWidget(shpZprc[i + 10], i, 3, i < 4 ? 2 : 1, 1);
-        lblAzId[i] = Labl(pnlCfAz[1], QStringLiteral("lblAzId(%1)").arg(i));
+        lblAzId[i] = MdlgLabl(pnlCfAz[1], QStringLiteral("lblAzId(%1)").arg(i));
         lblAzId[i]->setAlignment(Qt::AlignCenter);
         g1->addWidget(lblAzId[i], i, 4);
-        cptZslt[i] = Labl(pnlCfAz[1], QStringLiteral("cptZslt(%1)").arg(i), QStringLiteral("Stream %1").arg(i));
+        cptZslt[i] = MdlgLabl(pnlCfAz[1], QStringLiteral("cptZslt(%1)").arg(i), QStringLiteral("Stream %1").arg(i));
         g1->addWidget(cptZslt[i], i, 5);
         cboZslt[i] = new QComboBox(pnlCfAz[1]);
         cboZslt[i]->setObjectName(QStringLiteral("cboZslt(%1)").arg(i));
@@ -152,13 +144,13 @@ frmCnfgAnlz::frmCnfgAnlz(QWidget *parent) : QDialog(parent)
         cboZslt[i]->installEventFilter(this);
         connect(cboZslt[i], &QComboBox::activated, this, [this, i] { ZsltClck(i); });
         g1->addWidget(cboZslt[i], i, 6);
-        lblZslt[i] = Labl(pnlCfAz[1], QStringLiteral("lblZslt(%1)").arg(i));
+        lblZslt[i] = MdlgLabl(pnlCfAz[1], QStringLiteral("lblZslt(%1)").arg(i));
         lblZslt[i]->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("Slot 4, High precision")) + 4);
         g1->addWidget(lblZslt[i], i, 7);
     }
 
     auto *bot = new QHBoxLayout;
-    lblNote = Labl(this, QStringLiteral("lblNote"));
+    lblNote = MdlgLabl(this, QStringLiteral("lblNote"));
     lblNote->setWordWrap(true);
     lblNote->setMinimumHeight(2 * fontMetrics().lineSpacing() + 4);
     bot->addWidget(lblNote, 1);

@@ -7,6 +7,7 @@
 #include "FormName.h"
 #include "FormUtil.h"
 #include "MdlType.h"
+#include "MdlgUtil.h"
 #include "MsgBox.h"
 #include "PjctData.h"
 #include "RegBlk.h"
@@ -74,15 +75,6 @@ void Cell(QTableWidget *g, int r, int c, const QString &s, bool bRight, const QC
     g->setItem(r, c, it);
 }
 
-QPushButton *Butn(QWidget *parent, QObject *fltr, const QString &sName, const QString &sText)
-{
-    auto *b = new QPushButton(sText, parent);
-    b->setObjectName(sName);
-    b->setAutoDefault(false);
-    b->installEventFilter(fltr);
-    return b;
-}
-
 bool TwoReg(int16_t d) { return d > 0 && d <= DictCnt && (DictList[size_t(d)].FlagA & DictFlagATwoReg); }
 } // namespace
 
@@ -115,9 +107,9 @@ frmCnfgRkiv::frmCnfgRkiv(QWidget *parent) : QDialog(parent)
         h->addStretch(1);
         v->addLayout(h);
         auto *hb = new QHBoxLayout;
-        cmdRkOp[f] = Butn(pnlRkFi[f], this, QStringLiteral("cmdRkOp(%1)").arg(f), QStringLiteral("Op&tions"));
-        cmdAcmK[f] = Butn(pnlRkFi[f], this, QStringLiteral("cmdAcmK(%1)").arg(f), QStringLiteral("A&ccumulator Select"));
-        cmdAddr[f] = Butn(pnlRkFi[f], this, QStringLiteral("cmdAddr(%1)").arg(f), QStringLiteral("  Modbus &Addresses"));
+        cmdRkOp[f] = MdlgButn(pnlRkFi[f], this, QStringLiteral("cmdRkOp(%1)").arg(f), QStringLiteral("Op&tions"));
+        cmdAcmK[f] = MdlgButn(pnlRkFi[f], this, QStringLiteral("cmdAcmK(%1)").arg(f), QStringLiteral("A&ccumulator Select"));
+        cmdAddr[f] = MdlgButn(pnlRkFi[f], this, QStringLiteral("cmdAddr(%1)").arg(f), QStringLiteral("  Modbus &Addresses"));
         for (QPushButton *b : {cmdRkOp[f], cmdAcmK[f], cmdAddr[f]})
             hb->addWidget(b);
         hb->addStretch(1);
@@ -152,9 +144,9 @@ frmCnfgRkiv::frmCnfgRkiv(QWidget *parent) : QDialog(parent)
     }
     vc->addWidget(tabRkFi);
     auto *hm = new QHBoxLayout;
-    cmdMvUp = Butn(pnlRkCf, this, QStringLiteral("cmdMvUp"), QStringLiteral("Move &Up"));
-    cmdMvDn = Butn(pnlRkCf, this, QStringLiteral("cmdMvDn"), QStringLiteral("Move &Down"));
-    cmdRmvI = Butn(pnlRkCf, this, QStringLiteral("cmdRmvI"), QStringLiteral("&Remove Item ==>"));
+    cmdMvUp = MdlgButn(pnlRkCf, this, QStringLiteral("cmdMvUp"), QStringLiteral("Move &Up"));
+    cmdMvDn = MdlgButn(pnlRkCf, this, QStringLiteral("cmdMvDn"), QStringLiteral("Move &Down"));
+    cmdRmvI = MdlgButn(pnlRkCf, this, QStringLiteral("cmdRmvI"), QStringLiteral("&Remove Item ==>"));
     for (QPushButton *b : {cmdMvUp, cmdMvDn, cmdRmvI}) {
         b->setEnabled(false);
         hm->addWidget(b);
@@ -176,14 +168,14 @@ frmCnfgRkiv::frmCnfgRkiv(QWidget *parent) : QDialog(parent)
     grdDict = Grid(pnlDict, QStringLiteral("grdDict"), {QStringLiteral("Reg"), QStringLiteral("Description")}, {510, 4800});
     grdDict->setMinimumSize(400, 320);
     vd->addWidget(grdDict);
-    cmdInsI = Butn(pnlDict, this, QStringLiteral("cmdInsI"), QStringLiteral("<== &Insert Item"));
+    cmdInsI = MdlgButn(pnlDict, this, QStringLiteral("cmdInsI"), QStringLiteral("<== &Insert Item"));
     cmdInsI->setEnabled(false);
     vd->addWidget(cmdInsI, 0, Qt::AlignLeft);
     vr->addWidget(pnlDict, 1);
     auto *hk = new QHBoxLayout;
     hk->addStretch(1);
-    cmdOkOk = Butn(this, this, QStringLiteral("cmdOkOk"), QStringLiteral("&OK"));
-    cmdCncl = Butn(this, this, QStringLiteral("cmdCncl"), QStringLiteral("&Cancel"));
+    cmdOkOk = MdlgButn(this, this, QStringLiteral("cmdOkOk"), QStringLiteral("&OK"));
+    cmdCncl = MdlgButn(this, this, QStringLiteral("cmdCncl"), QStringLiteral("&Cancel"));
     hk->addWidget(cmdOkOk);
     hk->addWidget(cmdCncl);
     vr->addLayout(hk);

@@ -7,6 +7,7 @@
 #include "FormName.h"
 #include "FormUtil.h"
 #include "MbusUtil.h"
+#include "MdlgUtil.h"
 #include "MdlType.h"
 #include "MsgBox.h"
 #include "NumText.h"
@@ -27,22 +28,6 @@
 namespace {
 QString Num(float x) { return SnglText(x, Appl.DcmlSymb); }
 
-QLabel *Labl(QWidget *parent, const QString &sName, const QString &sText = QString())
-{
-    auto *l = new QLabel(sText, parent);
-    l->setObjectName(sName);
-    l->setTextFormat(Qt::PlainText);
-    return l;
-}
-
-QPushButton *Butn(QWidget *parent, const QString &sName, const QString &sText)
-{
-    auto *b = new QPushButton(sText, parent);
-    b->setObjectName(sName);
-    b->setAutoDefault(false);
-    b->installEventFilter(parent);
-    return b;
-}
 } // namespace
 
 frmCrvg::frmCrvg(QWidget *parent) : QWidget(parent)
@@ -55,13 +40,13 @@ frmCrvg::frmCrvg(QWidget *parent) : QWidget(parent)
     auto *lay = new QVBoxLayout(this);
     auto *top = new QHBoxLayout;
     auto *grid = new QGridLayout;
-    grid->addWidget(Labl(this, QStringLiteral("lblItem"), QStringLiteral("No.")), 0, 0);
-    lblFctr = Labl(this, QStringLiteral("lblFctr"));
+    grid->addWidget(MdlgLabl(this, QStringLiteral("lblItem"), QStringLiteral("No.")), 0, 0);
+    lblFctr = MdlgLabl(this, QStringLiteral("lblFctr"));
     grid->addWidget(lblFctr, 0, 1);
-    grid->addWidget(Labl(this, QStringLiteral("lblRate"), QStringLiteral("Flow rate")), 0, 2);
+    grid->addWidget(MdlgLabl(this, QStringLiteral("lblRate"), QStringLiteral("Flow rate")), 0, 2);
     const int nBoxW = fontMetrics().horizontalAdvance(QStringLiteral("-0.0000000E+00")) + 12;
     for (int k = 1; k <= CrvgPoinCount; ++k) {
-        auto *n = Labl(this, QStringLiteral("lblMfip(%1)").arg(k), QString::number(k));
+        auto *n = MdlgLabl(this, QStringLiteral("lblMfip(%1)").arg(k), QString::number(k));
         n->setAlignment(Qt::AlignCenter);
         grid->addWidget(n, k, 0);
         txtFctr[k] = new QLineEdit(this);
@@ -77,38 +62,31 @@ frmCrvg::frmCrvg(QWidget *parent) : QWidget(parent)
     }
     top->addLayout(grid);
     auto *side = new QVBoxLayout;
-    lblUnit = Labl(this, QStringLiteral("lblUnit"));
-    lblKfUn = Labl(this, QStringLiteral("lblKfUn"));
+    lblUnit = MdlgLabl(this, QStringLiteral("lblUnit"));
+    lblKfUn = MdlgLabl(this, QStringLiteral("lblKfUn"));
     side->addWidget(lblUnit);
     side->addWidget(lblKfUn);
     auto *butn = new QHBoxLayout;
-    cmdRead = Butn(this, QStringLiteral("cmdRead"), QStringLiteral("&Read"));
-    cmdWrit = Butn(this, QStringLiteral("cmdWrit"), QStringLiteral("&Write"));
+    cmdRead = MdlgButn(this, this, QStringLiteral("cmdRead"), QStringLiteral("&Read"));
+    cmdWrit = MdlgButn(this, this, QStringLiteral("cmdWrit"), QStringLiteral("&Write"));
     butn->addWidget(cmdRead);
     butn->addWidget(cmdWrit);
     side->addLayout(butn);
-    auto *pnlMbus = new QGroupBox(QStringLiteral("Result"), this);
-    pnlMbus->setObjectName(QStringLiteral("pnlMbus"));
-    auto *pm = new QVBoxLayout(pnlMbus);
-    lblMbusStat = Labl(pnlMbus, QStringLiteral("lblMbusStat"));
-    lblMbusStat->setWordWrap(true);
-    lblMbusStat->setMinimumSize(fontMetrics().horizontalAdvance(QStringLiteral("Please wait for I/O to complete.")) + 8,
-                                2 * fontMetrics().lineSpacing() + 4);
-    lblMbusTime = Labl(pnlMbus, QStringLiteral("lblMbusTime"));
+    auto *pnlMbus = MdlgMbusPnl(this);
+    lblMbusStat = pnlMbus->findChild<QLabel *>(QStringLiteral("lblMbusStat"));
+    lblMbusTime = pnlMbus->findChild<QLabel *>(QStringLiteral("lblMbusTime"));
     lblMbusTime->hide();
-    pm->addWidget(lblMbusStat);
-    pm->addWidget(lblMbusTime);
     side->addWidget(pnlMbus);
-    cmdDone = Butn(this, QStringLiteral("cmdDone"), QStringLiteral("&Done"));
+    cmdDone = MdlgButn(this, this, QStringLiteral("cmdDone"), QStringLiteral("&Done"));
     side->addWidget(cmdDone);
     side->addStretch(1);
     top->addLayout(side);
     lay->addLayout(top);
-    lblNote = Labl(this, QStringLiteral("lblNote"));
+    lblNote = MdlgLabl(this, QStringLiteral("lblNote"));
     lblNote->setWordWrap(true);
     lblNote->setMinimumHeight(2 * fontMetrics().lineSpacing() + 4);
     lay->addWidget(lblNote);
-    lblHelp = Labl(this, QStringLiteral("lblHelp"));
+    lblHelp = MdlgLabl(this, QStringLiteral("lblHelp"));
     lay->addWidget(lblHelp);
     connect(cmdRead, &QPushButton::clicked, this, [this] { cmdRead_Click(); });
     connect(cmdWrit, &QPushButton::clicked, this, [this] { cmdWrit_Click(); });

@@ -7,6 +7,7 @@
 #include "PjctData.h"
 #include "RegBlk.h"
 #include "RkivTabl.h"
+#include "SpinArrw.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -14,7 +15,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -111,12 +111,8 @@ frmRkivAddr::frmRkivAddr(QWidget *parent) : QDialog(parent)
     txtRkAg->setObjectName(QStringLiteral("txtRkAg"));
     txtRkAg->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 12);
     ha->addWidget(txtRkAg);
-    spnRkAg = new QScrollBar(Qt::Vertical, this);
+    spnRkAg = new SpinArrw(this);
     spnRkAg->setObjectName(QStringLiteral("spnRkAg"));
-    spnRkAg->setRange(0, 2);
-    spnRkAg->setValue(1);
-    spnRkAg->setPageStep(1);
-    spnRkAg->setFixedHeight(spnRkAg->sizeHint().width() * 2);
     ha->addWidget(spnRkAg);
     ha->addStretch(1);
     lay->addLayout(ha);
@@ -134,16 +130,12 @@ frmRkivAddr::frmRkivAddr(QWidget *parent) : QDialog(parent)
     lay->addWidget(cmdClos, 0, Qt::AlignRight);
     lay->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(spnRkAg, &QScrollBar::valueChanged, this, [this](int v) {
-        if (v == 1)
-            return;
-        spnRkAg->blockSignals(true);
-        spnRkAg->setValue(1);
-        spnRkAg->blockSignals(false);
-        if (FocusValidate(txtRkAg, cmdClos))
-            return;
-        AgeStep(v < 1 ? 1 : -1);
-    });
+    auto step = [this](int n) {
+        if (!FocusValidate(txtRkAg, cmdClos))
+            AgeStep(n);
+    };
+    connect(spnRkAg, &SpinArrw::SpinUp, this, [step] { step(1); });
+    connect(spnRkAg, &SpinArrw::SpinDown, this, [step] { step(-1); });
     FieldHooks h;
     h.LostFocus = [this] {
         int16_t n16 = 0;

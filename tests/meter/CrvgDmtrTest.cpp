@@ -15,7 +15,7 @@ CrvgCnfg &Curv(int m, int s) { return MetrCnfg[m - 1].Strm[s - 1].Crvg; }
 
 TEST_F(Crvg, WordingAmbiguityAndEntries)
 {
-    Clss(3, 0x01, 2);
+    MetrClssSet(3, 0x01, 2);
     MetrCnfg[2].Strm[1].Opts |= 0x100;
     CurrMetr = 3;
     CurrStrm = 2;
@@ -72,7 +72,7 @@ TEST_F(Crvg, WordingAmbiguityAndEntries)
 TEST_F(Crvg, MeterFactorWordingOnASingleStreamType)
 {
     New(QStringLiteral("16 Meters, 1 Stream (Firmware 2.07)"));
-    Clss(1, 0x01, 2);
+    MetrClssSet(1, 0x01, 2);
     CurrMetr = 1;
     CurrStrm = 1;
     Curv(1, 1) = {};
@@ -98,7 +98,7 @@ using Dmtr = MdlgTest;
 
 TEST_F(Dmtr, TypeChangeResetsAndRowsFollowTheType)
 {
-    Clss(2, 0x00, 2);
+    MetrClssSet(2, 0x00, 2);
     CurrMetr = 2;
     MetrCnfgRec &mc = MetrCnfg[1];
     mc.DmtrType = 1;

@@ -1,7 +1,8 @@
 #pragma once
-// A project of a chosen module type with its reference tables, from the program's start-up state.
+// The meter dialogs' tests: the meter window's fixture with a new project of a module type named
+// by its menu text.
 #include "ApplGlob.h"
-#include "ApplTest.h"
+#include "MetrTestEnv.h"
 #include "MdlType.h"
 #include "MetrClss.h"
 #include "MsysInfo.h"
@@ -32,17 +33,14 @@ inline int MdlTOf(const QString &sPtfm, int32_t nFirm, int nStrs)
     return -1;
 }
 
-class MdlgTest : public ApplTest {
+class MdlgTest : public MetrWndwTest {
 protected:
     void SetUp() override
     {
-        ApplTest::SetUp();
-        MsysInit();
-        DnsUInit();
-        PtfmInit();
-        ASSERT_TRUE(MdlTLoad(QStringLiteral(QMX_BIN_DIR "/ProcType.dat")));
+        MetrWndwTest::SetUp();
         New(QStringLiteral("16 Meters, 4 Streams (Firmware 2.07)"));
     }
+    using MetrWndwTest::New;
     void New(const QString &sType)
     {
         const int t = MdlTNamed(sType);
@@ -56,15 +54,6 @@ protected:
         ASSERT_GE(t, 1);
         PjctNew(t);
         PjctChngFlag = false;
-    }
-    // Meter m reclassified (and reset to the class's defaults the way the meter window does).
-    static void Clss(int m, int16_t nWord, int16_t nGrup)
-    {
-        MetrCnfgRec &mc = MetrCnfg[m - 1];
-        mc.Clss.ClssWord = nWord;
-        mc.Clss.PrdGrup = nGrup;
-        ClassDcod(mc.Clss);
-        UnitDflt(mc.Unit, MdlTCurr.MdlTIndx, mc.Clss);
     }
 };
 

@@ -28,7 +28,7 @@ using MetrDlgs = MdlgTest;
 TEST_F(MetrDlgs, ScalingRowsFollowTheClassification)
 {
     // SI liquid differential meter, flow-rate input, API gravity.
-    Clss(3, 0x10 | 0x08, 2);
+    MetrClssSet(3, 0x10 | 0x08, 2);
     MetrIsclRows(3);
     EXPECT_EQ(Rows().toStdString(),
               "0 Temperature (\u00B0C) -75..500 -273.15..327.67\n"
@@ -38,7 +38,7 @@ TEST_F(MetrDlgs, ScalingRowsFollowTheClassification)
               "4 Water content (%) 0..100 0..0 nofloat");
 
     // US gas differential meter, differential-pressure input.
-    Clss(3, 0x02, 0);
+    MetrClssSet(3, 0x02, 0);
     MetrIsclRows(3);
     EXPECT_EQ(Rows().toStdString(),
               "0 Temperature (\u00B0F) -103..932 -327.68..327.67\n"
@@ -47,12 +47,12 @@ TEST_F(MetrDlgs, ScalingRowsFollowTheClassification)
 
     // A liquid linear meter before 2.05 has no primary-input row; from 2.05 a pulse frequency.
     NewOf(QStringLiteral("1756"), 0x203, 1);
-    Clss(1, 0x01, 2);
+    MetrClssSet(1, 0x01, 2);
     MetrIsclRows(1);
     ASSERT_EQ(IsclItem.size(), 4);
     EXPECT_EQ(IsclItem[2].Labl, QStringLiteral("Density"));
     NewOf(QStringLiteral("1756"), 0x205, 1);
-    Clss(1, 0x01, 2);
+    MetrClssSet(1, 0x01, 2);
     MetrIsclRows(1);
     ASSERT_EQ(IsclItem.size(), 5);
     EXPECT_EQ(IsclItem[2].Labl + IsclItem[2].Unit, QStringLiteral("Pulse frequencyHz"));
@@ -108,7 +108,7 @@ TEST_F(MetrDlgs, OptionMasksFollowClassAndFirmware)
     };
     for (const Case &c : cases) {
         NewOf(QString::fromLatin1(c.ptfm), c.firm, c.strs);
-        Clss(1, c.word, c.grup);
+        MetrClssSet(1, c.word, c.grup);
         BmapDefn d;
         MetrOptsDefn(d, c.k, 1, 1);
         EXPECT_EQ(d.EditMask, c.mask) << std::hex << c.firm << " " << c.word << " " << int(c.k);
@@ -159,7 +159,7 @@ void OnEditor(std::function<void(QWidget *)> fAct, int nTries = 200)
 TEST_F(MetrDlgs, OptionEditorStoresIntoTheWordShown)
 {
     NewOf(QStringLiteral("1756"), 0x204, 4);
-    Clss(3, 0x00, 2);
+    MetrClssSet(3, 0x00, 2);
     CurrMetr = 3;
     QWidget owner;
     MetrCnfg[2].CalcOpts = 0x4;  // radius taps
@@ -183,7 +183,7 @@ TEST_F(MetrDlgs, OptionEditorStoresIntoTheWordShown)
 
     // A view-only editor offers only Close.
     NewOf(QStringLiteral("1756"), 0x200, 4);
-    Clss(1, 0x01, 0);
+    MetrClssSet(1, 0x01, 0);
     CurrMetr = 1;
     OnEditor([](QWidget *w) {
         auto *b = w->findChild<QPushButton *>(QStringLiteral("cmdOkOk"));
