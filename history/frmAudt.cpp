@@ -3,6 +3,7 @@
 #include "ApplGlob.h"
 #include "CommCnct.h"
 #include "EntryUtil.h"
+#include "FormName.h"
 #include "FormUtil.h"
 #include "HistCtrl.h"
 #include "LinkState.h"
@@ -48,13 +49,13 @@ const MetrOnlnRec &Onln() { return MetrOnln[size_t(std::clamp<int>(CurrMetr, 1, 
 
 void AudtFormReg()
 {
-    FormMakerSet(QStringLiteral("frmAudt"), [] { return new frmAudt; });
-    FormMakerSet(QStringLiteral("frmAudtDetl"), [] { return new frmAudtDetl; });
+    FormMakerSet(FormName::frmAudt, [] { return new frmAudt; });
+    FormMakerSet(FormName::frmAudtDetl, [] { return new frmAudtDetl; });
 }
 
 frmAudt::frmAudt(QWidget *pParent) : QWidget(pParent)
 {
-    setObjectName(QStringLiteral("frmAudt"));
+    setObjectName(FormName::frmAudt);
     setWindowTitle(QStringLiteral("Meter Audit Scan"));
     setAttribute(Qt::WA_DeleteOnClose);
 
@@ -462,7 +463,7 @@ void frmAudt::CmdDetl()
     if (FocusTest(cmdDetl))
         return;
     AudtDetlOwnr = this;
-    auto *d = qobject_cast<frmAudtDetl *>(FormOpen(QStringLiteral("frmAudtDetl")));
+    auto *d = qobject_cast<frmAudtDetl *>(FormOpen(FormName::frmAudtDetl));
     if (d && d->gnOvfl > 0)
         MsgBox(QStringLiteral("Need %1 more items in AudtDetl.").arg(d->gnOvfl));
     WaitEnbl(this);

@@ -3,6 +3,7 @@
 #include "ApplGlob.h"
 #include "CommCnct.h"
 #include "EntryUtil.h"
+#include "FormName.h"
 #include "FormUtil.h"
 #include "HistCtrl.h"
 #include "LinkState.h"
@@ -60,12 +61,12 @@ bool Sesn() { return FirmVrsn >= 0x206; }
 
 void EvlgFormReg()
 {
-    FormMakerSet(QStringLiteral("frmEvlg"), [] { return new frmEvlg; });
+    FormMakerSet(FormName::frmEvlg, [] { return new frmEvlg; });
 }
 
 frmEvlg::frmEvlg(QWidget *pParent) : QWidget(pParent)
 {
-    setObjectName(QStringLiteral("frmEvlg"));
+    setObjectName(FormName::frmEvlg);
     setWindowTitle(QStringLiteral("Event Log"));
     setAttribute(Qt::WA_DeleteOnClose);
 

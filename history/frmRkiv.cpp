@@ -3,6 +3,7 @@
 #include "ApplGlob.h"
 #include "CommCnct.h"
 #include "EntryUtil.h"
+#include "FormName.h"
 #include "FormUtil.h"
 #include "HistCtrl.h"
 #include "LinkState.h"
@@ -75,13 +76,13 @@ QGroupBox *Fram(QWidget *p, const char *sName, const char *sText, QWidget *pCtrl
 
 void RkivFormReg()
 {
-    FormMakerSet(QStringLiteral("frmRkiv"), [] { return new frmRkiv; });
-    FormMakerSet(QStringLiteral("frmArbi"), [] { return new frmArbi; });
+    FormMakerSet(FormName::frmRkiv, [] { return new frmRkiv; });
+    FormMakerSet(FormName::frmArbi, [] { return new frmArbi; });
 }
 
 frmRkiv::frmRkiv(QWidget *pParent) : QWidget(pParent)
 {
-    setObjectName(QStringLiteral("frmRkiv"));
+    setObjectName(FormName::frmRkiv);
     setWindowTitle(QStringLiteral("Meter Archive"));
     setAttribute(Qt::WA_DeleteOnClose);
 
@@ -690,7 +691,7 @@ void frmRkiv::GridClck(int r, int c)
             RkivAlrmShow(colm.Valu[size_t(r)].Lng());
         else if (def.Mult && ArbiOpen == 0) {
             ArbiValu = colm.Valu[size_t(r)].Lng();
-            FormOpen(QStringLiteral("frmArbi"));
+            FormOpen(FormName::frmArbi);
         }
     }
 }

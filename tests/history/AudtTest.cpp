@@ -62,8 +62,6 @@ protected:
         delete m_w.data();
         m_audt.reset();
         m_link.Stop();
-        for (int16_t &c : MenuLockCntr)
-            c = 0;
         SiteImage = SiteImageRec{};
         RkivFixt::TearDown();
     }

@@ -55,9 +55,6 @@ protected:
         delete m_w.data();
         m_rkiv.reset();
         m_link.Stop();
-        MenuLockCntr[0] = 0;
-        for (int16_t &c : MenuLockCntr)
-            c = 0;
         SiteImage = SiteImageRec{};
         RkivFixt::TearDown();
     }
