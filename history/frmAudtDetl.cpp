@@ -302,15 +302,11 @@ void frmAudtDetl::AudtDetlStep(int nStep)
 
 void frmAudtDetl::AscnLost()
 {
-    const auto n = SlctNmbr(txtAscn->text(), 1, AudtScanCnt);
-    if (!n) {
-        MsgBox(QStringLiteral("Value must lie between 1 and %1.").arg(AudtScanCnt));
-        FocusBack(txtAscn);
-        return;
+    if (const auto n = BoxTake(txtAscn, 1, AudtScanCnt)) {
+        AudtScanSlct = int16_t(*n);
+        txtAscn->setText(QString::number(*n));
+        Form_Rfsh();
     }
-    AudtScanSlct = int16_t(*n);
-    txtAscn->setText(QString::number(*n));
-    Form_Rfsh();
 }
 
 void frmAudtDetl::AnlzShow()
