@@ -5,6 +5,7 @@
 #include "PjctXfer.h"
 #include "PrntCnfg.h"
 #include "PrvrXfer.h"
+#include "SiteForm.h"
 #include "XferTran.h"
 #include "frmMain_MDI.h"
 #include "frmMbusMstr.h"
@@ -20,4 +21,5 @@ void ApplBind()
     XferBind();
     CnctPoll.PrvrPoll = PrvrPoll;
     PjctXferBind();
+    SiteFormReg();
 }
