@@ -10,6 +10,7 @@
 #include "PlcgTabl.h"
 #include "SiteEntr.h"
 #include "UnitUtil.h"
+#include "IsclTabl.h"
 #include "frmBmap.h"
 #include "frmEnum.h"
 
@@ -537,17 +538,17 @@ bool PrvrVlmtEntr(int16_t t, const QString &sText, QString &sMsg)
     return true;
 }
 
-QList<PrvrIsclRow> PrvrIsclRows()
+QList<IsclItemRec> PrvrIsclRows()
 {
     const MsysInfoRec &r = Row();
     const int32_t o = PrvrCnfg.Opts;
     const auto Bit = [o](int b) { return ((o >> b) & 1) != 0; };
     const QString sPres = r.PrsUnit + QLatin1Char('g');
-    QList<PrvrIsclRow> a;
+    QList<IsclItemRec> a;
     const auto Temp = [&](int16_t i, const QString &s) {
-        a.append({i, s, r.TempUnit, r.TempFlotMin, r.TempFlotMax, r.TempIntgMin, r.TempIntgMax});
+        a.append({i, false, s, r.TempUnit, r.TempFlotMin, r.TempFlotMax, r.TempIntgMin, r.TempIntgMax});
     };
-    const auto Pres = [&](int16_t i, const QString &s) { a.append({i, s, sPres, 0, r.PresFlotMax, 0, r.PresIntgMax}); };
+    const auto Pres = [&](int16_t i, const QString &s) { a.append({i, false, s, sPres, 0, r.PresFlotMax, 0, r.PresIntgMax}); };
     Temp(0, (Bit(0) ? QStringLiteral("Inlet t") : QStringLiteral("T")) + QStringLiteral("emperature"));
     if (Bit(0))
         Temp(1, QStringLiteral("Outlet temperature"));
@@ -558,7 +559,7 @@ QList<PrvrIsclRow> PrvrIsclRows()
         Pres(4, QStringLiteral("Outlet pressure"));
     if (Bit(3) && PrvrCnfg.Type != 4) {
         const DnsUInfoRec &d = DnsUInfo[size_t(DnsU())];
-        a.append({5, QStringLiteral("Prover density"), d.Unit, d.Min, d.Max, 0, 0});
+        a.append({5, false, QStringLiteral("Prover density"), d.Unit, d.Min, d.Max, 0, 0});
     }
     return a;
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 struct BmapDefn;
+struct IsclItemRec;
 struct EnumDefn;
 
 // The typed fields of the prover frame, in the window's order.
@@ -72,14 +73,8 @@ QString PrvrVlmtNote(int16_t t);
 QString PrvrVlmtMsg(int16_t t);
 bool PrvrVlmtEntr(int16_t t, const QString &sText, QString &sMsg);
 
-// One process-input row of the prover: the scaling record's index, label, unit and limits.
-struct PrvrIsclRow {
-    int16_t Indx = 0;
-    QString Labl;
-    QString Unit;
-    float EntrLo = 0, EntrHi = 0, IntgLo = 0, IntgHi = 0;
-};
-QList<PrvrIsclRow> PrvrIsclRows();
+// The prover's process-input rows for the scaling editor, from its type and option bits.
+QList<IsclItemRec> PrvrIsclRows();
 
 struct PrvrCnfgRec;
 // True when the two records hold the same prover; the valid flag aside.

@@ -42,3 +42,22 @@ inline bool SiteEntrIntg(const QString &sText, int nBits, int32_t &n)
     n = int32_t(r);
     return true;
 }
+
+#include "EntryUtil.h"
+
+#include <QLineEdit>
+#include <QPointer>
+
+// FieldBind for the area's windows: a field of a window that is closing (already hidden) does not
+// check its text as the focus leaves it, so that no message comes up over a window going away and
+// no focus is handed back into it.
+inline void SiteFieldBind(QWidget *pForm, QLineEdit *pFld, FieldHooks h)
+{
+    auto fnLost = std::move(h.LostFocus);
+    QPointer<QWidget> p(pForm);
+    h.LostFocus = [p, fnLost] {
+        if (p && p->isVisible() && fnLost)
+            fnLost();
+    };
+    FieldBind(pFld, std::move(h));
+}

@@ -1,6 +1,12 @@
 #include "SiteForm.h"
 
 #include "ApplGlob.h"
+#include "IsclTabl.h"
+#include "PjctData.h"
+#include "PlcgTabl.h"
+#include "PrvrEdit.h"
+#include "frmIscl.h"
+#include "frmPlcG.h"
 #include "FormUtil.h"
 #include "LinkState.h"
 #include "MdlType.h"
@@ -29,17 +35,63 @@ bool SiteReadShow(QWidget *, int16_t nRslt)
     return nRslt == 0;
 }
 
-void SitePlcGEdit(QWidget *)
+namespace {
+
+// Hands the blocks to the PLC address-block editor; true when it closed by OK.
+bool PlcgEdit(QWidget *pForm, const QString &sCptn, int nCnt, QString (*fnName)(int16_t), int16_t (*fnSize)(int16_t),
+              const int32_t *pAddr, const QString *pPfix)
 {
-    // The PLC address-block editor comes with the meter editors.
+    PlcgParm = PlcgParmRec();
+    PlcgParm.RtrnCptn = pForm->windowTitle();
+    PlcgParm.WndwCptn = sCptn;
+    PlcgParm.BlokCnt = int16_t(nCnt);
+    for (int16_t i = 0; i < nCnt; ++i)
+        PlcgParm.Blok[size_t(i)] = {fnName(i), pAddr[i], fnSize(i)};
+    PlcgParm.PfixShow = pPfix != nullptr;
+    if (pPfix)
+        PlcgParm.TagPfix = *pPfix;
+    pForm->setCursor(Qt::WaitCursor);
+    PlcgShow(pForm);
+    pForm->unsetCursor();
+    return PlcgParm.OkRslt;
 }
 
-void PrvrIsclEdit(QWidget *)
+// Stores the addresses that the editor changed.
+template <size_t N> void PlcgTake(std::array<int32_t, N> &aAddr)
 {
-    // The process-input scaling editor comes with the meter editors.
+    for (size_t i = 0; i < N; ++i)
+        if (PlcgParm.Blok[i].Addr != aAddr[i]) {
+            aAddr[i] = PlcgParm.Blok[i].Addr;
+            PjctChng();
+        }
 }
 
-void PrvrPlcGEdit(QWidget *)
+} // namespace
+
+void SitePlcGEdit(QWidget *pForm)
 {
-    // The PLC address-block editor comes with the meter editors.
+    if (!PlcgEdit(pForm, QStringLiteral("Site PLC images"), SitePlcBlokCount, PlcASiteName, PlcASiteSize,
+                  SiteCnfg.PlcAddr.data(), &SiteCnfg.TagPfix))
+        return;
+    PlcgTake(SiteCnfg.PlcAddr);
+    if (PlcgParm.TagPfix != SiteCnfg.TagPfix) {
+        SiteCnfg.TagPfix = PlcgParm.TagPfix;
+        PjctChng();
+    }
+}
+
+void PrvrIsclEdit(QWidget *pForm)
+{
+    IsclItem = PrvrIsclRows();
+    IsclOwnr = true;
+    pForm->setCursor(Qt::WaitCursor);
+    IsclShow(pForm);
+    pForm->unsetCursor();
+}
+
+void PrvrPlcGEdit(QWidget *pForm)
+{
+    if (PlcgEdit(pForm, QStringLiteral("Prover PLC images"), PrvrPlcBlokCount, PlcAPrvrName, PlcAPrvrSize,
+                 PrvrCnfg.PlcAddr.data(), nullptr))
+        PlcgTake(PrvrCnfg.PlcAddr);
 }

@@ -275,7 +275,7 @@ frmCnfgPrvr::frmCnfgPrvr(QWidget *pParent) : QWidget(pParent)
         if (PrvrFmatSet(true, int16_t(i + 1)))
             DsplCnfg();
     });
-    FieldBind(txtVtag, {[this] { lblNote->setText(QStringLiteral("Between 1 and 16 characters.")); },
+    SiteFieldBind(this, txtVtag, {[this] { lblNote->setText(QStringLiteral("Between 1 and 16 characters.")); },
                         [this] {
                             QString sMsg;
                             if (!PrvrTagEntr(txtVtag->text(), sMsg)) {
@@ -286,7 +286,7 @@ frmCnfgPrvr::frmCnfgPrvr(QWidget *pParent) : QWidget(pParent)
                             txtVtag->setText(PrvrCnfg.Tag);
                         },
                         [] { return PrvrCnfg.Tag; }});
-    FieldBind(txtVMt1, {[this] {
+    SiteFieldBind(this, txtVMt1, {[this] {
                             if (PrvrCnfg.Type == 4)
                                 lblNote->setText(QStringLiteral("The meter to act as Master, between 1 and %1.").arg(MdlTCurr.Mtrs)
                                                  + CRLF + QStringLiteral("Must be a liquid pulse meter to be effective.") + CRLF
@@ -304,7 +304,7 @@ frmCnfgPrvr::frmCnfgPrvr(QWidget *pParent) : QWidget(pParent)
     });
     for (int f = 0; f < PrvrFldCount; ++f) {
         QLineEdit *e = txtFld[size_t(f)];
-        FieldBind(e, {[this, f] { lblNote->setText(PrvrFldNote(PrvrFld(f))); }, [this, f] { FldLost(f); },
+        SiteFieldBind(this, e, {[this, f] { lblNote->setText(PrvrFldNote(PrvrFld(f))); }, [this, f] { FldLost(f); },
                       [f] { return PrvrFldText(PrvrFld(f)); }});
     }
     connect(cmdRead, &QPushButton::clicked, this, &frmCnfgPrvr::cmdRead_Click);

@@ -10,6 +10,7 @@
 #include "MsgBox.h"
 #include "PjctData.h"
 #include "SiteEdit.h"
+#include "SiteEntr.h"
 #include "SiteForm.h"
 #include "SiteXfer.h"
 #include "XferTran.h"
@@ -232,7 +233,7 @@ frmCnfgSite::frmCnfgSite(QWidget *pParent) : QWidget(pParent)
     for (int f = 0; f < SiteFldCount; ++f) {
         const SiteFld e = SiteFld(f);
         QLineEdit *pFld = txtFld[size_t(f)];
-        FieldBind(pFld, {[this, e] { lblNote->setText(SiteFldNote(e)); },
+        SiteFieldBind(this, pFld, {[this, e] { lblNote->setText(SiteFldNote(e)); },
                          [this, e, pFld] {
                              QString sMsg;
                              if (!SiteFldEntr(e, pFld->text(), sMsg)) {

@@ -4,6 +4,7 @@
 #include "FormUtil.h"
 #include "MsgBox.h"
 #include "PrvrEdit.h"
+#include "SiteEntr.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -59,7 +60,7 @@ frmIdntPrvr::frmIdntPrvr(QWidget *pParent) : QDialog(pParent)
         QLineEdit *e = txtDvid[size_t(i)];
         StylEdit(e, false);
         e->setText(PrvrDvid(i));
-        FieldBind(e, {[this, i] { lblNote->setText(QStringLiteral("Up to %1 characters.").arg(PrvrDvidMax(i))); },
+        SiteFieldBind(this, e, {[this, i] { lblNote->setText(QStringLiteral("Up to %1 characters.").arg(PrvrDvidMax(i))); },
                       [e, i] {
                           QString sMsg;
                           if (!PrvrDvidEntr(i, e->text(), sMsg)) {

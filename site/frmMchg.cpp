@@ -178,7 +178,7 @@ frmMchg::frmMchg(QWidget *pParent) : QDialog(pParent)
     });
     for (QTableWidget *g : {grdBase, grdStrm})
         connect(g, &QTableWidget::currentCellChanged, this, [this, g] { MchgBitNote(g); });
-    FieldBind(txtStrm, {{}, [this] { txtStrm_Lost(); }, [this] { return QString::number(m_nStrm); }});
+    SiteFieldBind(this, txtStrm, {{}, [this] { txtStrm_Lost(); }, [this] { return QString::number(m_nStrm); }});
     txtStrm->installEventFilter(this);
     connect(spnStrm, &SpinPair::SpinDown, this, [this] {
         if (!FocusValidate(txtStrm, cmdClos))

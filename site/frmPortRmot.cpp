@@ -195,7 +195,7 @@ frmPortRmot::frmPortRmot(QWidget *pParent) : QDialog(pParent)
     connect(cboPwAu, &QComboBox::activated, this, [this](int i) { WordSet(14, int16_t(i)); });
 
     const auto NumbBind = [this](QLineEdit *e, int w) {
-        FieldBind(e, {{},
+        SiteFieldBind(this, e, {{},
                       [this, e, w] {
                           int32_t n = 0;
                           if (!SiteEntrIntg(e->text(), 16, n) || n < 0 || n > 255) {

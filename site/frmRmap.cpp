@@ -205,11 +205,11 @@ frmRmap::frmRmap(QWidget *pParent) : QWidget(pParent)
     lay->addWidget(lblNote);
 
     // Handlers.
-    FieldBind(txtBlok, {[this] { Note(txtBlok); }, [this] { txtBlok_Lost(); }, [this] { return QString::number(m_nBlok); }});
+    SiteFieldBind(this, txtBlok, {[this] { Note(txtBlok); }, [this] { txtBlok_Lost(); }, [this] { return QString::number(m_nBlok); }});
     txtBlok->installEventFilter(this);
     for (int r = 0; r < RowCount; ++r) {
-        FieldBind(txtDscr[size_t(r)], {{}, [this, r] { txtDscr_Lost(r); }, [this, r] { return RmapGet(RowAddr(r)).Desc; }});
-        FieldBind(txtPsrA[size_t(r)], {{}, [this, r] { txtPsrA_Lost(r); }, [this, r] {
+        SiteFieldBind(this, txtDscr[size_t(r)], {{}, [this, r] { txtDscr_Lost(r); }, [this, r] { return RmapGet(RowAddr(r)).Desc; }});
+        SiteFieldBind(this, txtPsrA[size_t(r)], {{}, [this, r] { txtPsrA_Lost(r); }, [this, r] {
                                            const RmapEntr e = RmapGet(RowAddr(r));
                                            return e.SrcReg != 0 || e.InptFlag ? QString::number(e.SrcReg) : QString();
                                        }});

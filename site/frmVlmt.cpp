@@ -6,6 +6,7 @@
 #include "NumText.h"
 #include "PjctData.h"
 #include "PrvrEdit.h"
+#include "SiteEntr.h"
 #include "ApplGlob.h"
 
 #include <QFrame>
@@ -79,7 +80,7 @@ frmVlmt::frmVlmt(QWidget *pParent) : QDialog(pParent)
         e->setProperty("Tag", QString::number(t));
         const auto Text = [t] { return SnglText(PrvrCnfg.Vlmt[size_t(t)], Appl.DcmlSymb); };
         e->setText(Text());
-        FieldBind(e, {[this, t] { lblNote->setText(PrvrVlmtNote(t)); },
+        SiteFieldBind(this, e, {[this, t] { lblNote->setText(PrvrVlmtNote(t)); },
                       [e, t, Text] {
                           QString sMsg;
                           if (!PrvrVlmtEntr(t, e->text(), sMsg)) {

@@ -5,6 +5,7 @@
 #include "SiteTestEnv.h"
 
 #include "SeamRec.h"
+#include "IsclTabl.h"
 #include "frmBmap.h"
 
 #include <functional>
@@ -206,7 +207,7 @@ TEST_F(PrvrEdit, OptionMasksAndProcessInputRows)
     Prvr(1);
     PrvrCnfg.Opts = 0x41;
     QStringList aLabl;
-    for (const PrvrIsclRow &r : PrvrIsclRows())
+    for (const IsclItemRec &r : PrvrIsclRows())
         aLabl << r.Labl;
     EXPECT_EQ(aLabl, (QStringList{QStringLiteral("Inlet temperature"), QStringLiteral("Outlet temperature"),
                                   QStringLiteral("Switch bar temperature"), QStringLiteral("Pressure")}));
