@@ -9,6 +9,7 @@
 #include "XferTran.h"
 #include "frmMain_MDI.h"
 #include "frmMbusMstr.h"
+#include "frmPrvg.h"
 
 void ApplBind()
 {
@@ -21,5 +22,9 @@ void ApplBind()
     XferBind();
     CnctPoll.PrvrPoll = PrvrPoll;
     PjctXferBind();
+<<<<<<< HEAD
     SiteFormReg();
+=======
+    PrvgFormReg();
+>>>>>>> main
 }

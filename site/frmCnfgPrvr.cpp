@@ -57,10 +57,8 @@ const PnlInfo PnlList[] = {
 
 } // namespace
 
-frmCnfgPrvr::frmCnfgPrvr(QWidget *pParent) : QWidget(pParent)
+frmCnfgPrvr::frmCnfgPrvr(QWidget *pParent) : SiteChld("frmCnfgPrvr", QStringLiteral("Prover Configuration"), true, pParent)
 {
-    setObjectName(QStringLiteral("frmCnfgPrvr"));
-    setWindowTitle(QStringLiteral("Prover Configuration"));
 
     const auto Panl = [this](const QString &sName) {
         auto *p = new QFrame(this);
@@ -320,7 +318,6 @@ frmCnfgPrvr::frmCnfgPrvr(QWidget *pParent) : QWidget(pParent)
     connect(cmdPlcG, &QPushButton::clicked, this, &frmCnfgPrvr::cmdPlcG_Click);
 
     // Load.
-    MenuLock(+1);
     FormInit(this);
     StylEdit(cboVtyp, false);
     StylEdit(txtVtag, false);
@@ -341,67 +338,15 @@ frmCnfgPrvr::frmCnfgPrvr(QWidget *pParent) : QWidget(pParent)
     DsplCnfg();
 }
 
-frmCnfgPrvr::~frmCnfgPrvr()
-{
-    FormUnld();
-}
-
-void frmCnfgPrvr::FormUnld()
-{
-    if (m_bUnld)
-        return;
-    m_bUnld = true;
-    MbusDscn();
-    MenuLock(-1);
-}
-
-void frmCnfgPrvr::closeEvent(QCloseEvent *e)
-{
-    FormUnld();
-    QWidget::closeEvent(e);
-}
-
-bool frmCnfgPrvr::event(QEvent *e)
-{
-    switch (e->type()) {
-    case QEvent::WindowActivate:
-        if (isWindow())
-            FormActv();
-        break;
-    case QEvent::ParentChange:
-        if (auto *pSub = qobject_cast<QMdiSubWindow *>(parentWidget()))
-            connect(pSub, &QMdiSubWindow::aboutToActivate, this, &frmCnfgPrvr::FormActv, Qt::UniqueConnection);
-        break;
-    default:
-        break;
-    }
-    return QWidget::event(e);
-}
-
-void frmCnfgPrvr::FormActv()
-{
-    if (!m_bUnld)
-        MbusCnfg(this);
-}
-
-void frmCnfgPrvr::NoteSet(QWidget *p, const QString &sNote)
-{
-    m_aNote.insert(p, sNote);
-    p->installEventFilter(this);
-}
-
 bool frmCnfgPrvr::eventFilter(QObject *o, QEvent *e)
 {
     if (e->type() == QEvent::FocusIn) {
         if (o == cboIfMp)
             lblNote->setText(QStringLiteral("Select the input format of pulse count for ")
                              + (PrvrCnfg.Type == 3 ? QStringLiteral("passe") : QStringLiteral("run")) + QStringLiteral("s."));
-        const auto it = m_aNote.constFind(o);
-        if (it != m_aNote.constEnd())
-            lblNote->setText(*it);
         if (o == txtVszU)
             SelAllText(txtVszU);
-        return false;
+        return SiteChld::eventFilter(o, e);
     }
     if (o == txtVszU) {
         if (e->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent *>(e)->button() == Qt::LeftButton) {
@@ -426,7 +371,7 @@ bool frmCnfgPrvr::eventFilter(QObject *o, QEvent *e)
             return true;
         }
     }
-    return QWidget::eventFilter(o, e);
+    return SiteChld::eventFilter(o, e);
 }
 
 void frmCnfgPrvr::DsplCnfg()

@@ -3,8 +3,9 @@
 // density unit and tag, the fields that apply to the type and options, and the dialogs for
 // identification, variation limits, options, process inputs and PLC images; Read and Write
 // exchange it with a module of firmware 2.07 or later.
+#include "SiteChld.h"
+
 #include <QHash>
-#include <QWidget>
 #include <array>
 #include <cstdint>
 
@@ -16,25 +17,19 @@ class QPushButton;
 class QRadioButton;
 class SpinPair;
 
-class frmCnfgPrvr : public QWidget {
+class frmCnfgPrvr : public SiteChld {
     Q_OBJECT
 public:
     explicit frmCnfgPrvr(QWidget *pParent = nullptr);
-    ~frmCnfgPrvr() override;
 
     void DsplCnfg();
     void SetMtr1(int16_t n);
     void StepMtr1(int d);
 
 protected:
-    bool event(QEvent *e) override;
     bool eventFilter(QObject *o, QEvent *e) override;
-    void closeEvent(QCloseEvent *e) override;
 
 private:
-    void FormActv();
-    void FormUnld();
-    void NoteSet(QWidget *p, const QString &sNote);
     void FldLost(int f);
     void txtVMt1_Lost();
     void txtVszU_Click();
@@ -75,8 +70,5 @@ private:
     QPushButton *cmdDone = nullptr;
     QLabel *lblMbusStat = nullptr;
     QLabel *lblMbusTime = nullptr;
-    QLabel *lblNote = nullptr;
-    QHash<QObject *, QString> m_aNote;
-    bool m_bUnld = false;
     bool m_bShow = false;
 };

@@ -53,10 +53,8 @@ bool KeyActs(const QKeyEvent *k)
 
 } // namespace
 
-frmCnfgSite::frmCnfgSite(QWidget *pParent) : QWidget(pParent)
+frmCnfgSite::frmCnfgSite(QWidget *pParent) : SiteChld("frmCnfgSite", QStringLiteral("Site Configuration"), true, pParent)
 {
-    setObjectName(QStringLiteral("frmCnfgSite"));
-    setWindowTitle(QStringLiteral("Site Configuration"));
 
     const auto Edit = [this](const QString &sName) {
         auto *p = new QLineEdit(this);
@@ -248,7 +246,6 @@ frmCnfgSite::frmCnfgSite(QWidget *pParent) : QWidget(pParent)
     }
 
     // Load.
-    MenuLock(+1);
     FormInit(this);
     for (QLineEdit *p : txtFld)
         StylEdit(p, false);
@@ -262,63 +259,10 @@ frmCnfgSite::frmCnfgSite(QWidget *pParent) : QWidget(pParent)
     DsplStat();
 }
 
-frmCnfgSite::~frmCnfgSite()
-{
-    FormUnld();
-}
-
-void frmCnfgSite::FormUnld()
-{
-    if (m_bUnld)
-        return;
-    m_bUnld = true;
-    MbusDscn();
-    MenuLock(-1);
-}
-
-void frmCnfgSite::closeEvent(QCloseEvent *e)
-{
-    FormUnld();
-    QWidget::closeEvent(e);
-}
-
-bool frmCnfgSite::event(QEvent *e)
-{
-    switch (e->type()) {
-    case QEvent::WindowActivate:
-        if (isWindow())
-            FormActv();
-        break;
-    case QEvent::ParentChange:
-        if (auto *pSub = qobject_cast<QMdiSubWindow *>(parentWidget()))
-            connect(pSub, &QMdiSubWindow::aboutToActivate, this, &frmCnfgSite::FormActv, Qt::UniqueConnection);
-        break;
-    default:
-        break;
-    }
-    return QWidget::event(e);
-}
-
-void frmCnfgSite::FormActv()
-{
-    if (!m_bUnld)
-        MbusCnfg(this);
-}
-
-void frmCnfgSite::NoteSet(QWidget *p, const QString &sNote)
-{
-    m_aNote.insert(p, sNote);
-    p->installEventFilter(this);
-}
-
 bool frmCnfgSite::eventFilter(QObject *o, QEvent *e)
 {
-    if (e->type() == QEvent::FocusIn) {
-        const auto it = m_aNote.constFind(o);
-        if (it != m_aNote.constEnd())
-            lblNote->setText(*it);
-        return false;
-    }
+    if (e->type() == QEvent::FocusIn)
+        return SiteChld::eventFilter(o, e);
     const bool bClck = e->type() == QEvent::MouseButtonPress
         && static_cast<QMouseEvent *>(e)->button() == Qt::LeftButton;
     const bool bKey = e->type() == QEvent::KeyPress;

@@ -2,8 +2,8 @@
 // "Site Configuration": edits the project's site record in place, shows what the module last
 // reported about itself, exchanges the site with the module, and opens the port, remap, change
 // flag, prover, meter, PLC image and password windows.
-#include <QHash>
-#include <QWidget>
+#include "SiteChld.h"
+
 #include <array>
 
 class QFrame;
@@ -11,24 +11,18 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-class frmCnfgSite : public QWidget {
+class frmCnfgSite : public SiteChld {
     Q_OBJECT
 public:
     explicit frmCnfgSite(QWidget *pParent = nullptr);
-    ~frmCnfgSite() override;
 
     void DsplCnfg();
     void DsplStat();
 
 protected:
-    bool event(QEvent *e) override;
     bool eventFilter(QObject *o, QEvent *e) override;
-    void closeEvent(QCloseEvent *e) override;
 
 private:
-    void FormActv();
-    void FormUnld();
-    void NoteSet(QWidget *p, const QString &sNote);
     void cmdPoll_Click();
     void cmdRead_Click();
     void cmdWrit_Click();
@@ -70,7 +64,4 @@ private:
     QPushButton *cmdPlcG = nullptr;
     QLabel *lblMbusStat = nullptr;
     QLabel *lblMbusTime = nullptr;
-    QLabel *lblNote = nullptr;
-    QHash<QObject *, QString> m_aNote;
-    bool m_bUnld = false;
 };

@@ -57,10 +57,8 @@ bool RmapDefd(const RmapEntr &e)
     return !e.Desc.trimmed().isEmpty() || e.SrcReg != 0 || e.InptFlag || e.WritEnbl;
 }
 
-frmRmap::frmRmap(QWidget *pParent) : QWidget(pParent)
+frmRmap::frmRmap(QWidget *pParent) : SiteChld("frmRmap", QStringLiteral("Indirect Address Remapping"), false, pParent)
 {
-    setObjectName(QStringLiteral("frmRmap"));
-    setWindowTitle(QStringLiteral("Indirect Address Remapping"));
 
     const auto Labl = [this](QWidget *pOwnr, const QString &sName, const QString &sText) {
         auto *p = new QLabel(sText, pOwnr);
@@ -267,46 +265,6 @@ frmRmap::frmRmap(QWidget *pParent) : QWidget(pParent)
     HiltRow(-1);
 }
 
-frmRmap::~frmRmap()
-{
-    if (!m_bUnld) {
-        m_bUnld = true;
-        MbusDscn();
-    }
-}
-
-void frmRmap::closeEvent(QCloseEvent *e)
-{
-    if (!m_bUnld) {
-        m_bUnld = true;
-        MbusDscn();
-    }
-    QWidget::closeEvent(e);
-}
-
-bool frmRmap::event(QEvent *e)
-{
-    switch (e->type()) {
-    case QEvent::WindowActivate:
-        if (isWindow())
-            FormActv();
-        break;
-    case QEvent::ParentChange:
-        if (auto *pSub = qobject_cast<QMdiSubWindow *>(parentWidget()))
-            connect(pSub, &QMdiSubWindow::aboutToActivate, this, &frmRmap::FormActv, Qt::UniqueConnection);
-        break;
-    default:
-        break;
-    }
-    return QWidget::event(e);
-}
-
-void frmRmap::FormActv()
-{
-    if (!m_bUnld)
-        MbusCnfg(this);
-}
-
 int32_t frmRmap::RowAddr(int r) const
 {
     return m_aBank[size_t(m_nBank)].Base + m_nBlok + m_nScrl + r;
@@ -461,7 +419,7 @@ bool frmRmap::eventFilter(QObject *o, QEvent *e)
     default:
         break;
     }
-    return QWidget::eventFilter(o, e);
+    return SiteChld::eventFilter(o, e);
 }
 
 void frmRmap::BlokStep(int d)

@@ -2,7 +2,8 @@
 // "Indirect Address Remapping": the project's virtual-slave remap table, ten rows at a time from
 // a block of up to 100 registers of the holding or input bank, with searches for defined entries
 // and the table's read from and write to the module.
-#include <QWidget>
+#include "SiteChld.h"
+
 #include <array>
 #include <cstdint>
 
@@ -19,13 +20,12 @@ struct RmapEntr;
 // An entry counts as defined for the searches when it has a description or any number.
 bool RmapDefd(const RmapEntr &e);
 
-class frmRmap : public QWidget {
+class frmRmap : public SiteChld {
     Q_OBJECT
 public:
     static constexpr int RowCount = 10;
 
     explicit frmRmap(QWidget *pParent = nullptr);
-    ~frmRmap() override;
 
     struct RmapBankRec {
         QString Name;
@@ -43,9 +43,7 @@ public:
     int HiltRowGet() const { return m_nHilt; }
 
 protected:
-    bool event(QEvent *e) override;
     bool eventFilter(QObject *o, QEvent *e) override;
-    void closeEvent(QCloseEvent *e) override;
 
 private:
     int32_t RowAddr(int r) const;
@@ -63,7 +61,6 @@ private:
     void ckbWenb_Click(int r);
     void Srch(bool bNext);
     void Xfer(bool bWrit);
-    void FormActv();
 
     std::array<RmapBankRec, 2> m_aBank;
     std::array<QRadioButton *, 2> optBank{};
@@ -84,7 +81,6 @@ private:
     QPushButton *cmdRead = nullptr;
     QPushButton *cmdWrit = nullptr;
     QPushButton *cmdDone = nullptr;
-    QLabel *lblNote = nullptr;
 
     int m_nBank = 0;
     int32_t m_nBlok = 100;
@@ -92,5 +88,4 @@ private:
     int m_nHilt = -1;
     bool m_bScrlSupp = false;
     bool m_bFlagSupp = false;
-    bool m_bUnld = false;
 };

@@ -3,15 +3,12 @@
 // rounding question, the size-unit chooser, identification, variation limits, options, process
 // inputs and PLC images, and Read and Write against the simulated module.
 #include "PrvrEdit.h"
-#include "SiteForm.h"
-#include "SiteTestEnv.h"
+#include "SiteLinkEnv.h"
 #include "SiteWdgt.h"
 
-#include "../link/PjctXferEnv.h"
 #include "FormUtil.h"
 #include "IsclTabl.h"
 #include "PlcgTabl.h"
-#include "SeamRec.h"
 #include "SimPrvr.h"
 #include "frmVlmt.h"
 
@@ -50,25 +47,8 @@ void OnTop(const QString &sName, std::function<void(QWidget *)> fn)
     pTmr->start();
 }
 
-class PrvrWndw : public ::testing::Test {
+class PrvrWndw : public SiteRig {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_rig.Init());
-        SiteFormReg();
-        m_box.nDflt = vbYes;
-    }
-    void TearDown() override
-    {
-        Close();
-        m_rig.Term();
-    }
-    void Close()
-    {
-        if (m_pForm)
-            m_pForm->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
     // A new project of type t whose prover has type nType and unit system u, and the window.
     void Open(int16_t t, int16_t nType, int16_t u = 0, int32_t nOpts = -1)
     {
@@ -89,10 +69,6 @@ protected:
     bool Shown(const char *pName) const { return Ctl(m_pForm, QLatin1String(pName))->isVisibleTo(m_pForm); }
     QString Labl(const char *pName) const { return Ctl<QLabel>(m_pForm, QLatin1String(pName))->text(); }
     QLineEdit *Box(const char *pName) const { return Ctl<QLineEdit>(m_pForm, QLatin1String(pName)); }
-
-    PjctXferRig m_rig;
-    MsgBoxRec m_box;
-    QPointer<QWidget> m_pForm;
 };
 
 TEST_F(PrvrWndw, VisibilityFollowsTypeOptionsAndPlatform)

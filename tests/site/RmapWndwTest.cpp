@@ -1,13 +1,10 @@
 // The remap editor: the rows over a block, moving the block, the searches, the write-enable rule,
 // and Read and Write against the simulated module's remap table.
-#include "SiteForm.h"
-#include "SiteTestEnv.h"
+#include "SiteLinkEnv.h"
 #include "SiteWdgt.h"
 
-#include "../link/PjctXferEnv.h"
 #include "FormUtil.h"
 #include "RmapTabl.h"
-#include "SeamRec.h"
 #include "SimRmap.h"
 #include "frmRmap.h"
 
@@ -19,21 +16,8 @@
 
 namespace {
 
-class RmapWndw : public ::testing::Test {
+class RmapWndw : public SiteRig {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_rig.Init());
-        SiteFormReg();
-        m_box.nDflt = vbYes;
-    }
-    void TearDown() override
-    {
-        if (m_pForm)
-            m_pForm->close();
-        QCoreApplication::processEvents();
-        m_rig.Term();
-    }
     // A module of type t with its remap table, a new project of that type at level 1, the editor.
     void Start(int16_t t)
     {
@@ -47,15 +31,12 @@ protected:
     }
     void Open()
     {
-        m_pForm = qobject_cast<frmRmap *>(FormOpen(QStringLiteral("frmRmap")));
-        ASSERT_NE(m_pForm, nullptr);
+        m_pForm = FormOpen(QStringLiteral("frmRmap"));
+        ASSERT_NE(Rmap(), nullptr);
     }
     QString Addr(int r) const { return Ctl<QLabel>(m_pForm, QStringLiteral("lblPsrA(%1)").arg(r))->text(); }
     QLineEdit *Blok() const { return Ctl<QLineEdit>(m_pForm, QStringLiteral("txtBlok")); }
-
-    PjctXferRig m_rig;
-    MsgBoxRec m_box;
-    QPointer<frmRmap> m_pForm;
+    frmRmap *Rmap() const { return qobject_cast<frmRmap *>(m_pForm.data()); }
 };
 
 TEST_F(RmapWndw, RowsFollowTheBlockAndTheBank)
@@ -71,7 +52,7 @@ TEST_F(RmapWndw, RowsFollowTheBlockAndTheBank)
     EXPECT_EQ(Blok()->text(), QStringLiteral("9990"));
     Entr(Blok(), QStringLiteral("50"));
     EXPECT_EQ(m_box.Prompts(), QStringList{QStringLiteral("Value must lie between 100 and 9999.")});
-    EXPECT_EQ(m_pForm->Blok(), 9990);
+    EXPECT_EQ(Rmap()->Blok(), 9990);
     QTest::keyClick(Blok(), Qt::Key_Escape);
     Entr(Blok(), QStringLiteral("100"));
     QTest::keyClick(Blok(), Qt::Key_Up, Qt::ShiftModifier);

@@ -1,13 +1,10 @@
 // The site window, its port dialog and the change-flag viewer against the simulated module: Poll,
 // Read, Write and Ack Chg through the connection manager, the change summary, the visibility
 // rules, typed entries, and a port's settings as the module receives them.
-#include "SiteForm.h"
-#include "SiteTestEnv.h"
+#include "SiteLinkEnv.h"
 #include "SiteWdgt.h"
 
-#include "../link/PjctXferEnv.h"
 #include "FormUtil.h"
-#include "SeamRec.h"
 #include "frmMchg.h"
 
 #include <QCheckBox>
@@ -43,21 +40,8 @@ void SimText(ModSim &sim, int nReg, const QString &s, int nLen)
         sim.HoldSet(nReg + i, uint16_t(uint8_t(b[2 * i]) << 8 | uint8_t(b[2 * i + 1])));
 }
 
-class SiteWndw : public ::testing::Test {
+class SiteWndw : public SiteRig {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_rig.Init());
-        SiteFormReg();
-        m_box.nDflt = vbYes;
-    }
-    void TearDown() override
-    {
-        if (m_pForm)
-            m_pForm->close();
-        QCoreApplication::processEvents();
-        m_rig.Term();
-    }
 
     // A module of type t and a new project of that type, linked at level 1, with the site window.
     void Start(int16_t t)
@@ -86,10 +70,6 @@ protected:
         return n;
     }
     QString Text(const char *pName) const { return Ctl<QLineEdit>(m_pForm, QLatin1String(pName))->text(); }
-
-    PjctXferRig m_rig;
-    MsgBoxRec m_box;
-    QPointer<QWidget> m_pForm;
 };
 
 TEST_F(SiteWndw, PollFromLevelZeroLeavesTheReadToGoingOnLine)
@@ -165,8 +145,7 @@ TEST_F(SiteWndw, PanelsAndButtonsFollowTheProjectFirmwareAndPlatform)
             EXPECT_EQ(Ctl(m_pForm, QLatin1String(p))->isVisibleTo(m_pForm), k.bEvlg) << p;
         EXPECT_EQ(Ctl(m_pForm, QStringLiteral("cmdPrvr"))->isVisibleTo(m_pForm), k.bPrvr);
         EXPECT_EQ(Ctl(m_pForm, QStringLiteral("cmdPlcG"))->isVisibleTo(m_pForm), k.bPlcG);
-        m_pForm->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Close();
         EXPECT_EQ(MenuLockCntr[MenuLockNewPItem], 0);
     }
 }
