@@ -22,9 +22,6 @@ void ApplBind()
     XferBind();
     CnctPoll.PrvrPoll = PrvrPoll;
     PjctXferBind();
-<<<<<<< HEAD
     SiteFormReg();
-=======
     PrvgFormReg();
->>>>>>> main
 }
