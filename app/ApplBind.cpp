@@ -2,6 +2,7 @@
 
 #include "CnfgScript.h"
 #include "CommCnct.h"
+#include "HistBind.h"
 #include "PjctXfer.h"
 #include "PrntCnfg.h"
 #include "PrvrXfer.h"
@@ -23,5 +24,6 @@ void ApplBind()
     CnctPoll.PrvrPoll = PrvrPoll;
     PjctXferBind();
     SiteFormReg();
+    HistBind();
     PrvgFormReg();
 }
