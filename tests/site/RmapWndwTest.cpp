@@ -113,7 +113,8 @@ TEST_F(RmapWndw, ReadFromAModuleWithABlockMap)
     SimRmapDefn(sim, 10150, 7001, true, false);
     SimRmapMapFix(sim, RmapBlok(10150));
     sim.LogClr();
-    // The status texts as they pass.
+    // The status texts as they pass: a slow line keeps each one up long enough to be seen.
+    sim.WireSet(9600);
     QStringList aStat;
     auto *pStat = Ctl<QLabel>(m_pForm, QStringLiteral("lblMbusStat"));
     QTimer tmr;
