@@ -2,6 +2,7 @@
 
 #include "CnfgScript.h"
 #include "CommCnct.h"
+#include "MonrReg.h"
 #include "FormUtil.h"
 #include "PjctXfer.h"
 #include "PrntCnfg.h"
@@ -22,4 +23,5 @@ void ApplBind()
     XferBind();
     CnctPoll.PrvrPoll = PrvrPoll;
     PjctXferBind();
+    MonrFormReg();
 }

@@ -132,3 +132,32 @@ void SimMonrDemo(ModSim &sim, int nMtrs)
         SimMonrCount(sim, m, uint32_t(m));
     }
 }
+
+void SimMonrCmdInstall(ModSim &sim)
+{
+    sim.WritHookAdd([](ModSim &s, const ModSimTran &t) {
+        if ((t.nFctn != 16 && t.nFctn != 6) || t.nQnty < 1)
+            return;
+        if (t.nStrt <= 200 && t.nStrt + t.nQnty > 200 && s.Hold(200) == 2) {
+            s.HoldSet(201, 0);
+            for (int m = 1; m <= 16; ++m)
+                s.HoldSet(SimMonrAddr(m) + 304, 0);
+            s.HoldSet(6, uint16_t(s.Hold(6) & ~0x0002u));
+            return;
+        }
+        for (int m = 1; m <= 16; ++m) {
+            const int a = SimMonrAddr(m);
+            if (t.nStrt > a + 3 || t.nStrt + t.nQnty <= a + 3)
+                continue;
+            const uint16_t nCmd = s.Hold(a + 3);
+            const bool bSplt = Splt(s, a);
+            for (int r = 0; r < 4; ++r) {
+                if (!((nCmd >> (4 + r)) & 1))
+                    continue;
+                AcumWrit(s, a + 850 + 4 * (6 + r), SimMonrAcum{}, bSplt);
+                for (int k = 0; k < 4; ++k)
+                    AcumWrit(s, a + 910 + 150 * k + 4 * (6 + r), SimMonrAcum{}, bSplt);
+            }
+        }
+    });
+}

@@ -55,6 +55,13 @@ void SimMonrDsbl(ModSim &sim, int m);
 // From now on each read of meter m's accumulators finds the totalizers of its value classes nStep
 // higher than the read before.
 void SimMonrCount(ModSim &sim, int m, uint32_t nStep);
+// The module's commands of the on-line windows: the value 2 written to holding register 200 clears
+// the site's checksum-alarm word (201), every meter's word (meter offset 304) and site status bit 1
+// (register 6); a word written to meter offset 3 zeroes, for each of its bits 4 to 7, resettable
+// accumulator 1 to 4 of the meter and of each of its streams. Meter offset 9 keeps the calibration
+// bits written to it as any register does.
+void SimMonrCmdInstall(ModSim &sim);
+
 // Every meter of a module: enabled, each with values of its own, all counting up; for the
 // simulator by hand.
 void SimMonrDemo(ModSim &sim, int nMtrs);
