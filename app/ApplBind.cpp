@@ -4,12 +4,14 @@
 #include "CommCnct.h"
 #include "MonrReg.h"
 #include "FormUtil.h"
+#include "HistBind.h"
 #include "PjctXfer.h"
 #include "PrntCnfg.h"
 #include "PrvrXfer.h"
 #include "XferTran.h"
 #include "frmMain_MDI.h"
 #include "frmMbusMstr.h"
+#include "frmPrvg.h"
 
 void ApplBind()
 {
@@ -23,5 +25,7 @@ void ApplBind()
     XferBind();
     CnctPoll.PrvrPoll = PrvrPoll;
     PjctXferBind();
+    HistBind();
+    PrvgFormReg();
     MonrFormReg();
 }

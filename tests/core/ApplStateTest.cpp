@@ -32,12 +32,12 @@ TEST_F(ApplState, LinkResetTellsEveryListenerAndClearsTheProvingResults)
         heard << QStringLiteral("b done %1").arg(PortLocl.CnctLvl);
     });
     PortLocl.CnctLvl = CnctLvlPoll;
-    PrvgData.Glob.Rptb = 0.5f;
+    PrvgData.Glbl.Rptb = 0.5f;
     OnlnData[0].Vald = -1;
     CommReset();
     // The listeners hear the reset begin while the old link is still described, and its end.
     EXPECT_EQ(heard, QStringList({QStringLiteral("a begin 3"), QStringLiteral("b begin"), QStringLiteral("b done 0")}));
-    EXPECT_EQ(PrvgData.Glob.Rptb, 0.0f);
+    EXPECT_EQ(PrvgData.Glbl.Rptb, 0.0f);
     EXPECT_EQ(OnlnData[0].Vald, -1) << "the live values are the monitors' to clear";
 }
 

@@ -10,6 +10,7 @@
 #include "SimLive.h"
 #include "SimMetr.h"
 #include "SimMonr.h"
+#include "SimPrvg.h"
 #include "SimPrvr.h"
 #include "SimRmap.h"
 #include "SimSite.h"
@@ -75,10 +76,13 @@ int main(int argc, char **argv)
         return 1;
     }
     // The module's behaviours: identification with read and write granted, site, meters, prover,
-    // remap table, a running clock and live values that move.
+    // proving on a bidirectional pipe prover, remap table, a running clock and live values that move.
     idnt.Grnt = 3;
     SimMdulInstall(sim, idnt, nMtrs, nStrs);
     SimPrvrInstall(sim);
+    SimPrvgMdul prve;
+    prve.bPrvrCnfg = true;
+    SimPrvgInstall(sim, prve);
     SimRmapInstall(sim, idnt.FirmCode >= 0x205);
     SimLiveClockRun(sim);
     SimMonrDemo(sim, nMtrs);

@@ -1,0 +1,61 @@
+#include "PrvgView.h"
+
+#include "FormUtil.h"
+#include "PrvgLogc.h"
+#include "frmVRsl.h"
+
+#include <QMetaObject>
+#include <QWidget>
+
+const QString PrvgViewName[PrvgViewCount] = {QStringLiteral("frmVRslRept"), QStringLiteral("frmVRslPinp"),
+                                             QStringLiteral("frmVRslPuls"), QStringLiteral("frmVRslCalc")};
+
+bool &PrvgViewFlag(int nView)
+{
+    switch (nView) {
+    case PrvgViewPinp: return VRslPinpOpen;
+    case PrvgViewPuls: return VRslPulsOpen;
+    case PrvgViewCalc: return VRslCalcOpen;
+    default: return VRslReptOpen;
+    }
+}
+
+void PrvgViewRfshOne(int nView, bool bFmat)
+{
+    if (nView < 0 || nView >= PrvgViewCount || !PrvgViewFlag(nView))
+        return;
+    // A view that cannot refresh is passed over: the poll goes on.
+    if (QWidget *p = FormFind(PrvgViewName[nView]))
+        QMetaObject::invokeMethod(p, "Form_Rfsh", Qt::DirectConnection, Q_ARG(bool, bFmat));
+}
+
+void PrvgViewRfsh(bool bFmat)
+{
+    for (int v = PrvgViewRept; v < PrvgViewCount; ++v)
+        PrvgViewRfshOne(v, bFmat);
+}
+
+void PrvgViewClos(int nFrst)
+{
+    for (int v = PrvgViewCount - 1; v >= nFrst; --v) {
+        PrvgViewFlag(v) = false;
+        if (QWidget *p = FormFind(PrvgViewName[v]))
+            p->close();
+    }
+}
+
+bool PrvgViewOpen(int nView)
+{
+    if (nView < 0 || nView >= PrvgViewCount || !FormOpen(PrvgViewName[nView]))
+        return false;
+    PrvgViewFlag(nView) = true;
+    return true;
+}
+
+void PrvgViewReg()
+{
+    FormMakerSet(PrvgViewName[PrvgViewRept], [] { return new frmVRslRept; });
+    FormMakerSet(PrvgViewName[PrvgViewPinp], [] { return new frmVRslPinp; });
+    FormMakerSet(PrvgViewName[PrvgViewPuls], [] { return new frmVRslPuls; });
+    FormMakerSet(PrvgViewName[PrvgViewCalc], [] { return new frmVRslCalc; });
+}
