@@ -5,6 +5,7 @@
 #include "MsgBox.h"
 #include "NumText.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLocale>
 #include <QFocusEvent>
@@ -104,6 +105,10 @@ namespace {
 // the field does not check (and warn about) the same value again.
 int s_nRedo = 0;
 
+// The control whose mouse press took the focus from a field that then refused: the click that
+// follows the press is dropped by FocusTest at once, without checking the same entry again.
+QPointer<QWidget> s_pDrop;
+
 void Yield() { QCoreApplication::processEvents(); }
 
 // The active control of the window that holds pCtrl.
@@ -137,8 +142,15 @@ protected:
             if (!m_bHasFocus)
                 break;
             m_bHasFocus = false;
-            if (s_nRedo == 0)
+            if (s_nRedo == 0) {
+                QPointer<QWidget> pNext = QApplication::focusWidget();
+                const bool bFail = FocusFail;
+                FocusFail = false;
                 Lost();
+                s_pDrop = FocusFail && r == Qt::MouseFocusReason && pNext != m_pFld ? pNext : nullptr;
+                if (!FocusFail)
+                    FocusFail = bFail;
+            }
             break;
         }
         case QEvent::KeyPress: {
@@ -198,6 +210,12 @@ private:
 
 bool FocusTest(QWidget *pCtrl)
 {
+    if (pCtrl && pCtrl == s_pDrop) {
+        s_pDrop = nullptr;
+        FocusFail = true;
+        return true;
+    }
+    s_pDrop = nullptr;
     FocusFail = false;
     if (pCtrl)
         pCtrl->setFocus(Qt::OtherFocusReason);

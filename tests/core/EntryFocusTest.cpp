@@ -95,6 +95,29 @@ TEST(EntryFocus, ButtonWaitsForAValidField)
     }
 }
 
+TEST(EntryFocus, ClickOnARefusingFieldWarnsOnceAndIsDropped)
+{
+    Form f;
+    f.Up();
+    int nRun = 0;
+    QObject::connect(f.cmdDone, &QPushButton::clicked, &f, [&] {
+        if (!FocusTest(f.cmdDone))
+            ++nRun;
+    });
+    Type(f.txtValu, "150");
+    MsgBoxRec rec;
+    QTest::mouseClick(f.cmdDone, Qt::LeftButton);
+    EXPECT_EQ(rec.calls.size(), 1);
+    EXPECT_EQ(nRun, 0);
+    EXPECT_EQ(QApplication::focusWidget(), f.txtValu);
+    // Once the entry is mended the next click goes through.
+    Type(f.txtValu, "20");
+    QTest::mouseClick(f.cmdDone, Qt::LeftButton);
+    EXPECT_EQ(nRun, 1);
+    EXPECT_EQ(f.nValu, 20);
+    EXPECT_EQ(rec.calls.size(), 1);
+}
+
 TEST(EntryFocus, RefusedFieldTakesTheFocusBackFromAnotherField)
 {
     Form f;
