@@ -165,9 +165,13 @@ TEST_F(RkivForm, AlarmPopUpArbitraryValuesAndChart)
 
     QStringList aBits;
     QString sCptn;
-    QTimer::singleShot(50, [&] {
+    // The pop-up may come up late on a loaded machine: look for it until it is there.
+    QTimer tPop;
+    tPop.setInterval(20);
+    QObject::connect(&tPop, &QTimer::timeout, [&] {
         for (QWidget *w : QApplication::topLevelWidgets())
             if (auto *b = qobject_cast<frmBmap *>(w); b && b->isVisible()) {
+                tPop.stop();
                 sCptn = b->windowTitle();
                 for (int n = 0; n < 16; ++n)
                     if (Ctrl<QCheckBox>(b, QStringLiteral("ckbBitv(%1)").arg(n))->isChecked())
@@ -176,6 +180,7 @@ TEST_F(RkivForm, AlarmPopUpArbitraryValuesAndChart)
                 b->close();
             }
     });
+    tPop.start();
     m_w->grdRkiv->setCurrentCell(3, 1);
     emit m_w->grdRkiv->cellClicked(3, 1);
     EXPECT_EQ(sCptn, "Cumulative Meter Alarms");
