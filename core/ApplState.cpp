@@ -12,6 +12,7 @@
 #include "PlcgTabl.h"
 #include "RmapTabl.h"
 #include "frmEnum.h"
+#include "frmLogf.h"
 #include "frmMain_MDI.h"
 #include "frmTrak.h"
 
@@ -84,6 +85,10 @@ void ApplStateReset()
     IsclItem.clear();
     IsclOwnr = false;
     PlcgParm = PlcgParmRec{};
+    LogfForm = nullptr;
+    LogfText.clear();
+    LogfCsv.clear();
+    LogfDone = false;
 
     // The link and what the module reported.
     PortLocl = PortLoclRec{};

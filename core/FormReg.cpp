@@ -5,6 +5,7 @@
 #include "frmEnum.h"
 #include "frmIscl.h"
 #include "frmPlcG.h"
+#include "frmLogf.h"
 
 namespace {
 // The option-bit editor opened on its own shows a blank record; its callers go through BmapEdit.
@@ -25,4 +26,5 @@ void CoreFormReg()
     FormMakerSet(FormName::frmEnum, [] { return new frmEnum; });
     FormMakerSet(FormName::frmIscl, [] { return new frmIscl; });
     FormMakerSet(FormName::frmPlcG, [] { return new frmPlcG; });
+    FormMakerSet(FormName::frmLogf, [] { return new frmLogf; });
 }
