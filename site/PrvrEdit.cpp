@@ -259,7 +259,7 @@ PrvrEntrRslt PrvrFldEntr(PrvrFld f, const QString &sText, QString &sMsg, bool *p
     }
     float x = 0, lo = 0, hi = 0;
     Rnge(f, lo, hi);
-    if (!SiteEntrSngl(sText, x) || x < lo || x > hi) {
+    if (!EntrFlot(sText, x) || x < lo || x > hi) {
         sMsg = Msg(f);
         return PrvrEntrRfsd;
     }
@@ -527,7 +527,7 @@ QString PrvrVlmtMsg(int16_t t)
 bool PrvrVlmtEntr(int16_t t, const QString &sText, QString &sMsg)
 {
     float x = 0;
-    if (t < 0 || t >= VlmtCount || !SiteEntrSngl(sText, x) || x < 0 || x > VlmtMax(t, PrvrCnfg.UnitSyst, DnsU())) {
+    if (t < 0 || t >= VlmtCount || !EntrFlot(sText, x) || x < 0 || x > VlmtMax(t, PrvrCnfg.UnitSyst, DnsU())) {
         sMsg = PrvrVlmtMsg(t);
         return false;
     }

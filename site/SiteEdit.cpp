@@ -226,7 +226,7 @@ bool SiteFldEntr(SiteFld f, const QString &sText, QString &sMsg)
     }
     if (f == SiteFldBrPs) {
         float x = 0;
-        if (!SiteEntrSngl(sText, x) || x < 0 || x > BrPsRow().BrPsMax) {
+        if (!EntrFlot(sText, x) || x < 0 || x > BrPsRow().BrPsMax) {
             sMsg = RngeMsg(f);
             return false;
         }

@@ -1,48 +1,5 @@
 #pragma once
-// Entry conversions of the site and prover editors.
-#include "ApplGlob.h"
-
-#include <QString>
-#include <cmath>
-#include <cstdint>
-
-// A single-precision number typed with the locale's decimal symbol; false for anything else.
-inline bool SiteEntrSngl(const QString &sText, float &f)
-{
-    QString s = sText.trimmed();
-    if (s.isEmpty())
-        return false;
-    if (Appl.DcmlSymb != QStringLiteral("."))
-        s.replace(Appl.DcmlSymb, QStringLiteral("."));
-    bool bOk = false;
-    const double x = s.toDouble(&bOk);
-    if (!bOk || !std::isfinite(x) || std::fabs(x) > 3.4028234663852886e38)
-        return false;
-    f = float(x);
-    return true;
-}
-
-// A whole number of nBits (16 or 32) typed as a number; a fraction rounds halves to even; false
-// when it does not convert or does not fit.
-inline bool SiteEntrIntg(const QString &sText, int nBits, int32_t &n)
-{
-    QString s = sText.trimmed();
-    if (s.isEmpty())
-        return false;
-    if (Appl.DcmlSymb != QStringLiteral("."))
-        s.replace(Appl.DcmlSymb, QStringLiteral("."));
-    bool bOk = false;
-    const double x = s.toDouble(&bOk);
-    if (!bOk || !std::isfinite(x))
-        return false;
-    const double r = std::nearbyint(x);
-    const double nMax = nBits == 16 ? 32767.0 : 2147483647.0;
-    if (r > nMax || r < -nMax - 1)
-        return false;
-    n = int32_t(r);
-    return true;
-}
-
+// Field binding of the site and prover editors.
 #include "EntryUtil.h"
 
 #include <QLineEdit>
@@ -60,4 +17,15 @@ inline void SiteFieldBind(QWidget *pForm, QLineEdit *pFld, FieldHooks h)
             fnLost();
     };
     FieldBind(pFld, std::move(h));
+}
+
+#include <cstdint>
+#include <limits>
+
+// A whole number of a field nBits (16 or 32) wide, through the program's entry conversion.
+inline bool SiteEntrIntg(const QString &sText, int nBits, int32_t &n)
+{
+    if (nBits == 16)
+        return EntrInt32(sText, n, std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max());
+    return EntrInt32(sText, n);
 }

@@ -7,6 +7,7 @@
 #include "PrvrEdit.h"
 #include "frmIscl.h"
 #include "frmPlcG.h"
+#include "FormName.h"
 #include "FormUtil.h"
 #include "LinkState.h"
 #include "MdlType.h"
@@ -19,9 +20,9 @@
 
 void SiteFormReg()
 {
-    FormMakerSet(QStringLiteral("frmCnfgSite"), [] { return new frmCnfgSite; });
-    FormMakerSet(QStringLiteral("frmRmap"), [] { return new frmRmap; });
-    FormMakerSet(QStringLiteral("frmCnfgPrvr"), [] { return new frmCnfgPrvr; });
+    FormMakerSet(FormName::frmCnfgSite, [] { return new frmCnfgSite; });
+    FormMakerSet(FormName::frmRmap, [] { return new frmRmap; });
+    FormMakerSet(FormName::frmCnfgPrvr, [] { return new frmCnfgPrvr; });
 }
 
 bool SiteReadShow(QWidget *, int16_t nRslt)

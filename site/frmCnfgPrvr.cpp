@@ -494,7 +494,7 @@ void frmCnfgPrvr::txtVMt1_Lost()
     if (PrvrCnfg.Type != 4)
         return;
     int32_t n = 0;
-    if (!SiteEntrIntg(txtVMt1->text(), 16, n) || n < 1 || n > MdlTCurr.Mtrs) {
+    if (!EntrInt32(txtVMt1->text(), n, INT16_MIN, INT16_MAX) || n < 1 || n > MdlTCurr.Mtrs) {
         MsgBox(QStringLiteral("Value must lie between 1 and %1.").arg(MdlTCurr.Mtrs), vbOKOnly);
         FocusBack(txtVMt1);
         return;

@@ -3,6 +3,7 @@
 #include "ApplGlob.h"
 #include "CommCnct.h"
 #include "EntryUtil.h"
+#include "FormName.h"
 #include "FormUtil.h"
 #include "LinkState.h"
 #include "MbusUtil.h"
@@ -387,13 +388,13 @@ void frmCnfgSite::cmdAckC_Click()
 void frmCnfgSite::cmdMetr_Click()
 {
     if (!FocusTest(cmdMetr))
-        FormOpen(QStringLiteral("frmCnfgMetr"));
+        FormOpen(FormName::frmCnfgMetr);
 }
 
 void frmCnfgSite::cmdPrvr_Click()
 {
     if (!FocusTest(cmdPrvr))
-        FormOpen(QStringLiteral("frmCnfgPrvr"));
+        FormOpen(FormName::frmCnfgPrvr);
 }
 
 void frmCnfgSite::cmdDone_Click()
@@ -414,7 +415,7 @@ void frmCnfgSite::cmdRmot_Click(int i)
 void frmCnfgSite::cmdRmap_Click()
 {
     if (!FocusTest(cmdRmap))
-        FormOpen(QStringLiteral("frmRmap"));
+        FormOpen(FormName::frmRmap);
 }
 
 void frmCnfgSite::cmdPswd_Click()

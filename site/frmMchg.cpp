@@ -298,7 +298,7 @@ void frmMchg::txtStrm_Lost()
 {
     int32_t n = 0;
     const int nStrs = std::max<int>(1, MdlTCurr.Strs);
-    if (!SiteEntrIntg(txtStrm->text(), 16, n) || n < 1 || n > nStrs) {
+    if (!EntrInt32(txtStrm->text(), n, INT16_MIN, INT16_MAX) || n < 1 || n > nStrs) {
         MsgBox(QStringLiteral("Value must lie between 1 and %1.").arg(nStrs), vbOKOnly);
         FocusBack(txtStrm);
         return;

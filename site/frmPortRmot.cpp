@@ -198,7 +198,7 @@ frmPortRmot::frmPortRmot(QWidget *pParent) : QDialog(pParent)
         SiteFieldBind(this, e, {{},
                       [this, e, w] {
                           int32_t n = 0;
-                          if (!SiteEntrIntg(e->text(), 16, n) || n < 0 || n > 255) {
+                          if (!EntrInt32(e->text(), n, INT16_MIN, INT16_MAX) || n < 0 || n > 255) {
                               MsgBox(QStringLiteral("Value must lie between 0 and 255"), vbOKOnly);
                               FocusBack(e);
                               return;

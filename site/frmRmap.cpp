@@ -431,7 +431,7 @@ void frmRmap::txtBlok_Lost()
 {
     const RmapBankRec &k = m_aBank[size_t(m_nBank)];
     int32_t n = 0;
-    if (!SiteEntrIntg(txtBlok->text(), 16, n) || !SetBlok(n, false, false)) {
+    if (!EntrInt32(txtBlok->text(), n, INT16_MIN, INT16_MAX) || !SetBlok(n, false, false)) {
         MsgBox(QStringLiteral("Value must lie between %1 and %2.").arg(k.Lwst).arg(k.Limt - 1), vbOKOnly);
         FocusBack(txtBlok);
     }
@@ -460,7 +460,7 @@ void frmRmap::txtPsrA_Lost(int r)
 {
     QLineEdit *p = txtPsrA[size_t(r)];
     int32_t n = 0;
-    if (!p->text().trimmed().isEmpty() && (!SiteEntrIntg(p->text(), 32, n) || n < 0 || n > 65535)) {
+    if (!p->text().trimmed().isEmpty() && (!EntrInt32(p->text(), n) || n < 0 || n > 65535)) {
         MsgBox(QStringLiteral("Address must lie between 0 and 65535."), vbOKOnly);
         FocusBack(p);
         return;

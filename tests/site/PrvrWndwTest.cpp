@@ -4,7 +4,9 @@
 // inputs and PLC images, and Read and Write against the simulated module.
 #include "PrvrEdit.h"
 #include "SiteLinkEnv.h"
-#include "SiteWdgt.h"
+#include "WdgtUtil.h"
+
+#include <QTest>
 
 #include "FormUtil.h"
 #include "IsclTabl.h"

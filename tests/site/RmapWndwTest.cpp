@@ -1,7 +1,9 @@
 // The remap editor: the rows over a block, moving the block, the searches, the write-enable rule,
 // and Read and Write against the simulated module's remap table.
 #include "SiteLinkEnv.h"
-#include "SiteWdgt.h"
+#include "WdgtUtil.h"
+
+#include <QTest>
 
 #include "FormUtil.h"
 #include "RmapTabl.h"

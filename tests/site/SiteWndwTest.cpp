@@ -2,7 +2,9 @@
 // Read, Write and Ack Chg through the connection manager, the change summary, the visibility
 // rules, typed entries, and a port's settings as the module receives them.
 #include "SiteLinkEnv.h"
-#include "SiteWdgt.h"
+#include "WdgtUtil.h"
+
+#include <QTest>
 
 #include "FormUtil.h"
 #include "frmMchg.h"
