@@ -168,6 +168,9 @@ inline int16_t PrvrTypeOnln = 0;
 // Resets the PC link settings and the connection level from the project, then the images. Leaves
 // the serial control alone: the settings last applied stay on it until the next connection.
 void CommReset();
+// The PC link takes a module port's serial settings and the primary slave address, each only where
+// the link can use it (slave 1 to 247, a baud code of its rate list); otherwise it keeps its own.
+void PortLoclFolw(const PortCnfg &port, int16_t nSlav);
 // Runs first in CommReset, while the link settings and the identity still describe the link that
 // is being dropped (the connection manager logs out of a module that checks passwords itself).
 inline std::function<void()> CommResetHook;
