@@ -119,6 +119,31 @@ void frmVRslBase::FormFit()
     adjustSize();
 }
 
+void frmVRslBase::ColmFit(const std::vector<const PrvgCellRow *> &aRow, size_t c, const QStringList &aText)
+{
+    // A column is as wide as the widest text it may show, in every row alike.
+    if (aRow.empty() || c >= aRow.front()->Cell.size())
+        return;
+    const QFontMetrics fm = aRow.front()->Cell[c]->fontMetrics();
+    int w = aRow.front()->Cell[c]->width();
+    for (const QString &t : aText)
+        w = std::max(w, fm.horizontalAdvance(t) + 8);
+    for (const PrvgCellRow *r : aRow)
+        if (c < r->Cell.size())
+            r->Cell[c]->setFixedWidth(w);
+}
+
+std::vector<const PrvgCellRow *> frmVRslBase::RowsAll(const PrvgCellRow &a, const PrvgCellRow *b,
+                                                      const std::array<PrvgCellRow, 9> &aRow)
+{
+    std::vector<const PrvgCellRow *> v{&a};
+    if (b)
+        v.push_back(b);
+    for (const PrvgCellRow &r : aRow)
+        v.push_back(&r);
+    return v;
+}
+
 std::array<PrvgCellRow, 9> frmVRslBase::RowsMake(QWidget *pPrnt, QBoxLayout *l, const std::vector<PrvgColm> &aColm)
 {
     // Runs 1 to 8, then the average a little apart; the first column is the run's label.
@@ -367,6 +392,18 @@ frmVRslPinp::frmVRslPinp(QWidget *pParent)
     const char *const aCpt2Text[] = {"Run", "", "Meter", "Prover", "Meter", "Prover", "Switch Bar"};
     for (size_t c = 0; c < m_cp2.Cell.size(); ++c)
         m_cp2.Cell[c]->setText(QLatin1String(aCpt2Text[c]));
+    l->addWidget(m_cp1.Row);
+    l->addWidget(m_cp2.Row);
+    m_aRow = RowsMake(lpnRDta, l, aColm);
+    {
+        const auto aAll = RowsAll(m_cp2, nullptr, m_aRow);
+        for (size_t c = 0; c < m_cp2.Cell.size(); ++c)
+            ColmFit(aAll, c, {m_cp2.Cell[c]->text(), QStringLiteral("AVG")});
+        QStringList aDens{QStringLiteral("Density base"), QStringLiteral("Density obs")};
+        for (const DnsUInfoRec &u : DnsUInfo)
+            aDens << QLatin1Char('(') + u.Unit + QLatin1Char(')');
+        ColmFit(aAll, 1, aDens);
+    }
     // The spanning captions stand over their columns.
     const auto Span = [&](size_t a, size_t b) {
         int w = 0;
@@ -377,9 +414,6 @@ frmVRslPinp::frmVRslPinp(QWidget *pParent)
     m_cp1.Cell[1]->setFixedWidth(Span(1, 1));
     m_cp1.Cell[2]->setFixedWidth(Span(2, 3));
     m_cp1.Cell[3]->setFixedWidth(Span(4, 6));
-    l->addWidget(m_cp1.Row);
-    l->addWidget(m_cp2.Row);
-    m_aRow = RowsMake(lpnRDta, l, aColm);
     auto *lay = new QVBoxLayout(this);
     lay->addWidget(lpnRDta);
     auto *b = new QHBoxLayout;
@@ -469,11 +503,11 @@ frmVRslPuls::frmVRslPuls(QWidget *pParent)
             n.Cptn.Cell[c]->setText(aCptn[p][int(c)]);
         l->addWidget(n.Cptn.Row);
         n.Row = RowsMake(n.Pnl, l, aColm[p]);
-        // The longest pulse texts: a run's three decimals and a blank, the average's four.
-        for (size_t c = 1; c < n.Cptn.Cell.size(); ++c)
-            if (n.Cptn.Cell[c]->width() < n.Cptn.Cell[c]->fontMetrics().horizontalAdvance(n.Cptn.Cell[c]->text()) + 4)
-                for (int r = 0; r <= 8; ++r)
-                    n.Row[size_t(r)].Cell[c]->setFixedWidth(n.Cptn.Cell[c]->width());
+        const auto aAll = RowsAll(n.Cptn, nullptr, n.Row);
+        for (size_t c = 0; c < n.Cptn.Cell.size(); ++c)
+            ColmFit(aAll, c, {n.Cptn.Cell[c]->text(), c == 0 ? QStringLiteral("AVG") : QStringLiteral("0000000.0000")});
+        if (p == 2)
+            ColmFit(aAll, 1, {QStringLiteral("Avg pulses/pass")});
         lay->addWidget(n.Pnl);
     }
     auto *b = new QHBoxLayout;
@@ -561,6 +595,26 @@ frmVRslCalc::frmVRslCalc(QWidget *pParent)
     l->addWidget(m_cptn.Row);
     l->addWidget(m_unit.Row);
     m_aRow = RowsMake(lpnRDta, l, aColm);
+    {
+        const auto aAll = RowsAll(m_cptn, &m_unit, m_aRow);
+        QStringList aDens{QStringLiteral("Density base")};
+        for (const DnsUInfoRec &u : DnsUInfo)
+            aDens << QLatin1Char('(') + u.Unit + QLatin1Char(')');
+        const QStringList aText[] = {{QStringLiteral("Run"), QStringLiteral("AVG")},
+                                     aDens,
+                                     {QStringLiteral("CTSp")},
+                                     {QStringLiteral("CPSp")},
+                                     {QStringLiteral("CTLmm")},
+                                     {QStringLiteral("CPLmm")},
+                                     {QStringLiteral("MFmm")},
+                                     {QStringLiteral("Prover GSV"), QStringLiteral("Mmtr GSV")},
+                                     {QStringLiteral("CTLm")},
+                                     {QStringLiteral("CPLm")},
+                                     {QStringLiteral("Meter ISV")},
+                                     {QStringLiteral("IMF")}};
+        for (size_t c = 0; c < std::size(aText); ++c)
+            ColmFit(aAll, c, aText[c]);
+    }
     const auto Dspl = [this](const char *sName) {
         QLabel *p = LablMake(this, QLatin1String(sName), QString());
         p->setFrameShape(QFrame::Panel);

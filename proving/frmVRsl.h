@@ -3,6 +3,7 @@
 // prover identification and live flow rates) and the three detail views (process inputs, pulse
 // counts, calculations), each a table of one row per run and a row for the prove average. They
 // show only the prove records; the proving window refreshes the open ones after each poll.
+#include <QStringList>
 #include <QWidget>
 #include <array>
 #include <vector>
@@ -44,6 +45,10 @@ protected:
     // Builds a row of cells named after aColm, with the index sIndx when it is not empty.
     PrvgCellRow RowMake(QWidget *pPrnt, const QString &sName, const std::vector<PrvgColm> &aColm,
                         const QString &sIndx, bool bCptn);
+    // Widens column c of the rows to the widest of the texts.
+    static void ColmFit(const std::vector<const PrvgCellRow *> &aRow, size_t c, const QStringList &aText);
+    static std::vector<const PrvgCellRow *> RowsAll(const PrvgCellRow &a, const PrvgCellRow *b,
+                                                    const std::array<PrvgCellRow, 9> &aRow);
     // The rows of runs 1 to 8 and of the average (0), added to l.
     std::array<PrvgCellRow, 9> RowsMake(QWidget *pPrnt, QBoxLayout *l, const std::vector<PrvgColm> &aColm);
     QPushButton *cmdClos = nullptr;

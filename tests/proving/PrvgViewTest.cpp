@@ -10,6 +10,8 @@
 #include "FormUtil.h"
 #include "LinkState.h"
 #include "MsysInfo.h"
+#include "PrntSink.h"
+#include "SeamRec.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -19,6 +21,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -309,6 +313,28 @@ TEST_F(PrvgView, CalculationColumnsByProver)
     EXPECT_EQ(Text(&w, "dspImfM(1)"), "1.00020");
     EXPECT_EQ(Text(&w, "dspImfM(2)"), "");
     EXPECT_EQ(Text(&w, "dspImfM(3)"), "");
+}
+
+} // namespace
+
+namespace {
+
+// The report view's Print shows a failed job's message; the job leaves nothing behind.
+TEST_F(PrvgView, PrintFailureIsShown)
+{
+    PrntRuleInit();
+    MsgBoxRec box;
+    PrntSinkRec *pRec = nullptr;
+    PrntSinkHookSet([&pRec] {
+        auto p = std::make_unique<PrntSinkRec>();
+        p->FailAt = 3;
+        pRec = p.get();
+        return std::unique_ptr<PrntSink>(std::move(p));
+    });
+    frmVRslRept w;
+    QTest::mouseClick(Ctl<QPushButton>(&w, "cmdPrnt"), Qt::LeftButton);
+    PrntSinkHookSet(nullptr);
+    EXPECT_EQ(box.Prompts(), QStringList{"The report could not be printed."});
 }
 
 } // namespace
