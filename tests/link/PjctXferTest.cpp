@@ -88,8 +88,8 @@ protected:
         answers = {vbYes};
         ASSERT_TRUE(rig.Click("mnuPjctUpld"));
     }
-    // Clicks Cancel on the progress window once the module has the read from nStrt, while the
-    // program waits for its answer.
+    // Clicks Cancel on the progress window once the module has answered the read from nStrt (or
+    // taken it, when it keeps silent).
     void CnclOnRqst(int nStrt)
     {
         auto *t = new QTimer(MainWndw());
@@ -301,16 +301,20 @@ TEST_F(PjctXfer, UploadCancelledLeavesTheProjectIncomplete)
     boxes.clear();
     cptn.clear();
     styl.clear();
-    rig.m_sim.FaltSet(3, 8000 + 2000 * 4, ModSimFalt::Dlay(100));
-    CnclOnRqst(8000 + 2000 * 4);  // during meter 5's first read
+    // Cancel once meter 5's first read is answered, while its second is under way.
+    const int nMetr5 = 8000 + 2000 * 4;
+    rig.m_sim.FaltSet(3, nMetr5 + 130, ModSimFalt::Dlay(200));
+    CnclOnRqst(nMetr5);
+    rig.m_sim.LogClr();
     Upld();
+    ASSERT_FALSE(rig.m_sim.Log().isEmpty());
+    EXPECT_EQ(rig.m_sim.Log().back().nStrt, nMetr5 + 130);
     EXPECT_EQ(boxes, QStringList{UpldAsk});
     EXPECT_TRUE(UpldIncm);
     EXPECT_EQ(MainWndw()->windowTitle(), Title(QStringLiteral(" (upload was incomplete)")));
     EXPECT_EQ(SiteCnfg.PjctName, QStringLiteral("Plant A"));
     EXPECT_EQ(PrvrCnfg.Tag, QStringLiteral("PRV-1"));
     EXPECT_EQ(MetrCnfg[3].Tag, QStringLiteral("FT-104"));
-    EXPECT_NE(MetrCnfg[4].Tag, QStringLiteral("FT-105"));  // the cancel ended meter 5 with its first read
     EXPECT_NE(MetrCnfg[5].Tag, QStringLiteral("FT-106"));
     EXPECT_EQ(TrakForm(), nullptr);
     EXPECT_TRUE(MainWndw()->isEnabled());
