@@ -2,21 +2,25 @@
 
 #include "CnfgScript.h"
 #include "CommCnct.h"
+#include "FormUtil.h"
 #include "HistBind.h"
 #include "PjctXfer.h"
 #include "PrntCnfg.h"
 #include "PrvrXfer.h"
 #include "XferTran.h"
 #include "frmMain_MDI.h"
+#include "frmCnfgMetr.h"
 #include "frmMbusMstr.h"
 #include "frmPrvg.h"
 
 void ApplBind()
 {
+    CoreFormReg();
     CnfgBind();
     // The serial control and the connection manager's commands.
     CommCnctBind();
-    MbusMstrFormReg();
+    LinkFormReg();
+    MetrFormReg();
     MainCmd.PrntRprt = PrntRprt;
     // What going on line reads: the site and every meter, and from 2.07 the prover.
     XferBind();

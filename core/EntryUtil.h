@@ -2,8 +2,10 @@
 // Field validation shared by every window, and the text routines of reports, logs and CSV files.
 #include <QString>
 #include <cstdint>
+#include <limits>
 #include <functional>
 
+class QFocusEvent;
 class QLineEdit;
 class QWidget;
 
@@ -11,8 +13,17 @@ class QWidget;
 // and FocusValidate.
 inline bool FocusFail = false;
 
+// The focus-and-validation protocol. A field checks its value when it loses the focus (its leave
+// check: FieldBind's LostFocus, or FieldLeave from a field's own event filter); a check that
+// refuses shows its message and calls FocusBack. A mouse click on any other control of the window
+// runs the check once first: accepted, the click takes effect; refused, the click is dropped and
+// the focus stays in the field. A tab control takes part when it takes the focus on a click
+// (FormInit sees to that).
+//
 // A control that acts on validated fields starts with FocusTest on itself and does nothing when
-// it answers true: the focus moves to the control, the field that had it validates.
+// it answers true: the focus moves to the control, the field that had it validates. When a key
+// (shortcut, default button) already moved the focus and the check refused, FocusTest answers
+// true once without checking again.
 bool FocusTest(QWidget *pCtrl);
 // A field that refuses its value takes the focus back.
 void FocusBack(QWidget *pCtrl);
@@ -21,6 +32,9 @@ void FocusBack(QWidget *pCtrl);
 void FocusRedo(QWidget *pActv, QWidget *pEdit);
 // Forces the field's validation (a spin button does this before it steps): true when refused.
 bool FocusValidate(QWidget *pFld, QWidget *pOthr);
+// Runs fnCheck as pFld's leave check under the protocol above; a field with an event filter of its
+// own calls it on FocusOut (a focus lost to another window or a menu is no leave).
+void FieldLeave(QWidget *pFld, QFocusEvent *e, const std::function<void()> &fnCheck);
 // Selects the whole text of a text box.
 void SelAllText(QWidget *pCtrl);
 
@@ -34,6 +48,28 @@ struct FieldHooks {
     std::function<QString()> Stored;
 };
 void FieldBind(QLineEdit *pFld, FieldHooks h);
+
+// Numbers typed by the user (and number tokens of the project file), in the user's locale: an
+// optional sign, digits with the locale's decimal symbol (Appl.DcmlSymb; its thousands separator
+// Appl.ThouSep is passed over), an optional exponent ("-1,5E-3" where the symbol is a comma).
+// Empty text, blanks, "inf", "nan", hexadecimal or any other text is refused. On refusal the
+// result is left as it was.
+//   EntrFlot   a 32-bit float; beyond the float range refused.
+//   EntrInt16, EntrInt32
+//              a whole number: a fraction is rounded to the nearest, halves to the even neighbour
+//              ("2.5" gives 2, "3.5" gives 4); outside nMin..nMax refused, never wrapped.
+//   EntrRngText
+//              the field's range message: "Value must lie between 1 and 247."
+//   EntrInt16Take, EntrInt32Take
+//              a field's leave handler in one call: converts the field's text; when refused, shows
+//              EntrRngText (OK only), returns the focus to the field (FocusBack) and answers false.
+bool EntrDbl(const QString &sText, double &x);
+bool EntrFlot(const QString &sText, float &x);
+bool EntrInt16(const QString &sText, int16_t &n, int16_t nMin = std::numeric_limits<int16_t>::min(), int16_t nMax = std::numeric_limits<int16_t>::max());
+bool EntrInt32(const QString &sText, int32_t &n, int32_t nMin = std::numeric_limits<int32_t>::min(), int32_t nMax = std::numeric_limits<int32_t>::max());
+QString EntrRngText(int32_t nMin, int32_t nMax);
+bool EntrInt16Take(QLineEdit *pFld, int16_t &n, int16_t nMin, int16_t nMax);
+bool EntrInt32Take(QLineEdit *pFld, int32_t &n, int32_t nMin, int32_t nMax);
 
 // Text routines.
 QString CsvQuote(const QString &s);

@@ -1,12 +1,12 @@
 #include "LinkState.h"
 
+#include "ApplNtfy.h"
 #include "IsclTabl.h"
 #include "MsysInfo.h"
 
 void CommReset()
 {
-    if (CommResetHook)
-        CommResetHook();
+    emit ApplNtfy()->LinkRsetBgin();
     PortLocl.ComIndx = 0;
     PortLocl.RspTmot = 5000;
     PortLocl.CopyPort = 0;
@@ -14,6 +14,7 @@ void CommReset()
     PortLocl.CnctLvl = CnctLvlNone;
     MdulIdntRset();
     OnlnInit();
+    emit ApplNtfy()->LinkRsetDone();
 }
 
 void PortLoclFolw(const PortCnfg &port, int16_t nSlav)
@@ -107,8 +108,7 @@ void OnlnInit()
     }
     PrvrOnln.PollFlag = 0;
     PrvrOnlnCopy();
-    if (OnlnPrvgClr)
-        OnlnPrvgClr();
+    PrvgDataClr();
 }
 
 void MetrOnlnCopy(int m)

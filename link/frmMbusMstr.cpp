@@ -3,6 +3,7 @@
 #include "ApplGlob.h"
 #include "CommCnct.h"
 #include "EntryUtil.h"
+#include "FormName.h"
 #include "FormUtil.h"
 #include "LumoUtl.h"
 #include "MbusCtrl.h"
@@ -822,16 +823,14 @@ bool frmMbusMstr::eventFilter(QObject *o, QEvent *e)
             SelAllText(pBox);
         m_bEntrErr = false;
         break;
-    case QEvent::FocusOut: {
-        const auto r = static_cast<QFocusEvent *>(e)->reason();
-        if (r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason)
-            break;
-        if (i >= 0)
-            ValuWLost(i);
-        else
-            ValuDLost(d);
+    case QEvent::FocusOut:
+        FieldLeave(pBox, static_cast<QFocusEvent *>(e), [this, i, d] {
+            if (i >= 0)
+                ValuWLost(i);
+            else
+                ValuDLost(d);
+        });
         break;
-    }
     case QEvent::KeyPress: {
         const int k = static_cast<QKeyEvent *>(e)->key();
         if (k == Qt::Key_Return || k == Qt::Key_Enter) {
@@ -856,12 +855,12 @@ bool frmMbusMstr::eventFilter(QObject *o, QEvent *e)
 
 void MbusMstrFormReg()
 {
-    FormMakerSet(QStringLiteral("frmMbusMstr"), [] { return new frmMbusMstr; });
+    FormMakerSet(FormName::frmMbusMstr, [] { return new frmMbusMstr; });
 }
 
 QWidget *MbusMstrOpen()
 {
-    if (!FormMakerHas(QStringLiteral("frmMbusMstr")))
+    if (!FormMakerHas(FormName::frmMbusMstr))
         MbusMstrFormReg();
-    return FormOpen(QStringLiteral("frmMbusMstr"));
+    return FormOpen(FormName::frmMbusMstr);
 }
