@@ -2,11 +2,13 @@
 
 #include "CnfgScript.h"
 #include "CommCnct.h"
+#include "MonrReg.h"
 #include "FormUtil.h"
 #include "HistBind.h"
 #include "PjctXfer.h"
 #include "PrntCnfg.h"
 #include "PrvrXfer.h"
+#include "SiteForm.h"
 #include "XferTran.h"
 #include "frmMain_MDI.h"
 #include "frmCnfgMetr.h"
@@ -26,6 +28,8 @@ void ApplBind()
     XferBind();
     CnctPoll.PrvrPoll = PrvrPoll;
     PjctXferBind();
+    SiteFormReg();
     HistBind();
     PrvgFormReg();
+    MonrFormReg();
 }
