@@ -7,6 +7,7 @@
 #include "PjctXfer.h"
 #include "PrntCnfg.h"
 #include "PrvrXfer.h"
+#include "SiteForm.h"
 #include "XferTran.h"
 #include "frmMain_MDI.h"
 #include "frmCnfgMetr.h"
@@ -26,6 +27,7 @@ void ApplBind()
     XferBind();
     CnctPoll.PrvrPoll = PrvrPoll;
     PjctXferBind();
+    SiteFormReg();
     HistBind();
     PrvgFormReg();
 }
