@@ -2,6 +2,7 @@
 
 #include "CnfgScript.h"
 #include "CommCnct.h"
+#include "MonrReg.h"
 #include "FormUtil.h"
 #include "HistBind.h"
 #include "PjctXfer.h"
@@ -30,4 +31,5 @@ void ApplBind()
     SiteFormReg();
     HistBind();
     PrvgFormReg();
+    MonrFormReg();
 }
