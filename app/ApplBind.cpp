@@ -7,6 +7,7 @@
 #include "PrntCnfg.h"
 #include "PrvrXfer.h"
 #include "XferTran.h"
+#include "frmDictDspl.h"
 #include "frmMain_MDI.h"
 #include "frmMbusMstr.h"
 #include "frmPrvg.h"
@@ -24,4 +25,5 @@ void ApplBind()
     PjctXferBind();
     HistBind();
     PrvgFormReg();
+    DictFormReg();
 }
