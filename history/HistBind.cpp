@@ -1,5 +1,6 @@
 #include "HistBind.h"
 
+#include "frmAudt.h"
 #include "frmEvlg.h"
 #include "frmRkiv.h"
 
@@ -7,4 +8,5 @@ void HistBind()
 {
     RkivFormReg();
     EvlgFormReg();
+    AudtFormReg();
 }

@@ -1,0 +1,278 @@
+#include "AudtRpt.h"
+
+#include "ApplGlob.h"
+#include "EntryUtil.h"
+#include "FormUtil.h"
+#include "IsclTabl.h"
+#include "LinkState.h"
+#include "MdlType.h"
+#include "MsysInfo.h"
+#include "PjctData.h"
+#include "PrntPage.h"
+#include "PrntSink.h"
+#include "UnitUtil.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const QString Indt = QStringLiteral("    ");
+
+const char *const CmptLabl[24] = {"C1 methane", "N2 nitrogen", "CO2 carbon dioxide", "C2 ethane", "C3 propane",
+                                  "H2O water", "H2S hydrogen sulphide", "H2 hydrogen", "CO carbon monoxide",
+                                  "O2 oxygen", "iC4 iso-butane", "nC4 normal butane", "iC5 iso-pentane",
+                                  "nC5 normal pentane", "C6 hexane", "C7 heptane", "C8 octane", "C9 nonane",
+                                  "C10 decane", "He helium", "Ar argon", "neoC5 neopentane", "Ux user1", "Uy user2"};
+
+QString HeadLine(const QString &sLabl, const QString &sValu) { return TAB + FldPad(sLabl, 79) + sValu + CRLF; }
+
+// True when the meter's reference temperature is not its unit system's API base temperature.
+bool BaseDiff(const MetrOnlnRec &o)
+{
+    const float fApi = MsysInfo[size_t(o.Clss.UnitSyst == 1 ? 1 : 0)].Temp60F;
+    return std::fabs(o.RefTemp - fApi) > 1e-4f * std::max(1.0f, std::fabs(fApi));
+}
+
+} // namespace
+
+void AudtRptLine(AudtRptRec &rpt, QString &sPage, const QString &sValu, const QString &sLabl)
+{
+    const int k = ++rpt.nLine;
+    sPage += TAB + (sValu.isEmpty() ? sLabl : FldPad(sLabl, 79) + sValu) + CRLF;
+    if (AudtScanSlct == 1) {
+        while (rpt.AudtCsvRows.size() <= k)
+            rpt.AudtCsvRows.append(QString());
+        rpt.AudtCsvRows[k] = CsvQuote(Indt + sLabl);
+    }
+    if (!sValu.isEmpty() && k < rpt.AudtCsvRows.size())
+        rpt.AudtCsvRows[k] += Appl.ListSep + CsvQuoteIf(sValu);
+}
+
+void AudtRptBuild(AudtRptRec &rpt, const AudtHeadRec &head, const AudtRptName &name)
+{
+    const int16_t m = CurrMetr;
+    const int n = AudtScanSlct;
+    if (n < 1 || n > AudtScanMax)
+        return;
+    const AudtScan &S = AudtStor[size_t(n)];
+    const MetrOnlnRec &o = MetrOnln[size_t(std::clamp<int>(m, 1, 16) - 1)];
+    const int16_t g = o.Clss.PrdGrup;
+    const bool bGas = g == 0;
+    const bool bLinr = o.Clss.Devc == 1;
+    const bool bRate = (o.Clss.ClssWord & 0x10) != 0;
+    const bool bEmul = g == 4 || g == 6;
+    const MsysInfoRec &ms = MsysInfo[size_t(o.Clss.UnitSyst == 1 ? 1 : 0)];
+    const QString sDens = DnsUInfo[size_t(std::clamp<int>(o.Clss.DnsUnit, 0, 2))].Unit;
+    const QString sBrPs = QStringLiteral("Barometric pressure (") + MsysInfo[size_t(BrPsUnit(SiteImage.Opts))].PrsUnit
+        + QStringLiteral("a)");
+    const QString sBnDn = QStringLiteral("Water density at ") + ms.TempBaseText + QStringLiteral(" (kg/m3)");
+    const QString SEP = Appl.ListSep;
+
+    PrntDateSet();
+    const QString H = PrntHead(name.Snam.trimmed(), name.Pjct.trimmed(), QStringLiteral("Audit"), QString(), QString(), 102);
+    QString P = H + Indt + QStringLiteral("Meter %1:").arg(m) + CRLF;
+    P += HeadLine(QStringLiteral("Tag"), name.Mtag.trimmed()) + HeadLine(QStringLiteral("Wallclock"), head.Wclk)
+        + HeadLine(sBrPs, head.BrPs);
+    QString sCsv0 = PrntTitl(QStringLiteral("Audit")) + SEP + QStringLiteral("Date:") + SEP + PrntDate + CRLF + Indt
+        + QStringLiteral("Site Name: ") + SEP + CsvQuote(name.Snam.trimmed()) + CRLF + Indt + QStringLiteral("Project:  ")
+        + SEP + CsvQuote(name.Pjct.trimmed()) + CRLF + Indt + QStringLiteral("Meter %1:").arg(m) + CRLF + Indt
+        + QStringLiteral("Tag") + SEP + CsvQuote(name.Mtag.trimmed()) + CRLF + Indt + QStringLiteral("Wallclock") + SEP
+        + head.Wclk + CRLF + Indt + sBrPs + SEP + head.BrPs + CRLF;
+    if (bEmul) {
+        P += HeadLine(sBnDn, head.BnDn) + HeadLine(QStringLiteral("Shrinkage factor"), head.Shrk);
+        sCsv0 += Indt + sBnDn + SEP + head.BnDn + CRLF + Indt + QStringLiteral("Shrinkage factor") + SEP + head.Shrk + CRLF;
+    }
+    if (bLinr) {
+        if (bGas) {
+            P += HeadLine(QStringLiteral("Temperature base factor"), head.FacT)
+                + HeadLine(QStringLiteral("Pressure base factor"), head.FacP);
+            sCsv0 += Indt + QStringLiteral("Temperature base factor") + SEP + head.FacT + CRLF + Indt
+                + QStringLiteral("Pressure base factor") + SEP + head.FacP + CRLF;
+        }
+        P += TAB + FldPad(QStringLiteral("Meter/K factor interpolation curve"), 40) + FldPad(QStringLiteral("Point"), 8)
+            + FldPad(QStringLiteral("Factor"), 16) + QStringLiteral("Flow rate") + CRLF;
+        sCsv0 += Indt + QStringLiteral("Meter/K factor interpolation curve") + SEP + QStringLiteral("Point") + SEP
+            + QStringLiteral("Factor") + SEP + QStringLiteral("Flow rate") + CRLF;
+        for (int k = 1; k <= 5; ++k) {
+            P += TAB + QString(40, QLatin1Char(' ')) + FldPad(QStringLiteral("#%1").arg(k), 8)
+                + FldPad(head.Fctr[size_t(k - 1)], 16) + head.Rate[size_t(k - 1)] + CRLF;
+            sCsv0 += SEP + QString::number(k) + SEP + head.Fctr[size_t(k - 1)] + SEP + head.Rate[size_t(k - 1)] + CRLF;
+        }
+    } else if (!bRate) {
+        P += HeadLine(QStringLiteral("Viscosity"), head.Visc);
+        P += TAB + FldPad(QStringLiteral("Orifice/pipe geometric parameters"), 40) + QString(20, QLatin1Char(' '))
+            + FldPad(QStringLiteral("Orifice plate"), 16) + QStringLiteral("Meter tube") + CRLF;
+        sCsv0 += Indt + QStringLiteral("Viscosity") + SEP + head.Visc + CRLF + Indt
+            + QStringLiteral("Orifice/pipe geometric parameters") + SEP + SEP + QStringLiteral("Orifice plate") + SEP
+            + QStringLiteral("Meter tube") + CRLF;
+        const std::array<std::array<QString, 3>, 3> aGeom{{{QStringLiteral("Temperature"), head.OrfT, head.TubT},
+                                                           {QStringLiteral("Diameter"), head.OrfD, head.TubD},
+                                                           {QStringLiteral("Coefficient"), head.OrfA, head.TubA}}};
+        for (size_t i = 0; i < aGeom.size(); ++i) {
+            P += TAB + QString(40, QLatin1Char(' ')) + FldPad(aGeom[i][0], 20) + FldPad(aGeom[i][1], 16) + aGeom[i][2] + CRLF;
+            sCsv0 += SEP + aGeom[i][0] + SEP + aGeom[i][1] + SEP + aGeom[i][2] + (i + 1 < aGeom.size() ? CRLF : QString());
+        }
+    }
+    P += Indt + QString(75, QLatin1Char('_')) + CRLF + CRLF + TAB + FldPad(QStringLiteral("Scan"), 79)
+        + QString::number(n) + CRLF;
+
+    if (n == 1)
+        rpt.AudtCsvRows = QStringList{sCsv0, Indt + QStringLiteral("Scan")};
+    if (rpt.AudtCsvRows.size() < 2)
+        return;
+    rpt.AudtCsvRows[1] += SEP + QString::number(n);
+    if (!(o.CtrlOpts & 0x8000)) {
+        rpt.AudtCsvRows[0] += SEP + QStringLiteral("This meter channel is disabled.") + CRLF;
+        return;
+    }
+
+    rpt.nLine = 1;
+    const auto L = [&](int nSlot, const QString &sLabl) { AudtRptLine(rpt, P, S[size_t(nSlot)], sLabl); };
+    const auto F = [&](int k) { return IsclRcrdFmat(o.Iscl[size_t(k)]); };
+    const QString sVapr = QStringLiteral("Vapo") + VapoSpel() + QStringLiteral("r pressure");
+    const QString sRate = o.Unit.UnitText[10];
+    const QString sDpRt = bRate ? QStringLiteral("Flow rate (") : QStringLiteral("Differential pressure (");
+
+    // Raw and scaled inputs.
+    L(0, QStringLiteral("Temperature (") + F(0) + u')');
+    L(1, QStringLiteral("Pressure (") + F(1) + u')');
+    if (!bLinr)
+        L(2, sDpRt + F(2) + u')');
+    if (!bGas) {
+        L(3, QStringLiteral("Flowing density (") + F(3) + u')');
+        L(4, QStringLiteral("Water content (") + F(4) + u')');
+    }
+    L(5, QStringLiteral("Temperature (") + ms.TempUnit + u')');
+    L(6, QStringLiteral("Pressure (") + ms.PrsUnit + QStringLiteral("g)"));
+    if (!bLinr)
+        L(7, sDpRt + (bRate ? sRate : ms.DfPrUnit) + u')');
+    if (!bGas) {
+        L(8, QStringLiteral("Flowing density (") + sDens + u')');
+        L(9, QStringLiteral("Water content (%)"));
+    }
+    if (!bLinr)
+        L(35, QStringLiteral("Scan period (second)"));
+    if (bLinr) {
+        if (!bRate) {
+            L(36, QStringLiteral("Current input pulse count"));
+            L(37, QStringLiteral("Pulse increment"));
+        }
+        L(38, QStringLiteral("Pulse frequency (Hz)"));
+        L(76, QStringLiteral("K factor"));
+        L(77, QStringLiteral("Meter factor"));
+    }
+    if (bGas) {
+        L(53, QStringLiteral("Relative density, reference"));
+        L(54, QStringLiteral("Fpv"));
+        if (bLinr) {
+            L(55, QStringLiteral("Compressibility, flowing"));
+            L(56, QStringLiteral("Compressibility, reference"));
+            L(57, QStringLiteral("Temperature factor"));
+            L(58, QStringLiteral("Pressure factor"));
+            L(66, QStringLiteral("C prime, C'"));
+        } else {
+            L(55, QStringLiteral("Compressibility flowing"));
+            L(56, QStringLiteral("Compressibility reference"));
+            L(60, QStringLiteral("Diameter at T tube"));
+            L(59, QStringLiteral("Diameter at T orifice"));
+            L(61, QStringLiteral("Velocity of approach factor ev"));
+            L(62, QStringLiteral("Pressure extension xt"));
+            L(63, QStringLiteral("Coefficient of discharge cd"));
+            L(64, QStringLiteral("Expansion factor y"));
+            L(65, QStringLiteral("Composition factor"));
+            L(67, QStringLiteral("Mass flow Qh"));
+            L(68, QStringLiteral("Orifice characterization error"));
+        }
+        L(69, QStringLiteral("Analysis characterization error"));
+        L(70, QStringLiteral("Compressibility calculation error"));
+    } else {
+        if (BaseDiff(o))
+            L(47, QStringLiteral("Density at API base temp (") + sDens + u')');
+        L(48, QStringLiteral("Reference density (") + sDens + u')');
+        L(46, sVapr + QStringLiteral(" (") + ms.PrsUnit + QStringLiteral("a)"));
+        L(49, sVapr + QStringLiteral(" (") + ms.PrsUnit + QStringLiteral("g)"));
+        L(50, QStringLiteral("Ctl"));
+        L(51, QStringLiteral("Cpl"));
+        if (FirmVrsn >= 0x205) {
+            if (g != 5 && g != 6)
+                L(39, QStringLiteral("Thermal exp'n coef (/") + ms.TempUnit + u')');
+            L(40, QStringLiteral("Ctpl"));
+        }
+        L(52, QStringLiteral("Csw"));
+        if (!bLinr) {
+            L(60, QStringLiteral("Diameter at T, tube"));
+            L(59, QStringLiteral("Diameter at T, orifice"));
+            L(61, QStringLiteral("Velocity of approach factor, ev"));
+            L(62, QStringLiteral("Pressure extension, xt"));
+            L(63, QStringLiteral("Coefficient of discharge, cd"));
+            L(64, QStringLiteral("Expansion factor, y"));
+            L(65, QStringLiteral("Composition factor"));
+            L(67, QStringLiteral("Mass flow, Qh"));
+            L(68, QStringLiteral("Orifice characterization error"));
+        }
+        L(71, QStringLiteral("Reference density error"));
+        L(72, QStringLiteral("Temperature correction error"));
+        L(73, sVapr + QStringLiteral(" error"));
+        L(74, QStringLiteral("Pressure correction error"));
+        if (bEmul) {
+            L(75, QStringLiteral("Water temperature correction error"));
+            L(45, QStringLiteral("Water salinity percent by mass"));
+            L(44, QStringLiteral("Water temperature correction, API base"));
+            L(43, QStringLiteral("Water temperature correction, user base"));
+            L(42, QStringLiteral("Water density, flowing"));
+            L(41, QStringLiteral("Clean oil mass fraction"));
+        }
+    }
+    const auto Accm = [&](int k) {
+        const int q = k == 0 ? 0 : k == 1 ? 1 : 2;
+        const QString sAcum = o.Unit.UnitText[size_t(3 * q + 3)];
+        const QString sRt = o.Unit.UnitText[size_t(3 * q + 2)];
+        const QString sName = CvalName(int16_t(k), g);
+        L(78 + k, sName + QStringLiteral(" accumulator: totalizer (") + sAcum + u')');
+        L(84 + k, sName + QStringLiteral(" accumulator: residue (") + sAcum + u')');
+        L(90 + k, sName + QStringLiteral(" increment (") + sAcum + u')');
+        L(96 + k, sName + QStringLiteral(" flow rate (") + sRt + u')');
+    };
+    if (bGas) {
+        Accm(3);
+        Accm(2);
+        if (FirmVrsn > 0x200)
+            Accm(1);
+        Accm(0);
+        rpt.AudtRptPage[size_t(2 * n - 2)] = P;
+        QString A = H + Indt + QStringLiteral("Meter %1: (continued)").arg(m) + CRLF;
+        AudtRptLine(rpt, A, QString(), QStringLiteral("Analysis components"));
+        for (int j = 0; j < 24; ++j)
+            AudtRptLine(rpt, A, S[size_t(10 + j)], QLatin1String(CmptLabl[j]));
+        rpt.AudtRptPage[size_t(2 * n - 1)] = A;
+        rpt.AudtRptPgCt = int16_t(2 * n);
+    } else {
+        for (int k : {3, 2, 0, 4, 5})
+            Accm(k);
+        rpt.AudtRptPage[size_t(n - 1)] = P;
+        rpt.AudtRptPgCt = int16_t(n);
+    }
+    rpt.AudtRptDone = 1;
+}
+
+QString AudtLogText(const AudtRptRec &rpt)
+{
+    QStringList a;
+    for (int i = 0; i < rpt.AudtRptPgCt && i < int(rpt.AudtRptPage.size()); ++i)
+        a << rpt.AudtRptPage[size_t(i)];
+    return a.join(CRLF + CRLF + CRLF);
+}
+
+QString AudtLogCsv(const AudtRptRec &rpt) { return rpt.AudtCsvRows.join(CRLF); }
+
+bool AudtRptPrnt(const AudtRptRec &rpt)
+{
+    for (int i = 0; i < rpt.AudtRptPgCt && i < int(rpt.AudtRptPage.size()); ++i) {
+        PrntPage(QString());
+        QString s = rpt.AudtRptPage[size_t(i)];
+        s.replace(TAB, Indt);
+        PrntDev().Print(s, false);
+    }
+    return PrntDone();
+}

@@ -1,0 +1,502 @@
+#include "frmAudt.h"
+
+#include "ApplGlob.h"
+#include "CommCnct.h"
+#include "EntryUtil.h"
+#include "FormUtil.h"
+#include "HistCtrl.h"
+#include "LinkState.h"
+#include "MdlType.h"
+#include "MetrSync.h"
+#include "MsgBox.h"
+#include "MsysInfo.h"
+#include "PjctData.h"
+#include "PrntCnfg.h"
+#include "PrntPage.h"
+#include "frmAudtDetl.h"
+#include "frmLogf.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QLineEdit *Edit(QWidget *p, const QString &sName)
+{
+    auto *e = new QLineEdit(p);
+    e->setObjectName(sName);
+    return e;
+}
+
+QPushButton *Bttn(QWidget *p, const char *sName, const char *sText)
+{
+    auto *b = new QPushButton(QString::fromLatin1(sText), p);
+    b->setObjectName(QLatin1String(sName));
+    return b;
+}
+
+const MetrOnlnRec &Onln() { return MetrOnln[size_t(std::clamp<int>(CurrMetr, 1, 16) - 1)]; }
+
+} // namespace
+
+void AudtFormReg()
+{
+    FormMakerSet(QStringLiteral("frmAudt"), [] { return new frmAudt; });
+    FormMakerSet(QStringLiteral("frmAudtDetl"), [] { return new frmAudtDetl; });
+}
+
+frmAudt::frmAudt(QWidget *pParent) : QWidget(pParent)
+{
+    setObjectName(QStringLiteral("frmAudt"));
+    setWindowTitle(QStringLiteral("Meter Audit Scan"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    // A frame of a label and a value box.
+    const auto Pair = [this](const char *sKey, const QString &sLabl, QLineEdit *&pBox, QLabel **ppLabl = nullptr) {
+        auto *w = new QWidget(this);
+        w->setObjectName(QStringLiteral("pnl") + QLatin1String(sKey));
+        auto *l = new QHBoxLayout(w);
+        l->setContentsMargins(0, 0, 0, 0);
+        QLabel *lb = PlainLabl(w, QStringLiteral("lbl") + QLatin1String(sKey), sLabl);
+        pBox = Edit(w, QStringLiteral("txt") + QLatin1String(sKey));
+        pBox->setReadOnly(true);
+        pBox->setMinimumWidth(110);
+        l->addWidget(lb, 1);
+        l->addWidget(pBox);
+        if (ppLabl)
+            *ppLabl = lb;
+        return w;
+    };
+    txtMetr = Edit(this, QStringLiteral("txtMetr"));
+    spnMetr = new SpinBtn(QStringLiteral("spnMetr"), this);
+    auto *pnlMetr = new QGroupBox(QStringLiteral("Select Meter"), this);
+    pnlMetr->setObjectName(QStringLiteral("pnlMetr"));
+    {
+        auto *l = new QHBoxLayout(pnlMetr);
+        l->addWidget(PlainLabl(pnlMetr, QStringLiteral("lblMetr"), QStringLiteral("Meter number")));
+        l->addWidget(txtMetr);
+        l->addWidget(spnMetr);
+        txtMetr->setFixedWidth(40);
+    }
+    txtAscn = Edit(this, QStringLiteral("txtAscn"));
+    spnAscn = new SpinBtn(QStringLiteral("spnAscn"), this);
+    auto *pnlAscn = new QGroupBox(QStringLiteral("Select Audit"), this);
+    pnlAscn->setObjectName(QStringLiteral("pnlAscn"));
+    {
+        auto *l = new QHBoxLayout(pnlAscn);
+        l->addWidget(PlainLabl(pnlAscn, QStringLiteral("lblAscn"), QStringLiteral("Number of scans")));
+        l->addWidget(txtAscn);
+        l->addWidget(spnAscn);
+        txtAscn->setFixedWidth(40);
+    }
+    cmdRead = Bttn(this, "cmdRead", "&Read");
+    cmdDetl = Bttn(this, "cmdDetl", "&Details");
+
+    QWidget *pnlSnam = Pair("Snam", QStringLiteral("Site Name"), txtSnam);
+    QWidget *pnlPjct = Pair("Pjct", QStringLiteral("Project"), txtPjct);
+    QWidget *pnlMtag = Pair("Mtag", QStringLiteral("Meter Tag"), txtMtag);
+    for (QLineEdit *e : {txtSnam, txtPjct, txtMtag}) {
+        e->setReadOnly(false);
+        e->setMinimumWidth(220);
+    }
+    pnlStmA = Pair("StmA", QStringLiteral("Active Stream"), txtStmA);
+    QWidget *pnlWclk = Pair("Wclk", QStringLiteral("Wallclock at audit start"), txtWclk);
+    txtWclk->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("0000/00/00.00:00:00")) + 20);
+    QWidget *pnlCtUp = Pair("CtUp", QStringLiteral("Up-counter"), txtCtUp);
+    QWidget *pnlCtDn = Pair("CtDn", QStringLiteral("Down-counter"), txtCtDn);
+    QWidget *pnlBrPs = Pair("BrPs", QStringLiteral("Barometric pressure (psia)"), txtBrPs, &lblBrPs);
+    pnlBnDn = Pair("BnDn", QStringLiteral("Water density at 60°F (kg/m3)"), txtBnDn, &lblBnDn);
+    pnlShrk = Pair("Shrk", QStringLiteral("Shrinkage factor"), txtShrk);
+    pnlVisc = Pair("Visc", QStringLiteral("Viscosity"), txtVisc);
+    pnlFacT = Pair("FacT", QStringLiteral("Temperature base factor"), txtFacT);
+    pnlFacP = Pair("FacP", QStringLiteral("Pressure base factor"), txtFacP);
+
+    pnlDfme = new QGroupBox(QStringLiteral("Orifice/pipe geometric parameters"), this);
+    pnlDfme->setObjectName(QStringLiteral("pnlDfme"));
+    {
+        auto *l = new QGridLayout(pnlDfme);
+        l->addWidget(PlainLabl(pnlDfme, QStringLiteral("lblOrfc"), QStringLiteral("Orifice")), 0, 1);
+        l->addWidget(PlainLabl(pnlDfme, QStringLiteral("lblTube"), QStringLiteral("Meter Tube")), 0, 2);
+        const std::array<std::tuple<const char *, QLineEdit **, QLineEdit **, QLabel **, const char *>, 3> aRow{{
+            {"T", &txtOrfT, &txtTubT, &lblDfmT, "Temperature (°F)"},
+            {"D", &txtOrfD, &txtTubD, nullptr, "Diameter (inches)"},
+            {"A", &txtOrfA, &txtTubA, &lblDfmA, "Coefficient (/°F e-6)"}}};
+        int r = 1;
+        for (const auto &[k, ppO, ppT, ppL, s] : aRow) {
+            QLabel *lb = PlainLabl(pnlDfme, QStringLiteral("lblDfm") + QLatin1String(k), QString::fromUtf8(s));
+            if (ppL)
+                *ppL = lb;
+            *ppO = Edit(pnlDfme, QStringLiteral("txtOrf") + QLatin1String(k));
+            *ppT = Edit(pnlDfme, QStringLiteral("txtTub") + QLatin1String(k));
+            l->addWidget(lb, r, 0);
+            l->addWidget(*ppO, r, 1);
+            l->addWidget(*ppT, r, 2);
+            ++r;
+        }
+    }
+    pnlCrvg = new QGroupBox(QStringLiteral("Meter Factor Linearization "), this);
+    pnlCrvg->setObjectName(QStringLiteral("pnlCrvg"));
+    {
+        auto *l = new QGridLayout(pnlCrvg);
+        l->addWidget(PlainLabl(pnlCrvg, QStringLiteral("lblItem"), QStringLiteral("No.")), 0, 0);
+        l->addWidget(PlainLabl(pnlCrvg, QStringLiteral("lblFctr"), QStringLiteral("Meter factor")), 0, 1);
+        l->addWidget(PlainLabl(pnlCrvg, QStringLiteral("lblRate"), QStringLiteral("Flow rate")), 0, 2);
+        for (int k = 1; k <= 5; ++k) {
+            l->addWidget(PlainLabl(pnlCrvg, QStringLiteral("lblMfip(%1)").arg(k), QString::number(k)), k, 0);
+            txtFctr[size_t(k)] = Edit(pnlCrvg, QStringLiteral("txtFctr(%1)").arg(k));
+            txtRate[size_t(k)] = Edit(pnlCrvg, QStringLiteral("txtRate(%1)").arg(k));
+            l->addWidget(txtFctr[size_t(k)], k, 1);
+            l->addWidget(txtRate[size_t(k)], k, 2);
+        }
+    }
+    lblMbusStat = PlainLabl(this, QStringLiteral("lblMbusStat"));
+    lblMbusStat->setMinimumWidth(240);
+    lblMbusTime = PlainLabl(this, QStringLiteral("lblMbusTime"));
+    pnlMbus = new QGroupBox(QStringLiteral("Result"), this);
+    pnlMbus->setObjectName(QStringLiteral("pnlMbus"));
+    {
+        auto *l = new QVBoxLayout(pnlMbus);
+        l->addWidget(lblMbusStat);
+        l->addWidget(lblMbusTime);
+    }
+    cmdLogf = Bttn(this, "cmdLogf", "&Log");
+    cmdPrnt = Bttn(this, "cmdPrnt", "&Print");
+    cmdClos = Bttn(this, "cmdClos", "&Close");
+    lblNote = PlainLabl(this, QStringLiteral("lblNote"));
+    lblNote->setWordWrap(true);
+    lblNote->setMinimumHeight(3 * fontMetrics().height());
+
+    auto *lay = new QVBoxLayout(this);
+    auto *top = new QHBoxLayout;
+    top->addWidget(pnlMetr);
+    top->addWidget(pnlAscn);
+    top->addWidget(cmdRead);
+    top->addWidget(cmdDetl);
+    top->addStretch();
+    lay->addLayout(top);
+    auto *mid = new QHBoxLayout;
+    auto *left = new QVBoxLayout;
+    for (QWidget *w : {pnlSnam, pnlPjct, pnlMtag, pnlStmA, pnlWclk, pnlCtUp, pnlCtDn, pnlBrPs, pnlBnDn, pnlShrk,
+                       pnlVisc, pnlFacT, pnlFacP})
+        left->addWidget(w);
+    left->addStretch();
+    auto *right = new QVBoxLayout;
+    right->addWidget(pnlDfme);
+    right->addWidget(pnlCrvg);
+    right->addWidget(pnlMbus);
+    right->addStretch();
+    mid->addLayout(left);
+    mid->addLayout(right);
+    lay->addLayout(mid);
+    lay->addWidget(lblNote);
+    auto *bot = new QHBoxLayout;
+    bot->addWidget(cmdLogf);
+    bot->addWidget(cmdPrnt);
+    bot->addStretch();
+    bot->addWidget(cmdClos);
+    lay->addLayout(bot);
+
+    // Load
+    MenuLock(+1);
+    FormInit(this);
+    StylIdnt(txtSnam, false, 0, 0);
+    StylIdnt(txtPjct, false, 0, 0);
+    StylSlct(txtMetr);
+    StylSlct(txtAscn);
+    StylIndc(txtStmA);
+    for (QLineEdit *e : {txtWclk, txtCtUp, txtCtDn, txtBrPs, txtBnDn, txtShrk, txtVisc, txtFacT, txtFacP, txtOrfT,
+                         txtTubT, txtOrfD, txtTubD, txtOrfA, txtTubA})
+        StylDspl(e, false, false);
+    for (int k = 1; k <= 5; ++k) {
+        StylDspl(txtFctr[size_t(k)], false, false);
+        StylDspl(txtRate[size_t(k)], false, false);
+    }
+    pnlStmA->setVisible(MdlTCurr.Mult);
+    FormPlace(this, 0, 0);
+    m_sNote = QStringLiteral("\nTo read audits, select a meter and number of audits,\nthen click Read.");
+    cmdDetl->setEnabled(false);
+    cmdLogf->setEnabled(false);
+    cmdPrnt->setEnabled(false);
+    LogfDone = false;
+
+    FieldBind(txtMetr, {[this] {
+                            lblNote->setText(QStringLiteral("The meter selected, between 1 and %1.").arg(MdlTCurr.Mtrs)
+                                             + m_sNote);
+                        },
+                        [this] { MetrLost(); }, [] { return QString::number(CurrMetr); }});
+    FieldBind(txtAscn, {[this] { lblNote->setText(QStringLiteral("1 is the first record, 2 is the second, and so on.") + m_sNote); },
+                        [this] { AscnLost(); }, [] { return QString::number(AudtScanSlct); }});
+    ArrwStepBind(txtMetr, [this](int d) { AudtMetrStep(d); });
+    ArrwStepBind(txtAscn, [this](int d) { AudtScanStep(d); });
+    spnMetr->Step = [this](int d) {
+        if (!FocusValidate(txtMetr, cmdClos))
+            AudtMetrStep(d);
+    };
+    spnAscn->Step = [this](int d) {
+        if (!FocusValidate(txtAscn, cmdClos))
+            AudtScanStep(d);
+    };
+    const QString sNames = QStringLiteral("Changes made here will appear in the log and report only.");
+    const std::pair<QWidget *, QString> aHint[] = {
+        {cmdRead, QStringLiteral("Audit the selected meter.\n  After the reading is completed, select an audit to view.")},
+        {cmdDetl, QStringLiteral("View audit details.")},
+        {cmdLogf, QStringLiteral("Log data into a file.")},
+        {cmdPrnt, QStringLiteral("Print the current data.")},
+        {cmdClos, QString()}, {txtSnam, sNames}, {txtPjct, sNames}, {txtMtag, sNames},
+        {txtWclk, QString()}, {txtCtUp, QString()}, {txtCtDn, QString()},
+    };
+    for (const auto &[p, s] : aHint) {
+        p->setProperty("Hint", s);
+        p->installEventFilter(this);
+    }
+    connect(cmdRead, &QPushButton::clicked, this, &frmAudt::CmdRead);
+    connect(cmdDetl, &QPushButton::clicked, this, &frmAudt::CmdDetl);
+    connect(cmdLogf, &QPushButton::clicked, this, &frmAudt::CmdLogf);
+    connect(cmdPrnt, &QPushButton::clicked, this, &frmAudt::CmdPrnt);
+    connect(cmdClos, &QPushButton::clicked, this, [this] {
+        if (!FocusTest(cmdClos) && !MbusBusy(this))
+            close();
+    });
+}
+
+frmAudt::~frmAudt() = default;
+
+bool frmAudt::event(QEvent *e)
+{
+    switch (e->type()) {
+    case QEvent::WindowActivate:
+        if (isWindow())
+            FormActv();
+        break;
+    case QEvent::Show:
+        if (!m_bActv)
+            FormActv();
+        break;
+    case QEvent::ParentChange:
+        if (auto *pSub = qobject_cast<QMdiSubWindow *>(parentWidget()))
+            connect(pSub, &QMdiSubWindow::aboutToActivate, this, &frmAudt::FormActv, Qt::UniqueConnection);
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(e);
+}
+
+void frmAudt::FormActv()
+{
+    if (m_bClsd)
+        return;
+    MbusCnfg(this);
+    if (m_bActv)
+        return;
+    m_bActv = true;
+    txtMetr->setText(QString::number(CurrMetr));
+    AudtClear();
+    AudtLabels();
+}
+
+void frmAudt::closeEvent(QCloseEvent *e)
+{
+    if (!m_bClsd) {
+        if (MbusBusy(this)) {
+            e->ignore();
+            return;
+        }
+        m_bClsd = true;
+        m_bActv = false;
+        AudtStorClr();
+        LogfText.clear();
+        LogfCsv.clear();
+        MbusDscn();
+        MenuLock(-1);
+    }
+    QWidget::closeEvent(e);
+}
+
+bool frmAudt::eventFilter(QObject *o, QEvent *e)
+{
+    if (e->type() == QEvent::FocusIn && !(o == cmdLogf && LogfDone)) {
+        const QVariant v = o->property("Hint");
+        if (v.isValid())
+            lblNote->setText(v.toString());
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+void frmAudt::Form_SlctMetr()
+{
+    txtMetr->setText(QString::number(CurrMetr));
+    AudtClear();
+    AudtLabels();
+}
+
+void frmAudt::AudtShow()
+{
+    const AudtHeadRec &h = AudtHead;
+    const std::pair<QLineEdit *, const QString *> a[] = {
+        {txtStmA, &h.StmA}, {txtWclk, &h.Wclk}, {txtCtUp, &h.CtUp}, {txtCtDn, &h.CtDn}, {txtBrPs, &h.BrPs},
+        {txtOrfT, &h.OrfT}, {txtOrfD, &h.OrfD}, {txtOrfA, &h.OrfA}, {txtTubT, &h.TubT}, {txtTubD, &h.TubD},
+        {txtTubA, &h.TubA}, {txtVisc, &h.Visc}, {txtBnDn, &h.BnDn}, {txtShrk, &h.Shrk}, {txtFacT, &h.FacT},
+        {txtFacP, &h.FacP}};
+    for (const auto &[e, s] : a)
+        e->setText(*s);
+    for (int k = 1; k <= 5; ++k) {
+        txtFctr[size_t(k)]->setText(h.Fctr[size_t(k - 1)]);
+        txtRate[size_t(k)]->setText(h.Rate[size_t(k - 1)]);
+    }
+}
+
+void frmAudt::AudtClear()
+{
+    AudtScanSlct = 0;
+    AudtStorClr();
+    txtAscn->setText(QStringLiteral("0"));
+    ReadFlag = false;
+    AudtHead = AudtHeadRec();
+    AudtShow();
+}
+
+void frmAudt::AudtLabels()
+{
+    const MetrOnlnRec &o = Onln();
+    const MsysInfoRec &ms = MsysInfo[size_t(o.Clss.UnitSyst == 1 ? 1 : 0)];
+    txtSnam->setText(SiteImage.SiteName.trimmed());
+    txtPjct->setText(SiteImage.PjctName.trimmed());
+    txtMtag->setText(o.Tag);
+    lblDfmT->setText(QStringLiteral("Temperature (") + ms.TempUnit + u')');
+    lblDfmA->setText(QStringLiteral("Coefficient (/") + ms.TempUnit + QStringLiteral(" e-6)"));
+    lblBrPs->setText(QStringLiteral("Barometric pressure (") + MsysInfo[size_t(BrPsUnit(SiteImage.Opts))].PrsUnit
+                     + QStringLiteral("a)"));
+    lblBnDn->setText(QStringLiteral("Water density at ") + ms.TempBaseText + QStringLiteral(" (kg/m3)"));
+    const int16_t g = o.Clss.PrdGrup;
+    const bool bLinr = o.Clss.Devc == 1;
+    const bool bDfpr = !bLinr && !(o.Clss.ClssWord & 0x10);
+    pnlBnDn->setVisible(g == 4 || g == 6);
+    pnlShrk->setVisible(g == 4 || g == 6);
+    pnlCrvg->setVisible(bLinr);
+    pnlDfme->setVisible(bDfpr);
+    pnlVisc->setVisible(bDfpr);
+    pnlFacT->setVisible(bLinr && g == 0);
+    pnlFacP->setVisible(bLinr && g == 0);
+    const int m = std::clamp<int>(CurrMetr, 1, 16);
+    StylIdnt(txtMtag, ReadFlag, o.CtrlOpts, int32_t(OnlnData[size_t(m - 1)].AlrmWord));
+}
+
+void frmAudt::MetrLost()
+{
+    const auto n = SlctNmbr(txtMetr->text(), 1, MdlTCurr.Mtrs);
+    if (!n) {
+        MsgBox(QStringLiteral("Value must lie between 1 and %1.").arg(MdlTCurr.Mtrs));
+        FocusBack(txtMetr);
+        return;
+    }
+    MetrSlct(int16_t(*n), false);
+    txtMetr->setText(QString::number(CurrMetr));
+}
+
+void frmAudt::AudtMetrStep(int nDelta)
+{
+    const int n = std::clamp(CurrMetr + nDelta, 1, int(MdlTCurr.Mtrs));
+    if (n != CurrMetr) {
+        MetrSlct(int16_t(n), false);
+        activateWindow();
+    }
+}
+
+void frmAudt::AscnLost()
+{
+    const auto n = SlctNmbr(txtAscn->text(), 0, AudtScanMax);
+    if (!n) {
+        MsgBox(QStringLiteral("Value must lie between 0 and %1.").arg(AudtScanMax));
+        FocusBack(txtAscn);
+        return;
+    }
+    AudtScanSlct = int16_t(*n);
+    txtAscn->setText(QString::number(*n));
+}
+
+void frmAudt::AudtScanStep(int nDelta)
+{
+    const int16_t n = int16_t(std::clamp(AudtScanSlct + nDelta, 0, AudtScanMax));
+    if (n == AudtScanSlct)
+        return;
+    AudtScanSlct = n;
+    txtAscn->setText(QString::number(n));
+}
+
+void frmAudt::AudtReadFlag()
+{
+    ReadFlag = true;
+    AudtShow();
+    AudtLabels();
+}
+
+AudtRptName frmAudt::Names() const { return {txtSnam->text(), txtPjct->text(), txtMtag->text()}; }
+
+void frmAudt::AudtScanDone(int16_t n)
+{
+    txtAscn->setText(QString::number(n));
+    AudtRptBuild(Rpt, AudtHead, Names());
+}
+
+void frmAudt::CmdRead()
+{
+    if (FocusTest(cmdRead))
+        return;
+    if (AudtRead(this, AudtHead, *this)) {
+        cmdDetl->setEnabled(true);
+        cmdLogf->setEnabled(true);
+        cmdPrnt->setEnabled(true);
+    }
+}
+
+void frmAudt::CmdDetl()
+{
+    if (FocusTest(cmdDetl))
+        return;
+    AudtDetlOwnr = this;
+    auto *d = qobject_cast<frmAudtDetl *>(FormOpen(QStringLiteral("frmAudtDetl")));
+    if (d && d->gnOvfl > 0)
+        MsgBox(QStringLiteral("Need %1 more items in AudtDetl.").arg(d->gnOvfl));
+    WaitEnbl(this);
+    AudtDetlOwnr = nullptr;
+    activateWindow();
+    txtAscn->setText(QString::number(AudtScanSlct));
+}
+
+void frmAudt::CmdLogf()
+{
+    if (FocusTest(cmdLogf))
+        return;
+    LogfText.clear();
+    LogfCsv.clear();
+    if (Rpt.AudtRptDone != 1) {
+        MsgBox(QStringLiteral("No data has been read."), vbExclamation);
+        return;
+    }
+    LogfShow(this, AudtLogText(Rpt), AudtLogCsv(Rpt));
+}
+
+void frmAudt::CmdPrnt()
+{
+    if (FocusTest(cmdPrnt))
+        return;
+    if (Rpt.AudtRptDone != 1) {
+        MsgBox(QStringLiteral("No data has been read."), vbExclamation);
+        return;
+    }
+    BusyIncr();
+    if (PrntSlct(-1) && !AudtRptPrnt(Rpt)) {
+        BusyDecr();
+        MsgBox(PrntFailText, vbExclamation);
+        return;
+    }
+    BusyDecr();
+}

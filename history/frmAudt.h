@@ -1,0 +1,70 @@
+#pragma once
+// The Meter Audit Scan window: selects the meter and the number of scans, runs the audit, shows
+// the header values the meter's kind calls for, opens the scan details, and logs or prints.
+#include "AudtRead.h"
+#include "AudtRpt.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <array>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class SpinBtn;
+
+void AudtFormReg();
+
+class frmAudt : public QWidget, public AudtView {
+    Q_OBJECT
+public:
+    explicit frmAudt(QWidget *pParent = nullptr);
+    ~frmAudt() override;
+
+    Q_INVOKABLE void Form_SlctMetr();
+    void AudtClear();
+    void AudtLabels();
+    void AudtMetrStep(int nDelta);
+    void AudtScanStep(int nDelta);
+
+    // AudtView
+    void AudtShow() override;
+    void AudtReadFlag() override;
+    void AudtScanDone(int16_t n) override;
+
+    AudtHeadRec AudtHead;
+    AudtRptRec Rpt;
+    bool ReadFlag = false;
+
+    QLineEdit *txtMetr, *txtAscn, *txtSnam, *txtPjct, *txtMtag, *txtStmA, *txtWclk, *txtCtUp, *txtCtDn, *txtBrPs,
+        *txtBnDn, *txtShrk, *txtVisc, *txtFacT, *txtFacP, *txtOrfT, *txtTubT, *txtOrfD, *txtTubD, *txtOrfA, *txtTubA;
+    std::array<QLineEdit *, 6> txtFctr{}, txtRate{};
+    SpinBtn *spnMetr, *spnAscn;
+    QLabel *lblBrPs, *lblBnDn, *lblDfmT, *lblDfmA, *lblMbusStat, *lblMbusTime, *lblNote;
+    QWidget *pnlStmA, *pnlBnDn, *pnlShrk, *pnlVisc, *pnlFacT, *pnlFacP;
+    QGroupBox *pnlDfme, *pnlCrvg, *pnlMbus;
+    QPushButton *cmdRead, *cmdDetl, *cmdLogf, *cmdPrnt, *cmdClos;
+
+protected:
+    bool event(QEvent *e) override;
+    void closeEvent(QCloseEvent *e) override;
+    bool eventFilter(QObject *o, QEvent *e) override;
+
+private:
+    void FormActv();
+    void MetrLost();
+    void AscnLost();
+    void CmdRead();
+    void CmdDetl();
+    void CmdLogf();
+    void CmdPrnt();
+    AudtRptName Names() const;
+
+    bool m_bActv = false;
+    bool m_bClsd = false;
+    QString m_sNote;
+};
+
+// The window that opened the details window; it is disabled while they are open.
+inline QPointer<QWidget> AudtDetlOwnr;

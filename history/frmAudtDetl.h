@@ -1,0 +1,59 @@
+#pragma once
+// The scan details window (every value of one audit scan as label and value pairs, in the
+// sequence the meter's kind calls for) and the analysis window (the scan's 24 molar fractions).
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <array>
+#include <cstdint>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class SpinBtn;
+
+// The items of the current meter: label and scan slot (-1 for "Analysis").
+QList<std::pair<QString, int>> AudtDetlItems();
+
+class frmAudtAnlz;
+
+class frmAudtDetl : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int PairMax = 60;
+    explicit frmAudtDetl(QWidget *pParent = nullptr);
+    ~frmAudtDetl() override;
+    Q_INVOKABLE void Form_Rfsh(bool bFmat = false);
+    void AudtDetlAdd(const QString &sLabl, bool bHigh);
+    void AudtDetlValu(const QString &sText);
+    void AudtDetlStep(int nStep);
+    void AnlzShow();
+
+    int16_t gnOvfl = 0;
+    int nLabl = 0;
+    int nValu = 0;
+    int nAnlz = -1;
+    QLineEdit *txtMtag, *txtAscn;
+    SpinBtn *spnAscn;
+    QPushButton *cmdClos;
+    std::array<QWidget *, PairMax> pnlItem{};
+    std::array<QLineEdit *, PairMax> txtItem{};
+    std::array<QLabel *, PairMax> lblItem{};
+    QPointer<frmAudtAnlz> Anlz;
+
+protected:
+    void closeEvent(QCloseEvent *e) override;
+    bool eventFilter(QObject *o, QEvent *e) override;
+
+private:
+    void AscnLost();
+};
+
+class frmAudtAnlz : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmAudtAnlz(QWidget *pParent = nullptr);
+    std::array<QLineEdit *, 24> txtCmpt{};
+    QPushButton *cmdDone;
+};
