@@ -10,6 +10,7 @@
 #include "XferTran.h"
 #include "frmDictDspl.h"
 #include "frmMain_MDI.h"
+#include "frmCnfgMetr.h"
 #include "frmMbusMstr.h"
 #include "frmPrvg.h"
 
@@ -20,6 +21,7 @@ void ApplBind()
     // The serial control and the connection manager's commands.
     CommCnctBind();
     LinkFormReg();
+    MetrFormReg();
     MainCmd.PrntRprt = PrntRprt;
     // What going on line reads: the site and every meter, and from 2.07 the prover.
     XferBind();

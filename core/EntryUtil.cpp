@@ -5,7 +5,10 @@
 #include "MsgBox.h"
 #include "NumText.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QMouseEvent>
+#include <QTimer>
 #include <QLocale>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -15,6 +18,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 // ---- Number entry ---------------------------------------------------------------------------
 
@@ -106,6 +110,129 @@ int s_nRedo = 0;
 
 void Yield() { QCoreApplication::processEvents(); }
 
+// The control that was taking the focus when a field's leave check last refused, by a key (a
+// shortcut or the default button): its handler's FocusTest answers "refused" once, so that the
+// user sees the refusal once. Cleared when the next check starts or the field is edited.
+QPointer<QWidget> s_pRfsdFor;
+
+// A mouse press on another control takes the focus before the press reaches that control, so a
+// field's leave check runs in between. A check that yields to the event loop (a message box, the
+// serial control) would let the release of a quick click arrive before its press, and the click
+// would be lost with the control left drawn pressed. The guard holds such a release back and lets
+// the click happen after the check when it accepts; when the check refuses, the click never
+// reaches its control.
+class ClickGard : public QObject {
+public:
+    static ClickGard &Inst()
+    {
+        static ClickGard *p = [] {
+            auto *g = new ClickGard;
+            QCoreApplication::instance()->installEventFilter(g);
+            return g;
+        }();
+        return *p;
+    }
+
+    void Leave(QWidget *pFld, bool bMouse, const std::function<void()> &fnCheck)
+    {
+        s_pRfsdFor = nullptr;
+        const bool bFail = FocusFail;
+        FocusFail = false;
+        struct Keep {
+            bool b;
+            ~Keep()
+            {
+                // An earlier refusal still stands when this check accepts.
+                if (!FocusFail)
+                    FocusFail = b;
+            }
+        } keep{bFail};
+        // The control that takes the focus: during the focus change it is already the focus widget.
+        QPointer<QWidget> pTakr = QApplication::focusWidget();
+        if (pTakr == pFld)
+            pTakr = nullptr;
+        if (!bMouse) {
+            fnCheck();
+            if (FocusFail)
+                s_pRfsdFor = pTakr;
+            return;
+        }
+        m_pWndw = pFld ? pFld->window() : nullptr;
+        m_pRels.reset();
+        ++m_nChck;
+        fnCheck();
+        --m_nChck;
+        // The press that moved the focus reaches its control right after this: let it through
+        // unless the check refused or its release came first.
+        if (FocusFail) {
+            m_bEatPres = true;
+            m_bEatRels = !m_pRels;
+            m_pRels.reset();
+        } else if (m_pRels) {
+            m_bEatPres = true;
+            std::shared_ptr<QMouseEvent> pRels(m_pRels.release());
+            QPointer<QWidget> pTo = m_pRelsTo;
+            QTimer::singleShot(0, this, [pRels, pTo] { Replay(pTo, *pRels); });
+        }
+        // Nothing is held beyond this press.
+        QTimer::singleShot(0, this, [this] {
+            m_bEatPres = false;
+            m_bEatRels = false;
+        });
+    }
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        const QEvent::Type t = e->type();
+        if (t != QEvent::MouseButtonPress && t != QEvent::MouseButtonDblClick && t != QEvent::MouseButtonRelease)
+            return false;
+        auto *w = qobject_cast<QWidget *>(o);
+        if (!w || !m_pWndw || w->window() != m_pWndw)
+            return false;
+        if (t == QEvent::MouseButtonRelease) {
+            if (m_nChck > 0 && !m_pRels) {
+                m_pRels.reset(static_cast<QMouseEvent *>(e)->clone());
+                m_pRelsTo = w;
+                return true;
+            }
+            if (m_bEatRels) {
+                m_bEatRels = false;
+                return true;
+            }
+            return false;
+        }
+        if (m_bEatPres) {
+            m_bEatPres = false;
+            return true;
+        }
+        return false;
+    }
+
+private:
+    // The click as the control would have had it: press and release where the release was.
+    static void Replay(QWidget *pTo, const QMouseEvent &r)
+    {
+        if (!pTo || !pTo->isEnabled() || !pTo->isVisible())
+            return;
+        QMouseEvent pres(QEvent::MouseButtonPress, r.position(), r.scenePosition(), r.globalPosition(), r.button(),
+                         r.buttons() | r.button(), r.modifiers());
+        QCoreApplication::sendEvent(pTo, &pres);
+        if (!pTo)
+            return;
+        QMouseEvent rels(QEvent::MouseButtonRelease, r.position(), r.scenePosition(), r.globalPosition(), r.button(),
+                         r.buttons() & ~r.button(), r.modifiers());
+        QCoreApplication::sendEvent(pTo, &rels);
+    }
+
+    QPointer<QWidget> m_pWndw;
+    int m_nChck = 0;
+    std::unique_ptr<QMouseEvent> m_pRels;
+    QPointer<QWidget> m_pRelsTo;
+    bool m_bEatPres = false;
+    bool m_bEatRels = false;
+};
+
 // The active control of the window that holds pCtrl.
 QWidget *ActvCtrl(QWidget *pCtrl)
 {
@@ -115,7 +242,10 @@ QWidget *ActvCtrl(QWidget *pCtrl)
 
 class FieldFltr : public QObject {
 public:
-    FieldFltr(QLineEdit *pFld, FieldHooks h) : QObject(pFld), m_pFld(pFld), m_h(std::move(h)) {}
+    FieldFltr(QLineEdit *pFld, FieldHooks h) : QObject(pFld), m_pFld(pFld), m_h(std::move(h))
+    {
+        connect(pFld, &QLineEdit::textEdited, this, [] { s_pRfsdFor = nullptr; });
+    }
 
 protected:
     bool eventFilter(QObject *o, QEvent *e) override
@@ -138,7 +268,7 @@ protected:
                 break;
             m_bHasFocus = false;
             if (s_nRedo == 0)
-                Lost();
+                FieldLeave(m_pFld, static_cast<QFocusEvent *>(e), [this] { Lost(); });
             break;
         }
         case QEvent::KeyPress: {
@@ -196,12 +326,31 @@ private:
 
 } // namespace
 
+void FieldLeave(QWidget *pFld, QFocusEvent *e, const std::function<void()> &fnCheck)
+{
+    if (!fnCheck)
+        return;
+    const Qt::FocusReason r = e ? e->reason() : Qt::OtherFocusReason;
+    if (r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason)
+        return;
+    ClickGard::Inst().Leave(pFld, r == Qt::MouseFocusReason, fnCheck);
+}
+
 bool FocusTest(QWidget *pCtrl)
 {
+    // A key that activated this control moved the focus first, and the field's check refused and
+    // said so: once is enough.
+    if (pCtrl && s_pRfsdFor == pCtrl) {
+        s_pRfsdFor = nullptr;
+        FocusFail = true;
+        return true;
+    }
     FocusFail = false;
     if (pCtrl)
         pCtrl->setFocus(Qt::OtherFocusReason);
     Yield();
+    // The refusal is answered here, not a second time.
+    s_pRfsdFor = nullptr;
     return FocusFail;
 }
 
@@ -237,6 +386,7 @@ bool FocusValidate(QWidget *pFld, QWidget *pOthr)
         if (!FocusFail)
             pFld->setFocus(Qt::OtherFocusReason);
     }
+    s_pRfsdFor = nullptr;
     return FocusFail;
 }
 

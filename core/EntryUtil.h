@@ -5,6 +5,7 @@
 #include <limits>
 #include <functional>
 
+class QFocusEvent;
 class QLineEdit;
 class QWidget;
 
@@ -12,8 +13,17 @@ class QWidget;
 // and FocusValidate.
 inline bool FocusFail = false;
 
+// The focus-and-validation protocol. A field checks its value when it loses the focus (its leave
+// check: FieldBind's LostFocus, or FieldLeave from a field's own event filter); a check that
+// refuses shows its message and calls FocusBack. A mouse click on any other control of the window
+// runs the check once first: accepted, the click takes effect; refused, the click is dropped and
+// the focus stays in the field. A tab control takes part when it takes the focus on a click
+// (FormInit sees to that).
+//
 // A control that acts on validated fields starts with FocusTest on itself and does nothing when
-// it answers true: the focus moves to the control, the field that had it validates.
+// it answers true: the focus moves to the control, the field that had it validates. When a key
+// (shortcut, default button) already moved the focus and the check refused, FocusTest answers
+// true once without checking again.
 bool FocusTest(QWidget *pCtrl);
 // A field that refuses its value takes the focus back.
 void FocusBack(QWidget *pCtrl);
@@ -22,6 +32,9 @@ void FocusBack(QWidget *pCtrl);
 void FocusRedo(QWidget *pActv, QWidget *pEdit);
 // Forces the field's validation (a spin button does this before it steps): true when refused.
 bool FocusValidate(QWidget *pFld, QWidget *pOthr);
+// Runs fnCheck as pFld's leave check under the protocol above; a field with an event filter of its
+// own calls it on FocusOut (a focus lost to another window or a menu is no leave).
+void FieldLeave(QWidget *pFld, QFocusEvent *e, const std::function<void()> &fnCheck);
 // Selects the whole text of a text box.
 void SelAllText(QWidget *pCtrl);
 

@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QEventLoop>
 #include <QPointer>
+#include <QTabBar>
 #include <QHash>
 #include <QLabel>
 #include <QMetaMethod>
@@ -102,6 +103,9 @@ void FormInit(QWidget *pForm)
     }
     if (auto *p = pForm->findChild<QWidget *>(QStringLiteral("lblNote")))
         StylNote(p, true);
+    // A tab control takes the focus when clicked, so that a field left for it checks its value first.
+    for (QTabBar *p : pForm->findChildren<QTabBar *>())
+        p->setFocusPolicy(Qt::StrongFocus);
 }
 
 void FormPlace(QWidget *pForm, int16_t x, int16_t y)

@@ -13,8 +13,9 @@ class QWidget;
 // A colour value written as 0x00BBGGRR.
 QColor WinColr(uint32_t nBgr);
 
-// Called first in every window's load handler: the main window's icon, and the common look of the
-// optional labels lblMbusStat and lblNote. A window without them only takes the icon.
+// Called first in every window's load handler: the main window's icon, the common look of the
+// optional labels lblMbusStat and lblNote, and tab controls that take the focus on a click (so that
+// the field left validates first). A window without them only takes the icon.
 void FormInit(QWidget *pForm);
 // Places the window at a fraction of the main window's client area: x and y from -10 (left, top)
 // through 0 (centre) to 10 (right, bottom).

@@ -1,17 +1,16 @@
 #include "PjctXfer.h"
 
-#include "AnlzXfer.h"
 #include "ApplGlob.h"
 #include "CommCnct.h"
 #include "MbusCtrl.h"
 #include "MbusUtil.h"
 #include "MdlType.h"
+#include "MetrPart.h"
 #include "MetrXfer.h"
 #include "MsgBox.h"
 #include "PjctData.h"
 #include "PrvrXfer.h"
 #include "SiteXfer.h"
-#include "StrmData.h"
 #include "frmMain_MDI.h"
 #include "frmTrak.h"
 
@@ -63,50 +62,6 @@ void CmndEnd(const QString &sSufx)
     BusyDecr();
 }
 
-// Analyses and curves of meter m. False when the user cancelled.
-bool MetrPartDnld(int16_t m, QWidget *pMain, MbusCtrl *pOcx, uint32_t &nAnlzFail, uint32_t &nCrvgFail)
-{
-    const MetrCnfgRec &c = MetrCnfg[m - 1];
-    const int16_t nStrs = int16_t(qBound<int>(0, MdlTCurr.Strs, StrmMax));
-
-    if (!(c.CtrlOpts & 0x400)) {
-        uint32_t nDone = 0;
-        for (int16_t s = 1; s <= nStrs; ++s) {
-            // A slot number from a damaged project names no analysis.
-            const int16_t k = c.StrmSlot[s - 1];
-            if (k < 1 || k > 4 || (nDone & (1u << k)))
-                continue;
-            AnlzPakd pak;
-            AnlzPack(pak, c.Anlz[k - 1], c.CmptSlct, c.SlotPrcs[k - 1]);
-            if (!AnlzWrit(pak, m, k, pMain, pOcx))
-                nAnlzFail |= 1u << m;
-            nDone |= 1u << k;
-            if (TrakCncl)
-                return false;
-        }
-    }
-
-    if (c.Clss.Devc == 1) {
-        for (int16_t s = 1; s <= nStrs; ++s) {
-            const StrmCnfg &r = c.Strm[s - 1];
-            if (CrvgChek(r.Crvg) == 0) {
-                if (!CrvgWrit(m, s, pMain, pOcx))
-                    nCrvgFail |= 1u << m;
-                if (TrakCncl)
-                    return false;
-                continue;
-            }
-            QString sText = (r.Opts & 0x100) ? QStringLiteral("K-") : QStringLiteral("Meter ");
-            sText += QStringLiteral("factor linearization curve for meter ") + QString::number(m);
-            if (MultStrm())
-                sText += QStringLiteral(" stream ") + QString::number(s);
-            sText += QStringLiteral(" is ambiguous.") + CRLFCRLF + QStringLiteral("Cannot download it.");
-            BusyMsgBox(sText, vbOKOnly);
-        }
-    }
-    return true;
-}
-
 } // namespace
 
 void mnuPjctDnld_Click()
@@ -147,7 +102,17 @@ void mnuPjctDnld_Click()
             CmndEnd(sSufx);
             return;
         }
-        if (TrakCncl || !MetrPartDnld(m, pMain, pOcx, nAnlzFail, nCrvgFail)) {
+        if (TrakCncl) {
+            CmndEnd(sSufx);
+            return;
+        }
+        MetrPartFail fail;
+        const bool bGoOn = MetrPartDnld(m, pMain, pOcx, fail, [] { return TrakCncl; });
+        if (fail.Anlz)
+            nAnlzFail |= 1u << m;
+        if (fail.Mfac | fail.Kfac)
+            nCrvgFail |= 1u << m;
+        if (!bGoOn) {
             CmndEnd(sSufx);
             return;
         }

@@ -823,16 +823,14 @@ bool frmMbusMstr::eventFilter(QObject *o, QEvent *e)
             SelAllText(pBox);
         m_bEntrErr = false;
         break;
-    case QEvent::FocusOut: {
-        const auto r = static_cast<QFocusEvent *>(e)->reason();
-        if (r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason)
-            break;
-        if (i >= 0)
-            ValuWLost(i);
-        else
-            ValuDLost(d);
+    case QEvent::FocusOut:
+        FieldLeave(pBox, static_cast<QFocusEvent *>(e), [this, i, d] {
+            if (i >= 0)
+                ValuWLost(i);
+            else
+                ValuDLost(d);
+        });
         break;
-    }
     case QEvent::KeyPress: {
         const int k = static_cast<QKeyEvent *>(e)->key();
         if (k == Qt::Key_Return || k == Qt::Key_Enter) {

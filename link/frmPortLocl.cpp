@@ -134,8 +134,6 @@ frmPortLocl::frmPortLocl(QWidget *pParent) : QDialog(pParent)
         PortLocl.Baud = int16_t(i);
         PortAply();
     });
-    for (QLineEdit *p : {txtSlav, txtTmot})
-        connect(p, &QLineEdit::textEdited, this, [this] { m_bRfsd = false; });
     connect(cmdCopy, &QPushButton::clicked, this, [this] { cmdCopy_Click(); });
     connect(cmdDone, &QPushButton::clicked, this, [this] { cmdDone_Click(); });
     FieldBind(txtSlav, {nullptr, [this] { NumbLost(txtSlav, PortLocl.SlavAddr, 1, 247); },
@@ -201,11 +199,8 @@ void frmPortLocl::cmdCopy_Click()
 
 void frmPortLocl::NumbLost(QLineEdit *pFld, int16_t &nStor, int nMin, int nMax)
 {
-    bool bOk = false;
-    const int16_t n = pFld->text().trimmed().toShort(&bOk);
-    m_bRfsd = false;
-    if (!bOk || n < nMin || n > nMax) {
-        m_bRfsd = true;
+    int16_t n = 0;
+    if (!EntrInt16(pFld->text().trimmed(), n, int16_t(nMin), int16_t(nMax))) {
         MsgBox(QStringLiteral("Value must lie between %1 and %2").arg(nMin).arg(nMax), vbOKOnly);
         FocusBack(pFld);
         return;
@@ -218,11 +213,6 @@ void frmPortLocl::NumbLost(QLineEdit *pFld, int16_t &nStor, int nMin, int nMax)
 
 void frmPortLocl::cmdDone_Click()
 {
-    // Pressing the button has just run the box's check, which refused and said so: once is enough.
-    if (m_bRfsd && QApplication::focusWidget() != cmdDone) {
-        m_bRfsd = false;
-        return;
-    }
     if (FocusTest(cmdDone))
         return;
     accept();

@@ -41,5 +41,4 @@ private:
     void NumbLost(QLineEdit *pFld, int16_t &nStor, int nMin, int nMax);
 
     bool m_bRedy = false;
-    bool m_bRfsd = false;  // the last check of a box refused its value
 };

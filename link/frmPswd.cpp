@@ -72,7 +72,6 @@ frmPswd::frmPswd(QWidget *pParent) : QDialog(pParent)
     txtPswd->setDragEnabled(false);
     txtPswd->setAcceptDrops(false);
     txtPswd->installEventFilter(this);
-    connect(txtPswd, &QLineEdit::textEdited, this, [this] { m_bRfsd = false; });
     auto *pPswd = new QHBoxLayout(fraPswd);
     pPswd->addWidget(lblPswd);
     pPswd->addWidget(txtPswd, 1);
@@ -154,12 +153,12 @@ bool frmPswd::eventFilter(QObject *o, QEvent *e)
         if (r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason || !m_bFcsd)
             break;
         m_bFcsd = false;
-        m_bRfsd = false;
-        if (!PswdTake()) {
-            m_bRfsd = true;
-            MsgBox(QStringLiteral("Value must lie between -32768 and 32767"), vbOKOnly);
-            FocusBack(txtPswd);
-        }
+        FieldLeave(txtPswd, static_cast<QFocusEvent *>(e), [this] {
+            if (!PswdTake()) {
+                MsgBox(QStringLiteral("Value must lie between -32768 and 32767"), vbOKOnly);
+                FocusBack(txtPswd);
+            }
+        });
         break;
     }
     case QEvent::KeyPress: {
@@ -197,11 +196,6 @@ bool frmPswd::PswdTake()
 
 void frmPswd::cmdDone_Click()
 {
-    // Pressing the button has just run the box's check, which refused and said so: once is enough.
-    if (m_bRfsd && QApplication::focusWidget() != cmdDone) {
-        m_bRfsd = false;
-        return;
-    }
     if (FocusTest(cmdDone))
         return;
     // The box may have been filled without ever having had the focus: its check runs here too.

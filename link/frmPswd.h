@@ -53,5 +53,4 @@ private:
     int16_t m_nValu = 0;
     int16_t m_nNew = 0;
     bool m_bFcsd = false;
-    bool m_bRfsd = false;  // the box's last check refused its value
 };

@@ -1,10 +1,16 @@
 #include "EntryUtil.h"
+#include "FormUtil.h"
+#include "MsgBox.h"
 #include "SeamRec.h"
+#include "WdgtUtil.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -95,6 +101,29 @@ TEST(EntryFocus, ButtonWaitsForAValidField)
     }
 }
 
+TEST(EntryFocus, ClickOnARefusingFieldWarnsOnceAndIsDropped)
+{
+    Form f;
+    f.Up();
+    int nRun = 0;
+    QObject::connect(f.cmdDone, &QPushButton::clicked, &f, [&] {
+        if (!FocusTest(f.cmdDone))
+            ++nRun;
+    });
+    Type(f.txtValu, "150");
+    MsgBoxRec rec;
+    QTest::mouseClick(f.cmdDone, Qt::LeftButton);
+    EXPECT_EQ(rec.calls.size(), 1);
+    EXPECT_EQ(nRun, 0);
+    EXPECT_EQ(QApplication::focusWidget(), f.txtValu);
+    // Once the entry is mended the next click goes through.
+    Type(f.txtValu, "20");
+    QTest::mouseClick(f.cmdDone, Qt::LeftButton);
+    EXPECT_EQ(nRun, 1);
+    EXPECT_EQ(f.nValu, 20);
+    EXPECT_EQ(rec.calls.size(), 1);
+}
+
 TEST(EntryFocus, RefusedFieldTakesTheFocusBackFromAnotherField)
 {
     Form f;
@@ -179,4 +208,112 @@ TEST(EntryFocus, GainingFocusSelectsAll)
     EXPECT_EQ(f.txtOthr->selectedText(), QStringLiteral("hello"));
     SelAllText(f.cmdDone); // not a text box: nothing happens
     SelAllText(nullptr);
+}
+
+namespace {
+
+// A window with a checked field whose check yields to the event loop (as a check that applies a
+// setting to the serial control does), and the controls a click may go to.
+struct ClickForm : QWidget {
+    QLineEdit *txtValu = new QLineEdit(this);
+    QPushButton *cmdOkOk = new QPushButton(QStringLiteral("OK"), this);
+    QPushButton *cmdCncl = new QPushButton(QStringLiteral("Cancel"), this);
+    QRadioButton *optSlct = new QRadioButton(QStringLiteral("Other"), this);
+    QTabWidget *tabPage = new QTabWidget(this);
+    int nChecks = 0, nOk = 0, nCncl = 0;
+
+    ClickForm()
+    {
+        auto *lay = new QVBoxLayout(this);
+        for (QWidget *w : std::initializer_list<QWidget *>{txtValu, cmdOkOk, cmdCncl, optSlct, tabPage})
+            lay->addWidget(w);
+        tabPage->addTab(new QWidget, QStringLiteral("First"));
+        tabPage->addTab(new QWidget, QStringLiteral("Second"));
+        auto *optOthr = new QRadioButton(QStringLiteral("One"), this);
+        lay->addWidget(optOthr);
+        optOthr->setChecked(true);
+        connect(cmdOkOk, &QPushButton::clicked, this, [this] {
+            if (!FocusTest(cmdOkOk))
+                ++nOk;
+        });
+        connect(cmdCncl, &QPushButton::clicked, this, [this] {
+            if (!FocusTest(cmdCncl))
+                ++nCncl;
+        });
+        FieldBind(txtValu, {{}, [this] {
+                                ++nChecks;
+                                QCoreApplication::processEvents();
+                                bool bOk = false;
+                                const int n = txtValu->text().toInt(&bOk);
+                                if (!bOk || n > 100) {
+                                    MsgBox(QStringLiteral("Value must lie between 0 and 100"), vbOKOnly);
+                                    FocusBack(txtValu);
+                                }
+                            },
+                            {}});
+        FormInit(this);
+    }
+};
+
+} // namespace
+
+// A click on any control after an edit checks the field once; an accepted value lets the click
+// take effect, a refused one shows its message once and keeps the focus in the field. Every click
+// is a quick one: its release comes while the check still runs.
+TEST(EntryFocus, ClickAfterAnEditChecksOnceAndTakesEffectWhenAccepted)
+{
+    enum Trgt { Ok, Cncl, Optn, Tab };
+    for (Trgt t : {Ok, Cncl, Optn, Tab}) {
+        for (bool bGood : {true, false}) {
+            SCOPED_TRACE(std::to_string(int(t)) + (bGood ? " accepted" : " refused"));
+            MsgBoxRec box;
+            ClickForm f;
+            f.show();
+            QApplication::setActiveWindow(&f);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+            f.txtValu->setFocus();
+            QTest::keyClicks(f.txtValu, bGood ? QStringLiteral("42") : QStringLiteral("420"));
+            switch (t) {
+            case Ok: ClickQuick(f.cmdOkOk); break;
+            case Cncl: ClickQuick(f.cmdCncl); break;
+            case Optn: ClickQuick(f.optSlct, QPoint(6, f.optSlct->height() / 2)); break;
+            case Tab: ClickQuick(f.tabPage->tabBar(), f.tabPage->tabBar()->tabRect(1).center()); break;
+            }
+            EXPECT_EQ(f.nChecks, 1);
+            const bool bTook = t == Ok ? f.nOk == 1 : t == Cncl ? f.nCncl == 1 : t == Optn ? f.optSlct->isChecked()
+                                                                                         : f.tabPage->currentIndex() == 1;
+            EXPECT_EQ(bTook, bGood);
+            EXPECT_EQ(f.nOk + f.nCncl, (t == Ok || t == Cncl) && bGood ? 1 : 0);
+            EXPECT_EQ(box.calls.size(), bGood ? 0 : 1);
+            if (!bGood)
+                EXPECT_EQ(QApplication::focusWidget(), f.txtValu);
+            // Nothing is left pressed.
+            EXPECT_FALSE(f.cmdOkOk->isDown());
+            EXPECT_FALSE(f.cmdCncl->isDown());
+        }
+    }
+}
+
+// A key that presses a button first moves the focus; a refused check answers once.
+TEST(EntryFocus, ShortcutOnARefusedFieldWarnsOnce)
+{
+    MsgBoxRec box;
+    ClickForm f;
+    f.cmdOkOk->setText(QStringLiteral("&OK"));
+    f.show();
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    f.txtValu->setFocus();
+    QTest::keyClicks(f.txtValu, QStringLiteral("420"));
+    QTest::keyClick(&f, Qt::Key_O, Qt::AltModifier);
+    QTest::qWait(200);
+    EXPECT_EQ(box.calls.size(), 1);
+    EXPECT_EQ(f.nOk, 0);
+    EXPECT_EQ(QApplication::focusWidget(), f.txtValu);
+    // Mended, the same key goes through.
+    QTest::keyClick(f.txtValu, Qt::Key_Backspace);
+    QTest::keyClick(&f, Qt::Key_O, Qt::AltModifier);
+    QTest::qWait(200);
+    EXPECT_EQ(f.nOk, 1);
+    EXPECT_EQ(box.calls.size(), 1);
 }

@@ -193,3 +193,18 @@ TEST_F(PortLoclTest, ClosingAtLevelZeroLeavesLevelOne)
     Open()->close();
     EXPECT_EQ(PortLocl.CnctLvl, CnctLvlPoll);
 }
+
+// A new slave address and one quick click on Done: the address is taken and the window closes.
+TEST_F(PortLoclTest, OneClickOnDoneAfterAnEditCloses)
+{
+    Open();
+    auto *pSlav = Ctl<QLineEdit>("txtSlav");
+    pSlav->setFocus(Qt::OtherFocusReason);
+    pSlav->selectAll();
+    QTest::keyClicks(pSlav, QStringLiteral("33"));
+    ClickQuick(Ctl<QPushButton>("cmdDone"));
+    EXPECT_FALSE(m_pDlg->isVisible());
+    EXPECT_EQ(m_pDlg->result(), int(QDialog::Accepted));
+    EXPECT_EQ(PortLocl.SlavAddr, 33);
+    EXPECT_TRUE(m_box.calls.isEmpty());
+}

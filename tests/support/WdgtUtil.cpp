@@ -12,6 +12,21 @@ void Click(QWidget *pCtrl)
 
 void Click(const QWidget *pRoot, const QString &sName) { Click(Ctl(pRoot, sName)); }
 
+void ClickQuick(QWidget *pCtrl, QPoint pos)
+{
+    if (!pCtrl)
+        return;
+    const QPoint p = pos.isNull() ? pCtrl->rect().center() : pos;
+    QPointer<QWidget> w = pCtrl;
+    QTimer::singleShot(0, pCtrl, [w, p] {
+        if (w)
+            QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, p);
+    });
+    QTest::mousePress(pCtrl, Qt::LeftButton, Qt::NoModifier, p);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+}
+
 static void Type(QWidget *pBox, const QString &sText)
 {
     pBox->setFocus(Qt::OtherFocusReason);

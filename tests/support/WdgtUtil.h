@@ -1,6 +1,7 @@
 #pragma once
 // Driving windows through their named controls: lookup, clicks, typed entries, and a script that
 // answers modal windows as they come up.
+#include <QPoint>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -24,6 +25,10 @@ template <class T = QWidget> T *Ctl(const QWidget *pRoot, const QString &sName)
 // A left click in the middle of the control, as the user makes it (focus and all).
 void Click(QWidget *pCtrl);
 void Click(const QWidget *pRoot, const QString &sName);
+// A quick click: its release arrives while the program is still handling the press (when the
+// press runs a field's check that yields to the event loop, as a real user's click can). pos is
+// relative to the control; its centre when null.
+void ClickQuick(QWidget *pCtrl, QPoint pos = QPoint());
 // Gives the entry box the focus, replaces its text with sText as typed keys and commits it with
 // Enter.
 void Entr(QWidget *pBox, const QString &sText);

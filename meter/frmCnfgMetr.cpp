@@ -1,0 +1,1094 @@
+#include "frmCnfgMetr.h"
+
+#include "ApplGlob.h"
+#include "CommCnct.h"
+#include "EntryUtil.h"
+#include "FormName.h"
+#include "FormUtil.h"
+#include "LinkState.h"
+#include "MdlType.h"
+#include "MetrEdit.h"
+#include "MetrText.h"
+#include "MsgBox.h"
+#include "MsysInfo.h"
+#include "NumText.h"
+#include "PjctData.h"
+#include "SpinArrw.h"
+#include "UnitUtil.h"
+#include "frmIdntMetr.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDialog>
+#include <QEventLoop>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+QHash<QString, MetrBtnFunc> &BtnFuncs()
+{
+    static QHash<QString, MetrBtnFunc> h;
+    return h;
+}
+
+QString Indx(const char *sName, int i)
+{
+    return QStringLiteral("%1(%2)").arg(QLatin1String(sName)).arg(i);
+}
+
+QString Flot(float x)
+{
+    return SnglText(x, Appl.DcmlSymb);
+}
+
+void ForeSet(QWidget *p, const QColor &c)
+{
+    QPalette pal = p->palette();
+    pal.setColor(QPalette::WindowText, c);
+    p->setPalette(pal);
+}
+
+MetrCnfgRec &Metr()
+{
+    return MetrCnfg[qBound<int>(1, CurrMetr, MetrMax) - 1];
+}
+
+StrmCnfg &Strm()
+{
+    return Metr().Strm[size_t(qBound<int>(1, CurrStrm, StrmMax) - 1)];
+}
+
+} // namespace
+
+void MetrBtnSet(const QString &sBtn, MetrBtnFunc fn)
+{
+    if (fn)
+        BtnFuncs().insert(sBtn, std::move(fn));
+    else
+        BtnFuncs().remove(sBtn);
+}
+
+void MetrFormReg()
+{
+    FormMakerSet(FormName::frmCnfgMetr, [] { return new frmCnfgMetr; });
+    FormMakerSet(FormName::frmIdntMetr, [] { return new frmIdntMetr; });
+    MetrBtnSet(QStringLiteral("cmdIdnt"), [](frmCnfgMetr &f) { f.DlgShow(FormName::frmIdntMetr); });
+}
+
+// ---- Layout -----------------------------------------------------------------------------------
+
+frmCnfgMetr::frmCnfgMetr(QWidget *pParent) : QWidget(pParent)
+{
+    setObjectName(FormName::frmCnfgMetr);
+    setWindowTitle(QStringLiteral("Meter Configuration"));
+
+    const auto Edit = [this](const QString &sName) {
+        auto *p = new QLineEdit(this);
+        p->setObjectName(sName);
+        return p;
+    };
+    const auto Labl = [this](const QString &sName, const QString &sText = QString()) {
+        auto *p = new QLabel(sText, this);
+        p->setObjectName(sName);
+        p->setTextFormat(Qt::PlainText);
+        return p;
+    };
+    const auto Btn = [this](const char *sName, const char *sText) {
+        auto *p = new QPushButton(QString::fromUtf8(sText), this);
+        p->setObjectName(QLatin1String(sName));
+        return p;
+    };
+    const auto Grup = [this](const char *sName, const char *sTitle) {
+        auto *p = new QGroupBox(QString::fromUtf8(sTitle), this);
+        p->setObjectName(QLatin1String(sName));
+        return p;
+    };
+    const auto Opt = [this](const QString &sName, const char *sText) {
+        auto *p = new QRadioButton(QString::fromUtf8(sText), this);
+        p->setObjectName(sName);
+        return p;
+    };
+    // A row of a frame: its caption label and its box, in a panel of its own when named.
+    const auto Row = [this](QLayout *pLay, QLabel *pLabl, QLineEdit *pBox, const QString &sPanl = QString()) {
+        QWidget *pRow = new QWidget(this);
+        if (!sPanl.isEmpty())
+            pRow->setObjectName(sPanl);
+        auto *l = new QHBoxLayout(pRow);
+        l->setContentsMargins(0, 0, 0, 0);
+        l->addWidget(pLabl, 1);
+        pBox->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("-0.000000E+00")) + 12);
+        l->addWidget(pBox);
+        pLay->addWidget(pRow);
+        return pRow;
+    };
+    const auto Plain = [&Labl](const char *sText) { return Labl(QString(), QString::fromUtf8(sText)); };
+    const auto Slct = [this, &Edit](const char *sName) {
+        QLineEdit *p = Edit(QLatin1String(sName));
+        p->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 12);
+        return p;
+    };
+    const auto Spin = [this](const char *sName) {
+        auto *p = new SpinArrw(this);
+        p->setObjectName(QLatin1String(sName));
+        return p;
+    };
+    // A selector frame: box, spin button and the caption beside them.
+    const auto SlctGrup = [&](QGroupBox *g, QLineEdit *pBox, SpinArrw *pSpin, const char *sCapt) {
+        auto *l = new QHBoxLayout(g);
+        l->addWidget(pBox);
+        l->addWidget(pSpin);
+        l->addWidget(Plain(sCapt));
+    };
+
+    // Meter header
+    fraMtSl = new QFrame(this);
+    fraMtSl->setObjectName(QStringLiteral("fraMtSl"));
+    fraMtSl->setFrameShape(QFrame::Box);
+    lblMtSl = Labl(QStringLiteral("lblMtSl"));
+    lblMtSl->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("Meter 16")) + 16);
+    (new QHBoxLayout(fraMtSl))->addWidget(lblMtSl);
+    pnlMtSl = Grup("pnlMtSl", "Select Meter");
+    txtMetr = Slct("txtMetr");
+    spnMetr = Spin("spnMetr");
+    SlctGrup(pnlMtSl, txtMetr, spnMetr, "Meter number");
+    pnlMetrEnab = new QFrame(this);
+    pnlMetrEnab->setObjectName(QStringLiteral("pnlMetrEnab"));
+    pnlMetrEnab->setFrameShape(QFrame::Box);
+    lblMetrEnab = Labl(QStringLiteral("lblMetrEnab"));
+    lblMetrEnab->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("Meter Disabled")) + 16);
+    (new QHBoxLayout(pnlMetrEnab))->addWidget(lblMetrEnab);
+
+    // Copy
+    pnlCopy = Grup("pnlCopy", "Copy Config From");
+    txtCpMt = Slct("txtCpMt");
+    spnCpMt = Spin("spnCpMt");
+    cmdCpMt = Btn("cmdCpMt", "Co&py");
+    {
+        auto *l = new QHBoxLayout(pnlCopy);
+        l->addWidget(txtCpMt);
+        l->addWidget(spnCpMt);
+        l->addWidget(Plain("Meter number"));
+        l->addWidget(cmdCpMt);
+    }
+
+    // Tag and classification
+    pnlMtag = Grup("pnlMtag", "Meter Tag");
+    txtMtag = Edit(QStringLiteral("txtMtag"));
+    txtMtag->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("MMMMMMMMMMMMMMMM")) + 12);
+    (new QHBoxLayout(pnlMtag))->addWidget(txtMtag);
+    pnlMcls = Grup("pnlMcls", "Meter Type, Product Group, and Units");
+    cboPrdG = new QComboBox(this);
+    cboPrdG->setObjectName(QStringLiteral("cboPrdG"));
+    cboPrdG->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    pnlDvce = Grup("pnlDvce", "Device");
+    optDvce = {Opt(Indx("optDvce", 0), "Differential"), Opt(Indx("optDvce", 1), "Linear")};
+    pnlMsys = Grup("pnlMsys", "System of units");
+    optMsys = {Opt(Indx("optMsys", 0), "SI"), Opt(Indx("optMsys", 1), "US")};
+    pnlDnsU = Grup("pnlDnsU", "Density units");
+    optDnsU = {Opt(Indx("optDnsU", 0), "kg/m3"), Opt(Indx("optDnsU", 1), "RelDen Tbse/60°F"),
+               Opt(Indx("optDnsU", 2), "API Gravity")};
+    pnlPrmI = Grup("pnlPrmI", "Primary Input");
+    // The refresh gives these their captions by device; they start wide enough for either.
+    optPrmI = {Opt(Indx("optPrmI", 0), "Differential Pres"), Opt(Indx("optPrmI", 1), "Pulse Frequency")};
+    for (QRadioButton *p : optPrmI)
+        p->setMinimumWidth(p->sizeHint().width());
+    {
+        auto *l = new QVBoxLayout(pnlDvce);
+        for (QRadioButton *p : optDvce)
+            l->addWidget(p);
+        auto *m = new QVBoxLayout(pnlMsys);
+        // The "US" button stands first.
+        m->addWidget(optMsys[1]);
+        m->addWidget(optMsys[0]);
+        auto *d = new QVBoxLayout(pnlDnsU);
+        for (QRadioButton *p : optDnsU)
+            d->addWidget(p);
+        auto *p = new QVBoxLayout(pnlPrmI);
+        for (QRadioButton *o : optPrmI)
+            p->addWidget(o);
+        auto *g = new QGridLayout(pnlMcls);
+        g->addWidget(cboPrdG, 0, 0, 1, 2);
+        g->addWidget(pnlDvce, 1, 0);
+        g->addWidget(pnlMsys, 1, 1);
+        g->addWidget(pnlPrmI, 2, 0);
+        g->addWidget(pnlDnsU, 2, 1);
+    }
+    cmdIdnt = Btn("cmdIdnt", "Ide&ntification");
+
+    // Reference conditions
+    pnlRfnc = Grup("pnlRfnc", "Reference Conditions");
+    lblRefT = Labl(QStringLiteral("lblRefT"));
+    txtRefT = Edit(QStringLiteral("txtRefT"));
+    lblRefP = Labl(QStringLiteral("lblRefP"));
+    txtRefP = Edit(QStringLiteral("txtRefP"));
+    {
+        auto *l = new QVBoxLayout(pnlRfnc);
+        Row(l, lblRefT, txtRefT);
+        Row(l, lblRefP, txtRefP);
+    }
+
+    // Indicated quantity
+    pnlKfac = Grup("pnlKfac", "Primary Input Characteristics");
+    txtKfMq = Edit(QStringLiteral("txtKfMq"));
+    txtKfUn = Edit(QStringLiteral("txtKfUn"));
+    txtKfPd = Edit(QStringLiteral("txtKfPd"));
+    for (QLineEdit *p : {txtKfMq, txtKfUn, txtKfPd})
+        p->setReadOnly(true);
+    {
+        auto *l = new QVBoxLayout(pnlKfac);
+        pnlKfMq = Row(l, Plain("Measured quantity"), txtKfMq, QStringLiteral("pnlKfMq"));
+        pnlKfUn = Row(l, Plain("Flow input unit"), txtKfUn, QStringLiteral("pnlKfUn"));
+        pnlKfPd = Row(l, Plain("Flow rate period"), txtKfPd, QStringLiteral("pnlKfPd"));
+        // Unit names run long ("1000000 cu feet", "pulses per ...").
+        const int w = fontMetrics().horizontalAdvance(QStringLiteral("Oil-wtr emulsions (NGL)")) + 12;
+        for (QLineEdit *p : {txtKfMq, txtKfUn, txtKfPd})
+            p->setFixedWidth(w);
+    }
+
+    // Meter panels
+    pnlDfme_M = Grup("pnlDfme_M", "Differential Meter ( Orifice )");
+    lblDpft = Labl(QStringLiteral("lblDpft"));
+    txtDpft = Edit(QStringLiteral("txtDpft"));
+    lblDpat = Labl(QStringLiteral("lblDpat"));
+    txtDpat = Edit(QStringLiteral("txtDpat"));
+    txtVdcf = Edit(QStringLiteral("txtVdcf"));
+    cmdDfme = Btn("cmdDfme", "O&rifice");
+    {
+        auto *l = new QVBoxLayout(pnlDfme_M);
+        Row(l, lblDpft, txtDpft);
+        Row(l, lblDpat, txtDpat);
+        Row(l, Labl(QStringLiteral("lblVdcf"), QStringLiteral("V-cone/Wedge discharge coef")), txtVdcf);
+        l->addWidget(cmdDfme, 0, Qt::AlignRight);
+    }
+    pnlRate_M = Grup("pnlRate_M", "Differential Meter ( Flow Rate )");
+    lblFrft = Labl(QStringLiteral("lblFrft"));
+    txtFrft = Edit(QStringLiteral("txtFrft"));
+    lblFrat = Labl(QStringLiteral("lblFrat"));
+    txtFrat = Edit(QStringLiteral("txtFrat"));
+    {
+        auto *l = new QVBoxLayout(pnlRate_M);
+        Row(l, lblFrft, txtFrft);
+        Row(l, lblFrat, txtFrat);
+    }
+    pnlPuls_M = Grup("pnlPuls_M", "Linear Meter ( Pulse Frequency )");
+    txtFqft = Edit(QStringLiteral("txtFqft"));
+    txtFqat = Edit(QStringLiteral("txtFqat"));
+    txtPlrv = Edit(QStringLiteral("txtPlrv"));
+    {
+        // Hidden rows give up their place: the rollover row comes first when it stands alone.
+        auto *l = new QVBoxLayout(pnlPuls_M);
+        pnlFqft = Row(l, Labl(QStringLiteral("lblFqft"), QStringLiteral("Frequency flow threshold (Hz)")), txtFqft,
+                      QStringLiteral("pnlFqft"));
+        pnlFqat = Row(l, Labl(QStringLiteral("lblFqat"), QStringLiteral("Frequency alarm threshold (Hz)")), txtFqat,
+                      QStringLiteral("pnlFqat"));
+        pnlPlrv = Row(l, Labl(QStringLiteral("lblPlrv"), QStringLiteral("Pulse input rollover")), txtPlrv,
+                      QStringLiteral("pnlPlrv"));
+        l->addStretch();
+    }
+
+    // Meter dialog buttons
+    cmdIscl = Btn("cmdIscl", "Process &Input");
+    cmdCfAz = Btn("cmdCfAz", "Anal&ysis Config");
+    cmdMopC = Btn("cmdMopC", "&Control Opts");
+    cmdMopA = Btn("cmdMopA", "C&alculation Opts");
+    cmdRkCf = Btn("cmdRkCf", "Archi&ve Config");
+    cmdRaSl = Btn("cmdRaSl", "Rese&ttable Accum");
+    cmdDmtr = Btn("cmdDmtr", "D&ensitometer");
+    cmdPlcG = Btn("cmdPlcG", "PLC Ima&ge");
+
+    // Accumulators and flow rates
+    pnlAcFR = Grup("pnlAcFR", "Accumulators and Flow Rates");
+    tabAcFR = new QTabWidget(this);
+    tabAcFR->setObjectName(QStringLiteral("tabAcFR"));
+    {
+        const char *const aTab[3] = {"Volumes", "Energy", "Mass"};
+        const char *const aFram[3] = {"Volume", "Energy", "Mass"};
+        for (int k = 0; k < 3; ++k) {
+            const int q = 2 - k;
+            pnlAc_P[size_t(k)] = Grup("", aFram[k]);
+            pnlAc_P[size_t(k)]->setObjectName(Indx("pnlAc_P", k));
+            txtUntP[size_t(q)] = Edit(Indx("txtUntP", q));
+            txtUntR[size_t(q)] = Edit(Indx("txtUntR", q));
+            txtUntA[size_t(q)] = Edit(Indx("txtUntA", q));
+            txtArvr[size_t(q)] = Edit(Indx("txtArvr", q));
+            auto *l = new QVBoxLayout(pnlAc_P[size_t(k)]);
+            Row(l, Plain("Flow rate period unit"), txtUntP[size_t(q)]);
+            Row(l, Plain("Flow rate unit"), txtUntR[size_t(q)]);
+            Row(l, Plain("Accumulation unit"), txtUntA[size_t(q)]);
+            Row(l, Plain("Accumulator rollover"), txtArvr[size_t(q)]);
+            const int w = fontMetrics().horizontalAdvance(QStringLiteral("1000000 cu feet")) + 16;
+            for (QLineEdit *p : {txtUntP[size_t(q)], txtUntR[size_t(q)], txtUntA[size_t(q)]}) {
+                p->setReadOnly(true);
+                p->setFixedWidth(w);
+            }
+            auto *pTab = new QWidget;
+            (new QVBoxLayout(pTab))->addWidget(pnlAc_P[size_t(k)]);
+            tabAcFR->addTab(pTab, QLatin1String(aTab[k]));
+        }
+        (new QVBoxLayout(pnlAcFR))->addWidget(tabAcFR);
+    }
+
+    // Stream header
+    sprMtSm = new QFrame(this);
+    sprMtSm->setObjectName(QStringLiteral("sprMtSm"));
+    sprMtSm->setFrameShape(QFrame::HLine);
+    fraSmSl = new QFrame(this);
+    fraSmSl->setObjectName(QStringLiteral("fraSmSl"));
+    fraSmSl->setFrameShape(QFrame::Box);
+    lblSmSl = Labl(QStringLiteral("lblSmSl"));
+    lblSmSl->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("Stream 4")) + 16);
+    (new QHBoxLayout(fraSmSl))->addWidget(lblSmSl);
+    pnlSmSl = Grup("pnlSmSl", "Select Stream");
+    txtStrm = Slct("txtStrm");
+    spnStrm = Spin("spnStrm");
+    SlctGrup(pnlSmSl, txtStrm, spnStrm, "Stream number");
+    pnlStrmEnab = new QFrame(this);
+    pnlStrmEnab->setObjectName(QStringLiteral("pnlStrmEnab"));
+    pnlStrmEnab->setFrameShape(QFrame::Box);
+    lblStrmEnab = Labl(QStringLiteral("lblStrmEnab"));
+    lblStrmEnab->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("Stream Disabled")) + 16);
+    (new QHBoxLayout(pnlStrmEnab))->addWidget(lblStrmEnab);
+
+    // Stream panels
+    pnlDfme_S = Grup("pnlDfme_S", "Differential Meter ( Orifice )");
+    txtPsVs = Edit(QStringLiteral("txtPsVs"));
+    Row(new QVBoxLayout(pnlDfme_S), Labl(QStringLiteral("lblPsVs"), QStringLiteral("Viscosity (cp)")), txtPsVs);
+    pnlPuls_S = Grup("pnlPuls_S", "Linear Meter ( Pulse Frequency )");
+    lblPsKf = Labl(QStringLiteral("lblPsKf"));
+    // Room for the longest K-factor wording ("K-factor (pul/1000bbl)").
+    lblPsKf->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("K-factor (pul/0.001USG)")) + 8);
+    txtPsKf = Edit(QStringLiteral("txtPsKf"));
+    cmdCrvg = Btn("cmdCrvg", "&Meter Factors");
+    cmdCrvg->setMinimumWidth(cmdCrvg->sizeHint().width());
+    {
+        auto *l = new QVBoxLayout(pnlPuls_S);
+        Row(l, lblPsKf, txtPsKf);
+        l->addWidget(cmdCrvg, 0, Qt::AlignRight);
+    }
+    pnlGass_S = Grup("pnlGass_S", "Gas");
+    txtPsIk = Edit(QStringLiteral("txtPsIk"));
+    txtPsRd = Edit(QStringLiteral("txtPsRd"));
+    txtPsFv = Edit(QStringLiteral("txtPsFv"));
+    lblPsEg = Labl(QStringLiteral("lblPsEg"));
+    txtPsEg = Edit(QStringLiteral("txtPsEg"));
+    {
+        auto *l = new QVBoxLayout(pnlGass_S);
+        Row(l, Labl(QStringLiteral("lblPsIk"), QStringLiteral("Isentropic exponent")), txtPsIk);
+        Row(l, Labl(QStringLiteral("lblPsRd"), QStringLiteral("Default relative density")), txtPsRd);
+        Row(l, Labl(QStringLiteral("lblPsFv"), QStringLiteral("Default Fpv")), txtPsFv);
+        Row(l, lblPsEg, txtPsEg);
+    }
+    pnlLiqd_S = Grup("pnlLiqd_S", "Liquid");
+    lblPsDn = Labl(QStringLiteral("lblPsDn"));
+    txtPsDn = Edit(QStringLiteral("txtPsDn"));
+    lblPsVp = Labl(QStringLiteral("lblPsVp"));
+    txtPsVp = Edit(QStringLiteral("txtPsVp"));
+    txtPsCt = Edit(QStringLiteral("txtPsCt"));
+    txtPsCp = Edit(QStringLiteral("txtPsCp"));
+    lblPsBd = Labl(QStringLiteral("lblPsBd"), QStringLiteral("Water density at 60°F (kg/m3)"));
+    txtPsBd = Edit(QStringLiteral("txtPsBd"));
+    txtPsSf = Edit(QStringLiteral("txtPsSf"));
+    lblPsAf = Labl(QStringLiteral("lblPsAf"));
+    txtPsAf = Edit(QStringLiteral("txtPsAf"));
+    {
+        auto *l = new QVBoxLayout(pnlLiqd_S);
+        Row(l, lblPsDn, txtPsDn);
+        Row(l, lblPsVp, txtPsVp);
+        Row(l, Labl(QStringLiteral("lblPsCt"), QStringLiteral("Default Ctl")), txtPsCt);
+        Row(l, Labl(QStringLiteral("lblPsCp"), QStringLiteral("Default Cpl")), txtPsCp);
+        pnlPsBd = Row(l, lblPsBd, txtPsBd, QStringLiteral("pnlPsBd"));
+        pnlPsSf = Row(l, Labl(QStringLiteral("lblPsSf"), QStringLiteral("Shrinkage factor")), txtPsSf,
+                      QStringLiteral("pnlPsSf"));
+        pnlPsAf = Row(l, lblPsAf, txtPsAf, QStringLiteral("pnlPsAf"));
+    }
+    cmdSopt = Btn("cmdSopt", "&Stream Opts");
+    cmdAnlz = Btn("cmdAnlz", "Analy&sis");
+
+    // Link result
+    pnlMbus = Grup("pnlMbus", "Result");
+    lblMbusStat = Labl(QStringLiteral("lblMbusStat"));
+    lblMbusStat->setWordWrap(true);
+    lblMbusStat->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("Please wait for I/O to complete.")) + 8);
+    lblMbusStat->setMinimumHeight(2 * fontMetrics().height() + 4);
+    lblMbusTime = Labl(QStringLiteral("lblMbusTime"));
+    lblMbusTime->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 8);
+    {
+        auto *l = new QHBoxLayout(pnlMbus);
+        l->addWidget(lblMbusStat, 1);
+        l->addWidget(Plain("ms"));
+        l->addWidget(lblMbusTime);
+    }
+
+    // Commands and note
+    cmdSite = Btn("cmdSite", "&Site");
+    cmdRead = Btn("cmdRead", "&Read");
+    cmdWrit = Btn("cmdWrit", "&Write");
+    cmdDone = Btn("cmdDone", "&Done");
+    lblNote = Labl(QStringLiteral("lblNote"));
+    lblNote->setWordWrap(true);
+    lblNote->setMinimumHeight(3 * fontMetrics().height() + 6);
+
+    // Arrangement: the meter's header, choices and conditions on the left, its quantity, panels
+    // and dialog buttons in the middle, accumulators on the right; the stream below the
+    // separator; result, commands and note at the bottom.
+    auto *top = new QHBoxLayout;
+    {
+        auto *c = new QVBoxLayout;
+        auto *h = new QHBoxLayout;
+        h->addWidget(fraMtSl);
+        h->addWidget(pnlMetrEnab);
+        c->addLayout(h);
+        c->addWidget(pnlMtSl);
+        c->addWidget(pnlCopy);
+        c->addWidget(pnlMtag);
+        c->addWidget(pnlMcls);
+        c->addWidget(cmdIdnt, 0, Qt::AlignLeft);
+        c->addStretch();
+        top->addLayout(c);
+    }
+    {
+        auto *c = new QVBoxLayout;
+        c->addWidget(pnlRfnc);
+        c->addWidget(pnlKfac);
+        c->addWidget(pnlDfme_M);
+        c->addWidget(pnlRate_M);
+        c->addWidget(pnlPuls_M);
+        c->addStretch();
+        top->addLayout(c);
+    }
+    {
+        auto *c = new QVBoxLayout;
+        c->addWidget(pnlAcFR);
+        auto *g = new QGridLayout;
+        QPushButton *const aBtn[] = {cmdIscl, cmdCfAz, cmdMopC, cmdMopA, cmdRkCf, cmdRaSl, cmdDmtr, cmdPlcG};
+        for (int i = 0; i < 8; ++i)
+            g->addWidget(aBtn[i], i / 2, i % 2);
+        c->addLayout(g);
+        c->addStretch();
+        top->addLayout(c);
+    }
+    auto *strm = new QHBoxLayout;
+    {
+        auto *c = new QVBoxLayout;
+        auto *h = new QHBoxLayout;
+        h->addWidget(fraSmSl);
+        h->addWidget(pnlStrmEnab);
+        c->addLayout(h);
+        c->addWidget(pnlSmSl);
+        c->addWidget(cmdSopt, 0, Qt::AlignLeft);
+        c->addWidget(cmdAnlz, 0, Qt::AlignLeft);
+        c->addStretch();
+        strm->addLayout(c);
+        auto *p = new QVBoxLayout;
+        p->addWidget(pnlDfme_S);
+        p->addWidget(pnlPuls_S);
+        p->addStretch();
+        strm->addLayout(p);
+        strm->addWidget(pnlGass_S, 0, Qt::AlignTop);
+        strm->addWidget(pnlLiqd_S, 0, Qt::AlignTop);
+        strm->addStretch();
+    }
+    auto *bot = new QHBoxLayout;
+    bot->addWidget(pnlMbus, 1);
+    for (QPushButton *p : {cmdSite, cmdRead, cmdWrit, cmdDone})
+        bot->addWidget(p, 0, Qt::AlignBottom);
+    auto *lay = new QVBoxLayout(this);
+    lay->addLayout(top);
+    lay->addWidget(sprMtSm);
+    lay->addLayout(strm);
+    lay->addLayout(bot);
+    lay->addWidget(lblNote);
+
+    FormLoad();
+}
+
+frmCnfgMetr::~frmCnfgMetr()
+{
+    FormUnld();
+    // The children go after this object's own members: nothing of theirs may call back into it,
+    // and a field that holds the focus must not validate on its way out.
+    for (QObject *o : m_hStep.keys() + m_hNote.keys())
+        o->removeEventFilter(this);
+    if (QWidget *f = QApplication::focusWidget(); f && isAncestorOf(f))
+        f->clearFocus();
+}
+
+// ---- Load, activation, unload -----------------------------------------------------------------
+
+void frmCnfgMetr::FormLoad()
+{
+    MenuLock(1);
+    FormInit(this);
+    TextLimt(txtMtag, 16);
+
+    const bool bMult = MdlTCurr.Mult;
+    pnlSmSl->setVisible(bMult);
+    pnlStrmEnab->setVisible(bMult);
+
+    PrdGFill();
+
+    cmdRkCf->setVisible(FirmVrsn >= 0x0201);
+    cmdPlcG->setVisible(MdlTCurr.PlcI);
+    cmdIdnt->setVisible(FirmVrsn >= 0x0207);
+
+    for (QLineEdit *p : {txtMetr, txtCpMt, txtStrm})
+        StylSlct(p);
+    for (QLineEdit *p : {txtKfMq, txtKfUn, txtKfPd})
+        StylEdit(p, true);
+    for (int q = 0; q < 3; ++q)
+        for (QLineEdit *p : {txtUntP[size_t(q)], txtUntR[size_t(q)], txtUntA[size_t(q)]})
+            StylEdit(p, true);
+    for (QWidget *p : std::initializer_list<QWidget *>{
+             txtMtag, cboPrdG, txtRefT, txtRefP, txtDpft, txtDpat, txtVdcf, txtFrft, txtFrat, txtFqft, txtFqat,
+             txtPlrv, txtArvr[0], txtArvr[1], txtArvr[2], txtPsVs, txtPsKf, txtPsIk, txtPsRd, txtPsFv, txtPsEg,
+             txtPsDn, txtPsVp, txtPsCt, txtPsCp, txtPsBd, txtPsSf, txtPsAf})
+        StylEdit(p, false);
+    for (QLabel *p : {lblMtSl, lblMetrEnab, lblSmSl, lblStrmEnab})
+        StylLabl(p);
+    setProperty("FormPlaceX", 0);
+    setProperty("FormPlaceY", 0);
+    FormPlace(this, 0, 0);
+
+    // Selectors
+    SlctBind(
+        txtMetr, spnMetr, [] { return int(MdlTCurr.Mtrs); }, [] { return int(CurrMetr); },
+        [](int n) { MetrSlct(n, false); }, [this](int n) { MetrStep(n); },
+        [] { return QStringLiteral("The meter being edited, between 1 and %1.").arg(MdlTCurr.Mtrs); });
+    SlctBind(
+        txtStrm, spnStrm, [] { return int(MdlTCurr.Strs); }, [] { return int(CurrStrm); },
+        [](int n) { StrmSlct(n); }, [this](int n) { StrmStep(n); },
+        [] { return QStringLiteral("The stream being edited, between 1 and %1.").arg(MdlTCurr.Strs); });
+    SlctBind(
+        txtCpMt, spnCpMt, [] { return int(MdlTCurr.Mtrs); }, [] { return int(CurrMetr); },
+        [this](int n) { CpMtSet(n); }, [this](int n) { CpMtStep(n); },
+        [] { return QStringLiteral("The meter being copied, between 1 and %1.").arg(MdlTCurr.Mtrs); });
+
+    // Commands
+    connect(cmdCpMt, &QPushButton::clicked, this, [this] { CpMtClck(); });
+    connect(cmdRead, &QPushButton::clicked, this, [this] { ReadClck(); });
+    connect(cmdWrit, &QPushButton::clicked, this, [this] { WritClck(); });
+    connect(cmdSite, &QPushButton::clicked, this, [this] { SiteClck(); });
+    connect(cmdDone, &QPushButton::clicked, this, [this] { DoneClck(); });
+    NoteOnFocus(cmdCpMt, [] { return QStringLiteral("Copy all configuration from the selected meter."); });
+    NoteOnFocus(cmdRead, [] { return QStringLiteral("Read the meter configuration from the Module."); });
+    NoteOnFocus(cmdWrit, [] { return QStringLiteral("Write the meter configuration to the Module."); });
+    NoteOnFocus(cmdSite, [] { return QStringLiteral("Go to Site Configuration."); });
+    NoteOnFocus(cmdDone, [] { return QString(); });
+
+    // The dialog row
+    for (QPushButton *p : {cmdIdnt, cmdDfme, cmdIscl, cmdCfAz, cmdMopC, cmdMopA, cmdRkCf, cmdRaSl, cmdDmtr, cmdPlcG,
+                           cmdSopt, cmdAnlz, cmdCrvg})
+        connect(p, &QPushButton::clicked, this, [this, p] { BtnClck(p); });
+    NoteOnFocus(cmdIdnt, [] {
+        return QStringLiteral("General descriptive information for the meter,")
+               + QStringLiteral(" for inclusion in proving reports.");
+    });
+    NoteOnFocus(cmdDfme, [] { return QStringLiteral("Orifice (or V-cone or wedge) and meter tube geometry."); });
+    NoteOnFocus(cmdIscl, [] { return QStringLiteral("Configure the process input for this meter."); });
+    NoteOnFocus(cmdCfAz, [] {
+        QString s = QStringLiteral("Select components of the molar analysis and the normalization error tolerance.");
+        if (FirmVrsn >= 0x0206)
+            s += QStringLiteral("  Specify precision of analyses and assignment to streams.");
+        return s;
+    });
+    NoteOnFocus(cmdRkCf, [] { return QStringLiteral("Configure sizes and contents of meter archive files."); });
+    NoteOnFocus(cmdRaSl, [] {
+        return QStringLiteral("Configure quantities to be accumulated in the resettable accumulators.");
+    });
+    NoteOnFocus(cmdDmtr, [] { return QStringLiteral("Configure the densitometer to be used for this meter."); });
+    NoteOnFocus(cmdPlcG, [] {
+        return QStringLiteral("Locations in the PLC of image files --") + CRLF
+               + QStringLiteral("  0 => not defined (file will not be scanned)") + CRLF
+               + QStringLiteral("  else must lie between 400001 and 465535.");
+    });
+    NoteOnFocus(cmdAnlz, [] { return QStringLiteral("Enter the molar analysis for the current stream."); });
+    NoteOnFocus(cmdCrvg, [] {
+        QString s = QStringLiteral("The ") + ((Strm().Opts & 0x100) ? QStringLiteral("K-") : QStringLiteral("meter "))
+                    + QStringLiteral("factor linearization curve");
+        if (MdlTCurr.Mult)
+            s += QStringLiteral(" for stream %1").arg(CurrStrm);
+        return s + QStringLiteral(".");
+    });
+
+    // Only the frame of the tab in front can be used.
+    connect(tabAcFR, &QTabWidget::currentChanged, this, [this](int i) {
+        if (m_nTab >= 0 && m_nTab < 3)
+            pnlAc_P[size_t(m_nTab)]->setEnabled(false);
+        m_nTab = i;
+        if (i >= 0 && i < 3)
+            pnlAc_P[size_t(i)]->setEnabled(true);
+    });
+
+    CpMtSet(CurrMetr);
+    Form_SlctMetr();
+    Form_SlctStrm();
+    for (QGroupBox *p : pnlAc_P)
+        p->setEnabled(false);
+    m_nTab = AcfrTab(2);
+    tabAcFR->setCurrentIndex(m_nTab);
+    pnlAc_P[size_t(m_nTab)]->setEnabled(true);
+    MetrShow();
+}
+
+void frmCnfgMetr::PrdGFill()
+{
+    PrdGIndx.fill(0);
+    cboPrdG->clear();
+    const auto Add = [this](int16_t g) {
+        cboPrdG->addItem(PrdGName(g, FirmVrsn), int(g));
+        PrdGIndx[size_t(g)] = int16_t(cboPrdG->count());
+    };
+    const bool b203 = FirmVrsn >= 0x0203, b205 = FirmVrsn >= 0x0205;
+    Add(0);
+    Add(2);
+    if (b205)
+        Add(5);
+    Add(3);
+    if (b205) {
+        Add(7);
+        Add(8);
+    }
+    if (b203)
+        Add(4);
+    if (b205)
+        Add(6);
+}
+
+bool frmCnfgMetr::event(QEvent *e)
+{
+    switch (e->type()) {
+    case QEvent::WindowActivate:
+        if (isWindow())
+            FormActv();
+        break;
+    case QEvent::ParentChange:
+        if (auto *pSub = qobject_cast<QMdiSubWindow *>(parentWidget()))
+            connect(pSub, &QMdiSubWindow::aboutToActivate, this, &frmCnfgMetr::FormActv, Qt::UniqueConnection);
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(e);
+}
+
+void frmCnfgMetr::FormActv()
+{
+    if (!m_bUnld)
+        MbusCnfg(this);
+}
+
+void frmCnfgMetr::closeEvent(QCloseEvent *e)
+{
+    FormUnld();
+    QWidget::closeEvent(e);
+}
+
+void frmCnfgMetr::FormUnld()
+{
+    if (m_bUnld)
+        return;
+    m_bUnld = true;
+    MbusDscn();
+    MenuLock(-1);
+}
+
+// ---- Current meter and stream -----------------------------------------------------------------
+
+void frmCnfgMetr::Form_SlctMetr()
+{
+    txtMetr->setText(QString::number(CurrMetr));
+    lblMtSl->setText(QStringLiteral("Meter %1").arg(CurrMetr));
+    MetrShow();
+    CpMtSet(CpMtNmbr);
+}
+
+void frmCnfgMetr::Form_SlctStrm()
+{
+    txtStrm->setText(QString::number(CurrStrm));
+    lblSmSl->setText(MdlTCurr.Mult ? QStringLiteral("Stream %1").arg(CurrStrm) : QStringLiteral("Stream"));
+    MetrShow();
+}
+
+// ---- Selectors and copy -----------------------------------------------------------------------
+
+void frmCnfgMetr::SlctBind(QLineEdit *pBox, SpinArrw *pSpin, std::function<int()> fnMax, std::function<int()> fnEsc,
+                           std::function<void(int)> fnTake, std::function<void(int)> fnStep,
+                           std::function<QString()> fnNote)
+{
+    FldBind(pBox, {[this, fnNote] { NoteSet(fnNote()); },
+                     [pBox, fnMax, fnTake] {
+                         int16_t n = 0;
+                         if (EntrInt16Take(pBox, n, 1, int16_t(fnMax())))
+                             fnTake(n);
+                     },
+                     [fnEsc] { return QString::number(fnEsc()); }});
+    m_aSlct.append(pBox);
+    m_hStep.insert(pBox, fnStep);
+    pBox->installEventFilter(this);
+    const auto Spin = [this, pBox, fnStep](int n) {
+        if (FocusValidate(pBox, cmdDone))
+            return;
+        fnStep(n);
+    };
+    connect(pSpin, &SpinArrw::SpinUp, this, [Spin] { Spin(1); });
+    connect(pSpin, &SpinArrw::SpinDown, this, [Spin] { Spin(-1); });
+}
+
+bool frmCnfgMetr::eventFilter(QObject *o, QEvent *e)
+{
+    if (e->type() == QEvent::KeyPress) {
+        const auto it = m_hStep.constFind(o);
+        if (it != m_hStep.constEnd()) {
+            auto *k = static_cast<QKeyEvent *>(e);
+            if (!(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+                && (k->key() == Qt::Key_Up || k->key() == Qt::Key_Down)) {
+                (*it)(k->key() == Qt::Key_Up ? 1 : -1);
+                return true;
+            }
+        }
+    }
+    if (e->type() == QEvent::FocusIn) {
+        const auto it = m_hNote.constFind(o);
+        if (it != m_hNote.constEnd())
+            NoteSet((*it)());
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+void frmCnfgMetr::FldBind(QLineEdit *pBox, FieldHooks h)
+{
+    // An unloading window takes no entries: its fields neither note nor validate.
+    h.GotFocus = [this, f = std::move(h.GotFocus)] {
+        if (!m_bUnld && f)
+            f();
+    };
+    h.LostFocus = [this, f = std::move(h.LostFocus)] {
+        if (!m_bUnld && f)
+            f();
+    };
+    FieldBind(pBox, std::move(h));
+}
+
+void frmCnfgMetr::NoteOnFocus(QWidget *pCtrl, std::function<QString()> fnNote)
+{
+    m_hNote.insert(pCtrl, std::move(fnNote));
+    pCtrl->installEventFilter(this);
+}
+
+void frmCnfgMetr::NoteSet(const QString &sText)
+{
+    lblNote->setText(sText);
+}
+
+void frmCnfgMetr::MetrStep(int n)
+{
+    const int m = qBound(1, CurrMetr + n, int(MdlTCurr.Mtrs));
+    if (m == CurrMetr)
+        return;
+    MetrSlct(m, false);
+    setFocus();
+}
+
+void frmCnfgMetr::StrmStep(int n)
+{
+    const int s = qBound(1, CurrStrm + n, int(MdlTCurr.Strs));
+    if (s == CurrStrm)
+        return;
+    StrmSlct(s);
+    setFocus();
+}
+
+void frmCnfgMetr::CpMtStep(int n)
+{
+    const int m = qBound(1, CpMtNmbr + n, int(MdlTCurr.Mtrs));
+    if (m != CpMtNmbr)
+        CpMtSet(m);
+}
+
+void frmCnfgMetr::CpMtSet(int n)
+{
+    CpMtNmbr = int16_t(n);
+    txtCpMt->setText(QString::number(CpMtNmbr));
+    cmdCpMt->setEnabled(CpMtNmbr != CurrMetr);
+}
+
+void frmCnfgMetr::CpMtClck()
+{
+    if (FocusTest(cmdCpMt))
+        return;
+    const int16_t t = CurrMetr, s = CpMtNmbr;
+    if (!CpMtAlow(t, s)) {
+        BusyMsgBox(QStringLiteral("Cannot change gross characterization for an enabled meter.")
+                       + QStringLiteral("  Please disable the target meter first."),
+                   vbOKOnly);
+        return;
+    }
+    if (BusyMsgBox(QStringLiteral("Copying entire configuration from Meter %1 to Meter %2.").arg(s).arg(t) + CRLFCRLF
+                       + QStringLiteral("Continue ?"),
+                   vbQuestion | vbYesNo)
+        != vbYes)
+        return;
+    CpMtCopy(t, s);
+    // The copy replaces a whole meter: the project must count as changed.
+    PjctChng();
+    MetrShow();
+}
+
+// ---- Commands ---------------------------------------------------------------------------------
+
+void frmCnfgMetr::ReadClck()
+{
+    if (FocusTest(cmdRead))
+        return;
+    QPointer<frmCnfgMetr> self(this);
+    if (MetrRead(CurrMetr, this) && self)
+        MetrShow();
+}
+
+void frmCnfgMetr::WritClck()
+{
+    if (FocusTest(cmdWrit))
+        return;
+    MetrWrit(CurrMetr, this);
+}
+
+void frmCnfgMetr::SiteClck()
+{
+    if (FocusTest(cmdSite))
+        return;
+    BusyIncr();
+    QWidget *p = FormOpen(FormName::frmCnfgSite);
+    BusyDecr();
+    if (p)
+        p->setFocus();
+}
+
+void frmCnfgMetr::DoneClck()
+{
+    if (FocusTest(cmdDone))
+        return;
+    if (auto *pSub = qobject_cast<QMdiSubWindow *>(parentWidget()))
+        pSub->close();
+    else
+        close();
+}
+
+void frmCnfgMetr::BtnClck(QPushButton *pBtn)
+{
+    if (FocusTest(pBtn))
+        return;
+    const auto it = BtnFuncs().constFind(pBtn->objectName());
+    if (it != BtnFuncs().constEnd() && *it) {
+        const MetrBtnFunc fn = *it;
+        fn(*this);
+    }
+}
+
+int frmCnfgMetr::DlgShow(const QString &sName)
+{
+    setCursor(Qt::WaitCursor);
+    QPointer<frmCnfgMetr> self(this);
+    int32_t nSaved = 0;
+    BusySave(nSaved);
+    const int nRslt = FormOpenModal(sName);
+    BusyRstr(nSaved);
+    if (self)
+        unsetCursor();
+    return nRslt;
+}
+
+void frmCnfgMetr::ChldShow(const QString &sName)
+{
+    QPointer<frmCnfgMetr> self(this);
+    setCursor(Qt::WaitCursor);
+    setEnabled(false);
+    QPointer<QWidget> pChld = FormOpen(sName);
+    // The child enables this window as it closes; one that is gone without doing so must not
+    // leave it disabled.
+    while (self && !isEnabled() && pChld)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    if (!self)
+        return;
+    setEnabled(true);
+    unsetCursor();
+}
+
+// ---- Refresh ----------------------------------------------------------------------------------
+
+void frmCnfgMetr::KfacCapt()
+{
+    const MetrCnfgRec &c = Metr();
+    if (Strm().Opts & 0x100) {
+        lblPsKf->setText(QStringLiteral("Meter factor"));
+        cmdCrvg->setText(QStringLiteral("&K-Factors"));
+    } else {
+        lblPsKf->setText(QStringLiteral("K-factor (")
+                         + UnitTextKfac(MdlTCurr.MdlTIndx, c.Unit.UnitCode[0], c.Unit.PrmQnty, c.Clss.Devc)
+                         + QStringLiteral(")"));
+        cmdCrvg->setText(QStringLiteral("&Meter Factors"));
+    }
+}
+
+void frmCnfgMetr::MetrShow()
+{
+    const MetrCnfgRec &c = Metr();
+    const StrmCnfg &r = Strm();
+    const MsysInfoRec &y = MsysInfo[size_t(qBound<int>(0, c.Clss.UnitSyst, 1))];
+    const DnsUInfoRec &d = DnsUInfo[size_t(qBound<int>(0, c.Clss.DnsUnit, 2))];
+    const int16_t t = MdlTCurr.MdlTIndx;
+    const bool bEnab = c.CtrlOpts & 0x8000;
+    const bool bLinr = c.Clss.Devc == 1;
+    const bool bPrmI = c.Clss.PrmInpt == 1;
+    const int16_t g = c.Clss.PrdGrup;
+    const bool bLiqd = g >= 2 && g <= 8;
+    const QColor ColrOn(0, 0xA0, 0), ColrOff(0x60, 0x60, 0x60);
+
+    // 1, 2: enabled label and classification locks
+    lblMetrEnab->setText(QStringLiteral("Meter ") + (bEnab ? QStringLiteral("En") : QStringLiteral("Dis"))
+                         + QStringLiteral("abled"));
+    ForeSet(lblMetrEnab, bEnab ? ColrOn : ColrOff);
+    for (QWidget *p : std::initializer_list<QWidget *>{pnlDvce, pnlMsys, pnlDnsU, cboPrdG})
+        p->setEnabled(!bEnab);
+    pnlPrmI->setVisible(FirmVrsn >= 0x0201);
+    pnlPrmI->setEnabled(!bEnab);
+
+    // 3, 4, 5: indicated quantity and the panels of the device
+    pnlKfac->setVisible(true);
+    pnlKfMq->setVisible(true);
+    pnlKfPd->setVisible(true);
+    pnlKfUn->setVisible(true);
+    optDvce[bLinr ? 1 : 0]->setChecked(true);
+    pnlDfme_M->setVisible(!bLinr && !bPrmI);
+    pnlDfme_S->setVisible(!bLinr && !bPrmI);
+    pnlRate_M->setVisible(!bLinr && bPrmI);
+    pnlPuls_M->setVisible(bLinr);
+    pnlPuls_S->setVisible(bLinr);
+    if (bLinr) {
+        m_sKfacName = QStringLiteral("K-factor");
+        const QString s = bPrmI ? QStringLiteral("Linear Meter ( Pulse Frequency )")
+                                : QStringLiteral("Linear Meter ( Pulse Count )");
+        pnlPuls_M->setTitle(s);
+        pnlPuls_S->setTitle(s);
+        optPrmI[0]->setText(QStringLiteral("Pulse Count"));
+        optPrmI[1]->setText(QStringLiteral("Pulse Frequency"));
+        pnlKfac->setVisible(true);
+        pnlKfPd->setVisible(false);
+        KfacCapt();
+    } else {
+        m_sKfacName = QStringLiteral("Primary Input");
+        optPrmI[0]->setText(QStringLiteral("Differential Pres"));
+        optPrmI[1]->setText(QStringLiteral("Flow Rate"));
+        pnlKfac->setVisible(bPrmI);
+    }
+    PnlPuls();
+    pnlKfac->setTitle(m_sKfacName + QStringLiteral(" Characteristics"));
+
+    // 6, 7, 8: stream options, fluid panels, analysis buttons
+    cmdSopt->setVisible(SoptMask(CurrMetr) != 0);
+    pnlGass_S->setVisible(!bLiqd);
+    pnlLiqd_S->setVisible(bLiqd);
+    pnlPsBd->setVisible(g == 4 || g == 6);
+    pnlPsSf->setVisible(g == 4 || g == 6);
+    pnlPsAf->setVisible(g == 8);
+    pnlDnsU->setVisible(bLiqd);
+    cmdDmtr->setVisible(bLiqd);
+    cmdCfAz->setVisible(c.Clss.CmptSupp != 0);
+    cmdAnlz->setVisible(c.Clss.CmptSupp != 0);
+
+    // 9, 10: the stored choices; a group without a list item shows none
+    const int nPosn = g >= 0 && g <= 8 ? PrdGIndx[size_t(g)] : 0;
+    cboPrdG->setCurrentIndex(nPosn - 1);
+    optMsys[c.Clss.UnitSyst == 1 ? 1 : 0]->setChecked(true);
+    optDnsU[size_t(qBound<int>(0, c.Clss.DnsUnit, 2))]->setChecked(true);
+    optPrmI[bPrmI ? 1 : 0]->setChecked(true);
+
+    // 11: tabs
+    const bool bEngy = FirmVrsn >= 0x0201 && g == 0;
+    if (!bEngy && tabAcFR->currentIndex() == AcfrTab(1))
+        tabAcFR->setCurrentIndex(AcfrTab(2));
+    tabAcFR->setTabEnabled(AcfrTab(1), bEngy);
+
+    // 12: captions with units
+    const QString sRate = c.Unit.UnitText[10];
+    lblRefT->setText(QStringLiteral("Reference temperature (") + y.TempUnit + QStringLiteral(")"));
+    lblRefP->setText(QStringLiteral("Reference pressure (") + y.PrsUnit + QStringLiteral("a)"));
+    lblDpft->setText(QStringLiteral("DP flow threshold (") + y.DfPrUnit + QStringLiteral(")"));
+    lblDpat->setText(QStringLiteral("DP alarm threshold (") + y.DfPrUnit + QStringLiteral(")"));
+    lblFrft->setText(QStringLiteral("FR flow threshold (") + sRate + QStringLiteral(")"));
+    lblFrat->setText(QStringLiteral("FR alarm threshold (") + sRate + QStringLiteral(")"));
+    lblPsEg->setText(QStringLiteral("Default heating value (") + y.EngyUnit + QStringLiteral("/") + y.MassUnit
+                     + QStringLiteral(")"));
+    lblPsDn->setText(QStringLiteral("Dflt reference density (") + d.Unit + QStringLiteral(")"));
+    lblPsVp->setText(QStringLiteral("Dflt vapo") + VapoSpel() + QStringLiteral("r pressure (") + y.PrsUnit
+                     + QStringLiteral("g)"));
+    lblPsAf->setText(QStringLiteral("Thermal exp'n coef (/") + y.TempUnit + QStringLiteral(" e-6)"));
+
+    // 13: the meter's values
+    txtMtag->setText(c.Tag);
+    for (QLineEdit *p : {txtDpft, txtFrft, txtFqft})
+        p->setText(Flot(c.FlowThrs));
+    for (QLineEdit *p : {txtDpat, txtFrat, txtFqat})
+        p->setText(Flot(c.AlrmThrs));
+    txtVdcf->setText(Flot(c.VconCoef));
+    txtPsVs->setText(Flot(r.Visc));
+    for (int16_t q = 0; q < 3; ++q) {
+        txtUntP[size_t(q)]->setText(RatePerdName(c.Unit.UnitCode[size_t(UnitIndx(q, 0))]));
+        txtUntR[size_t(q)]->setText(UnitName(t, c.Unit.UnitCode[size_t(UnitIndx(q, 1))], q));
+        txtUntA[size_t(q)]->setText(UnitName(t, c.Unit.UnitCode[size_t(UnitIndx(q, 2))], q));
+        txtArvr[size_t(q)]->setText(QString::number(c.AcumRovr[size_t(q)]));
+    }
+    txtKfMq->setText(QntyNameGros(c.Unit.PrmQnty));
+    txtKfPd->setText(RatePerdName(c.Unit.PrmPerd));
+    txtKfUn->setText(UnitTextKfac(t, c.Unit.UnitCode[0], c.Unit.PrmQnty, c.Clss.Devc));
+
+    // 14, 15: the stream
+    const bool bStrm = r.Opts & 0x8000;
+    lblStrmEnab->setText(QStringLiteral("Stream ") + (bStrm ? QStringLiteral("En") : QStringLiteral("Dis"))
+                         + QStringLiteral("abled"));
+    ForeSet(lblStrmEnab, bStrm ? ColrOn : ColrOff);
+    txtPsKf->setText(Flot(r.DfltKfac));
+    txtPsIk->setText(Flot(r.IsxExp));
+    txtPsRd->setText(Flot(r.DfltRd));
+    txtPsFv->setText(Flot(r.DfltFpv));
+    txtPsEg->setText(Flot(r.DfltEngy));
+    txtPsDn->setText(Flot(r.DfltDens));
+    txtPsVp->setText(Flot(r.DfltVapr));
+    txtPsCt->setText(Flot(r.DfltCtl));
+    txtPsCp->setText(Flot(r.DfltCpl));
+    txtPsBd->setText(Flot(r.WtrDens));
+    txtPsSf->setText(Flot(r.Shrk));
+    txtPsAf->setText(Flot(r.Alfa * 1000000.0f));
+    txtRefT->setText(Flot(c.RefTemp));
+    txtRefP->setText(Flot(c.RefPres));
+    txtPlrv->setText(QString::number(c.PulsRovr));
+
+    // 16: no heating value before 2.01; the record keeps it
+    const bool bEg = FirmVrsn >= 0x0201;
+    txtPsEg->setEnabled(bEg);
+    lblPsEg->setEnabled(bEg);
+    if (!bEg)
+        txtPsEg->clear();
+}
+
+// The rows of the linear meter's frame: the frequency thresholds for a frequency input, and for a
+// pulse count from 2.05 above the rollover.
+void frmCnfgMetr::PnlPuls()
+{
+    const MetrCnfgRec &c = Metr();
+    const bool bFreq = c.Clss.PrmInpt == 1;
+    pnlPlrv->setVisible(!bFreq);
+    pnlFqft->setVisible(bFreq || FirmVrsn >= 0x0205);
+    pnlFqat->setVisible(bFreq || FirmVrsn >= 0x0205);
+}

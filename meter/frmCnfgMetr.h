@@ -1,0 +1,217 @@
+#pragma once
+// The meter configuration window: one meter of the project and one of its streams, always the
+// program's current meter and stream. It edits the project's meter record in place, copies another
+// meter over it, reads the meter from the module or writes it there, and opens the meter's dialogs
+// from its button row.
+#include <QHash>
+#include <QList>
+#include <QWidget>
+#include <array>
+#include <cstdint>
+#include <functional>
+
+class QComboBox;
+class QDialog;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class SpinArrw;
+struct FieldHooks;
+class frmCnfgMetr;
+
+// Registers the window with the main window's openers (Project > Meter Configuration).
+void MetrFormReg();
+
+// What a button of the meter's dialog row does when clicked, by the button's name (cmdIscl,
+// cmdCfAz, cmdMopC, cmdMopA, cmdRkCf, cmdRaSl, cmdDmtr, cmdPlcG, cmdSopt, cmdAnlz, cmdCrvg,
+// cmdDfme, ...). The window runs the focus test first and drops the click when a field refuses.
+// A dialog's own files register it; a button without a routine does nothing.
+using MetrBtnFunc = std::function<void(frmCnfgMetr &)>;
+void MetrBtnSet(const QString &sBtn, MetrBtnFunc fn);
+
+class frmCnfgMetr : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmCnfgMetr(QWidget *pParent = nullptr);
+    ~frmCnfgMetr() override;
+
+    Q_INVOKABLE void Form_SlctMetr();
+    Q_INVOKABLE void Form_SlctStrm();
+
+    // Recomputes every visibility, caption and value of the window from the records.
+    void MetrShow();
+    // Words the K-factor field and the curve button of a linear meter by the stream's option bit 8.
+    void KfacCapt();
+    // "K-factor" or "Primary Input", as the last refresh set it.
+    QString KfacName() const { return m_sKfacName; }
+
+    // Opens the registered dialog sName of the button row modally (FormOpenModal), with the
+    // hourglass on this window meanwhile; answers what FormOpenModal answers.
+    int DlgShow(const QString &sName);
+    // Opens the registered child window sName and waits, with this window disabled, until the
+    // child enables it again as it closes (or is gone).
+    void ChldShow(const QString &sName);
+
+    // The note line.
+    void NoteSet(const QString &sText);
+
+protected:
+    bool event(QEvent *e) override;
+    bool eventFilter(QObject *o, QEvent *e) override;
+    void closeEvent(QCloseEvent *e) override;
+
+private:
+    void FormLoad();
+    void FormActv();
+    void FormUnld();
+    void PrdGFill();
+    void SlctBind(QLineEdit *pBox, SpinArrw *pSpin, std::function<int()> fnMax, std::function<int()> fnEsc,
+                  std::function<void(int)> fnTake, std::function<void(int)> fnStep, std::function<QString()> fnNote);
+    void MetrStep(int n);
+    void StrmStep(int n);
+    void CpMtStep(int n);
+    void CpMtSet(int n);
+    void CpMtClck();
+    void ReadClck();
+    void WritClck();
+    void SiteClck();
+    void DoneClck();
+    void BtnClck(QPushButton *pBtn);
+    void NoteOnFocus(QWidget *pCtrl, std::function<QString()> fnNote);
+    void FldBind(QLineEdit *pBox, FieldHooks h);
+    void PnlPuls();
+
+public:
+    // Controls, by their design names.
+    QFrame *fraMtSl = nullptr;
+    QLabel *lblMtSl = nullptr;
+    QGroupBox *pnlMtSl = nullptr;
+    QLineEdit *txtMetr = nullptr;
+    SpinArrw *spnMetr = nullptr;
+    QFrame *pnlMetrEnab = nullptr;
+    QLabel *lblMetrEnab = nullptr;
+    QGroupBox *pnlCopy = nullptr;
+    QLineEdit *txtCpMt = nullptr;
+    SpinArrw *spnCpMt = nullptr;
+    QPushButton *cmdCpMt = nullptr;
+    QGroupBox *pnlMtag = nullptr;
+    QLineEdit *txtMtag = nullptr;
+    QGroupBox *pnlMcls = nullptr;
+    QComboBox *cboPrdG = nullptr;
+    QGroupBox *pnlDvce = nullptr;
+    std::array<QRadioButton *, 2> optDvce{};
+    QGroupBox *pnlMsys = nullptr;
+    std::array<QRadioButton *, 2> optMsys{};
+    QGroupBox *pnlDnsU = nullptr;
+    std::array<QRadioButton *, 3> optDnsU{};
+    QGroupBox *pnlPrmI = nullptr;
+    std::array<QRadioButton *, 2> optPrmI{};
+    QPushButton *cmdIdnt = nullptr;
+    QGroupBox *pnlRfnc = nullptr;
+    QLabel *lblRefT = nullptr;
+    QLineEdit *txtRefT = nullptr;
+    QLabel *lblRefP = nullptr;
+    QLineEdit *txtRefP = nullptr;
+    QGroupBox *pnlKfac = nullptr;
+    QWidget *pnlKfMq = nullptr;
+    QLineEdit *txtKfMq = nullptr;
+    QWidget *pnlKfUn = nullptr;
+    QLineEdit *txtKfUn = nullptr;
+    QWidget *pnlKfPd = nullptr;
+    QLineEdit *txtKfPd = nullptr;
+    QGroupBox *pnlDfme_M = nullptr;
+    QLabel *lblDpft = nullptr;
+    QLineEdit *txtDpft = nullptr;
+    QLabel *lblDpat = nullptr;
+    QLineEdit *txtDpat = nullptr;
+    QLineEdit *txtVdcf = nullptr;
+    QPushButton *cmdDfme = nullptr;
+    QGroupBox *pnlRate_M = nullptr;
+    QLabel *lblFrft = nullptr;
+    QLineEdit *txtFrft = nullptr;
+    QLabel *lblFrat = nullptr;
+    QLineEdit *txtFrat = nullptr;
+    QGroupBox *pnlPuls_M = nullptr;
+    QWidget *pnlFqft = nullptr;
+    QLineEdit *txtFqft = nullptr;
+    QWidget *pnlFqat = nullptr;
+    QLineEdit *txtFqat = nullptr;
+    QWidget *pnlPlrv = nullptr;
+    QLineEdit *txtPlrv = nullptr;
+    QPushButton *cmdIscl = nullptr;
+    QPushButton *cmdCfAz = nullptr;
+    QPushButton *cmdMopC = nullptr;
+    QPushButton *cmdMopA = nullptr;
+    QPushButton *cmdRkCf = nullptr;
+    QPushButton *cmdRaSl = nullptr;
+    QPushButton *cmdDmtr = nullptr;
+    QPushButton *cmdPlcG = nullptr;
+    QGroupBox *pnlAcFR = nullptr;
+    QTabWidget *tabAcFR = nullptr;
+    std::array<QGroupBox *, 3> pnlAc_P{};    // by tab
+    std::array<QLineEdit *, 3> txtUntP{};    // by quantity
+    std::array<QLineEdit *, 3> txtUntR{};
+    std::array<QLineEdit *, 3> txtUntA{};
+    std::array<QLineEdit *, 3> txtArvr{};
+    QFrame *sprMtSm = nullptr;
+    QFrame *fraSmSl = nullptr;
+    QLabel *lblSmSl = nullptr;
+    QGroupBox *pnlSmSl = nullptr;
+    QLineEdit *txtStrm = nullptr;
+    SpinArrw *spnStrm = nullptr;
+    QFrame *pnlStrmEnab = nullptr;
+    QLabel *lblStrmEnab = nullptr;
+    QGroupBox *pnlDfme_S = nullptr;
+    QLineEdit *txtPsVs = nullptr;
+    QGroupBox *pnlPuls_S = nullptr;
+    QLabel *lblPsKf = nullptr;
+    QLineEdit *txtPsKf = nullptr;
+    QPushButton *cmdCrvg = nullptr;
+    QGroupBox *pnlGass_S = nullptr;
+    QLineEdit *txtPsIk = nullptr;
+    QLineEdit *txtPsRd = nullptr;
+    QLineEdit *txtPsFv = nullptr;
+    QLabel *lblPsEg = nullptr;
+    QLineEdit *txtPsEg = nullptr;
+    QGroupBox *pnlLiqd_S = nullptr;
+    QLabel *lblPsDn = nullptr;
+    QLineEdit *txtPsDn = nullptr;
+    QLabel *lblPsVp = nullptr;
+    QLineEdit *txtPsVp = nullptr;
+    QLineEdit *txtPsCt = nullptr;
+    QLineEdit *txtPsCp = nullptr;
+    QWidget *pnlPsBd = nullptr;
+    QLabel *lblPsBd = nullptr;
+    QLineEdit *txtPsBd = nullptr;
+    QWidget *pnlPsSf = nullptr;
+    QLineEdit *txtPsSf = nullptr;
+    QWidget *pnlPsAf = nullptr;
+    QLabel *lblPsAf = nullptr;
+    QLineEdit *txtPsAf = nullptr;
+    QPushButton *cmdSopt = nullptr;
+    QPushButton *cmdAnlz = nullptr;
+    QGroupBox *pnlMbus = nullptr;
+    QLabel *lblMbusStat = nullptr;
+    QLabel *lblMbusTime = nullptr;
+    QPushButton *cmdSite = nullptr;
+    QPushButton *cmdRead = nullptr;
+    QPushButton *cmdWrit = nullptr;
+    QPushButton *cmdDone = nullptr;
+    QLabel *lblNote = nullptr;
+
+    // Window state.
+    int16_t CpMtNmbr = 1;
+    std::array<int16_t, 9> PrdGIndx{};
+
+private:
+    QString m_sKfacName;
+    int m_nTab = 0;           // the tab whose frame is enabled
+    bool m_bUnld = false;
+    QList<QLineEdit *> m_aSlct;  // selector boxes: arrows step them
+    QHash<QObject *, std::function<void(int)>> m_hStep;
+    QHash<QObject *, std::function<QString()>> m_hNote;
+};

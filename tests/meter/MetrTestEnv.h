@@ -1,0 +1,176 @@
+#pragma once
+// The meter window's tests: the real reference tables, a new project of a chosen module type, the
+// main window, and the meter window opened through the program's own opener. The link variant adds
+// the serial control bound to the connection manager and a whole simulated module on COM3.
+#include "PortConfTemp.h"
+#include "ApplGlob.h"
+#include "ApplTest.h"
+#include "WdgtUtil.h"
+#include "CommCnct.h"
+#include "FormUtil.h"
+#include "LinkState.h"
+#include "MbusCtrl.h"
+#include "MbusUtil.h"
+#include "MdlType.h"
+#include "MetrClss.h"
+#include "ModSim.h"
+#include "MsysInfo.h"
+#include "PjctData.h"
+#include "SeamRec.h"
+#include "SimMdul.h"
+#include "XferTran.h"
+#include "frmCnfgMetr.h"
+#include "frmMain_MDI.h"
+#include "frmTrak.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// Types a text into a box that has the focus, the way a user replaces its contents.
+inline void Type(QLineEdit *pBox, const QString &sText)
+{
+    pBox->setFocus(Qt::OtherFocusReason);
+    QCoreApplication::processEvents();
+    pBox->setText(sText);
+}
+
+// Acts once on the next modal window to come up (a dialog shown with exec).
+inline void ModalDo(std::function<void(QWidget *)> fn)
+{
+    auto *t = new QTimer;
+    t->setInterval(5);
+    QObject::connect(t, &QTimer::timeout, [t, fn] {
+        if (QWidget *w = QApplication::activeModalWidget()) {
+            t->stop();
+            t->deleteLater();
+            fn(w);
+        }
+    });
+    t->start();
+}
+
+// Classification of meter m, then its defaults.
+inline void MetrClssSet(int m, int16_t nWord, int16_t nGrup)
+{
+    MetrCnfgRec &c = MetrCnfg[m - 1];
+    c.Clss.ClssWord = nWord;
+    c.Clss.PrdGrup = nGrup;
+    ClassDcod(c.Clss);
+    MetrDflt(m);
+}
+
+class MetrWndwTest : public ApplTest {
+protected:
+    void SetUp() override
+    {
+        ApplTest::SetUp();
+        MsysInit();
+        DnsUInit();
+        PtfmInit();
+        ASSERT_TRUE(MdlTLoad(QStringLiteral(QMX_BIN_DIR "/ProcType.dat")));
+        BanrHook = [](QWidget *) { return true; };
+        MainWndwBind();
+        MainWndw()->show();
+        MetrFormReg();
+    }
+    void TearDown() override
+    {
+        Close();
+        ApplTest::TearDown();
+    }
+
+    // A new project of the module type with those product codes and firmware.
+    void New(int16_t nCod1, int16_t nCod2, int32_t nFirm)
+    {
+        const int16_t t = MdlTFind(nCod1, nCod2, nFirm);
+        ASSERT_GT(t, 0);
+        PjctNew(t);
+        CommReset();
+        PjctChngFlag = false;
+        CurrMetr = 1;
+        CurrStrm = 1;
+    }
+
+    frmCnfgMetr *Open()
+    {
+        m_pForm = qobject_cast<frmCnfgMetr *>(FormOpen(QStringLiteral("frmCnfgMetr")));
+        EXPECT_NE(m_pForm, nullptr);
+        if (m_pForm) {
+            QApplication::setActiveWindow(m_pForm->window());
+            EXPECT_TRUE(QTest::qWaitForWindowActive(m_pForm->window()));
+        }
+        QCoreApplication::processEvents();
+        return m_pForm;
+    }
+    void Close()
+    {
+        if (!m_pForm)
+            return;
+        if (auto *pSub = qobject_cast<QMdiSubWindow *>(m_pForm->parentWidget()))
+            pSub->close();
+        else
+            m_pForm->close();
+        QCoreApplication::processEvents();
+    }
+    template <class T = QWidget>
+    T *C(const char *sName)
+    {
+        return Ctl<T>(m_pForm, QLatin1String(sName));
+    }
+    // Visible within the window (the window itself being shown).
+    bool Shown(const char *sName) { return C(sName) && C(sName)->isVisibleTo(m_pForm); }
+
+    QPointer<frmCnfgMetr> m_pForm;
+    MsgBoxRec m_box;
+};
+
+// The window against a simulated module of the project's type, on COM3.
+class MetrLinkTest : public MetrWndwTest {
+protected:
+    void SetUp() override
+    {
+        MetrWndwTest::SetUp();
+        m_pOcx = std::make_unique<MbusCtrl>();
+        CommCnctBind(m_pOcx.get());
+    }
+    void TearDown() override
+    {
+        MetrWndwTest::TearDown();
+        m_pOcx.reset();
+        QCoreApplication::processEvents();
+        m_sim.Stop();
+    }
+
+    // A new project of that type, the module of the same type, and the link set up to level 1.
+    void Link(int16_t nCod1, int16_t nCod2, int32_t nFirm)
+    {
+        New(nCod1, nCod2, nFirm);
+        // The module holds no project name: the project matches it.
+        SiteCnfg.PjctName.clear();
+        ASSERT_TRUE(m_sim.Start(ModSim::Rtu, SiteCnfg.SlavPrim)) << m_sim.Error().toStdString();
+        m_conf.Set(QStringLiteral("COM3=%1\n").arg(m_sim.MstrDvce()));
+        SimIdntRec idnt;
+        idnt.ProdCod1 = uint16_t(nCod1);
+        idnt.ProdCod2 = uint16_t(nCod2);
+        idnt.FirmCode = uint16_t(nFirm);
+        SimMdulInstall(m_sim, idnt, MdlTCurr.Mtrs, MdlTCurr.Strs);
+        XferBind();
+        PortLocl.ComIndx = 2;
+        PortLocl.RspTmot = 500;
+        PortLocl.Mode = 0;
+        PortLocl.Baud = 6;
+        PortLocl.CnctLvl = CnctLvlPort;
+        MbusPortCnfg(m_pOcx.get(), PortLocl);
+    }
+
+    std::unique_ptr<MbusCtrl> m_pOcx;
+    ModSim m_sim;
+    PortConfTemp m_conf;
+};
