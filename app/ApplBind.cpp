@@ -8,6 +8,7 @@
 #include "XferTran.h"
 #include "frmMain_MDI.h"
 #include "frmMbusMstr.h"
+#include "frmPrvg.h"
 
 void ApplBind()
 {
@@ -20,4 +21,5 @@ void ApplBind()
     XferBind();
     CnctPoll.PrvrPoll = PrvrPoll;
     PjctXferBind();
+    PrvgFormReg();
 }

@@ -18,6 +18,25 @@ QString IsclRcrdFmat(const IsclRec &rec)
     return IsclFmatName(rec.RawFmat);
 }
 
+IsclRec *IsclOwnrRec(const IsclItemRec &item, int16_t m)
+{
+    if (IsclOwnr)
+        return item.Indx >= 0 && item.Indx < PrvrIsclCount ? &PrvrCnfg.Iscl[item.Indx] : nullptr;
+    if (m < 1 || m > MetrMax || item.Indx < 0 || item.Indx >= MetrIsclCount)
+        return nullptr;
+    return &MetrCnfg[m - 1].Iscl[item.Indx];
+}
+
+bool ChkIscl(const IsclItemRec &item, const IsclRec &rec)
+{
+    const bool bSclI = rec.RawFmat == 0 && MdlTCurr.Sg16;
+    if (bSclI && item.SclIHi != 0 && rec.FullScal > item.SclIHi)
+        return true;
+    if (bSclI && item.SclILo != 0 && rec.ZeroScal < item.SclILo)
+        return true;
+    return rec.Dflt < rec.ZeroScal || rec.Dflt > rec.FullScal;
+}
+
 namespace {
 int16_t ZpSaStrmCnt()
 {

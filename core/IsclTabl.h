@@ -1,11 +1,35 @@
 #pragma once
 // Process-input raw formats, the analysis slot assignment of a meter (ZPSA) and the densitometer
 // tables.
+#include <QList>
 #include <QString>
 #include <cstdint>
 #include <span>
 
 struct IsclRec;
+
+// One row handed to the process-input scaling editor (frmIscl): which scaling record of the owner
+// it edits and within what limits. A scaled-integer bound of 0 is no bound.
+struct IsclItemRec {
+    int16_t Indx = 0;      // the owner's record: 0..4 of a meter, 0..5 of the prover
+    bool NoFlot = false;   // the raw-input list offers no "Floating point"
+    QString Labl;
+    QString Unit;
+    float EntrLo = 0.0f;   // bounds of zero scale, full scale and default
+    float EntrHi = 0.0f;
+    float SclILo = 0.0f;   // lowest zero scale of a scaled-integer input
+    float SclIHi = 0.0f;   // highest full scale of a scaled-integer input
+};
+// The rows in display order (at most eight), filled by the caller before it opens the editor.
+inline QList<IsclItemRec> IsclItem;
+// Whose records the rows edit: the prover's when set, else those of the meter current at opening.
+inline bool IsclOwnr = false;
+
+// The owner's scaling record of a row; null when the row names no record of the owner.
+IsclRec *IsclOwnrRec(const IsclItemRec &item, int16_t m);
+// True when the module would refuse the row's record: a scaled-integer input beyond its bounds
+// (where the platform's scaled integers are 16-bit), or a default outside the range.
+bool ChkIscl(const IsclItemRec &item, const IsclRec &rec);
 
 // Raw-input format of a scaling record: -1 floating point, 0 scaled integer, 1 4 to 20 mA.
 QString IsclFmatName(int16_t nFmat);

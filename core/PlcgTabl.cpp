@@ -3,6 +3,8 @@
 #include "MdlType.h"
 #include "MsysInfo.h"
 
+#include <cstdlib>
+
 namespace {
 QString Pick(int16_t n, std::initializer_list<const char *> aText)
 {
@@ -199,4 +201,36 @@ QString VlmtUnit(int16_t t, int16_t u, int16_t d)
     case VlmtKind::None: break;
     }
     return QString();
+}
+
+int32_t PlcgAddrMax(int32_t nSize)
+{
+    return 465537 - std::abs(nSize);
+}
+
+bool PlcgAddrVald(int32_t nAddr, int32_t nSize)
+{
+    return nAddr == 0 || (nAddr >= 400001 && nAddr <= PlcgAddrMax(nSize));
+}
+
+bool BlokOvlp(const PlcgBlok &a, const PlcgBlok &b)
+{
+    if (a.Addr == 0 || b.Addr == 0 || a.Size == 0 || b.Size == 0)
+        return false;
+    const int64_t aLo = a.Addr, bLo = b.Addr;
+    return bLo < aLo + std::abs(a.Size) && aLo < bLo + std::abs(b.Size);
+}
+
+bool PlcgPfixVald(const QString &sPfix)
+{
+    if (sPfix.size() > PlcgPfixLen)
+        return false;
+    for (qsizetype i = 0; i < sPfix.size(); ++i) {
+        const char16_t c = sPfix[i].unicode();
+        const bool bLetr = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+        const bool bDigt = c >= u'0' && c <= u'9';
+        if (!bLetr && !(i > 0 && bDigt))
+            return false;
+    }
+    return true;
 }

@@ -63,9 +63,9 @@ bool PrvgStatRead(QWidget *frmForm, MbusCtrl *pOcx)
         return false;
     PrvgStatRec &s = PrvgData.Stat;
     s.Flag = WordU(pOcx, 0);
-    s.Word2 = WordU(pOcx, 2);
+    s.RunsAtmp = WordU(pOcx, 2);
     s.RunsDone = MbusWordGet(pOcx, 3);
-    s.RunsCnt2 = MbusWordGet(pOcx, 4);
+    s.RunsSlct = MbusWordGet(pOcx, 4);
     s.Word5 = WordU(pOcx, 5);
     s.Word6 = WordU(pOcx, 6);
     return true;
@@ -116,7 +116,7 @@ bool PrvgAcptRead(QWidget *frmForm, MbusCtrl *pOcx)
 
     if (!Read(frmForm, pOcx, 4, PrvgInptFrst + 176, 80, QStringLiteral("Fetching prover configuration")))
         return false;
-    PrvgCnfgRec &c = d.Cnfg;
+    PrvgPcfgRec &c = d.Pcfg;
     PrvrClas clas;
     PrvrClasGet(clas, pOcx, 0);
     c.Type = clas.Type;
@@ -124,16 +124,18 @@ bool PrvgAcptRead(QWidget *frmForm, MbusCtrl *pOcx)
     c.UnitSyst = clas.UnitSyst;
     c.DnsUnit = clas.DnsUnit;
     c.Opts = WordU(pOcx, 3);
-    c.Runs = MbusWordGet(pOcx, 4);
-    c.RunsCnt2 = MbusWordGet(pOcx, 5);
-    c.Word6 = WordU(pOcx, 6);
+    c.RunsTotl = MbusWordGet(pOcx, 4);
+    c.RunsSlct = MbusWordGet(pOcx, 5);
+    c.RunsMaxm = WordU(pOcx, 6);
     c.Pass = MbusWordGet(pOcx, 7);
-    c.Word8 = WordU(pOcx, 8);
-    c.Word9 = WordU(pOcx, 9);
+    c.MinPuls = WordU(pOcx, 8);
+    c.MaxTime = WordU(pOcx, 9);
     c.SizeUnit = int16_t(WordU(pOcx, 10) & 0xFF);
     c.SizeText = UnitSymb(MdlTCurr.MdlTIndx, c.SizeUnit, 2, UnitPerdNone);
+    float *const aFlot[] = {&c.Flot12, &c.Flot14, &c.IntpRato, &c.TubeCoef, &c.SbarCoef,
+                            &c.BaseVlum, &c.InsdDiam, &c.WallThck, &c.ElstModl};
     for (int k = 0; k < 9; ++k)
-        c.Flot[size_t(k)] = Flot(pOcx, 12 + 2 * k);
+        *aFlot[k] = Flot(pOcx, 12 + 2 * k);
     for (int k = 0; k < VlmtCount; ++k)
         c.Vlmt[size_t(k)] = Flot(pOcx, 32 + 2 * k);
     return true;
@@ -143,7 +145,7 @@ bool PrvgRsltRead(QWidget *frmForm, MbusCtrl *pOcx)
 {
     if (!Read(frmForm, pOcx, 4, PrvgInptFrst + 256, 10, QStringLiteral("Fetching prove global calculations")))
         return false;
-    PrvgGlobRec &g = PrvgData.Glob;
+    PrvgGlblRec &g = PrvgData.Glbl;
     g.Long0 = MbusLongGet(pOcx, 0);
     g.Long2 = MbusLongGet(pOcx, 2);
     g.MfChng = Flot(pOcx, 4);
@@ -189,7 +191,7 @@ bool PrvgRunRead(QWidget *frmForm, MbusCtrl *pOcx, int16_t r, const QString &sNa
     for (int k = 0; k < 14; ++k)
         run.Rdng[size_t(k)] = Flot(pOcx, 4 + 2 * k);
     // The block holds eleven pulse values: more passes than ten are not in it.
-    const int n = PrvrTypeOnln == 4 ? 1 : std::clamp<int>(PrvgData.Cnfg.Pass, 0, PrvgPassMax);
+    const int n = PrvrTypeOnln == 4 ? 1 : std::clamp<int>(PrvgData.Pcfg.Pass, 0, PrvgPassMax);
     for (int k = 0; k <= n; ++k)
         run.Puls[size_t(k)] = Flot(pOcx, 32 + 2 * k);
     return true;

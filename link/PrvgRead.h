@@ -37,10 +37,10 @@ struct PrvgInstRec {
 inline PrvgInstRec PrvgInst;
 
 struct PrvgStatRec {
-    uint32_t Flag = 0;       // status flags
-    uint32_t Word2 = 0;      // stored
+    uint32_t Flag = 0;       // status flags (PrvgStatFlag bits)
+    uint32_t RunsAtmp = 0;   // runs attempted
     int16_t RunsDone = 0;    // runs completed
-    int16_t RunsCnt2 = 0;    // compared with the configuration's second run count
+    int16_t RunsSlct = 0;    // runs selected for the result
     uint32_t Word5 = 0;      // stored
     uint32_t Word6 = 0;      // stored
 };
@@ -77,28 +77,35 @@ struct PrvgAcptRec {
     std::array<int16_t, 4> FctrAppl{}; // streams 1..4
 };
 
-// The prover configuration the module proves with.
-struct PrvgCnfgRec {
+// The prover configuration the module proves with. Unit system and density unit are the module's
+// raw bytes: they index the reference tables only when in range.
+struct PrvgPcfgRec {
     int16_t Type = 0;
     int16_t MstrMetr = 0;
     int16_t UnitSyst = 0;
     int16_t DnsUnit = 0;
-    uint32_t Opts = 0;
-    int16_t Runs = 0;        // run columns shown
-    int16_t RunsCnt2 = 0;
-    uint32_t Word6 = 0;
+    uint32_t Opts = 0;       // prover option bits
+    int16_t RunsTotl = 0;    // runs per prove
+    int16_t RunsSlct = 0;    // runs to select
+    uint32_t RunsMaxm = 0;   // maximum runs attempted
     int16_t Pass = 0;        // passes per run
-    uint32_t Word8 = 0;
-    uint32_t Word9 = 0;
+    uint32_t MinPuls = 0;    // minimum pulses per run, thousands
+    uint32_t MaxTime = 0;    // maximum seconds per run
     int16_t SizeUnit = 0;
     QString SizeText;
-    // Words 12 and 14 (stored), then interpolation ratio, tube and switch-bar expansion
-    // coefficients, base volume, inside diameter, wall thickness, modulus of elasticity.
-    std::array<float, 9> Flot{};
+    float Flot12 = 0.0f;     // stored
+    float Flot14 = 0.0f;     // stored
+    float IntpRato = 0.0f;   // pulse interpolation ratio; exactly 1 means whole pulses
+    float TubeCoef = 0.0f;   // flow-tube expansion coefficient
+    float SbarCoef = 0.0f;   // switch-bar expansion coefficient
+    float BaseVlum = 0.0f;   // calibrated volume, in the size unit
+    float InsdDiam = 0.0f;
+    float WallThck = 0.0f;
+    float ElstModl = 0.0f;   // modulus of elasticity
     std::array<float, VlmtCount> Vlmt{};
 };
 
-struct PrvgGlobRec {
+struct PrvgGlblRec {
     int32_t Long0 = 0;
     int32_t Long2 = 0;
     float MfChng = 0.0f;      // change in meter factor
@@ -106,16 +113,31 @@ struct PrvgGlobRec {
     float Rptb = 0.0f;        // repeatability as a fraction
 };
 
+// Calculation value k (1..34) of a run is Calc[k - 1]; readings value k (1..14) is Rdng[k - 1].
+enum PrvgCalcIndx : int {
+    PrvgCalcCtsTube, PrvgCalcCtsSbar, PrvgCalcCtsPrvr, PrvgCalcCpsPrvr, PrvgCalcMmtrIntp, PrvgCalcMmtrStat,
+    PrvgCalcMmtrKfac, PrvgCalcMmtrMfac, PrvgCalcCtw, PrvgCalcCpw, PrvgCalcDensRefr, PrvgCalcFlot20,
+    PrvgCalcCtlPrvr, PrvgCalcCplPrvr, PrvgCalcCswPrvr, PrvgCalcEvpPrvr, PrvgCalcPrvrGrsV, PrvgCalcCcfPrvr,
+    PrvgCalcPrvrGsv, PrvgCalcPrvrMass, PrvgCalcFlot38, PrvgCalcCtlMetr, PrvgCalcCplMetr, PrvgCalcCswMetr,
+    PrvgCalcEvpMetr, PrvgCalcMetrIntp, PrvgCalcMetrStat, PrvgCalcMetrKfac, PrvgCalcMetrMfac, PrvgCalcMetrIndV,
+    PrvgCalcCcfMetr, PrvgCalcMetrIsv, PrvgCalcMetrMass, PrvgCalcNewMfac, PrvgCalcCount
+};
+enum PrvgRdngIndx : int {
+    PrvgRdngMetrTemp, PrvgRdngPrvrTempIn, PrvgRdngPrvrTempOut, PrvgRdngPrvrTemp, PrvgRdngSbarTemp,
+    PrvgRdngMetrPres, PrvgRdngPrvrPresIn, PrvgRdngPrvrPresOut, PrvgRdngPrvrPres, PrvgRdngMetrDens,
+    PrvgRdngPrvrDens, PrvgRdngWtrC, PrvgRdngMetrRate, PrvgRdngPrvrRate, PrvgRdngCount
+};
+
 // One run; run 0 is the prove average.
 struct PrvgRunRec {
     uint32_t CalcAlrm = 0;
     // Calculation values 1..34 at [0..33]; 7, 8, 28 and 29 are the K-factor and meter factor
     // taken from the interpolated and static factors.
-    std::array<float, 34> Calc{};
+    std::array<float, PrvgCalcCount> Calc{};
     int16_t Smpl = 0;
     uint32_t PinpAlrm = 0;
     uint32_t RdngAlrm = 0;
-    std::array<float, 14> Rdng{};
+    std::array<float, PrvgRdngCount> Rdng{};
     std::array<float, PrvgPassMax + 1> Puls{};
 };
 
@@ -123,8 +145,8 @@ struct PrvgDataRec {
     PrvgStatRec Stat;
     std::array<PrvgMsupRec, 2> Msup{};  // [0] line meter, [1] master meter or prover
     PrvgAcptRec Acpt;
-    PrvgCnfgRec Cnfg;
-    PrvgGlobRec Glob;
+    PrvgPcfgRec Pcfg;
+    PrvgGlblRec Glbl;
     std::array<PrvgRunRec, PrvgRunMax + 1> Run{};
 };
 inline PrvgDataRec PrvgData;

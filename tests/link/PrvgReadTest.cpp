@@ -26,8 +26,8 @@ protected:
         SimPrvgStat(m_sim, 0x0001, nRuns, nRuns);
         SimPrvgMsup(m_sim, 10, 2, 3, 0x0000, 0, 1, "FT-101");
         SimPrvgMsup(m_sim, 70, 0, 0, 0x0000, 0, 1, "PROVER-1");
-        SimPrvgCnfg(m_sim, 2, 0, 5, 2, 3);
-        SimPrvgGlob(m_sim, 0.001f, 0.0002f, 0.0005f);
+        SimPrvgPcfg(m_sim, 2, 0, 5, 2, 3);
+        SimPrvgGlbl(m_sim, 0.001f, 0.0002f, 0.0005f);
         for (int r = 0; r <= 8; ++r)
             SimPrvgRun(m_sim, r, float(10 * r));
         PrvrTypeOnln = 2;
@@ -115,10 +115,10 @@ TEST_F(PrvgReadLink, PollReadsEveryCompletedRunThenTheAverage)
         EXPECT_EQ(d.Msup[0].StrmNmbr, 3);
         EXPECT_EQ(d.Msup[0].Tag, "FT-101");
         EXPECT_EQ(d.Msup[1].Tag, "PROVER-1");
-        EXPECT_EQ(d.Cnfg.Type, 2);
-        EXPECT_EQ(d.Cnfg.Runs, 5);
-        EXPECT_EQ(d.Cnfg.Pass, 2);
-        EXPECT_EQ(d.Glob.MfChngFrac, 0.0002f);
+        EXPECT_EQ(d.Pcfg.Type, 2);
+        EXPECT_EQ(d.Pcfg.RunsTotl, 5);
+        EXPECT_EQ(d.Pcfg.Pass, 2);
+        EXPECT_EQ(d.Glbl.MfChngFrac, 0.0002f);
     }
     EXPECT_EQ(BusyCnt, 0);
 }
@@ -141,7 +141,7 @@ TEST_F(PrvgReadLink, PulseValuesFollowProverTypeAndPasses)
     for (const Case &c : aCase) {
         SCOPED_TRACE(c.pName);
         PrvrTypeOnln = c.nTypeOnln;
-        PrvgData.Cnfg.Pass = c.nPass;
+        PrvgData.Pcfg.Pass = c.nPass;
         PrvgData.Run[0].Puls.fill(-7.0f);
         ASSERT_TRUE(PrvgRunRead(&m_form, Ocx(), 0, QStringLiteral("prove")));
         for (int i = 0; i <= PrvgPassMax; ++i)
@@ -218,7 +218,7 @@ TEST_F(PrvgReadLink, FailureKeepsTheBlocksNotYetRead)
         m_sim.FaltSet(4, 62728 + 116 * 2, f);  // readings of run 2
         EXPECT_FALSE(Poll());
         const auto &run = PrvgData.Run;
-        EXPECT_EQ(PrvgData.Glob.MfChng, 0.001f);
+        EXPECT_EQ(PrvgData.Glbl.MfChng, 0.001f);
         EXPECT_EQ(run[1].Rdng[0], SimPrvgRdng(10, 1));
         EXPECT_EQ(run[2].Calc[0], SimPrvgCalc(20, 1));
         EXPECT_EQ(run[2].Rdng[0], -9.0f);
@@ -257,10 +257,10 @@ TEST_F(PrvgReadLink, OutOfRangeCodesAreStoredAsRead)
     EXPECT_EQ(d.Msup[0].MetrNmbr, 255);
     EXPECT_EQ(d.Msup[0].StrmNmbr, 255);
     EXPECT_EQ(d.Msup[0].Unit.UnitCode[9], -1);
-    EXPECT_EQ(d.Cnfg.Type, 255);
-    EXPECT_EQ(d.Cnfg.DnsUnit, 127);
-    EXPECT_EQ(d.Cnfg.SizeUnit, 255);
-    EXPECT_TRUE(d.Cnfg.SizeText.isEmpty());
+    EXPECT_EQ(d.Pcfg.Type, 255);
+    EXPECT_EQ(d.Pcfg.DnsUnit, 127);
+    EXPECT_EQ(d.Pcfg.SizeUnit, 255);
+    EXPECT_TRUE(d.Pcfg.SizeText.isEmpty());
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "SimIdnt.h"
 #include "SimLive.h"
 #include "SimMetr.h"
+#include "SimPrvg.h"
 #include "SimPrvr.h"
 #include "SimRmap.h"
 #include "SimSite.h"
@@ -74,10 +75,13 @@ int main(int argc, char **argv)
         return 1;
     }
     // The module's behaviours: identification with read and write granted, site, meters, prover,
-    // remap table, and a running clock.
+    // proving on a bidirectional pipe prover, remap table, and a running clock.
     idnt.Grnt = 3;
     SimMdulInstall(sim, idnt, nMtrs, nStrs);
     SimPrvrInstall(sim);
+    SimPrvgMdul prve;
+    prve.bPrvrCnfg = true;
+    SimPrvgInstall(sim, prve);
     SimRmapInstall(sim, idnt.FirmCode >= 0x205);
     SimLiveClockRun(sim);
     if (!sLink.isEmpty()) {

@@ -3,11 +3,14 @@
 #include "ModSim.h"
 #include "SimLive.h"
 
-void SimPrvgStat(ModSim &sim, uint16_t nFlag, int16_t nRunsDone, int16_t nRunsCnt2)
+#include <algorithm>
+#include <memory>
+
+void SimPrvgStat(ModSim &sim, uint16_t nFlag, int16_t nRunsDone, int16_t nRunsSlct)
 {
     sim.InptSet(SimPrvgFrst, nFlag);
     sim.InptSet(SimPrvgFrst + 3, uint16_t(nRunsDone));
-    sim.InptSet(SimPrvgFrst + 4, uint16_t(nRunsCnt2));
+    sim.InptSet(SimPrvgFrst + 4, uint16_t(nRunsSlct));
 }
 
 void SimPrvgMsup(ModSim &sim, int nOfst, int nMetr, int nStrm, uint16_t nOpts, int16_t nClss, int16_t nPrdGrup,
@@ -32,7 +35,7 @@ void SimPrvgAcpt(ModSim &sim, const char *pOprt, const char *pProd, uint32_t nAc
         SimAcumSet(sim, SimInpt, a + 30 + 2 * k, aAcum[k], bSplt);
 }
 
-void SimPrvgCnfg(ModSim &sim, int nType, int nMstrMetr, int16_t nRuns, int16_t nPass, int nSizeUnit)
+void SimPrvgPcfg(ModSim &sim, int nType, int nMstrMetr, int16_t nRuns, int16_t nPass, int nSizeUnit)
 {
     const int a = SimPrvgFrst + 176;
     sim.InptSet(a, uint16_t((nMstrMetr & 0xFF) << 8 | (nType & 0xFF)));
@@ -41,7 +44,7 @@ void SimPrvgCnfg(ModSim &sim, int nType, int nMstrMetr, int16_t nRuns, int16_t n
     sim.InptSet(a + 10, uint16_t(nSizeUnit));
 }
 
-void SimPrvgGlob(ModSim &sim, float nMfChng, float nMfFrac, float nRptb)
+void SimPrvgGlbl(ModSim &sim, float nMfChng, float nMfFrac, float nRptb)
 {
     const int a = SimPrvgFrst + 256;
     SimFlotSet(sim, SimInpt, a + 4, nMfChng);
@@ -72,4 +75,128 @@ void SimPrvgRun(ModSim &sim, int r, float fSeed)
         SimFlotSet(sim, SimInpt, d + 2 + 2 * k, SimPrvgRdng(fSeed, k));
     for (int i = 0; i <= 10; ++i)
         SimFlotSet(sim, SimInpt, d + 32 + 2 * i, SimPrvgPuls(fSeed, i));
+}
+
+void SimPrvgPopt(ModSim &sim, uint16_t nOpts, int16_t nRunsSlct, int nUnitSyst, int nDnsUnit, float fIntp)
+{
+    const int a = SimPrvgFrst + 176;
+    sim.InptSet(a + 1, uint16_t((nDnsUnit & 0xFF) << 8 | (nUnitSyst & 0xFF)));
+    sim.InptSet(a + 3, nOpts);
+    sim.InptSet(a + 5, uint16_t(nRunsSlct));
+    SimFlotSet(sim, SimInpt, a + 16, fIntp);
+}
+
+void SimPrvgRate(ModSim &sim, int m, float fRate)
+{
+    SimFlotSet(sim, SimHold, 8000 + 2000 * (m - 1) + 1894, fRate);
+}
+
+void SimPrvgSetpErr(ModSim &sim, int16_t nCode)
+{
+    sim.HoldSet(SimPrvgInst + 31, uint16_t(nCode));
+}
+
+namespace {
+
+constexpr int CmndWord = SimPrvgInst + 28;
+constexpr int StagWord = SimPrvgInst + 30;
+
+// What the simulated prove keeps between requests.
+struct PrveStte {
+    SimPrvgMdul m;
+    int nLeft = 0;  // status reads until the run in progress completes
+};
+
+void Flag(ModSim &sim, uint16_t nSet, uint16_t nClr)
+{
+    sim.InptSet(SimPrvgFrst, uint16_t((sim.Inpt(SimPrvgFrst) | nSet) & ~nClr));
+}
+
+void Cmnd(ModSim &sim, PrveStte &st, uint16_t nCmnd)
+{
+    switch (nCmnd) {
+    case 1 << 1: { // enable
+        SimPrvgStat(sim, 0x0100, 0, 0);
+        sim.InptSet(SimPrvgFrst + 2, 0);
+        const int nMetr = sim.Hold(SimPrvgInst) & 0xFF;
+        sim.InptSet(SimPrvgFrst + 10, uint16_t(1 << 8 | nMetr));
+        SimPrvgPcfg(sim, st.m.nType, st.m.nMstrMetr, st.m.nRuns, st.m.nPass, 0);
+        SimPrvgPopt(sim, st.m.nOpts, st.m.nRuns, 0, 0, st.m.fIntp);
+        // The acceptance record takes the options and the operator of the instruction.
+        const int a = SimPrvgFrst + 130;
+        sim.InptSet(a, sim.Hold(SimPrvgInst + 26));
+        for (int k = 0; k < 16; ++k)
+            sim.InptSet(a + 2 + k, sim.Hold(SimPrvgInst + 4 + k));
+        SimLongSet(sim, SimInpt, a + 24, SimDttmNow());
+        sim.HoldSet(StagWord, 0);
+        st.nLeft = 0;
+        break;
+    }
+    case 1 << 4: // continue
+        Flag(sim, 0x0200, 0x0C00);
+        st.nLeft = std::max(1, st.m.nRunReads);
+        sim.HoldSet(StagWord, 0x0301);
+        break;
+    case 1 << 12: // pause
+        Flag(sim, 0x0400, 0);
+        break;
+    case 1 << 6: // cancel the run
+        Flag(sim, 0x0800, 0x0200);
+        st.nLeft = 0;
+        sim.HoldSet(StagWord, 0);
+        break;
+    case 1 << 2: // accept
+        Flag(sim, 0x0001, 0);
+        SimLongSet(sim, SimInpt, SimPrvgFrst + 130 + 28, SimDttmNow());
+        break;
+    case 1 << 3: // reject
+        Flag(sim, 0x0010, 0);
+        break;
+    default:
+        break;
+    }
+}
+
+// A status read while a run is in progress: the staging phase moves on, and the last read of the
+// run completes it.
+void StatRead(ModSim &sim, PrveStte &st)
+{
+    if (!(sim.Inpt(SimPrvgFrst) & 0x0200) || st.nLeft <= 0)
+        return;
+    if (--st.nLeft > 0) {
+        const int nPhas = std::min(5, (sim.Hold(StagWord) & 7) + 1);
+        sim.HoldSet(StagWord, uint16_t(0x0300 | nPhas));
+        return;
+    }
+    const int r = std::min<int>(int16_t(sim.Inpt(SimPrvgFrst + 3)) + 1, 8);
+    SimPrvgRun(sim, r, float(10 * r));
+    SimPrvgRun(sim, 0, float(r));
+    sim.InptSet(SimPrvgFrst + 2, uint16_t(sim.Inpt(SimPrvgFrst + 2) + 1));
+    sim.InptSet(SimPrvgFrst + 3, uint16_t(r));
+    sim.InptSet(SimPrvgFrst + 4, uint16_t(r));
+    SimLongSet(sim, SimInpt, SimPrvgFrst + 130 + 26, SimDttmNow());
+    Flag(sim, 0, 0x0200);
+    sim.HoldSet(StagWord, 0x0305);
+}
+
+} // namespace
+
+void SimPrvgInstall(ModSim &sim, const SimPrvgMdul &m)
+{
+    auto st = std::make_shared<PrveStte>();
+    st->m = m;
+    if (m.bXcp1) {
+        sim.FaltSet(16, SimPrvgInst, ModSimFalt::Excp(1));
+        sim.FaltSet(16, CmndWord, ModSimFalt::Excp(1));
+    }
+    if (m.bPrvrCnfg)
+        sim.HoldSet(65008, uint16_t((m.nMstrMetr & 0xFF) << 8 | (m.nType & 0xFF)));
+    sim.WritHookAdd([st](ModSim &s, const ModSimTran &t) {
+        if (t.nFctn == 16 && t.nStrt <= CmndWord && t.nStrt + t.nQnty > CmndWord)
+            Cmnd(s, *st, s.Hold(CmndWord));
+    });
+    sim.ReadHookAdd([st](ModSim &s, const ModSimTran &t) {
+        if (t.nFctn == 4 && t.nStrt == SimPrvgFrst)
+            StatRead(s, *st);
+    });
 }

@@ -12,14 +12,17 @@ class ModSim;
 inline constexpr int SimPrvgInst = 65280;
 inline constexpr int SimPrvgFrst = 62400;
 
-void SimPrvgStat(ModSim &sim, uint16_t nFlag, int16_t nRunsDone, int16_t nRunsCnt2);
+void SimPrvgStat(ModSim &sim, uint16_t nFlag, int16_t nRunsDone, int16_t nRunsSlct);
 // nOfst 10 (line meter) or 70 (second record).
 void SimPrvgMsup(ModSim &sim, int nOfst, int nMetr, int nStrm, uint16_t nOpts, int16_t nClss, int16_t nPrdGrup,
                  const char *pTag);
 void SimPrvgAcpt(ModSim &sim, const char *pOprt, const char *pProd, uint32_t nAcptDttm, const uint32_t aAcum[6],
                  bool bSplt);
-void SimPrvgCnfg(ModSim &sim, int nType, int nMstrMetr, int16_t nRuns, int16_t nPass, int nSizeUnit);
-void SimPrvgGlob(ModSim &sim, float nMfChng, float nMfFrac, float nRptb);
+void SimPrvgPcfg(ModSim &sim, int nType, int nMstrMetr, int16_t nRuns, int16_t nPass, int nSizeUnit);
+// Options, runs to select, unit system and density unit, interpolation ratio of the configuration
+// in use.
+void SimPrvgPopt(ModSim &sim, uint16_t nOpts, int16_t nRunsSlct, int nUnitSyst, int nDnsUnit, float fIntp);
+void SimPrvgGlbl(ModSim &sim, float nMfChng, float nMfFrac, float nRptb);
 // Run r: calculation value k (1..34, where the block carries it) is fSeed + k, reading k (1..14)
 // fSeed + 100 + k, pulse value i (0..10) fSeed * 1000 + i; samples and alarm words from fSeed.
 void SimPrvgRun(ModSim &sim, int r, float fSeed);
@@ -27,3 +30,26 @@ void SimPrvgRun(ModSim &sim, int r, float fSeed);
 float SimPrvgCalc(float fSeed, int k);
 float SimPrvgRdng(float fSeed, int k);
 float SimPrvgPuls(float fSeed, int i);
+
+// The module's side of a prove. Instruction writes (29 words at 65280, or the command word alone
+// at 65308) stay in the echo block and drive the status: Enable sets 100h, takes the meter of the
+// block and clears the runs; Continue sets 200h and, after RunReads status reads, completes a run
+// (its blocks and the average filled, runs completed, attempted and selected one more) while word
+// 30 of the echo steps through the staging phases; Pause sets 400h; Cancel Run sets 800h and
+// clears 200h; Accept sets 1h and the acceptance time; Reject sets 10h.
+struct SimPrvgMdul {
+    int nType = 2;            // prover in use
+    int nMstrMetr = 0;
+    uint16_t nOpts = 0;       // prover options
+    int16_t nRuns = 3;        // runs per prove
+    int16_t nPass = 1;
+    float fIntp = 1.0f;       // pulse interpolation ratio
+    int nRunReads = 2;        // status reads a run takes
+    bool bXcp1 = false;       // instruction writes answer exception 1 (and are not taken)
+    bool bPrvrCnfg = false;   // the module's prover configuration (holding 65008) names the type
+};
+void SimPrvgInstall(ModSim &sim, const SimPrvgMdul &m = SimPrvgMdul());
+// The line meter's gross volume flow rate: holding registers 1894-1895 of meter m's block.
+void SimPrvgRate(ModSim &sim, int m, float fRate);
+// The setup error word of the echo block.
+void SimPrvgSetpErr(ModSim &sim, int16_t nCode);

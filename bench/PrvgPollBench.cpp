@@ -1,0 +1,115 @@
+// One poll of the proving window with a prove of eight completed runs (the instruction echo,
+// status, setup, acceptance, prover configuration, global calculations, sixteen run blocks, the
+// average and the line meter's flow rate) against the simulated module emulating a 19200 baud
+// line: the wall time of the poll against the time its transactions spend on the wire. The
+// program may add at most a tenth to the line's own time.
+#include "CommCnct.h"
+#include "LinkState.h"
+#include "MbusCtrl.h"
+#include "MbusUtil.h"
+#include "ModSim.h"
+#include "MsysInfo.h"
+#include "PrvgLogc.h"
+#include "PrvgPoll.h"
+#include "PrvgRead.h"
+#include "SimPrvg.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryFile>
+#include <QWidget>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+constexpr int Baud = 19200;
+
+void BM_PrvgPoll(benchmark::State &state)
+{
+    MsysInit();
+    DnsUInit();
+    ModSim sim;
+    if (!sim.Start(ModSim::Rtu, 1)) {
+        state.SkipWithError("simulator not started");
+        return;
+    }
+    QTemporaryFile conf;
+    conf.open();
+    conf.write(QStringLiteral("COM3=%1\n").arg(sim.MstrDvce()).toUtf8());
+    conf.flush();
+    MbusCtrl::PortConfSet(conf.fileName());
+    auto pOcx = std::make_unique<MbusCtrl>();
+    CommCnctBind(pOcx.get());
+    PortLoclRec port;
+    port.ComIndx = 2;
+    port.RspTmot = 2000;
+    port.SlavAddr = 1;
+    port.Baud = 6;
+    MbusPortCnfg(pOcx.get(), port);
+    PortLocl = port;
+    PortLocl.CnctLvl = CnctLvlPoll;
+
+    // An enabled prove of line meter 4 on a bidirectional prover with eight runs done.
+    SimPrvgStat(sim, 0x0100, 8, 8);
+    SimPrvgMsup(sim, 10, 4, 1, 0, 1, 1, "FT-104");
+    SimPrvgMsup(sim, 70, 0, 2, 0, 1, 1, "PRV-1");
+    SimPrvgPcfg(sim, 2, 0, 8, 2, 3);
+    for (int r = 0; r <= 8; ++r)
+        SimPrvgRun(sim, r, float(10 * r));
+    SimPrvgRate(sim, 4, 250.0f);
+    PrvrTypeOnln = 2;
+    sim.WireSet(Baud);
+
+    QWidget form;
+    PrvgStteRec st;
+    double dWall = 0, dWire = 0;
+    int nTran = 0;
+    bool bFail = false;
+    for (auto _ : state) {
+        sim.LogClr();
+        QElapsedTimer tmr;
+        tmr.start();
+        bFail |= PrvgPollRun(&form, st, 4, nullptr) != PrvgPollRslt::Done;
+        const double dOne = double(tmr.nsecsElapsed()) / 1e9;
+        state.SetIterationTime(dOne);
+        dWall += dOne;
+        for (const ModSimTran &r : sim.Log()) {
+            dWire += r.nWireUs / 1e6;
+            ++nTran;
+        }
+    }
+    const double n = double(state.iterations());
+    state.counters["wall_s"] = dWall / n;
+    state.counters["wire_s"] = dWire / n;
+    state.counters["ratio"] = dWire > 0 ? dWall / dWire : 0;
+    state.counters["transactions"] = nTran / n;
+    std::fprintf(stderr, "Proving poll, 8 runs, at %d baud: %d transactions, wall %.3f s, wire %.3f s, ratio %.4f\n",
+                 Baud, int(nTran / n), dWall / n, dWire / n, dWire > 0 ? dWall / dWire : 0.0);
+    if (bFail)
+        state.SkipWithError("a poll failed");
+    else if (dWire > 0 && dWall / dWire > 1.10)
+        state.SkipWithError("the program adds more than a tenth to the wire time");
+    CommCnctUnbind();
+    ocxMbusSet(nullptr);
+    pOcx.reset();
+    MbusCtrl::PortConfSet(QString());
+    sim.Stop();
+}
+BENCHMARK(BM_PrvgPoll)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,313 @@
+#include "frmLogf.h"
+
+#include "ApplGlob.h"
+#include "EntryUtil.h"
+#include "FormUtil.h"
+#include "MsgBox.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QFile>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QStorageInfo>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int Tw = 15;
+
+// List type: file list pattern and name box, entry by entry; entry 1 alone writes the CSV.
+const char *const FtypText[3] = {"All files (*.*)", "Excel files (*.csv)", "Text files (*.log)"};
+const char *const FtypPtrn[3] = {"*.*", "*.csv", "*.log"};
+
+QPushButton *BoldButn(const QString &sText, const QString &sName, QWidget *pPrnt)
+{
+    auto *b = new QPushButton(sText, pPrnt);
+    b->setObjectName(sName);
+    QFont f = b->font();
+    f.setBold(true);
+    b->setFont(f);
+    b->setAutoDefault(false);
+    return b;
+}
+} // namespace
+
+bool LogfShow(QWidget *pForm, const QString &sText, const QString &sCsv)
+{
+    LogfText = sText;
+    LogfCsv = sCsv;
+    LogfForm = pForm;
+    if (pForm)
+        pForm->setCursor(Qt::WaitCursor);
+    bool bDone;
+    {
+        frmLogf dlg(pForm ? pForm->window() : nullptr);
+        bDone = dlg.exec() == QDialog::Accepted;
+    }
+    if (pForm) {
+        pForm->unsetCursor();
+        pForm->activateWindow();
+        pForm->setFocus();
+    }
+    return bDone;
+}
+
+frmLogf::frmLogf(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmLogf"));
+    setWindowTitle(QStringLiteral("Log As"));
+    setModal(true);
+
+    auto *lblFnam = new QLabel(QStringLiteral("File &Name"), this);
+    lblFnam->setObjectName(QStringLiteral("lblFnam"));
+    txtFnam = new QLineEdit(this);
+    txtFnam->setObjectName(QStringLiteral("txtFnam"));
+    lblFnam->setBuddy(txtFnam);
+    flsFsel = new QListWidget(this);
+    flsFsel->setObjectName(QStringLiteral("flsFsel"));
+    auto *lblFtyp = new QLabel(QStringLiteral("List Type of &File"), this);
+    lblFtyp->setObjectName(QStringLiteral("lblFtyp"));
+    cboFtyp = new QComboBox(this);
+    cboFtyp->setObjectName(QStringLiteral("cboFtyp"));
+    lblFtyp->setBuddy(cboFtyp);
+    flsFall = new QListWidget(this);
+    flsFall->setObjectName(QStringLiteral("flsFall"));
+    flsFall->hide();
+
+    auto *lblFdir = new QLabel(QStringLiteral("&Directories:"), this);
+    lblFdir->setObjectName(QStringLiteral("lblFdir"));
+    lblPath = new QLabel(this);
+    lblPath->setObjectName(QStringLiteral("lblPath"));
+    lblPath->setTextFormat(Qt::PlainText);
+    lblPath->setFixedWidth(3360 / Tw);
+    dirFdir = new QListWidget(this);
+    dirFdir->setObjectName(QStringLiteral("dirFdir"));
+    lblFdir->setBuddy(dirFdir);
+    auto *lblFdrv = new QLabel(QStringLiteral("Dri&ves"), this);
+    lblFdrv->setObjectName(QStringLiteral("lblFdrv"));
+    drvFdrv = new QComboBox(this);
+    drvFdrv->setObjectName(QStringLiteral("drvFdrv"));
+    lblFdrv->setBuddy(drvFdrv);
+
+    pnlFmat = new QGroupBox(QStringLiteral("Format"), this);
+    pnlFmat->setObjectName(QStringLiteral("pnlFmat"));
+    optText = new QRadioButton(QStringLiteral("Text"), pnlFmat);
+    optText->setObjectName(QStringLiteral("optText"));
+    optXcel = new QRadioButton(QStringLiteral("CSV"), pnlFmat);
+    optXcel->setObjectName(QStringLiteral("optXcel"));
+    auto *fmat = new QVBoxLayout(pnlFmat);
+    fmat->addWidget(optText);
+    fmat->addWidget(optXcel);
+    optText->setChecked(true);
+    pnlFmat->hide();
+    ckbApnd = new QCheckBox(QStringLiteral("&Append"), this);
+    ckbApnd->setObjectName(QStringLiteral("ckbApnd"));
+    ckbApnd->setChecked(true);
+    cmdLogf = BoldButn(QStringLiteral("&OK"), QStringLiteral("cmdLogf"), this);
+    cmdCncl = BoldButn(QStringLiteral("&Cancel"), QStringLiteral("cmdCncl"), this);
+
+    const int nLstW = 2400 / Tw, nLstH = 1590 / Tw;
+    for (QWidget *w : {static_cast<QWidget *>(txtFnam), static_cast<QWidget *>(flsFsel),
+                       static_cast<QWidget *>(cboFtyp), static_cast<QWidget *>(dirFdir),
+                       static_cast<QWidget *>(drvFdrv)})
+        w->setFixedWidth(nLstW);
+    flsFsel->setFixedHeight(nLstH);
+    dirFdir->setFixedHeight(nLstH);
+
+    auto *grid = new QGridLayout(this);
+    grid->addWidget(lblFnam, 0, 0);
+    grid->addWidget(txtFnam, 1, 0);
+    grid->addWidget(flsFsel, 2, 0);
+    grid->addWidget(lblFtyp, 3, 0);
+    grid->addWidget(cboFtyp, 4, 0);
+    grid->addWidget(lblFdir, 0, 1);
+    grid->addWidget(lblPath, 1, 1, 1, 2);
+    grid->addWidget(dirFdir, 2, 1);
+    grid->addWidget(lblFdrv, 3, 1);
+    grid->addWidget(drvFdrv, 4, 1);
+    auto *side = new QVBoxLayout;
+    side->addWidget(pnlFmat);
+    side->addWidget(ckbApnd);
+    side->addStretch(1);
+    side->addWidget(cmdLogf);
+    side->addWidget(cmdCncl);
+    grid->addLayout(side, 2, 2, 3, 1);
+    grid->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(cboFtyp, &QComboBox::activated, this, [this] { cboFtyp_Click(); });
+    connect(drvFdrv, &QComboBox::activated, this, [this] { drvFdrv_Change(); });
+    connect(dirFdir, &QListWidget::itemActivated, this, [this](QListWidgetItem *p) { dirFdir_Open(p); });
+    connect(flsFsel, &QListWidget::itemClicked, this, [this](QListWidgetItem *p) { txtFnam->setText(p->text()); });
+    connect(flsFsel, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem *p) {
+        txtFnam->setText(p->text());
+        cmdLogf_Click();
+    });
+    connect(cmdLogf, &QPushButton::clicked, this, [this] { cmdLogf_Click(); });
+    connect(cmdCncl, &QPushButton::clicked, this, &QDialog::reject);
+    FieldBind(txtFnam, {});
+
+    // Load.
+    FormInit(this);
+    for (const QStorageInfo &v : QStorageInfo::mountedVolumes())
+        if (v.isValid() && v.isReady())
+            drvFdrv->addItem(v.rootPath());
+    m_fldr = QDir::currentPath();
+    for (const char *s : FtypText)
+        cboFtyp->addItem(QString::fromLatin1(s));
+    cboFtyp->setCurrentIndex(2);
+    cboFtyp_Click();
+    adjustSize();
+    FormPlace(this, 0, 0);
+}
+
+void frmLogf::cboFtyp_Click()
+{
+    const int n = cboFtyp->currentIndex();
+    if (n >= 0) {
+        txtFnam->setText(QString::fromLatin1(FtypPtrn[n]));
+        (n == 1 ? optXcel : optText)->setChecked(true);
+    }
+    FldrSet(m_fldr);
+}
+
+void frmLogf::drvFdrv_Change()
+{
+    FldrSet(drvFdrv->currentText());
+}
+
+void frmLogf::dirFdir_Open(QListWidgetItem *pItem)
+{
+    FldrSet(QDir::cleanPath(QDir(m_fldr).filePath(pItem->data(Qt::UserRole).toString())));
+}
+
+void frmLogf::FldrSet(const QString &sFldr)
+{
+    QDir d(sFldr);
+    // A folder that cannot be listed is not entered: the lists keep showing the last good one.
+    if (!d.exists() || !d.isReadable()) {
+        if (sFldr != m_fldr)
+            MsgBox(QStringLiteral("The folder ") + sFldr + QStringLiteral(" cannot be read."), vbExclamation);
+        d = QDir(m_fldr);
+    }
+    m_fldr = d.absolutePath();
+    lblPath->setText(m_fldr);
+
+    dirFdir->clear();
+    if (!d.isRoot()) {
+        auto *p = new QListWidgetItem(QStringLiteral(".."), dirFdir);
+        p->setData(Qt::UserRole, QStringLiteral(".."));
+    }
+    for (const QString &s : d.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase)) {
+        auto *p = new QListWidgetItem(s, dirFdir);
+        p->setData(Qt::UserRole, s);
+    }
+
+    const QStringList all = d.entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
+    flsFall->clear();
+    flsFall->addItems(all);
+    flsFsel->clear();
+    const int n = cboFtyp->currentIndex();
+    // "*.*" lists every file, with a full stop in its name or not.
+    if (n <= 0)
+        flsFsel->addItems(all);
+    else
+        flsFsel->addItems(d.entryList({QString::fromLatin1(FtypPtrn[n])}, QDir::Files, QDir::Name | QDir::IgnoreCase));
+
+    // The drive list shows the volume that holds the folder.
+    int nBest = -1, nLen = -1;
+    for (int i = 0; i < drvFdrv->count(); ++i) {
+        const QString r = drvFdrv->itemText(i);
+        const bool bIn = m_fldr == r || m_fldr.startsWith(r.endsWith(u'/') ? r : r + u'/');
+        if (bIn && r.size() > nLen) {
+            nBest = i;
+            nLen = int(r.size());
+        }
+    }
+    drvFdrv->setCurrentIndex(nBest);
+}
+
+void frmLogf::cmdLogf_Click()
+{
+    const bool bCsv = optXcel->isChecked();
+    QString sName = txtFnam->text();
+    const int p = int(sName.indexOf(u'.')) + 1;
+    const QString sExtn = bCsv ? QStringLiteral("csv") : QStringLiteral("log");
+    if (p == 0)
+        sName += u'.' + sExtn;
+    if (p == sName.size())
+        sName += sExtn;
+
+    if (!ckbApnd->isChecked()) {
+        for (int i = 0; i < flsFall->count(); ++i)
+            if (flsFall->item(i)->text().compare(sName, Qt::CaseInsensitive) == 0) {
+                if (MsgBox(sName + QStringLiteral(" already exists.  Do you want to overwrite it?"), vbYesNo) != vbYes)
+                    return;
+                break;
+            }
+    }
+
+    const QString sPath = m_fldr.endsWith(u'/') ? m_fldr + sName : m_fldr + u'/' + sName;
+    QString sErr;
+    BusyIncr();
+    const bool bOk = FileWrit(sPath, sErr);
+    BusyDecr();
+    if (!bOk) {
+        MsgBox(QStringLiteral("Data has not been logged to ") + sPath + QStringLiteral(".") + CRLF + sErr, vbExclamation);
+        return;
+    }
+    if (LogfForm)
+        if (auto *l = LogfForm->findChild<QLabel *>(QStringLiteral("lblNote"))) {
+            l->setTextFormat(Qt::PlainText);
+            l->setText(QStringLiteral("Data has been logged to ") + sPath);
+        }
+    LogfDone = true;
+    accept();
+}
+
+// The whole text and a closing line end, or nothing: a replaced file is swapped in only once the
+// new one is complete, and an appended one is reported failed when any part is missing.
+bool frmLogf::FileWrit(const QString &sPath, QString &sErr)
+{
+    if (QFileInfo(sPath).fileName().contains(QRegularExpression(QStringLiteral("[*?]")))) {
+        sErr = QStringLiteral("A file name cannot hold \"*\" or \"?\".");
+        return false;
+    }
+    const QByteArray data = ((optXcel->isChecked() ? LogfCsv : LogfText) + CRLF).toUtf8();
+    if (ckbApnd->isChecked()) {
+        QFile f(sPath);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) {
+            sErr = f.errorString();
+            return false;
+        }
+        const bool bOk = f.write(data) == data.size() && f.flush();
+        if (!bOk)
+            sErr = f.errorString();
+        f.close();
+        return bOk;
+    }
+    QSaveFile f(sPath);
+    if (!f.open(QIODevice::WriteOnly)) {
+        sErr = f.errorString();
+        return false;
+    }
+    if (f.write(data) != data.size()) {
+        sErr = f.errorString();
+        f.cancelWriting();
+        f.commit();
+        return false;
+    }
+    if (!f.commit()) {
+        sErr = f.errorString();
+        return false;
+    }
+    return true;
+}

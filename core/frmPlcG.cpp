@@ -1,0 +1,258 @@
+#include "frmPlcG.h"
+
+#include "ApplGlob.h"
+#include "EntryUtil.h"
+#include "FormUtil.h"
+#include "MsgBox.h"
+#include "PjctData.h"
+#include "PlcgTabl.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+bool EntrLong(const QString &sText, int32_t &n)
+{
+    bool bOk = false;
+    const double d = QLocale::c().toDouble(sText.trimmed(), &bOk);
+    if (!bOk || !std::isfinite(d))
+        return false;
+    const double r = std::nearbyint(d);
+    if (r < -2147483648.0 || r > 2147483647.0)
+        return false;
+    n = int32_t(r);
+    return true;
+}
+
+QString PfixLenText() { return QString::number(PlcgPfixLen); }
+} // namespace
+
+frmPlcG::frmPlcG(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmPlcG"));
+    setWindowTitle(QStringLiteral("PLC Image Addresses"));
+    auto *lay = new QVBoxLayout(this);
+
+    pnlPfix = new QWidget(this);
+    pnlPfix->setObjectName(QStringLiteral("pnlPfix"));
+    auto *hp = new QHBoxLayout(pnlPfix);
+    hp->setContentsMargins(0, 0, 0, 0);
+    auto *lblPfix = new QLabel(QStringLiteral("Prefix for generated tags (optional)"), pnlPfix);
+    lblPfix->setObjectName(QStringLiteral("lblPfix"));
+    hp->addWidget(lblPfix);
+    txtPfix = new QLineEdit(pnlPfix);
+    txtPfix->setObjectName(QStringLiteral("txtPfix"));
+    txtPfix->setFixedWidth(txtPfix->fontMetrics().horizontalAdvance(QStringLiteral("WWWW")) + 12);
+    hp->addWidget(txtPfix);
+    hp->addStretch(1);
+    pnlPfix->hide();
+    lay->addWidget(pnlPfix);
+
+    auto *grid = new QGridLayout;
+    auto *pnlCptn = new QWidget(this);
+    pnlCptn->setObjectName(QStringLiteral("pnlCptn"));
+    auto *hc = new QHBoxLayout(pnlCptn);
+    hc->setContentsMargins(0, 0, 0, 0);
+    const int nAddrW = fontMetrics().horizontalAdvance(QStringLiteral("4000000")) + 16;
+    const int nSizeW = fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 16;
+    auto *lblAddr = new QLabel(QStringLiteral("Address"), pnlCptn);
+    lblAddr->setAlignment(Qt::AlignCenter);
+    lblAddr->setMinimumWidth(nAddrW);
+    auto *lblSize = new QLabel(QStringLiteral("Size"), pnlCptn);
+    lblSize->setAlignment(Qt::AlignCenter);
+    lblSize->setMinimumWidth(nSizeW);
+    hc->addWidget(lblAddr);
+    hc->addWidget(lblSize);
+    grid->addWidget(pnlCptn, 0, 1, 1, 2);
+    for (int i = 0; i < PlcgBlokMax; ++i) {
+        pnlPlcA[i] = new QWidget(this);
+        pnlPlcA[i]->setObjectName(QStringLiteral("pnlPlcA(%1)").arg(i));
+        auto *h = new QHBoxLayout(pnlPlcA[i]);
+        h->setContentsMargins(0, 0, 0, 0);
+        lblPlcA[i] = new QLabel(pnlPlcA[i]);
+        lblPlcA[i]->setObjectName(QStringLiteral("lblPlcA(%1)").arg(i));
+        lblPlcA[i]->setTextFormat(Qt::PlainText);
+        h->addWidget(lblPlcA[i]);
+        grid->addWidget(pnlPlcA[i], i + 1, 0);
+        txtAddr[i] = new QLineEdit(this);
+        txtAddr[i]->setObjectName(QStringLiteral("txtAddr(%1)").arg(i));
+        txtAddr[i]->setFixedWidth(nAddrW);
+        grid->addWidget(txtAddr[i], i + 1, 1);
+        txtSize[i] = new QLineEdit(this);
+        txtSize[i]->setObjectName(QStringLiteral("txtSize(%1)").arg(i));
+        txtSize[i]->setFixedWidth(nSizeW);
+        txtSize[i]->setReadOnly(true);
+        grid->addWidget(txtSize[i], i + 1, 2);
+        AddrBind(i);
+        for (QWidget *w : {pnlPlcA[i], static_cast<QWidget *>(txtAddr[i]), static_cast<QWidget *>(txtSize[i])})
+            w->hide();
+    }
+    lay->addLayout(grid);
+
+    auto *bot = new QHBoxLayout;
+    lblNote = new QLabel(this);
+    lblNote->setObjectName(QStringLiteral("lblNote"));
+    lblNote->setTextFormat(Qt::PlainText);
+    lblNote->setWordWrap(true);
+    lblNote->setMinimumHeight(2 * lblNote->fontMetrics().lineSpacing() + 4);
+    lblNote->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("Zero, or a number between 400001 and 465537")));
+    bot->addWidget(lblNote, 1);
+    cmdCncl = new QPushButton(QStringLiteral("&Cancel"), this);
+    cmdCncl->setObjectName(QStringLiteral("cmdCncl"));
+    cmdCncl->setAutoDefault(false);
+    cmdOkOk = new QPushButton(QStringLiteral("&Ok"), this);
+    cmdOkOk->setObjectName(QStringLiteral("cmdOkOk"));
+    cmdOkOk->setDefault(true);
+    for (QPushButton *b : {cmdCncl, cmdOkOk}) {
+        b->installEventFilter(this);
+        bot->addWidget(b, 0, Qt::AlignBottom);
+    }
+    connect(cmdOkOk, &QPushButton::clicked, this, [this] { cmdOkOk_Click(); });
+    connect(cmdCncl, &QPushButton::clicked, this, [this] { cmdCncl_Click(); });
+    lay->addLayout(bot);
+    lay->setSizeConstraint(QLayout::SetFixedSize);
+    PfixBind();
+    Load();
+}
+
+void frmPlcG::Load()
+{
+    FormInit(this);
+    PlcgParm.OkRslt = false;
+    setWindowTitle(PlcgParm.WndwCptn);
+    if (PlcgParm.PfixShow) {
+        StylEdit(txtPfix, false);
+        txtPfix->setText(PlcgParm.TagPfix);
+        pnlPfix->show();
+    }
+    const int n = std::clamp<int>(PlcgParm.BlokCnt, 0, PlcgBlokMax);
+    for (int i = 0; i < n; ++i) {
+        PlcgBlok &b = PlcgParm.Blok[i];
+        b.Size = std::abs(b.Size);
+        if (b.Size == 0)
+            continue;
+        StylEdit(txtAddr[i], false);
+        StylRdon(txtSize[i]);
+        lblPlcA[i]->setText(b.Name);
+        txtAddr[i]->setText(QString::number(b.Addr));
+        txtSize[i]->setText(QString::number(b.Size));
+        for (QWidget *w : {pnlPlcA[i], static_cast<QWidget *>(txtAddr[i]), static_cast<QWidget *>(txtSize[i])})
+            w->show();
+    }
+    FormPlace(this, 0, 0);
+}
+
+void frmPlcG::AddrBind(int i)
+{
+    QLineEdit *e = txtAddr[i];
+    FieldHooks h;
+    h.GotFocus = [this, i] {
+        lblNote->setText(QStringLiteral("Zero, or a number between 400001 and ") +
+                         QString::number(PlcgAddrMax(PlcgParm.Blok[i].Size)));
+    };
+    h.LostFocus = [i, e] {
+        PlcgBlok &b = PlcgParm.Blok[i];
+        int32_t n = 0;
+        if (!EntrLong(e->text(), n) || !PlcgAddrVald(n, b.Size)) {
+            BusyMsgBox(QStringLiteral("Value must be zero, or lie between 400001 and ") +
+                           QString::number(PlcgAddrMax(b.Size)) + QLatin1Char('.'),
+                       vbOKOnly);
+            FocusBack(e);
+            return;
+        }
+        b.Addr = n;
+        e->setText(QString::number(n));
+    };
+    h.Stored = [i] { return QString::number(PlcgParm.Blok[i].Addr); };
+    FieldBind(e, h);
+}
+
+void frmPlcG::PfixBind()
+{
+    FieldHooks h;
+    h.GotFocus = [this] {
+        lblNote->setText(QStringLiteral("Up to ") + PfixLenText() + QStringLiteral(" alphanumeric characters."));
+    };
+    h.LostFocus = [this] {
+        const QString s = txtPfix->text().trimmed();
+        if (!PlcgPfixVald(s)) {
+            BusyMsgBox(QStringLiteral("Alphanumeric, and length must not exceed ") + PfixLenText() +
+                           QLatin1Char('.'),
+                       vbOKOnly);
+            FocusBack(txtPfix);
+            return;
+        }
+        if (s != PlcgParm.TagPfix)
+            PlcgParm.TagPfix = s;
+        txtPfix->setText(PlcgParm.TagPfix);
+    };
+    h.Stored = [] { return PlcgParm.TagPfix; };
+    FieldBind(txtPfix, h);
+}
+
+bool frmPlcG::eventFilter(QObject *o, QEvent *e)
+{
+    if (e->type() == QEvent::FocusIn) {
+        if (o == cmdOkOk)
+            lblNote->setText(QStringLiteral("Save changes and return to ") + PlcgParm.RtrnCptn + QLatin1Char('.'));
+        else if (o == cmdCncl)
+            lblNote->setText(QStringLiteral("Discard changes and return to ") + PlcgParm.RtrnCptn +
+                             QLatin1Char('.'));
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+void frmPlcG::cmdOkOk_Click()
+{
+    if (FocusTest(cmdOkOk))
+        return;
+    PlcgParm.OkRslt = true;
+    accept();
+}
+
+void frmPlcG::cmdCncl_Click()
+{
+    PlcgParm.OkRslt = false;
+    reject();
+}
+
+void frmPlcG::done(int r)
+{
+    if (PlcgParm.OkRslt) {
+        const int n = std::clamp<int>(PlcgParm.BlokCnt, 0, PlcgBlokMax);
+        int nLast = -1;
+        for (int i = 0; i < n; ++i)
+            for (int j = 0; j < i; ++j)
+                if (BlokOvlp(PlcgParm.Blok[i], PlcgParm.Blok[j]))
+                    nLast = i;
+        if (nLast >= 0 &&
+            BusyMsgBox(QStringLiteral("At least one address block overlaps another.") + CRLF +
+                           QStringLiteral("Return to correct it ?"),
+                       vbYesNo, QStringLiteral("Address Overlap")) == vbYes) {
+            PlcgParm.OkRslt = false;
+            txtAddr[nLast]->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+    QDialog::done(r);
+}
+
+void PlcgShow(QWidget *pOwnr)
+{
+    int32_t nBusy;
+    BusySave(nBusy);
+    {
+        frmPlcG f(pOwnr);
+        f.exec();
+    }
+    BusyRstr(nBusy);
+}

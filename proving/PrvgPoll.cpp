@@ -1,0 +1,102 @@
+#include "PrvgPoll.h"
+
+#include "ApplGlob.h"
+#include "CommCnct.h"
+#include "LinkState.h"
+#include "MbusCtrl.h"
+#include "MbusUtil.h"
+#include "MdlType.h"
+#include "PrvgLogc.h"
+#include "PrvgRead.h"
+#include "RegBlk.h"
+#include "XferTran.h"
+
+namespace {
+
+constexpr int32_t PrvgInstAddr = 65280;
+constexpr int16_t PrvgInstQnty = 29;
+constexpr int16_t PrvgCmndWord = 28;
+// The line meter's gross volume flow rate, from the meter's first register.
+constexpr int32_t MetrRateOfst = 1894;
+
+} // namespace
+
+PrvgPollRslt PrvgPollRun(QWidget *frmForm, PrvgStteRec &st, int16_t nMetr, bool *pFmat)
+{
+    if (pFmat)
+        *pFmat = false;
+    MbusCtrl *pOcx = ocxMbus();
+    if (!pOcx || st.Poll || MbusBusy(frmForm))
+        return PrvgPollRslt::Idle;
+    st.Poll = true;
+    if (!CommCnctNeed(frmForm, CnctLvlPoll, MdlTCurr.MdlTIndx)) {
+        st.Poll = false;
+        return PrvgPollRslt::Idle;
+    }
+    const bool bPrsn = PrvrTypeOnln != 0;
+    bool bExst = false, bEnab = false, bRun = false, bAuto = false;
+    int16_t nMode = PrvrTypeOnln;
+    bool bOk = PrvgInstRead(frmForm, pOcx) && PrvgStatRead(frmForm, pOcx);
+    if (bOk) {
+        const uint32_t f = PrvgData.Stat.Flag;
+        bExst = f & PrvgStatRslt;
+        if (bExst) {
+            bRun = f & PrvgStatRunActv;
+            bEnab = f & PrvgStatEnab;
+            // The acceptance options as the previous poll left them.
+            bAuto = bEnab && (PrvgData.Acpt.Opts & PrvgOptAutoAcpt);
+            bOk = PrvgAcptRead(frmForm, pOcx);
+            nMode = PrvgData.Pcfg.Type;
+        }
+    }
+    if (bOk && bExst)
+        bOk = PrvgRsltRead(frmForm, pOcx);
+    // A line meter the module type does not have has no flow rate to read.
+    if (bOk && bEnab && PrvgMetrOk(nMetr)) {
+        MbusTranSet(pOcx, 3, MetrAddr(nMetr) + MetrRateOfst, 2);
+        const int16_t nRslt = XferRun(frmForm, pOcx, QStringLiteral("Reading line meter flow rate"));
+        st.RateText = PrvgFlot(MbusFlotGet(pOcx, 0));
+        bOk = nRslt == 0;
+    }
+    st.Poll = false;
+    if (!bOk)
+        return PrvgPollRslt::Fail;
+
+    if (!st.Shwn || bPrsn != st.Prsn || bEnab != st.Enab || bRun != st.RunActv || bAuto != st.AutoAcpt)
+        st.Rlod = true;
+    if (pFmat)
+        *pFmat = !st.Shwn || bEnab != st.Enab;
+    st.Shwn = true;
+    st.Exst = bExst;
+    st.Prsn = bPrsn;
+    st.Enab = bEnab;
+    st.RunActv = bRun;
+    st.AutoAcpt = bAuto;
+    st.Mode = nMode;
+    return PrvgPollRslt::Done;
+}
+
+bool PrvgInstPut(QWidget *frmForm, const PrvgStteRec &st, const PrvgSetpRec &s, int16_t nBit, bool bSetp)
+{
+    MbusCtrl *pOcx = ocxMbus();
+    if (!pOcx || st.Poll || MbusBusy(frmForm))
+        return false;
+    if (!CommCnctNeed(frmForm, CnctLvlWrit, MdlTCurr.MdlTIndx))
+        return false;
+    const int16_t nQnty = bSetp ? PrvgInstQnty : 1;
+    XferWritInit(pOcx, bSetp ? PrvgInstAddr : PrvgInstAddr + PrvgCmndWord, nQnty);
+    if (bSetp) {
+        MbusWordPutU(pOcx, 0, s.Metr);
+        MbusWordPutU(pOcx, 2, s.CrvePoin);
+        MbusStrgPut(pOcx, 4, s.Oprt, 32);
+        MbusWordPutU(pOcx, 26, int32_t((s.AcptBits | s.SetpBits) & 0xFFFF));
+    }
+    MbusWordPutU(pOcx, bSetp ? PrvgCmndWord : 0, int32_t(1) << nBit);
+    MbusXcp1Ok = true;
+    XferRun(frmForm, pOcx, QStringLiteral("Writing prover instructions"));
+    if (MbusXcp1Ok) {
+        MbusXcp1Ok = false;
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,229 @@
+#include "ApplGlob.h"
+#include "SeamRec.h"
+#include "frmLogf.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QApplication>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace {
+template <class T> T *Ctrl(QWidget *w, const char *name)
+{
+    T *c = w->findChild<T *>(QString::fromLatin1(name));
+    EXPECT_NE(c, nullptr) << name;
+    return c;
+}
+
+QByteArray FileData(const QString &sPath)
+{
+    QFile f(sPath);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void FilePut(const QString &sPath, const QByteArray &data)
+{
+    QFile f(sPath);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(data);
+}
+
+// A logging window as the dialog sees it: a note line and nothing else.
+class LogfTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(tmp.isValid());
+        lblNote = new QLabel(&form);
+        lblNote->setObjectName(QStringLiteral("lblNote"));
+        LogfForm = &form;
+        LogfText = QStringLiteral("TEXT\r\n");
+        LogfCsv = QStringLiteral("\"CSV\";1\r\n");
+        LogfDone = false;
+        m_cwd = QDir::currentPath();
+        QDir::setCurrent(tmp.path());
+    }
+    void TearDown() override
+    {
+        QDir::setCurrent(m_cwd);
+        LogfForm = nullptr;
+    }
+    // Chooses the list type, types the name, sets Append and clicks OK.
+    void Log(frmLogf &dlg, int nType, const QString &sName, bool bApnd)
+    {
+        QComboBox *cbo = Ctrl<QComboBox>(&dlg, "cboFtyp");
+        cbo->setCurrentIndex(nType);
+        emit cbo->activated(nType);
+        Ctrl<QLineEdit>(&dlg, "txtFnam")->setText(sName);
+        Ctrl<QCheckBox>(&dlg, "ckbApnd")->setChecked(bApnd);
+        Ctrl<QPushButton>(&dlg, "cmdLogf")->click();
+    }
+    QString Path(const QString &sName) const { return tmp.path() + u'/' + sName; }
+
+    QTemporaryDir tmp;
+    QWidget form;
+    QLabel *lblNote = nullptr;
+    QString m_cwd;
+};
+} // namespace
+
+TEST_F(LogfTest, StartsInTheCurrentFolderWithTextLogsAndAppend)
+{
+    FilePut(Path("a.log"), "x");
+    FilePut(Path("b.csv"), "x");
+    FilePut(Path("plain"), "x");
+    QDir(tmp.path()).mkdir(QStringLiteral("sub"));
+    frmLogf dlg;
+    EXPECT_EQ(dlg.windowTitle(), "Log As");
+    EXPECT_EQ(Ctrl<QLabel>(&dlg, "lblPath")->text(), QDir(tmp.path()).absolutePath());
+    EXPECT_EQ(Ctrl<QComboBox>(&dlg, "cboFtyp")->currentText(), "Text files (*.log)");
+    EXPECT_EQ(Ctrl<QLineEdit>(&dlg, "txtFnam")->text(), "*.log");
+    EXPECT_TRUE(Ctrl<QCheckBox>(&dlg, "ckbApnd")->isChecked());
+    auto Items = [](QListWidget *l) {
+        QStringList s;
+        for (int i = 0; i < l->count(); ++i)
+            s << l->item(i)->text();
+        return s;
+    };
+    EXPECT_EQ(Items(Ctrl<QListWidget>(&dlg, "flsFsel")), QStringList{"a.log"});
+    EXPECT_EQ(Items(Ctrl<QListWidget>(&dlg, "flsFall")), (QStringList{"a.log", "b.csv", "plain"}));
+    EXPECT_EQ(Items(Ctrl<QListWidget>(&dlg, "dirFdir")), (QStringList{"..", "sub"}));
+    QComboBox *cbo = Ctrl<QComboBox>(&dlg, "cboFtyp");
+    cbo->setCurrentIndex(0);
+    emit cbo->activated(0);
+    EXPECT_EQ(Ctrl<QLineEdit>(&dlg, "txtFnam")->text(), "*.*");
+    EXPECT_EQ(Items(Ctrl<QListWidget>(&dlg, "flsFsel")).size(), 3);
+
+    // Into the subfolder and back up.
+    QListWidget *dir = Ctrl<QListWidget>(&dlg, "dirFdir");
+    emit dir->itemActivated(dir->item(1));
+    EXPECT_EQ(dlg.Fldr(), QDir(tmp.path()).absoluteFilePath("sub"));
+    EXPECT_TRUE(Items(Ctrl<QListWidget>(&dlg, "flsFall")).isEmpty());
+    emit dir->itemActivated(dir->item(0));
+    EXPECT_EQ(dlg.Fldr(), QDir(tmp.path()).absolutePath());
+}
+
+TEST_F(LogfTest, NameAndTypeGiveTheFileAndItsContent)
+{
+    struct Case { int nType; const char *sName; const char *sFile; const char *sData; };
+    const Case cases[] = {
+        {2, "night", "night.log", "TEXT\r\n\r\n"},
+        {1, "night", "night.csv", "\"CSV\";1\r\n\r\n"},
+        {2, "night.", "night.log", "TEXT\r\n\r\n"},
+        {1, "day.", "day.csv", "\"CSV\";1\r\n\r\n"},
+        {2, "a.b.", "a.b.", "TEXT\r\n\r\n"},
+        {1, "x.txt", "x.txt", "\"CSV\";1\r\n\r\n"},
+        {0, "all", "all.log", "TEXT\r\n\r\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.sName);
+        LogfDone = false;
+        frmLogf dlg;
+        Log(dlg, c.nType, QString::fromLatin1(c.sName), true);
+        EXPECT_EQ(dlg.result(), QDialog::Accepted);
+        EXPECT_EQ(FileData(Path(c.sFile)), QByteArray(c.sData));
+        EXPECT_EQ(lblNote->text(), "Data has been logged to " + Path(c.sFile));
+        EXPECT_TRUE(LogfDone);
+        QFile::remove(Path(c.sFile));
+    }
+}
+
+TEST_F(LogfTest, AppendAddsAfterTheEndAndReplaceAsksFirst)
+{
+    FilePut(Path("night.log"), "OLD\r\n");
+    {
+        frmLogf dlg;
+        Log(dlg, 2, QStringLiteral("night"), true);
+        EXPECT_EQ(FileData(Path("night.log")), "OLD\r\nTEXT\r\n\r\n");
+    }
+    MsgBoxRec box;
+    box.Answer(vbNo);
+    box.Answer(vbYes);
+    LogfDone = false;
+    lblNote->clear();
+    frmLogf dlg;
+    // Letter case does not matter to the question.
+    Log(dlg, 2, QStringLiteral("NIGHT.log"), false);
+    ASSERT_EQ(box.calls.size(), 1);
+    EXPECT_EQ(box.calls[0].sPrompt, "NIGHT.log already exists.  Do you want to overwrite it?");
+    EXPECT_EQ(box.calls[0].nStyle, vbYesNo);
+    EXPECT_EQ(dlg.result(), QDialog::Rejected);
+    EXPECT_FALSE(LogfDone);
+    EXPECT_TRUE(lblNote->text().isEmpty());
+    EXPECT_EQ(FileData(Path("night.log")), "OLD\r\nTEXT\r\n\r\n");
+    Log(dlg, 2, QStringLiteral("night"), false);
+    EXPECT_EQ(box.calls.size(), 2);
+    EXPECT_EQ(FileData(Path("night.log")), "TEXT\r\n\r\n");
+    EXPECT_TRUE(LogfDone);
+}
+
+TEST_F(LogfTest, AFileThatCannotBeWrittenIsReportedAndNothingIsNoted)
+{
+    // Root writes into a folder without write permission; /proc refuses new files to everyone.
+    QString sFldr = Path("ro");
+    QDir(tmp.path()).mkdir(QStringLiteral("ro"));
+    QFile::setPermissions(sFldr, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    if (geteuid() == 0)
+        sFldr = QStringLiteral("/proc");
+    struct Case { QString sFldr, sName; bool bApnd; QString sPath; };
+    const Case cases[] = {
+        {sFldr, "night", true, sFldr + "/night.log"},
+        {sFldr, "night", false, sFldr + "/night.log"},
+        {tmp.path(), "*.log", true, Path("*.log")},
+        {tmp.path(), "*.log", false, Path("*.log")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.sPath.toStdString());
+        MsgBoxRec box;
+        frmLogf dlg;
+        dlg.FldrSet(c.sFldr);
+        Log(dlg, 2, c.sName, c.bApnd);
+        ASSERT_EQ(box.calls.size(), 1);
+        EXPECT_TRUE(box.calls[0].sPrompt.startsWith("Data has not been logged to " + c.sPath + ".\r\n"))
+            << box.calls[0].sPrompt.toStdString();
+        EXPECT_GT(box.calls[0].sPrompt.size(), ("Data has not been logged to " + c.sPath + ".\r\n").size());
+        EXPECT_EQ(box.calls[0].nStyle, vbExclamation);
+        EXPECT_EQ(dlg.result(), QDialog::Rejected);
+        EXPECT_FALSE(LogfDone);
+        EXPECT_TRUE(lblNote->text().isEmpty());
+        EXPECT_FALSE(QFile::exists(c.sPath));
+    }
+    QFile::setPermissions(Path("ro"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+TEST_F(LogfTest, ShowHandsOverAndCancelKeepsDone)
+{
+    LogfDone = true;
+    QTimer::singleShot(0, [] {
+        auto *dlg = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        EXPECT_EQ(dlg->objectName(), "frmLogf");
+        Ctrl<QPushButton>(dlg, "cmdCncl")->click();
+    });
+    EXPECT_FALSE(LogfShow(&form, QStringLiteral("T"), QStringLiteral("C")));
+    EXPECT_TRUE(LogfDone);
+    EXPECT_EQ(LogfText, "T");
+    EXPECT_EQ(LogfCsv, "C");
+
+    LogfDone = false;
+    QTimer::singleShot(0, [] {
+        QWidget *dlg = QApplication::activeModalWidget();
+        ASSERT_NE(dlg, nullptr);
+        Ctrl<QLineEdit>(dlg, "txtFnam")->setText(QStringLiteral("shown"));
+        Ctrl<QPushButton>(dlg, "cmdLogf")->click();
+    });
+    EXPECT_TRUE(LogfShow(&form, QStringLiteral("T"), QStringLiteral("C")));
+    EXPECT_TRUE(LogfDone);
+    EXPECT_EQ(FileData(Path("shown.log")), "T\r\n");
+    EXPECT_EQ(LogfForm, &form);
+}
