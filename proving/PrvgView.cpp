@@ -2,6 +2,7 @@
 
 #include "FormUtil.h"
 #include "PrvgLogc.h"
+#include "frmVRsl.h"
 
 #include <QMetaObject>
 #include <QWidget>
@@ -19,14 +20,19 @@ bool &PrvgViewFlag(int nView)
     }
 }
 
+void PrvgViewRfshOne(int nView, bool bFmat)
+{
+    if (nView < 0 || nView >= PrvgViewCount || !PrvgViewFlag(nView))
+        return;
+    // A view that cannot refresh is passed over: the poll goes on.
+    if (QWidget *p = FormFind(PrvgViewName[nView]))
+        QMetaObject::invokeMethod(p, "Form_Rfsh", Qt::DirectConnection, Q_ARG(bool, bFmat));
+}
+
 void PrvgViewRfsh(bool bFmat)
 {
-    for (int v = PrvgViewRept; v < PrvgViewCount; ++v) {
-        if (!PrvgViewFlag(v))
-            continue;
-        if (QWidget *p = FormFind(PrvgViewName[v]))
-            QMetaObject::invokeMethod(p, "Form_Rfsh", Qt::DirectConnection, Q_ARG(bool, bFmat));
-    }
+    for (int v = PrvgViewRept; v < PrvgViewCount; ++v)
+        PrvgViewRfshOne(v, bFmat);
 }
 
 void PrvgViewClos(int nFrst)
@@ -48,4 +54,8 @@ bool PrvgViewOpen(int nView)
 
 void PrvgViewReg()
 {
+    FormMakerSet(PrvgViewName[PrvgViewRept], [] { return new frmVRslRept; });
+    FormMakerSet(PrvgViewName[PrvgViewPinp], [] { return new frmVRslPinp; });
+    FormMakerSet(PrvgViewName[PrvgViewPuls], [] { return new frmVRslPuls; });
+    FormMakerSet(PrvgViewName[PrvgViewCalc], [] { return new frmVRslCalc; });
 }

@@ -11,6 +11,8 @@ bool &PrvgViewFlag(int nView);
 // Form_Rfsh(bFmat) on each view whose flag is set, in the order report, process input, pulse
 // counts, calculations; a view that cannot refresh is skipped.
 void PrvgViewRfsh(bool bFmat);
+// Form_Rfsh(bFmat) on one view when its flag is set.
+void PrvgViewRfshOne(int nView, bool bFmat);
 // The detail views from nFrst on (calculations, pulse counts, process input), then the report
 // view when nFrst is PrvgViewRept: each flag cleared, then its window closed.
 void PrvgViewClos(int nFrst = PrvgViewRept);

@@ -423,6 +423,7 @@ frmPrvg::frmPrvg(QWidget *pParent) : QWidget(pParent)
     lblMbusStat = Labl(QStringLiteral("lblMbusStat"));
     lblMbusStat->setWordWrap(true);
     lblMbusTime = Labl(QStringLiteral("lblMbusTime"));
+    lblMbusTime->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("000000")));
     {
         auto *l = new QHBoxLayout(pnlMbus);
         l->addWidget(lblMbusStat, 1);

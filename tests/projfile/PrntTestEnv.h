@@ -1,6 +1,7 @@
 #pragma once
 // Shared set-up of the report tests: the program's tables from the installed data files, a pinned
 // locale and clock, and a recording sink in place of the print dialog.
+#include "PrntSinkFwd.h"
 #include "ApplGlob.h"
 #include "LoclFacts.h"
 #include "LumoUtl.h"
@@ -25,24 +26,6 @@ inline void PrintTo(const QString &s, std::ostream *os)
 
 // Hands the calls of a job to a recording sink that the test keeps, so that what was printed can
 // be read after the job has ended.
-class PrntSinkFwd : public PrntSink {
-public:
-    explicit PrntSinkFwd(PrntSinkRec &r) : m_r(r) {}
-    void FontSet(const QString &sName, double fSize) override { m_r.FontSet(sName, fSize); }
-    int CurrY() const override { return m_r.CurrY(); }
-    void CurrYSet(int nTwip) override { m_r.CurrYSet(nTwip); }
-    void Print(const QString &sText, bool bLineEnd = true) override { m_r.Print(sText, bLineEnd); }
-    void NewPage() override { m_r.NewPage(); }
-    int Page() const override { return m_r.Page(); }
-    bool EndDoc() override { return m_r.EndDoc(); }
-    void KillDoc() override { m_r.KillDoc(); }
-    bool Fail() const override { return m_r.Fail(); }
-    int PageHigh() const override { return m_r.PageHigh(); }
-
-private:
-    PrntSinkRec &m_r;
-};
-
 class PrntTest : public ::testing::Test {
 protected:
     void SetUp() override

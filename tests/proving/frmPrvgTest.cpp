@@ -1,7 +1,11 @@
 // The Meter Proving window against the simulated module: what a poll reads in each state, the
 // instruction writes, Auto polling and its failures, the inputs, the staging and the grid.
 #include "PrvgTestEnv.h"
+#include "../projfile/PrntTestEnv.h"
+#include "PrvgView.h"
 #include "frmPrvg.h"
+
+#include "FormUtil.h"
 
 #include "frmBmap.h"
 
@@ -347,6 +351,54 @@ TEST_F(frmPrvgLink, FactorApplicationByStreamAndGridTop)
     EXPECT_TRUE(g->item(r, 1)->text().isEmpty());
     EXPECT_FALSE(g->item(r, 2)->text().isEmpty());
     EXPECT_TRUE(Ctl<QPushButton>("cmdRept")->isEnabled());
+}
+
+} // namespace
+
+namespace {
+
+// A completed prove polled from the module: the report opens from the window, its pulse view
+// follows the polls, the report prints, and closing the window closes every view.
+TEST_F(frmPrvgLink, CompletedProveOpensTheViewsAndPrints)
+{
+    PrvgFormReg();
+    PrntRuleInit();
+    Prove(0x0101, 4, 1, 0, 3, 2);
+    SimPrvgMsup(m_sim, 70, 0, 2, 0x0100, 1, 1, "PRV-1");
+    SimLongSet(m_sim, SimInpt, SimPrvgFrst + 130 + 28, 915148800u);
+    Open();
+    EXPECT_EQ(Ctl<QLabel>("dspActv")->text(), "Accepted");
+    Click(QStringLiteral("cmdRept"));
+    QWidget *pRept = FormFind(PrvgViewName[PrvgViewRept]);
+    ASSERT_NE(pRept, nullptr);
+    EXPECT_TRUE(VRslReptOpen);
+    EXPECT_EQ(pRept->findChild<QLineEdit *>(QStringLiteral("txtGnrlTstp"))->text(), DttmText(915148800u));
+    QTest::mouseClick(pRept->findChild<QPushButton *>(QStringLiteral("cmdPuls")), Qt::LeftButton);
+    QWidget *pPuls = FormFind(PrvgViewName[PrvgViewPuls]);
+    ASSERT_NE(pPuls, nullptr);
+    EXPECT_EQ(pPuls->findChild<QLabel *>(QStringLiteral("dspPuls(2)"))->text(), QString::number(SimPrvgPuls(20, 0)));
+
+    // The module completes a third run; the next poll shows it in the open view.
+    SimPrvgStat(m_sim, 0x0101, 3, 3);
+    SimPrvgRun(m_sim, 3, 30.0f);
+    Click(QStringLiteral("cmdPoll"));
+    EXPECT_EQ(pPuls->findChild<QLabel *>(QStringLiteral("dspPuls(3)"))->text(), QString::number(SimPrvgPuls(30, 0)));
+
+    PrntSinkRec rec;
+    PrntSinkHookSet([&rec] { return std::make_unique<PrntSinkFwd>(rec); });
+    QTest::mouseClick(pRept->findChild<QPushButton *>(QStringLiteral("cmdPrnt")), Qt::LeftButton);
+    PrntSinkHookSet(nullptr);
+    EXPECT_TRUE(rec.Ended);
+    EXPECT_EQ(rec.Page(), 2);
+    EXPECT_TRUE(rec.Text().contains(QStringLiteral("METER PROVING REPORT")));
+    EXPECT_TRUE(rec.Text().contains(QStringLiteral("Tag FT-104")));
+    EXPECT_TRUE(m_box.Prompts().isEmpty());
+
+    m_pForm->close();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(VRslReptOpen || VRslPinpOpen || VRslPulsOpen || VRslCalcOpen);
+    for (int v = 0; v < PrvgViewCount; ++v)
+        EXPECT_EQ(FormFind(PrvgViewName[v]), nullptr) << v;
 }
 
 } // namespace

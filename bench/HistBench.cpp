@@ -1,0 +1,216 @@
+// The readers against the simulated module emulating a 19200 baud line: an archive Add of ages 0
+// to 85 in the Meter Archive window, 1,000 events through a 2.07 download session (Brief) and
+// 1,000 single event reads on 2.05. Each gives the wall time of the command against the time its
+// transactions spend on the wire; the program may add at most a tenth to the line's own time.
+#include "ApplGlob.h"
+#include "CommCnct.h"
+#include "DictMetr.h"
+#include "EvlgXchg.h"
+#include "FormUtil.h"
+#include "LinkState.h"
+#include "MbusCtrl.h"
+#include "MbusUtil.h"
+#include "MdlType.h"
+#include "ModSim.h"
+#include "MsysInfo.h"
+#include "RegBlk.h"
+#include "RkivRead.h"
+#include "SimEvlg.h"
+#include "SimRkiv.h"
+#include "StrmData.h"
+#include "XferTran.h"
+#include "frmRkiv.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryFile>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+namespace {
+
+constexpr int Baud = 19200;
+
+// The simulator on COM3 and the link on line at 19200 baud.
+class HistRig {
+public:
+    bool Start()
+    {
+        MsysInit();
+        DnsUInit();
+        PtfmInit();
+        RegBlkInit();
+        if (!DictLoadFile(QStringLiteral(QMX_BIN_DIR "/DictMetr.dat")) || !m_sim.Start(ModSim::Rtu, 1) || !m_conf.open())
+            return false;
+        m_conf.write(QStringLiteral("COM3=%1\n").arg(m_sim.MstrDvce()).toUtf8());
+        m_conf.flush();
+        MbusCtrl::PortConfSet(m_conf.fileName());
+        m_ocx = std::make_unique<MbusCtrl>();
+        CommCnctBind(m_ocx.get());
+        PortLoclRec port;
+        port.ComIndx = 2;
+        port.RspTmot = 1000;
+        port.SlavAddr = 1;
+        port.Baud = 6;
+        MbusPortCnfg(m_ocx.get(), port);
+        PortLocl = port;
+        PortLocl.CnctLvl = CnctLvlPoll;
+        MdlTCurr.Mtrs = 16;
+        MdlTCurr.Strs = 4;
+        MdlTCurr.Mult = true;
+        return true;
+    }
+    void Term()
+    {
+        CommCnctUnbind();
+        ocxMbusSet(nullptr);
+        m_ocx.reset();
+        m_sim.Stop();
+        MbusCtrl::PortConfSet(QString());
+    }
+    // Runs fn once per iteration and reports wall and wire time.
+    void Time(benchmark::State &state, const char *sWhat, const std::function<void()> &fnPrep,
+              const std::function<void()> &fn)
+    {
+        m_sim.WireSet(Baud);
+        double dWall = 0, dWire = 0;
+        int nTran = 0;
+        for (auto _ : state) {
+            fnPrep();
+            m_sim.LogClr();
+            QElapsedTimer tmr;
+            tmr.start();
+            fn();
+            const double dOne = double(tmr.nsecsElapsed()) / 1e9;
+            state.SetIterationTime(dOne);
+            dWall += dOne;
+            for (const ModSimTran &r : m_sim.Log()) {
+                dWire += r.nWireUs / 1e6;
+                ++nTran;
+            }
+        }
+        const double n = double(state.iterations());
+        const double dRato = dWire > 0 ? dWall / dWire : 0;
+        state.counters["wall_s"] = dWall / n;
+        state.counters["wire_s"] = dWire / n;
+        state.counters["ratio"] = dRato;
+        state.counters["transactions"] = nTran / n;
+        std::fprintf(stderr, "%s at %d baud: %d transactions, wall %.3f s, wire %.3f s, ratio %.4f\n", sWhat, Baud,
+                     int(nTran / n), dWall / n, dWire / n, dRato);
+        if (dRato > 1.10)
+            state.SkipWithError("the program adds more than a tenth to the wire time");
+    }
+    ModSim m_sim;
+
+private:
+    QTemporaryFile m_conf;
+    std::unique_ptr<MbusCtrl> m_ocx;
+};
+
+void BM_RkivAdd(benchmark::State &state)
+{
+    HistRig rig;
+    if (!rig.Start()) {
+        state.SkipWithError("rig not started");
+        return;
+    }
+    MdlTCurr.FirmVrsn = 0x0207;
+    SimRkiv rkiv(rig.m_sim);
+    rkiv.FileSet(3, 0, {3, 30, 35, 350});
+    rig.m_sim.HoldSet(MetrAddr(3) + 27, 0x8000);
+    CurrMetr = 3;
+    MetrOnlnRec &o = MetrOnln[2];
+    o.PollFlag = -1;
+    o.CtrlOpts = 0x8000;
+    RkivStatDflt(0, o.RkivStat[0]);
+    o.RkivStat[0].HedrWord = {3, 30, 35, 350, 0, 0};
+    RkivDflt(0, o.Rkiv[0], MetrClss{});
+    RkivFormReg();
+    auto *w = qobject_cast<frmRkiv *>(FormOpen(QStringLiteral("frmRkiv")));
+    QApplication::processEvents();
+    w->RkivAgeFrom = 0;
+    w->RkivAgeTo = 85;
+    rig.Time(state, "Archive Add of ages 0 to 85", [w] { w->RkivClear(); w->RkivAgeTo = 85; w->RkivAddRmovRfsh(); },
+             [w] { w->cmdRead->click(); });
+    if (RkivColmCnt != 86)
+        state.SkipWithError("not every age was read");
+    w->close();
+    delete w;
+    rig.Term();
+}
+BENCHMARK(BM_RkivAdd)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+
+class RowCnt : public EvlgView {
+public:
+    void EvlgRowAdd(const EvlgRow &) override { ++n; }
+    void EvlgStepShow(bool) override {}
+    int n = 0;
+};
+
+void EvlgBench(benchmark::State &state, int32_t nFirm, const char *sWhat)
+{
+    HistRig rig;
+    if (!rig.Start()) {
+        state.SkipWithError("rig not started");
+        return;
+    }
+    MdlTCurr.FirmVrsn = nFirm;
+    SimEvlg evlg(rig.m_sim);
+    QWidget form;
+    RowCnt rows;
+    EvlgXchg x(&form, &rows);
+    rig.Time(state, sWhat,
+             [&] {
+                 evlg.HeadSet(1200, 1000, 2000, 800, 1000);
+                 rows.n = 0;
+                 x.Step = EvlgStepNone;
+                 x.Poll();
+             },
+             [&] { x.Dnld(); });
+    if (rows.n != 1000)
+        state.SkipWithError("not every event was read");
+    rig.Term();
+}
+
+// The floor: the same single reads with nothing of the reader around them.
+void BM_BareRead(benchmark::State &state)
+{
+    HistRig rig;
+    if (!rig.Start()) {
+        state.SkipWithError("rig not started");
+        return;
+    }
+    QWidget form;
+    rig.Time(state, "Bare reads of 8 registers", [] {}, [&] {
+        for (int i = 0; i < 300; ++i) {
+            MbusTranSet(ocxMbus(), 4, 40008 + 8 * i, 8);
+            XferRun(&form, ocxMbus(), QString());
+        }
+    });
+    rig.Term();
+}
+BENCHMARK(BM_BareRead)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_EvlgSesn(benchmark::State &state) { EvlgBench(state, 0x0207, "Event log session of 1000 events (Brief)"); }
+void BM_EvlgRing(benchmark::State &state) { EvlgBench(state, 0x0205, "Event log ring of 1000 single reads"); }
+BENCHMARK(BM_EvlgSesn)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_EvlgRing)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,8 @@
+#include "HistBind.h"
+
+#include "frmRkiv.h"
+
+void HistBind()
+{
+    RkivFormReg();
+}

@@ -1,0 +1,407 @@
+#include "RkivRead.h"
+
+#include "ApplGlob.h"
+#include "CommCnct.h"
+#include "DictMetr.h"
+#include "DictText.h"
+#include "EntryUtil.h"
+#include "LinkState.h"
+#include "LumoUtl.h"
+#include "MbusCtrl.h"
+#include "MbusUtil.h"
+#include "MdlType.h"
+#include "MetrSync.h"
+#include "MsysInfo.h"
+#include "NumText.h"
+#include "RegBlk.h"
+#include "RkivTabl.h"
+#include "XferTran.h"
+
+#include <QLabel>
+#include <QWidget>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// Dictionary marks of archive items beyond the datum kind.
+constexpr int32_t DictFlagCArbi = 0x100; // arbitrary 32-bit value with several readings
+constexpr int32_t DictFlagCScal = 0x200; // 16-bit scaled integer
+constexpr int32_t AlrmReg = 1601;
+
+const char *const FixdLabl[] = {"Closing timestamp", "Flowing period, fraction e-4", "Cumulative meter alarms",
+                                "Cumulative meter status", "Event Number of last-written event",
+                                "Flowing period, seconds", "Opening timestamp"};
+
+// Record words of the value of the record being decoded; a word past the record size is missing.
+class RcrdWord {
+public:
+    RcrdWord(const uint16_t *p, int n) : m_p(p), m_n(n) {}
+    bool Has(int k, int nCnt) const { return k >= 0 && k + nCnt <= m_n; }
+    uint32_t U(int k) const { return m_p[k]; }
+    int32_t S(int k) const { return int16_t(m_p[k]); }
+    uint32_t LongU(int k) const { return uint32_t(m_p[k]) << 16 | m_p[k + 1]; }
+    int32_t Long(int k) const { return int32_t(LongU(k)); }
+    float Flot(int k) const
+    {
+        const uint32_t n = LongU(k);
+        float f;
+        std::memcpy(&f, &n, sizeof f);
+        return f;
+    }
+
+private:
+    const uint16_t *m_p;
+    int m_n;
+};
+
+QString DcmlText(int64_t n) { return QString::number(n); }
+
+// The resolution of a unit code in the meter's measurement system.
+float UnitRsln(int16_t nUnit, const MetrClss &c)
+{
+    const MsysInfoRec &s = MsysInfo[size_t(c.UnitSyst == 1 ? 1 : 0)];
+    switch (nUnit) {
+    case 1: return s.TempScal;
+    case 3: return s.DfPrScal;
+    case 6: return DnsUInfo[size_t(std::clamp<int>(c.DnsUnit, 0, 2))].Scal;
+    case 7: return s.WtrCScal;
+    case 10: return s.PresScal;
+    default: return 1.0f;
+    }
+}
+
+void FixdDcod(RkivColmRec &colm, const RcrdWord &w, int &k)
+{
+    for (int r = 1; r < RkivRowFrst && r <= 7; ++r) {
+        RkivCell &cell = colm.Cell[size_t(r)];
+        const int nCnt = (r == 1 || r == 6 || r == 7) ? 2 : 1;
+        if (!w.Has(k, nCnt)) {
+            k += nCnt;
+            continue;
+        }
+        switch (r) {
+        case 1:
+        case 7: {
+            const uint32_t v = w.LongU(k);
+            cell.Text = v == 0 ? QStringLiteral("<clock not set>") : DttmText(v);
+            cell.Back = cell.Text.startsWith(QLatin1Char('<')) ? RkivColrRed : RkivColrGrid;
+            break;
+        }
+        case 2:
+            cell.Text = SnglText(float(w.U(k)) / 10000.0f, Appl.DcmlSymb);
+            break;
+        case 3: {
+            const uint32_t v = w.U(k);
+            cell.Text = HexFld(int32_t(v), 4) + QLatin1Char('h');
+            cell.Fore = RkivColrYelw;
+            cell.Back = v != 0 ? RkivColrRed : RkivColrGrid;
+            colm.Alrm = int32_t(v);
+            break;
+        }
+        case 4: {
+            const uint32_t v = w.U(k);
+            cell.Text = HexFld(int32_t(MdlTCurr.Mult ? v & 255 : v >> 8), 2) + QLatin1Char('h');
+            cell.Fore = RkivColrYelw;
+            colm.Stat = int32_t(v);
+            break;
+        }
+        case 5:
+            cell.Text = DcmlText(w.U(k));
+            break;
+        case 6:
+            cell.Text = DcmlText(w.Long(k));
+            break;
+        }
+        k += nCnt;
+    }
+}
+
+void DataDcod(RkivColmRec &colm, const RcrdWord &w, int &k)
+{
+    const MetrOnlnRec &o = MetrOnln[size_t(std::clamp<int>(CurrMetr, 1, MetrMax) - 1)];
+    const bool bSplt = (o.CtrlOpts & 0x100) != 0;
+    for (int r = RkivRowFrst; r < RkivRowCnt; ++r) {
+        const RkivRowDefRec &def = RkivRowDef[size_t(r)];
+        RkivValu &v = colm.Valu[size_t(r)];
+        RkivCell &cell = colm.Cell[size_t(r)];
+        const int d = def.TwoReg;
+        const int nCnt = def.Entr != 0 ? d + 1 : 1;
+        cell.Fore = (def.Alrm || def.Mult) ? RkivColrYelw : RkivColrGrid;
+        if (!w.Has(k, nCnt)) {
+            k += d + 1;
+            continue;
+        }
+        int32_t nKind = 0;
+        if (def.Entr == 0) {
+            v.eKind = RkivValu::Intg;
+            v.nIntg = w.U(k);
+        } else {
+            const DictItem &e = DictList[size_t(def.Entr)];
+            nKind = e.FlagB & DictFlagBKind;
+            const bool bSgnd = (e.FlagC & DictFlagCSgnd) != 0;
+            if (d == 1 && nKind == DictKindFlot) {
+                v.eKind = RkivValu::Flot;
+                v.fFlot = w.Flot(k);
+            } else if (d == 1) {
+                v.eKind = RkivValu::Intg;
+                if (e.FlagC & DictFlagCAcum) {
+                    const uint16_t aPair[2] = {uint16_t(w.U(k)), uint16_t(w.U(k + 1))};
+                    v.nIntg = LumoUtil_acR(aPair, bSplt);
+                } else
+                    v.nIntg = bSgnd ? int64_t(w.Long(k)) : int64_t(w.LongU(k));
+            } else {
+                const int32_t n = bSgnd ? w.S(k) : int32_t(w.U(k));
+                if (e.FlagC & DictFlagCScal) {
+                    const float fDivr = e.UnitKind == 1 ? UnitRsln(e.UnitSlct, o.Clss) : 10000.0f;
+                    v.eKind = RkivValu::Flot;
+                    v.fFlot = float(n) / (fDivr != 0.0f ? fDivr : 1.0f);
+                } else {
+                    v.eKind = RkivValu::Intg;
+                    v.nIntg = n;
+                }
+            }
+        }
+        if (def.Mult)
+            cell.Text = QStringLiteral("(click me)");
+        else if (v.eKind == RkivValu::Flot)
+            cell.Text = SnglText(v.fFlot, Appl.DcmlSymb);
+        else if (nKind == DictKindWord)
+            cell.Text = HexFld(int32_t(v.nIntg), int16_t(4 * (d + 1))) + QLatin1Char('h');
+        else
+            cell.Text = DcmlText(v.nIntg);
+        k += d + 1;
+    }
+}
+
+void StatShow(QWidget *frmForm, const QString &s)
+{
+    if (auto *p = frmForm ? frmForm->findChild<QLabel *>(QStringLiteral("lblMbusStat")) : nullptr)
+        p->setText(s);
+}
+
+struct DepthHold {
+    DepthHold() { ++RkivDepth; }
+    ~DepthHold() { --RkivDepth; }
+};
+
+const MetrOnlnRec &Onln() { return MetrOnln[size_t(std::clamp<int>(CurrMetr, 1, MetrMax) - 1)]; }
+
+} // namespace
+
+int32_t RkivValu::Lng() const
+{
+    if (eKind == Flot) {
+        int32_t n;
+        std::memcpy(&n, &fFlot, sizeof n);
+        return n;
+    }
+    return int32_t(uint32_t(uint64_t(nIntg)));
+}
+
+QString RkivSizeText(int nSize)
+{
+    return QStringLiteral("Archive record size %1 is not valid.").arg(nSize);
+}
+
+void RkivGridInit()
+{
+    ++RkivGnrt;
+    const int16_t m = std::clamp<int16_t>(CurrMetr, 1, MetrMax);
+    const MetrOnlnRec &o = Onln();
+    const int f = RkivFile == 1 ? 1 : 0;
+    const RkivCnfg rkiv = o.Rkiv[size_t(f)];
+    const int16_t nType = rkiv.RcrdType;
+    RkivRowFrst = int16_t(RkTpFixdItms(nType) + 1);
+    int r = RkivRowFrst;
+    const int h = RkTpHedrSize(nType);
+    const int nEnd = h + RkTpDataSize(nType);
+    for (int w = h; w < nEnd && r <= RkivRowMax;) {
+        const int16_t nReg = w < RkivWordCount ? rkiv.Word[size_t(w)] : int16_t(-1);
+        RkivRowDefRec def;
+        def.Ofst = int16_t(w);
+        if (nReg >= 0) {
+            const int16_t e1 = DictFind(nReg, true, 0, o.SlotPrcs);
+            if (e1 != 0) {
+                const DictItem &e = DictList[size_t(e1)];
+                def.TwoReg = (e.FlagA & DictFlagATwoReg) ? 1 : 0;
+                def.Alrm = nReg == AlrmReg ? 1 : 0;
+                def.Mult = (e.FlagC & DictFlagCArbi) ? -1 : 0;
+            }
+            def.Entr = DictFind(nReg, true, o.Clss.AplcMask, o.SlotPrcs);
+        }
+        RkivRowDef[size_t(r)] = def;
+        w += 1 + def.TwoReg;
+        ++r;
+    }
+    RkivRowCnt = int16_t(r);
+    for (int i = r; i <= RkivRowMax; ++i)
+        RkivRowDef[size_t(i)] = RkivRowDefRec();
+    for (RkivCell &c : RkivDesc)
+        c = RkivCell();
+    RkivGridVisi = nType != 0;
+    for (int i = 1; i < RkivRowFrst && i <= 7; ++i)
+        RkivDesc[size_t(i)] = {QString::fromLatin1(FixdLabl[i - 1]), RkivColrBlue, RkivColrGrid};
+    MetrCntx ctx;
+    DictMetrCntx(ctx, true, m);
+    for (int i = RkivRowFrst; i < RkivRowCnt; ++i) {
+        const int16_t e = RkivRowDef[size_t(i)].Entr;
+        if (e == 0) {
+            RkivDesc[size_t(i)].Text = QStringLiteral("<not used>");
+            continue;
+        }
+        StrmCntx sctx;
+        DictStrmCntx(sctx, true, m, DictList[size_t(e)].Strm);
+        RkivDesc[size_t(i)].Text = DictMarkup(DictDesc(e, ctx, sctx), 0, m);
+    }
+    if (RkivViewCurr)
+        RkivViewCurr->RkivLayoShow();
+}
+
+void RkivColmResize(int16_t n)
+{
+    n = std::max<int16_t>(n, 0);
+    RkivColmCnt = n;
+    RkivColm.resize(size_t(n) + 1);
+    if (n == 0)
+        RkivColm[0] = RkivColmRec();
+}
+
+void RkivStorClr()
+{
+    ++RkivGnrt;
+    RkivGridInit();
+    RkivColmResize(0);
+    if (RkivViewCurr)
+        RkivViewCurr->RkivColmFrom(1);
+}
+
+QString RkivRangeCptn()
+{
+    const RkivFileStat &st = Onln().RkivStat[RkivFile == 1 ? 1 : 0];
+    const int L = st.HedrWord[2];
+    const int E = st.HedrWord[3];
+    RkivAgeMax = int16_t(std::clamp(L + E, 0, 32767));
+    QString s = RkivPerdName(RkivFile) + QStringLiteral(" file: 0 current, 1 to %1 local").arg(L);
+    if (E != 0)
+        s += QStringLiteral(", %1 to %2 extended").arg(L + 1).arg(L + E);
+    return s + QLatin1Char('.');
+}
+
+bool RkivCnct(QWidget *frmForm, MbusCtrl *pOcx)
+{
+    if (!CommCnctNeed(frmForm, CnctLvlPoll, MdlTCurr.MdlTIndx))
+        return false;
+    if (!MetrSync(CurrMetr, frmForm, pOcx))
+        return false;
+    RkivGridInit();
+    return true;
+}
+
+void RkivDcod(RkivColmRec &colm, const uint16_t *pWord, int nWord)
+{
+    const RcrdWord w(pWord, nWord);
+    for (size_t r = 1; r < colm.Cell.size(); ++r) {
+        colm.Cell[r] = RkivCell();
+        colm.Valu[r] = RkivValu();
+    }
+    colm.Alrm = 0;
+    colm.Stat = 0;
+    colm.Cell[0] = {colm.Age == 0 ? QStringLiteral("Current") : QString::number(colm.Age), RkivColrGrid,
+                    RkivColrBlck};
+    int k = 0;
+    FixdDcod(colm, w, k);
+    DataDcod(colm, w, k);
+}
+
+bool RkivRead(int16_t nAge, bool bUpdt, QWidget *frmForm, MbusCtrl *pOcx)
+{
+    const int n = RkivColmCnt;
+    int i = 1;
+    while (i <= n && RkivColm[size_t(i)].Age < nAge)
+        ++i;
+    const bool bNew = i > n || RkivColm[size_t(i)].Age > nAge;
+    if (!bNew && !bUpdt && nAge != 0)
+        return true;
+
+    const int16_t m = CurrMetr;
+    const int f = RkivFile;
+    if (m < 1 || m > MetrMax || (f != 0 && f != 1))
+        return false;
+    const RkivFileStat &st = MetrOnln[size_t(m - 1)].RkivStat[size_t(f)];
+    const int S = st.HedrWord[1];
+    const int L = st.HedrWord[2];
+    if (S < 1 || S > 125) {
+        StatShow(frmForm, RkivSizeText(S));
+        return false;
+    }
+    DepthHold hold;
+    const uint32_t nGnrt = RkivGnrt;
+    const QString sRead = QStringLiteral("Reading ");
+    if (nAge == 0) {
+        MbusTranSet(pOcx, 3, MetrAddr(m) + st.CurrOfst, int16_t(S));
+        if (XferRun(frmForm, pOcx, sRead + QStringLiteral("current archive")) != 0)
+            return false;
+    } else if (nAge <= L) {
+        MbusTranSet(pOcx, 4, RkivLoclAddr(m) + st.LoclOfst + (nAge - 1) * S, int16_t(S));
+        if (XferRun(frmForm, pOcx, sRead + QStringLiteral("archive %1").arg(nAge)) != 0)
+            return false;
+    } else {
+        MbusTranSet(pOcx, 6, MetrAddr(m) + 300 + f, 1);
+        MbusWordPut(pOcx, 0, nAge);
+        if (XferRun(frmForm, pOcx, QStringLiteral("Selecting archive %1").arg(nAge)) != 0)
+            return false;
+        if (nGnrt != RkivGnrt)
+            return false;
+        MbusTranSet(pOcx, 4, RkivWndwAddr(m) + 50 * f, int16_t(S));
+        if (XferRun(frmForm, pOcx, sRead + QStringLiteral("archive %1").arg(nAge)) != 0)
+            return false;
+    }
+    // The table was rebuilt under the read (another meter, file or a clear): the record belongs to
+    // none of its columns.
+    if (nGnrt != RkivGnrt || RkivColmCnt != n)
+        return false;
+
+    std::array<uint16_t, 125> aWord{};
+    for (int j = 0; j < S; ++j)
+        aWord[size_t(j)] = uint16_t(MbusWordGetU(pOcx, int16_t(j)));
+    if (bNew) {
+        RkivColmResize(int16_t(n + 1));
+        for (int c = n; c >= i; --c)
+            RkivColm[size_t(c + 1)] = RkivColm[size_t(c)];
+        RkivColm[size_t(i)] = RkivColmRec();
+    }
+    RkivColmRec &colm = RkivColm[size_t(i)];
+    colm.Age = nAge;
+    RkivDcod(colm, aWord.data(), S);
+    if (RkivViewCurr) {
+        if (bNew)
+            RkivViewCurr->RkivColmIns(int16_t(i));
+        RkivViewCurr->RkivColmShow(int16_t(i));
+    }
+    return true;
+}
+
+void RkivRmov(int16_t nFrom, int16_t nTo)
+{
+    DepthHold hold;
+    const int n = RkivColmCnt;
+    int nFrst = 1;
+    while (nFrst <= n && RkivColm[size_t(nFrst)].Age < nFrom)
+        ++nFrst;
+    if (nFrst > n)
+        return;
+    int nStop = nFrst;
+    while (nStop <= n && RkivColm[size_t(nStop)].Age <= nTo)
+        ++nStop;
+    if (nStop == nFrst)
+        return;
+    ++RkivGnrt;
+    int c = nFrst;
+    for (int j = nStop; j <= n; ++j)
+        RkivColm[size_t(c++)] = RkivColm[size_t(j)];
+    RkivColmResize(int16_t(c - 1));
+    if (RkivViewCurr)
+        RkivViewCurr->RkivColmFrom(int16_t(nFrst));
+}

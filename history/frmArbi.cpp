@@ -1,0 +1,75 @@
+#include "frmArbi.h"
+
+#include "ApplGlob.h"
+#include "EntryUtil.h"
+#include "FormUtil.h"
+#include "HistCtrl.h"
+#include "NumText.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+std::array<QString, 6> ArbiText(int32_t nValu)
+{
+    ValuSpltRec v;
+    ValuSplt(v, nValu);
+    return {SnglText(v.Flot, Appl.DcmlSymb), QString::number(v.Lng), QString::number(v.HiI),
+            QString::number(v.LoI), QString::number(v.HiU), QString::number(v.LoU)};
+}
+
+frmArbi::frmArbi(QWidget *pParent) : QWidget(pParent)
+{
+    setObjectName(QStringLiteral("frmArbi"));
+    setWindowTitle(QStringLiteral("Arbitrary Archivable Input (Multiple Interpretation)"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    const char *const aSufx[6] = {"Fp", "Lg", "HS", "LS", "HU", "LU"};
+    const char *const aLabl[6] = {"as Floating Point", "as Long Integer", "as Short Integer (high word, signed)",
+                                  "as Short Integer (low word, signed)", "as Short Integer (high word, unsigned)",
+                                  "as Short Integer (low word, unsigned)"};
+    auto *l = new QGridLayout(this);
+    l->addWidget(PlainLabl(this, QStringLiteral("lblRepr"), QStringLiteral("Representation ...")), 0, 0);
+    l->addWidget(PlainLabl(this, QStringLiteral("lblValu"), QStringLiteral("Value")), 0, 1);
+    for (int i = 0; i < 6; ++i) {
+        lblArbi[size_t(i)] = PlainLabl(this, QStringLiteral("lblArbi") + QLatin1String(aSufx[i]), QLatin1String(aLabl[i]));
+        lblArbi[size_t(i)]->setMinimumWidth(3300 / 15);
+        auto *e = new QLineEdit(this);
+        e->setObjectName(QStringLiteral("txtArbi%1(0)").arg(QLatin1String(aSufx[i])));
+        e->setMinimumWidth(1380 / 15);
+        e->setAlignment(Qt::AlignRight);
+        txtArbi[size_t(i)] = e;
+        l->addWidget(lblArbi[size_t(i)], i + 1, 0);
+        l->addWidget(e, i + 1, 1);
+    }
+    cmdDone = new QPushButton(QStringLiteral("&Close"), this);
+    cmdDone->setObjectName(QStringLiteral("cmdDone"));
+    l->addWidget(cmdDone, 7, 1);
+    connect(cmdDone, &QPushButton::clicked, this, [this] { close(); });
+
+    FormInit(this);
+    for (QLineEdit *e : txtArbi)
+        StylDspl(e, false, false);
+    ArbiOpen = -1;
+    m_nValu = ArbiValu;
+    ShowData();
+    FormPlace(this, -10, 10);
+}
+
+frmArbi::~frmArbi() { ArbiOpen = 0; }
+
+void frmArbi::closeEvent(QCloseEvent *e)
+{
+    ArbiOpen = 0;
+    QWidget::closeEvent(e);
+}
+
+void frmArbi::ShowData()
+{
+    const auto a = ArbiText(m_nValu);
+    for (size_t i = 0; i < a.size(); ++i)
+        txtArbi[i]->setText(a[i]);
+}
+
+void frmArbi::Form_Rfsh(bool) {}

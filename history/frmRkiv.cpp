@@ -1,0 +1,745 @@
+#include "frmRkiv.h"
+
+#include "ApplGlob.h"
+#include "CommCnct.h"
+#include "EntryUtil.h"
+#include "FormUtil.h"
+#include "HistCtrl.h"
+#include "LinkState.h"
+#include "MdlType.h"
+#include "MsgBox.h"
+#include "MbusUtil.h"
+#include "PjctData.h"
+#include "PrntCnfg.h"
+#include "PrntPage.h"
+#include "frmArbi.h"
+#include "frmBmap.h"
+#include "frmLogf.h"
+#include "frmRkivPlot.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int Twip = 15;
+const QColor ColrGrnd(0, 0, 0);
+const QColor ColrText(0, 255, 0);
+
+QColor Colr(uint32_t n, const QColor &dflt) { return n == RkivColrGrid ? dflt : WinColr(n); }
+
+QLineEdit *Edit(QWidget *p, const char *sName)
+{
+    auto *e = new QLineEdit(p);
+    e->setObjectName(QLatin1String(sName));
+    return e;
+}
+
+QPushButton *Bttn(QWidget *p, const char *sName, const char *sText, bool bBold)
+{
+    auto *b = new QPushButton(QString::fromLatin1(sText), p);
+    b->setObjectName(QLatin1String(sName));
+    if (bBold) {
+        QFont f = b->font();
+        f.setBold(true);
+        b->setFont(f);
+    }
+    return b;
+}
+
+QGroupBox *Fram(QWidget *p, const char *sName, const char *sText, QWidget *pCtrl)
+{
+    auto *g = new QGroupBox(QString::fromLatin1(sText), p);
+    if (sName)
+        g->setObjectName(QLatin1String(sName));
+    auto *l = new QVBoxLayout(g);
+    l->addWidget(pCtrl);
+    return g;
+}
+
+} // namespace
+
+void RkivFormReg()
+{
+    FormMakerSet(QStringLiteral("frmRkiv"), [] { return new frmRkiv; });
+    FormMakerSet(QStringLiteral("frmArbi"), [] { return new frmArbi; });
+}
+
+frmRkiv::frmRkiv(QWidget *pParent) : QWidget(pParent)
+{
+    setObjectName(QStringLiteral("frmRkiv"));
+    setWindowTitle(QStringLiteral("Meter Archive"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    txtSnam = Edit(this, "txtSnam");
+    txtPjct = Edit(this, "txtPjct");
+    txtMtag = Edit(this, "txtMtag");
+    lblDsbl = PlainLabl(this, QStringLiteral("lblDsbl"), QStringLiteral("Disabled"));
+    lblDsbl->setStyleSheet(QStringLiteral("color: rgb(255,0,0); font-weight: bold"));
+    lblDsbl->hide();
+
+    txtMetr = Edit(this, "txtMetr");
+    spnMetr = new SpinBtn(QStringLiteral("spnMetr"), this);
+    pnlMetr = new QGroupBox(QStringLiteral("Select Meter"), this);
+    pnlMetr->setObjectName(QStringLiteral("pnlMetr"));
+    {
+        auto *l = new QHBoxLayout(pnlMetr);
+        l->addWidget(new QLabel(QStringLiteral("Meter"), pnlMetr));
+        l->addWidget(txtMetr);
+        l->addWidget(spnMetr);
+        txtMetr->setFixedWidth(40);
+    }
+
+    optRkFi[0] = new QRadioButton(QStringLiteral("Daily"), this);
+    optRkFi[1] = new QRadioButton(QStringLiteral("Hourly"), this);
+    optRkFi[0]->setObjectName(QStringLiteral("optRkFi(0)"));
+    optRkFi[1]->setObjectName(QStringLiteral("optRkFi(1)"));
+    txtRkr0 = Edit(this, "txtRkr0");
+    txtRkr1 = Edit(this, "txtRkr1");
+    spnRkr0 = new SpinBtn(QStringLiteral("spnRkr0"), this);
+    spnRkr1 = new SpinBtn(QStringLiteral("spnRkr1"), this);
+    cmdRead = Bttn(this, "cmdRead", "&Add", false);
+    cmdRmov = Bttn(this, "cmdRmov", "&Remove", false);
+    lblRkrc = PlainLabl(this, QStringLiteral("lblRkrc"));
+    pnlRkrc = new QGroupBox(QStringLiteral("Select Archives"), this);
+    pnlRkrc->setObjectName(QStringLiteral("pnlRkrc"));
+    {
+        auto *l = new QGridLayout(pnlRkrc);
+        l->addWidget(optRkFi[0], 0, 0);
+        l->addWidget(optRkFi[1], 0, 1);
+        l->addWidget(new QLabel(QStringLiteral("Ages:"), pnlRkrc), 0, 2);
+        l->addWidget(txtRkr0, 0, 3);
+        l->addWidget(spnRkr0, 0, 4);
+        l->addWidget(new QLabel(QStringLiteral("to"), pnlRkrc), 0, 5);
+        l->addWidget(txtRkr1, 0, 6);
+        l->addWidget(spnRkr1, 0, 7);
+        l->addWidget(cmdRead, 0, 8);
+        l->addWidget(cmdRmov, 0, 9);
+        l->addWidget(lblRkrc, 1, 0, 1, 10);
+        txtRkr0->setFixedWidth(50);
+        txtRkr1->setFixedWidth(50);
+    }
+
+    lblMbusStat = PlainLabl(this, QStringLiteral("lblMbusStat"));
+    lblMbusStat->setMinimumWidth(220);
+    lblMbusTime = PlainLabl(this, QStringLiteral("lblMbusTime"));
+    lblMbusTime->hide();
+    pnlMbus = new QGroupBox(QStringLiteral("Result"), this);
+    pnlMbus->setObjectName(QStringLiteral("pnlMbus"));
+    {
+        auto *l = new QVBoxLayout(pnlMbus);
+        l->addWidget(lblMbusStat);
+        l->addWidget(lblMbusTime);
+    }
+
+    grdRkiv = new QTableWidget(this);
+    grdRkiv->setObjectName(QStringLiteral("grdRkiv"));
+    grdRkiv->horizontalHeader()->hide();
+    grdRkiv->verticalHeader()->hide();
+    grdRkiv->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdRkiv->setSelectionMode(QAbstractItemView::SingleSelection);
+    grdRkiv->setMinimumSize(11460 / Twip, 5130 / Twip);
+    {
+        QPalette pal = grdRkiv->palette();
+        pal.setColor(QPalette::Base, ColrGrnd);
+        pal.setColor(QPalette::Text, ColrText);
+        pal.setColor(QPalette::Highlight, ColrGrnd);
+        pal.setColor(QPalette::HighlightedText, ColrText);
+        grdRkiv->setPalette(pal);
+    }
+
+    cmdCnct = Bttn(this, "cmdCnct", "Co&nnect", true);
+    cmdUpdC = Bttn(this, "cmdUpdC", "&Upd Current", true);
+    cmdUpdA = Bttn(this, "cmdUpdA", "U&pdate All", true);
+    cmdCler = Bttn(this, "cmdCler", "C&lear", true);
+    cmdLogf = Bttn(this, "cmdLogf", "&Log", true);
+    cmdPrnt = Bttn(this, "cmdPrnt", "&Print", true);
+    cmdPlot = Bttn(this, "cmdPlot", "Plo&t", true);
+    cmdClos = Bttn(this, "cmdClos", "&Close", true);
+    lblNote = PlainLabl(this, QStringLiteral("lblNote"));
+    lblNote->setWordWrap(true);
+
+    auto *lay = new QVBoxLayout(this);
+    auto *top = new QHBoxLayout;
+    top->addWidget(Fram(this, nullptr, "Site Name", txtSnam), 3);
+    top->addWidget(Fram(this, nullptr, "Project", txtPjct), 2);
+    top->addWidget(Fram(this, nullptr, "Meter Tag", txtMtag), 2);
+    top->addWidget(lblDsbl);
+    lay->addLayout(top);
+    auto *mid = new QHBoxLayout;
+    mid->addWidget(pnlMetr);
+    mid->addWidget(pnlRkrc, 1);
+    mid->addWidget(pnlMbus);
+    lay->addLayout(mid);
+    lay->addWidget(grdRkiv, 1);
+    lay->addWidget(lblNote);
+    auto *bot = new QHBoxLayout;
+    for (QPushButton *b : {cmdCnct, cmdUpdC, cmdUpdA, cmdCler, cmdLogf, cmdPrnt, cmdPlot, cmdClos}) {
+        b->setMinimumWidth(std::max(1200 / Twip, b->sizeHint().width()));
+        bot->addWidget(b);
+    }
+    lay->addLayout(bot);
+
+    // Load
+    MenuLock(+1);
+    FormInit(this);
+    for (QLineEdit *p : {txtSnam, txtPjct, txtMtag})
+        StylIdnt(p, false, 0, 0);
+    for (QLineEdit *p : {txtMetr, txtRkr0, txtRkr1})
+        StylSlct(p);
+    RkivDepth = 1;
+    grdRkiv->setColumnCount(2);
+    grdRkiv->setRowCount(1);
+    grdRkiv->setColumnWidth(0, 4800 / Twip);
+    grdRkiv->setColumnWidth(1, 0);
+    CellPut(0, 0, {QStringLiteral("Description \\ Age")}, true);
+    RkivFile = -1;
+    RkivColmResize(0);
+    LogfDone = false;
+    RkivNotePrfx = QStringLiteral("To read archives, select meter, archive file, and age range, then click Add.");
+    FormPlace(this, 0, 0);
+    RkivDepth = 0;
+    RkivViewCurr = this;
+
+    const QString sNames = QStringLiteral("Changes made here will appear in the log and report only.");
+    const auto Hint = [this](QWidget *p, QString s) {
+        FieldBind(qobject_cast<QLineEdit *>(p), {[this, s] { NoteShow(s); }, nullptr, nullptr});
+    };
+    for (QLineEdit *p : {txtSnam, txtPjct, txtMtag})
+        Hint(p, sNames);
+
+    FieldBind(txtMetr, {[this] {
+                            NoteShow(QStringLiteral("The meter selected, between 1 and %1.  ").arg(MdlTCurr.Mtrs)
+                                     + RkivNotePrfx);
+                        },
+                        [this] { MetrLost(); }, [] { return QString::number(CurrMetr); }});
+    ArrwStepBind(txtMetr, [this](int d) { RkivMetrStep(d); });
+    spnMetr->Step = [this](int d) {
+        if (!FocusValidate(txtMetr, cmdClos))
+            RkivMetrStep(d);
+    };
+    const QString sAges = QStringLiteral("0 is the current active record, 1 is the latest archived record, and so on.  ");
+    FieldBind(txtRkr0, {[this, sAges] { NoteShow(sAges + RkivNotePrfx); }, [this] { AgeLost(false); },
+                        [this] { return QString::number(RkivAgeFrom); }});
+    FieldBind(txtRkr1, {[this, sAges] { NoteShow(sAges + RkivNotePrfx); }, [this] { AgeLost(true); },
+                        [this] { return QString::number(RkivAgeTo); }});
+    ArrwStepBind(txtRkr0, [this](int d) { RkivFromStep(d); }, 10);
+    ArrwStepBind(txtRkr1, [this](int d) { RkivToStep(d); }, 10);
+    spnRkr0->Step = [this](int d) {
+        if (!FocusValidate(txtRkr0, cmdClos))
+            RkivFromStep(d);
+    };
+    spnRkr1->Step = [this](int d) {
+        if (!FocusValidate(txtRkr1, cmdClos))
+            RkivToStep(d);
+    };
+    connect(txtRkr0, &QLineEdit::textEdited, this, [this] { AgeCheck(); });
+    connect(txtRkr1, &QLineEdit::textEdited, this, [this] { AgeCheck(); });
+    for (int i = 0; i < 2; ++i)
+        connect(optRkFi[size_t(i)], &QRadioButton::clicked, this, [this, i] { FileClck(i); });
+
+    const std::pair<QPushButton *, const char *> aHint[] = {
+        {cmdCnct, "Establish connection with the module."},
+        {cmdUpdC, "Read or refresh the selected meter's archive-in-progress."},
+        {cmdUpdA, "Refresh all displayed archives."},
+        {cmdCler, "Clear all archives from the grid."},
+        {cmdPlot, "Plot archive values."},
+        {cmdRead, "Add the selected archives to the grid.  After the reading is completed, scroll the grid to view them."},
+        {cmdRmov, "Remove the selected archives from the grid."},
+        {cmdPrnt, "Print the current data."},
+        {cmdLogf, "Log data into a file."},
+        {cmdClos, ""},
+    };
+    for (const auto &[b, s] : aHint) {
+        b->setProperty("Hint", QString::fromLatin1(s));
+        b->installEventFilter(this);
+    }
+    for (QWidget *p : {static_cast<QWidget *>(optRkFi[0]), static_cast<QWidget *>(optRkFi[1]),
+                       static_cast<QWidget *>(grdRkiv)}) {
+        p->setProperty("Hint", QString());
+        p->installEventFilter(this);
+    }
+    connect(cmdCnct, &QPushButton::clicked, this, &frmRkiv::CmdCnct);
+    connect(cmdUpdC, &QPushButton::clicked, this, &frmRkiv::CmdUpdC);
+    connect(cmdUpdA, &QPushButton::clicked, this, &frmRkiv::CmdUpdA);
+    connect(cmdRead, &QPushButton::clicked, this, &frmRkiv::CmdRead);
+    connect(cmdRmov, &QPushButton::clicked, this, &frmRkiv::CmdRmov);
+    connect(cmdCler, &QPushButton::clicked, this, &frmRkiv::CmdCler);
+    connect(cmdLogf, &QPushButton::clicked, this, &frmRkiv::CmdLogf);
+    connect(cmdPrnt, &QPushButton::clicked, this, &frmRkiv::CmdPrnt);
+    connect(cmdPlot, &QPushButton::clicked, this, &frmRkiv::CmdPlot);
+    connect(cmdClos, &QPushButton::clicked, this, &frmRkiv::CmdClos);
+    connect(grdRkiv, &QTableWidget::cellClicked, this, &frmRkiv::GridClck);
+    connect(grdRkiv, &QTableWidget::itemSelectionChanged, this, [this] {
+        if (RkivDepth == 0 && grdRkiv->selectedItems().size() > 1)
+            grdRkiv->setCurrentCell(grdRkiv->currentRow(), grdRkiv->currentColumn());
+    });
+}
+
+frmRkiv::~frmRkiv()
+{
+    if (RkivViewCurr == this)
+        RkivViewCurr = nullptr;
+}
+
+MbusCtrl *frmRkiv::Ocx() const { return ocxMbus(); }
+
+bool frmRkiv::event(QEvent *e)
+{
+    switch (e->type()) {
+    case QEvent::WindowActivate:
+        if (isWindow())
+            FormActv();
+        break;
+    case QEvent::Show:
+        // The first showing counts as the first activation: a child window may be shown before its
+        // frame is activated.
+        if (!m_bActv)
+            FormActv();
+        break;
+    case QEvent::ParentChange:
+        if (auto *pSub = qobject_cast<QMdiSubWindow *>(parentWidget()))
+            connect(pSub, &QMdiSubWindow::aboutToActivate, this, &frmRkiv::FormActv, Qt::UniqueConnection);
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(e);
+}
+
+void frmRkiv::FormActv()
+{
+    if (m_bClsd)
+        return;
+    MbusCnfg(this);
+    if (m_bActv)
+        return;
+    m_bActv = true;
+    txtMetr->setText(QString::number(CurrMetr));
+    optRkFi[0]->setChecked(true);
+    FileClck(0);
+}
+
+void frmRkiv::closeEvent(QCloseEvent *e)
+{
+    if (!m_bClsd) {
+        if (MbusBusy(this)) {
+            e->ignore();
+            return;
+        }
+        m_bClsd = true;
+        m_bActv = false;
+        LogfText.clear();
+        LogfCsv.clear();
+        MbusDscn();
+        MenuLock(-1);
+        if (RkivViewCurr == this)
+            RkivViewCurr = nullptr;
+    }
+    QWidget::closeEvent(e);
+}
+
+bool frmRkiv::eventFilter(QObject *o, QEvent *e)
+{
+    if (e->type() == QEvent::FocusIn) {
+        if (o == cmdLogf && LogfDone != 0)
+            return false;
+        const QVariant v = o->property("Hint");
+        if (v.isValid())
+            NoteShow(v.toString());
+    }
+    if (o == grdRkiv && e->type() == QEvent::KeyPress) {
+        const int k = static_cast<QKeyEvent *>(e)->key();
+        if (k == Qt::Key_Space || k == Qt::Key_Return || k == Qt::Key_Enter) {
+            GridClck(grdRkiv->currentRow(), grdRkiv->currentColumn());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+void frmRkiv::NoteShow(const QString &s) { lblNote->setText(s); }
+
+// ---- Store mirror -------------------------------------------------------------------------------
+
+void frmRkiv::CellPut(int r, int c, const RkivCell &cell, bool bHead)
+{
+    QTableWidgetItem *p = grdRkiv->item(r, c);
+    if (!p) {
+        p = new QTableWidgetItem;
+        p->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        grdRkiv->setItem(r, c, p);
+    }
+    p->setText(cell.Text);
+    const bool bFixd = r == 0 || c == 0;
+    const QColor fore = bFixd && !(bHead && c > 0) ? QApplication::palette().color(QPalette::ButtonText) : ColrText;
+    const QColor back = bFixd ? QApplication::palette().color(QPalette::Button) : ColrGrnd;
+    p->setForeground(Colr(cell.Fore, c > 0 && r == 0 ? QColor(Qt::white) : fore));
+    p->setBackground(Colr(cell.Back, back));
+    if (c == 0)
+        p->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    else if (r == 0)
+        p->setTextAlignment(Qt::AlignCenter);
+    else
+        p->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+}
+
+void frmRkiv::RkivLayoShow()
+{
+    const MetrOnlnRec &o = MetrOnln[size_t(std::clamp<int>(CurrMetr, 1, MetrMax) - 1)];
+    txtSnam->setText(SiteImage.SiteName.trimmed());
+    txtPjct->setText(SiteImage.PjctName.trimmed());
+    txtMtag->setText(o.Tag);
+    if (o.PollFlag == 0)
+        lblMbusStat->setText(QStringLiteral("Not Connected"));
+    lblDsbl->setVisible(!(o.CtrlOpts & 0x8000));
+    ++RkivDepth;
+    grdRkiv->setRowCount(RkivRowCnt);
+    for (int r = 1; r < RkivRowCnt; ++r)
+        CellPut(r, 0, RkivDesc[size_t(r)], false);
+    grdRkiv->setVisible(RkivGridVisi);
+    --RkivDepth;
+    RkivColmFrom(1);
+}
+
+void frmRkiv::ColmLook(int c, bool bArch)
+{
+    grdRkiv->setColumnWidth(c, bArch ? 1560 / Twip : 0);
+}
+
+void frmRkiv::RkivColmIns(int16_t p)
+{
+    ++RkivDepth;
+    if (RkivColmCnt == 1)
+        grdRkiv->setColumnCount(2);
+    else
+        grdRkiv->insertColumn(p);
+    ColmLook(p, true);
+    --RkivDepth;
+}
+
+void frmRkiv::RkivColmShow(int16_t c)
+{
+    if (c < 1 || c > RkivColmCnt)
+        return;
+    ++RkivDepth;
+    const RkivColmRec &colm = RkivColm[size_t(c)];
+    CellPut(0, c, colm.Cell[0], true);
+    for (int r = 1; r < RkivRowCnt; ++r)
+        CellPut(r, c, colm.Cell[size_t(r)], false);
+    ColmLook(c, true);
+    --RkivDepth;
+}
+
+void frmRkiv::RkivColmFrom(int16_t nFrst)
+{
+    ++RkivDepth;
+    grdRkiv->setColumnCount(std::max<int>(RkivColmCnt, 1) + 1);
+    if (RkivColmCnt == 0) {
+        for (int r = 0; r < grdRkiv->rowCount(); ++r)
+            delete grdRkiv->takeItem(r, 1);
+        ColmLook(1, false);
+    }
+    for (int c = std::max<int>(nFrst, 1); c <= RkivColmCnt; ++c)
+        RkivColmShow(int16_t(c));
+    --RkivDepth;
+}
+
+// ---- Selection ----------------------------------------------------------------------------------
+
+void frmRkiv::Form_SlctMetr()
+{
+    txtMetr->setText(QString::number(CurrMetr));
+    lblRkrc->setText(RkivRangeCptn());
+    RkivClear();
+}
+
+void frmRkiv::RkivClear()
+{
+    ++RkivDepth;
+    RkivStorClr();
+    RkivAgeFrom = RkivAgeTo = 0;
+    RkivAddRmovRfsh();
+    Rpt = RkivRptRec();
+    txtRkr0->setText(QStringLiteral("0"));
+    txtRkr1->setText(QStringLiteral("0"));
+    --RkivDepth;
+}
+
+void frmRkiv::RkivAddRmovEnbl(int32_t nFrst, int32_t nLast)
+{
+    cmdRead->setEnabled(nLast >= nFrst);
+    cmdRmov->setEnabled(nLast >= nFrst);
+}
+
+void frmRkiv::RkivAddRmovRfsh() { RkivAddRmovEnbl(RkivAgeFrom, RkivAgeTo); }
+
+void frmRkiv::FileClck(int nIndx)
+{
+    if (nIndx == RkivFile)
+        return;
+    // The file's table may be waiting for a read: it stays as it is until the read is over.
+    if (RkivFile >= 0 && MbusBusy(this)) {
+        optRkFi[size_t(RkivFile)]->setChecked(true);
+        return;
+    }
+    RkivFile = int16_t(nIndx);
+    lblRkrc->setText(RkivRangeCptn());
+    RkivClear();
+}
+
+void frmRkiv::MetrLost()
+{
+    const auto n = SlctNmbr(txtMetr->text(), 1, MdlTCurr.Mtrs);
+    if (!n) {
+        MsgBox(QStringLiteral("Value must lie between 1 and %1.").arg(MdlTCurr.Mtrs));
+        FocusBack(txtMetr);
+        return;
+    }
+    MetrSlct(int16_t(*n), false);
+    txtMetr->setText(QString::number(CurrMetr));
+}
+
+void frmRkiv::RkivMetrStep(int nDelta)
+{
+    const int n = std::clamp(CurrMetr + nDelta, 1, int(MdlTCurr.Mtrs));
+    if (n != CurrMetr) {
+        MetrSlct(int16_t(n), false);
+        activateWindow();
+    }
+}
+
+void frmRkiv::AgeCheck()
+{
+    const auto a = SlctNmbr(txtRkr0->text(), 0, RkivAgeMax);
+    const auto b = SlctNmbr(txtRkr1->text(), 0, RkivAgeMax);
+    if (!a || !b) {
+        cmdRead->setEnabled(false);
+        cmdRmov->setEnabled(false);
+    } else
+        RkivAddRmovEnbl(*a, *b);
+}
+
+void frmRkiv::AgeLost(bool bLast)
+{
+    QLineEdit *pBox = bLast ? txtRkr1 : txtRkr0;
+    const auto n = SlctNmbr(pBox->text(), 0, RkivAgeMax);
+    if (!n) {
+        MsgBox(QStringLiteral("Value must lie between 0 and %1.").arg(RkivAgeMax));
+        FocusBack(pBox);
+        return;
+    }
+    (bLast ? RkivAgeTo : RkivAgeFrom) = int16_t(*n);
+    pBox->setText(QString::number(*n));
+    RkivAddRmovRfsh();
+}
+
+void frmRkiv::RkivFromStep(int nDelta)
+{
+    const int16_t n = int16_t(std::clamp(RkivAgeFrom + nDelta, 0, int(RkivAgeMax)));
+    if (n == RkivAgeFrom)
+        return;
+    RkivAgeFrom = n;
+    txtRkr0->setText(QString::number(n));
+    RkivAddRmovRfsh();
+}
+
+void frmRkiv::RkivToStep(int nDelta)
+{
+    const int16_t n = int16_t(std::clamp(RkivAgeTo + nDelta, 0, int(RkivAgeMax)));
+    if (n == RkivAgeTo)
+        return;
+    RkivAgeTo = n;
+    txtRkr1->setText(QString::number(n));
+    RkivAddRmovRfsh();
+}
+
+// ---- Commands -----------------------------------------------------------------------------------
+
+bool frmRkiv::CmdGate(QWidget *pBtn, bool bBusy)
+{
+    if (FocusTest(pBtn))
+        return false;
+    return !(bBusy && MbusBusy(this));
+}
+
+void frmRkiv::CmdCnct()
+{
+    if (CmdGate(cmdCnct, true))
+        RkivCnct(this, Ocx());
+}
+
+void frmRkiv::CmdUpdC()
+{
+    if (CmdGate(cmdUpdC, true) && RkivCnct(this, Ocx()))
+        RkivRead(0, true, this, Ocx());
+}
+
+void frmRkiv::CmdUpdA()
+{
+    if (!CmdGate(cmdUpdA, true) || !RkivCnct(this, Ocx()))
+        return;
+    const int n = RkivColmCnt;
+    for (int i = 1; i <= n && i <= RkivColmCnt; ++i)
+        if (!RkivRead(RkivColm[size_t(i)].Age, true, this, Ocx()))
+            break;
+}
+
+void frmRkiv::CmdRead()
+{
+    if (!CmdGate(cmdRead, true) || !RkivCnct(this, Ocx()))
+        return;
+    for (int a = RkivAgeFrom; a <= RkivAgeTo; ++a)
+        if (!RkivRead(int16_t(a), false, this, Ocx()))
+            break;
+}
+
+void frmRkiv::CmdRmov()
+{
+    if (CmdGate(cmdRmov, true))
+        RkivRmov(RkivAgeFrom, RkivAgeTo);
+}
+
+void frmRkiv::CmdCler()
+{
+    if (CmdGate(cmdCler, true))
+        RkivClear();
+}
+
+void frmRkiv::CmdClos()
+{
+    if (CmdGate(cmdClos, true))
+        close();
+}
+
+void frmRkiv::CmdPlot()
+{
+    if (FocusTest(cmdPlot))
+        return;
+    setCursor(Qt::WaitCursor);
+    frmRkivPlot dlg(this);
+    unsetCursor();
+    dlg.exec();
+}
+
+RkivRptName frmRkiv::Names() const { return {txtSnam->text(), txtPjct->text(), txtMtag->text()}; }
+
+void frmRkiv::CmdLogf()
+{
+    if (FocusTest(cmdLogf))
+        return;
+    LogfText.clear();
+    LogfCsv.clear();
+    if (RkivColmCnt == 0) {
+        MsgBox(QStringLiteral("No data has been read."), vbExclamation);
+        return;
+    }
+    RkivRptBuild(Rpt, Names());
+    LogfShow(this, RkivLogText(Rpt), RkivLogCsv(Rpt));
+    activateWindow();
+}
+
+void frmRkiv::CmdPrnt()
+{
+    if (FocusTest(cmdPrnt))
+        return;
+    if (RkivColmCnt == 0) {
+        MsgBox(QStringLiteral("No data has been read."), vbExclamation);
+        return;
+    }
+    BusyIncr();
+    if (PrntSlct(-1)) {
+        RkivRptBuild(Rpt, Names());
+        if (!RkivPrntPages(Rpt)) {
+            BusyDecr();
+            MsgBox(PrntFailText, vbExclamation);
+            return;
+        }
+    }
+    BusyDecr();
+}
+
+// ---- Grid and pop-ups ---------------------------------------------------------------------------
+
+void frmRkiv::GridClck(int r, int c)
+{
+    if (RkivDepth != 0 || c < 1 || c > RkivColmCnt)
+        return;
+    const RkivColmRec &colm = RkivColm[size_t(c)];
+    if (r == 3 && RkivRowFrst > 3)
+        RkivAlrmShow(colm.Alrm);
+    else if (r == 4 && RkivRowFrst > 4)
+        RkivStatShow(colm.Stat);
+    else if (r >= RkivRowFrst && r < RkivRowCnt) {
+        const RkivRowDefRec &def = RkivRowDef[size_t(r)];
+        if (def.Alrm == 1)
+            RkivAlrmShow(colm.Valu[size_t(r)].Lng());
+        else if (def.Mult && ArbiOpen == 0) {
+            ArbiValu = colm.Valu[size_t(r)].Lng();
+            FormOpen(QStringLiteral("frmArbi"));
+        }
+    }
+}
+
+namespace {
+
+void BmapPopUp(QPointer<frmBmap> &lo, const BmapDefn &d, QWidget *pOwnr)
+{
+    QWidget *top = pOwnr->window();
+    lo = new frmBmap(top == pOwnr ? nullptr : top);
+    QPointer<frmBmap> ed = lo;
+    QObject::connect(ed, &frmBmap::Unloaded, pOwnr, [&lo] { lo = nullptr; });
+    ed->ShowDefn(d);
+    WaitEnbl(pOwnr);
+    lo = nullptr;
+}
+
+} // namespace
+
+void frmRkiv::RkivAlrmShow(int32_t nWord)
+{
+    BmapDefn d;
+    BmapDefnInit(d);
+    d.Cptn = QStringLiteral("Cumulative Meter Alarms");
+    d.GrupCptn[0] = d.GrupCptn[1] = QStringLiteral(" ");
+    for (int16_t b = 0; b < 16; ++b)
+        d.BitLabl[size_t(b)] = RkivAlrmBmapLabl(b);
+    d.ClerColr[0] = d.ClerColr[1] = 0x000000; // button text
+    d.SetColr[0] = d.SetColr[1] = 0x0000FF;
+    d.EditMask = 0;
+    d.Ownr = this;
+    d.ModlFlag = true;
+    d.Valu = nWord;
+    BmapPopUp(loBmapRkAl, d, this);
+}
+
+void frmRkiv::RkivStatShow(int32_t nWord)
+{
+    BmapDefn d;
+    BmapDefnInit(d);
+    d.Cptn = QStringLiteral("Cumulative Meter Status");
+    d.GrupCptn[0] = MdlTCurr.Mult ? QStringLiteral(" ") : QString();
+    d.GrupCptn[1] = QStringLiteral(" ");
+    for (int16_t b = 0; b < 16; ++b)
+        d.BitLabl[size_t(b)] = RkivStatLabl(b);
+    d.ClerColr[0] = d.ClerColr[1] = 0x000000; // button text
+    d.SetColr[0] = d.SetColr[1] = 0x004080;
+    d.Ownr = this;
+    d.ModlFlag = true;
+    d.Valu = nWord;
+    BmapPopUp(loBmapRkSt, d, this);
+}

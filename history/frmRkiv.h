@@ -1,0 +1,93 @@
+#pragma once
+// The Meter Archive window: reads archive records of the current meter, one grid column per age,
+// shows the cumulative alarm and status words as bit lists, hands arbitrary values to the value
+// interpretation window and the table to the chart, and logs or prints it all.
+#include "RkivRead.h"
+#include "RkivRpt.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <array>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTableWidget;
+class SpinBtn;
+class frmBmap;
+class MbusCtrl;
+
+void RkivFormReg();
+
+class frmRkiv : public QWidget, public RkivView {
+    Q_OBJECT
+public:
+    explicit frmRkiv(QWidget *pParent = nullptr);
+    ~frmRkiv() override;
+
+    Q_INVOKABLE void Form_SlctMetr();
+    void RkivClear();
+    void RkivAddRmovEnbl(int32_t nFrst, int32_t nLast);
+    void RkivAddRmovRfsh();
+    void RkivAlrmShow(int32_t nWord);
+    void RkivStatShow(int32_t nWord);
+    void RkivMetrStep(int nDelta);
+    void RkivFromStep(int nDelta);
+    void RkivToStep(int nDelta);
+
+    // RkivView
+    void RkivLayoShow() override;
+    void RkivColmIns(int16_t p) override;
+    void RkivColmShow(int16_t c) override;
+    void RkivColmFrom(int16_t nFrst) override;
+
+    int16_t RkivAgeFrom = 0;
+    int16_t RkivAgeTo = 0;
+    RkivRptRec Rpt;
+
+protected:
+    bool event(QEvent *e) override;
+    void closeEvent(QCloseEvent *e) override;
+    bool eventFilter(QObject *o, QEvent *e) override;
+
+private:
+    void FormActv();
+    void FileClck(int nIndx);
+    void AgeCheck();
+    void AgeLost(bool bLast);
+    void MetrLost();
+    void GridClck(int r, int c);
+    void CmdCnct();
+    void CmdUpdC();
+    void CmdUpdA();
+    void CmdRead();
+    void CmdRmov();
+    void CmdCler();
+    void CmdLogf();
+    void CmdPrnt();
+    void CmdPlot();
+    void CmdClos();
+    bool CmdGate(QWidget *pBtn, bool bBusy);
+    void NoteShow(const QString &s);
+    void CellPut(int r, int c, const RkivCell &cell, bool bHead);
+    void ColmLook(int c, bool bArch);
+    RkivRptName Names() const;
+    MbusCtrl *Ocx() const;
+
+public:
+    QLineEdit *txtSnam, *txtPjct, *txtMtag, *txtMetr, *txtRkr0, *txtRkr1;
+    SpinBtn *spnMetr, *spnRkr0, *spnRkr1;
+    QLabel *lblDsbl, *lblRkrc, *lblMbusStat, *lblMbusTime, *lblNote;
+    QGroupBox *pnlMetr, *pnlRkrc, *pnlMbus;
+    std::array<QRadioButton *, 2> optRkFi{};
+    QPushButton *cmdRead, *cmdRmov, *cmdCnct, *cmdUpdC, *cmdUpdA, *cmdCler, *cmdLogf, *cmdPrnt, *cmdPlot, *cmdClos;
+    QTableWidget *grdRkiv;
+    QPointer<frmBmap> loBmapRkAl, loBmapRkSt;
+
+private:
+    bool m_bActv = false;
+    bool m_bClsd = false;
+    QString RkivNotePrfx;
+};

@@ -1,0 +1,224 @@
+// The event log download against the simulated module: the ring before firmware 2.06, the session
+// from 2.06 with both acknowledgements, manual selection, wrapping event numbers, a faulty block
+// count, commit and abandon, and the session timer.
+#include "EvlgXchg.h"
+#include "RkivFixt.h"
+#include "SeamRec.h"
+#include "SimEvlg.h"
+
+#include <QTimer>
+
+namespace {
+
+class EvlgSink : public EvlgView {
+public:
+    void EvlgRowAdd(const EvlgRow &row) override { aRow.append(row); }
+    void EvlgStepShow(bool bChng) override
+    {
+        if (bChng)
+            aStep.append(nullptr == pXchg ? -9 : pXchg->Step);
+    }
+    QStringList Evnt() const
+    {
+        QStringList a;
+        for (const EvlgRow &r : aRow)
+            a << r[0];
+        return a;
+    }
+    QList<EvlgRow> aRow;
+    QList<int> aStep;
+    EvlgXchg *pXchg = nullptr;
+};
+
+class EvlgLink : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_mdlT = MdlTCurr;
+        MdlTCurr.Mtrs = 16;
+        MdlTCurr.Strs = 4;
+        ASSERT_TRUE(m_link.Start()) << m_link.sim.Error().toStdString();
+        m_evlg = std::make_unique<SimEvlg>(m_link.sim);
+        m_evlg->WclkSet(86400);
+        m_x = std::make_unique<EvlgXchg>(&m_form, &m_sink);
+        m_sink.pXchg = m_x.get();
+        SiteImage.EvlgTmot = 0;
+    }
+    void TearDown() override
+    {
+        m_x.reset();
+        m_evlg.reset();
+        m_link.Stop();
+        MdlTCurr = m_mdlT;
+        SiteImage = SiteImageRec{};
+    }
+    void Firm(int32_t n) { MdlTCurr.FirmVrsn = n; }
+    void PollDnld()
+    {
+        m_x->Poll();
+        ASSERT_EQ(m_x->Step, EvlgStepPold);
+        m_link.sim.LogClr();
+        m_x->Dnld();
+    }
+
+    HistLink m_link;
+    std::unique_ptr<SimEvlg> m_evlg;
+    HistClnt m_form;
+    EvlgSink m_sink;
+    std::unique_ptr<EvlgXchg> m_x;
+    MdlTCurrRec m_mdlT;
+};
+
+TEST_F(EvlgLink, RingBefore206ReadsEachPendingEventFromItsSlot)
+{
+    Firm(0x205);
+    struct Case { int nSlot; uint16_t nOldt; QList<int> aAddr; QStringList aEvnt; };
+    const Case aCase[] = {
+        {12, 2600, {40072, 40080, 40088, 40096}, {"3006", "3007", "3008", "3009"}},
+        {2, 2600, {43992, 44000, 40008, 40016}, {"3006", "3007", "3008", "3009"}},
+        {12, 3007, {40080, 40088, 40096}, {"3007", "3008", "3009"}},
+    };
+    for (const Case &c : aCase) {
+        SCOPED_TRACE(c.nSlot * 10000 + c.nOldt);
+        m_sink.aRow.clear();
+        m_x->Step = EvlgStepNone;
+        m_evlg->HeadSet(500, c.nSlot, 3010, c.nOldt, 3006);
+        m_link.sim.LogClr();
+        m_x->Poll();
+        EXPECT_EQ(m_link.Reqs(2), (QList<HistReq>{{4, 40000, 5}, {3, 16, 2}}));
+        EXPECT_EQ(m_x->Head.Pend, 4);
+        EXPECT_EQ(m_x->Head.Wclk, "1996-01-02.00:00:00");
+        EXPECT_EQ(std::make_pair(m_x->EvSt, m_x->EvEn), std::make_pair(uint16_t(3006), uint16_t(3010)));
+        m_link.sim.LogClr();
+        m_x->Dnld();
+        QList<HistReq> aWant;
+        for (int a : c.aAddr)
+            aWant.append({4, a, 8});
+        aWant << HistReq{4, 40000, 5} << HistReq{3, 16, 2};
+        EXPECT_EQ(m_link.Reqs(int(aWant.size())), aWant);
+        EXPECT_EQ(m_sink.Evnt(), c.aEvnt);
+        EXPECT_EQ(m_x->Step, EvlgStepDnld);
+    }
+    EXPECT_EQ(m_sink.aRow[0][2], QStringLiteral("Stream change (mtr %1)").arg(3007 % 16 + 1));
+
+    // A ring of no slots has no records: nothing is read, the download still ends.
+    m_evlg->HeadSet(0, 0, 3010, 2600, 3006);
+    m_x->Step = EvlgStepNone;
+    m_x->Poll();
+    m_link.sim.LogClr();
+    m_x->Dnld();
+    EXPECT_EQ(m_link.Reqs(2), (QList<HistReq>{{4, 40000, 5}, {3, 16, 2}}));
+}
+
+TEST_F(EvlgLink, SessionVerboseBriefManualAndWrap)
+{
+    Firm(0x207);
+    m_evlg->HeadSet(500, 0, 1017, 900, 1000);
+    m_x->Ackn = 2;
+    PollDnld();
+    EXPECT_EQ(m_link.Reqs(7), (QList<HistReq>{{16, 65400, 1}, {3, 65400, 116}, {16, 65400, 116}, {3, 65400, 28},
+                                              {16, 65400, 28}, {4, 40000, 5}, {3, 16, 2}}));
+    EXPECT_EQ(m_sink.aRow.size(), 17);
+    EXPECT_EQ(m_sink.aRow.first()[0], "1000");
+    EXPECT_EQ(m_sink.aRow.last()[0], "1016");
+    // The echo wrote the block back with only the command word cleared.
+    EXPECT_EQ(m_link.sim.Hold(65400), 0);
+    EXPECT_EQ(m_link.sim.Hold(65401), 1014);
+    EXPECT_EQ(m_link.sim.Hold(65402), 3);
+    EXPECT_EQ(m_link.sim.Hold(65404 + 3), uint16_t(SimEvlg::Dflt(1014).nTime));
+    EXPECT_EQ(m_x->Step, EvlgStepDnld);
+
+    m_sink.aRow.clear();
+    m_x->Step = EvlgStepNone;
+    m_x->Ackn = 1;
+    m_evlg->HeadSet(500, 0, 1017, 900, 1000);
+    PollDnld();
+    EXPECT_EQ(m_link.Reqs(7), (QList<HistReq>{{16, 65400, 1}, {3, 65400, 116}, {16, 65400, 1}, {3, 65400, 28},
+                                              {16, 65400, 1}, {4, 40000, 5}, {3, 16, 2}}));
+
+    m_sink.aRow.clear();
+    m_x->Step = EvlgStepNone;
+    m_x->Poll();
+    m_x->Manl = true;
+    m_x->EvSt = 1010;
+    m_link.sim.LogClr();
+    m_x->Dnld();
+    EXPECT_EQ(m_link.Reqs(1).first(), (HistReq{16, 65400, 2}));
+    EXPECT_EQ(m_sink.Evnt(), (QStringList{"1010", "1011", "1012", "1013", "1014", "1015", "1016"}));
+
+    m_sink.aRow.clear();
+    m_x->Step = EvlgStepNone;
+    m_x->Manl = false;
+    m_evlg->HeadSet(500, 100, 3, 65000, 65534);
+    PollDnld();
+    EXPECT_EQ(m_sink.Evnt(), (QStringList{"65534", "65535", "0", "1", "2"}));
+}
+
+TEST_F(EvlgLink, BlockCountingMoreThanAskedGivesTheAskedRows)
+{
+    Firm(0x207);
+    m_evlg->HeadSet(500, 0, 1014, 900, 1000);
+    m_evlg->OverSet(6);
+    PollDnld();
+    EXPECT_EQ(m_sink.aRow.size(), 14);
+    EXPECT_EQ(m_link.Reqs(3)[1], (HistReq{3, 65400, 116}));
+    EXPECT_EQ(m_x->Step, EvlgStepDnld);
+}
+
+TEST_F(EvlgLink, CommitAsksThenMarksOrPurges)
+{
+    MsgBoxRec box;
+    PortLocl.CnctLvl = CnctLvlWrit;
+    for (int32_t f : {0x207, 0x205}) {
+        Firm(f);
+        m_x->Step = EvlgStepNone;
+        m_evlg->HeadSet(500, 0, 1005, 900, 1000);
+        PollDnld();
+        m_x->EvlgStepSet(EvlgStepSavd);
+        box.Answer(vbYes);
+        m_link.sim.LogClr();
+        m_x->Cmit();
+        EXPECT_EQ(m_link.Reqs(1).first(), f >= 0x206 ? (HistReq{16, 65400, 1}) : (HistReq{16, 200, 1}));
+        EXPECT_EQ(m_evlg->NextDnld(), 1005);
+        EXPECT_EQ(m_x->Step, EvlgStepEndd);
+        EXPECT_EQ(m_x->Head.NextDnld, 1005) << "the header is read again";
+    }
+    EXPECT_EQ(box.Prompts(), (QStringList{"Do you want the module to mark the saved events as downloaded?",
+                                          "Do you want the module to purge the downloaded events?"}));
+
+    // A refused session commit times the session out.
+    Firm(0x207);
+    m_x->Step = EvlgStepNone;
+    m_evlg->HeadSet(500, 0, 1005, 900, 1000);
+    PollDnld();
+    m_x->EvlgStepSet(EvlgStepSavd);
+    m_link.sim.FaltSet(16, 65400, ModSimFalt::Excp(4));
+    box.Answer(vbYes);
+    m_x->Cmit();
+    EXPECT_EQ(m_x->Step, EvlgStepTmot);
+    EXPECT_EQ(m_evlg->NextDnld(), 1000);
+}
+
+TEST_F(EvlgLink, SessionTimerTicksToTheTimeOut)
+{
+    Firm(0x207);
+    SiteImage.EvlgTmot = 90;
+    m_x->EvlgStepSet(EvlgStepDnld);
+    EXPECT_TRUE(m_x->tmrSesn->isActive());
+    EXPECT_EQ(m_x->TmrPerd, 60);
+    m_x->TmrTick();
+    EXPECT_EQ(m_x->Step, EvlgStepDnld);
+    EXPECT_EQ(m_x->TmrPerd, 30);
+    EXPECT_EQ(m_x->tmrSesn->interval(), 30000);
+    m_x->EvlgStepSet(EvlgStepSavd);
+    EXPECT_TRUE(m_x->tmrSesn->isActive()) << "saving keeps the timer running";
+    m_x->TmrTick();
+    EXPECT_EQ(m_x->Step, EvlgStepTmot);
+    EXPECT_FALSE(m_x->tmrSesn->isActive());
+
+    SiteImage.EvlgTmot = 0;
+    m_x->EvlgStepSet(EvlgStepDnld);
+    EXPECT_FALSE(m_x->tmrSesn->isActive());
+}
+
+} // namespace
