@@ -2,6 +2,7 @@
 
 #include "CnfgScript.h"
 #include "CommCnct.h"
+#include "FormUtil.h"
 #include "HistBind.h"
 #include "PjctXfer.h"
 #include "PrntCnfg.h"
@@ -13,10 +14,11 @@
 
 void ApplBind()
 {
+    CoreFormReg();
     CnfgBind();
     // The serial control and the connection manager's commands.
     CommCnctBind();
-    MbusMstrFormReg();
+    LinkFormReg();
     MainCmd.PrntRprt = PrntRprt;
     // What going on line reads: the site and every meter, and from 2.07 the prover.
     XferBind();

@@ -3,7 +3,6 @@
 // menu locks, the report rule line and the current meter and stream.
 #include <QString>
 #include <cstdint>
-#include <functional>
 
 // Text constants.
 inline const QString CR = QStringLiteral("\r");
@@ -43,19 +42,40 @@ void BusySave(int32_t &nSaved);
 void BusyRstr(int32_t nSaved);
 int BusyMsgBox(const QString &sPrompt, int nButtons, const QString &sTitle = QString());
 
+// Holds the busy level raised for its lifetime, so that an early return cannot leave the program busy.
+class BusyGard {
+public:
+    BusyGard() { BusyIncr(); }
+    ~BusyGard() { BusyDecr(); }
+    BusyGard(const BusyGard &) = delete;
+    BusyGard &operator=(const BusyGard &) = delete;
+};
+
 // Menu locks for File > New, File > Load, File > Reset, Project > Upload Project and
 // Project > Change Module Type, in that order.
 enum MenuLockItem { MenuLockNewPItem, MenuLockLoadItem, MenuLockRsetItem, MenuLockUpldItem, MenuLockMdlTItem,
                     MenuLockCount };
 inline int16_t MenuLockCntr[MenuLockCount] = {};
-// The main window enables or disables the locked menu item here.
-inline std::function<void(int nItem, bool bEnabled)> MenuLockShow;
+// Each change is told through ApplNtfy()->MenuLockChng, on which the main window refreshes its items.
 void MenuLock(int16_t nDelta);
 void MenuLockNewP(int16_t nDelta);
 void MenuLockLoad(int16_t nDelta);
 void MenuLockRset(int16_t nDelta);
 void MenuLockUpld(int16_t nDelta);
 void MenuLockMdlT(int16_t nDelta);
+
+// Holds a menu lock for its lifetime: all five items (MenuLock), or the one routine given. A window
+// that locks the menus while it is loaded keeps one as a member.
+class MenuLockGard {
+public:
+    explicit MenuLockGard(void (*fnLock)(int16_t) = MenuLock) : m_fnLock(fnLock) { m_fnLock(1); }
+    ~MenuLockGard() { m_fnLock(-1); }
+    MenuLockGard(const MenuLockGard &) = delete;
+    MenuLockGard &operator=(const MenuLockGard &) = delete;
+
+private:
+    void (*m_fnLock)(int16_t);
+};
 
 // Current meter and stream (the broadcast lives with the project's selection routines).
 inline int16_t CurrMetr = 1;
@@ -79,3 +99,13 @@ inline QString AppFldrOvrd;
 bool ApplInit();
 bool ApplInitPjct();
 bool Main();
+
+// Puts every program-wide record, hook, lock and connection back to start-up state: the project,
+// link and on-line records default, busy level 0 (normal cursor), no menu lock, meter and stream 1,
+// the main window and the progress window gone, no command or listener bound (window makers and the
+// reference tables loaded from the data files stay). Tests start and end with it (tests/support's
+// base fixture); a library with program-wide state of its own adds its part with ApplStateJoin.
+void ApplStateReset();
+// Adds a library's own reset to ApplStateReset (run first, in the order added; a routine added
+// twice runs once). Called from a static object in the unit that owns the state.
+void ApplStateJoin(void (*fnRset)());

@@ -1,5 +1,7 @@
 #include "ApplGlob.h"
 
+#include "ApplNtfy.h"
+
 #include "DictMetr.h"
 #include "LoclFacts.h"
 #include "MdlType.h"
@@ -66,8 +68,7 @@ static void MenuLockOne(int nItem, int16_t nDelta)
 {
     int v = MenuLockCntr[nItem] + nDelta;
     MenuLockCntr[nItem] = int16_t(v <= 0 ? 0 : v);
-    if (MenuLockShow)
-        MenuLockShow(nItem, MenuLockCntr[nItem] == 0);
+    emit ApplNtfy()->MenuLockChng(nItem, MenuLockCntr[nItem] == 0);
 }
 
 void MenuLockNewP(int16_t nDelta) { MenuLockOne(MenuLockNewPItem, nDelta); }
@@ -185,7 +186,7 @@ bool Main()
         MsgBox(InstErrText, vbOKOnly);
         return false;
     }
-    // Selecting module type 0 opens the main window (MdlTSlctHook) before the defaults are taken:
+    // Selecting module type 0 opens the main window (ApplNtfy()->MdlTSlctd) before the defaults are taken:
     // it loads, shows the about box and fills its menus first.
     MainWndwBind();
     PjctNew(0);

@@ -5,8 +5,12 @@
 
 #include <QApplication>
 #include <QColor>
+#include <QDialog>
+#include <QEventLoop>
+#include <QPointer>
 #include <QHash>
 #include <QLabel>
+#include <QMetaMethod>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPalette>
@@ -263,12 +267,27 @@ QWidget *FormFind(const QString &sName)
     return nullptr;
 }
 
+QStringList FormMakerList()
+{
+    QStringList l = Makers().keys();
+    l.sort();
+    return l;
+}
+
+static void FormMiss(const QString &sName)
+{
+    if (FormMissHook)
+        FormMissHook(sName);
+}
+
 QWidget *FormOpen(const QString &sName)
 {
     const auto it = Makers().constFind(sName);
-    if (it == Makers().constEnd())
+    if (it == Makers().constEnd()) {
+        FormMiss(sName);
         return nullptr;
-    BusyIncr();
+    }
+    BusyGard busy;
     QWidget *pForm = FormFind(sName);
     if (!pForm) {
         pForm = (*it)();
@@ -304,9 +323,89 @@ QWidget *FormOpen(const QString &sName)
         }
         pForm->setFocus();
     }
-    BusyDecr();
     return pForm;
 }
+
+int FormOpenModal(const QString &sName)
+{
+    const auto it = Makers().constFind(sName);
+    if (it == Makers().constEnd()) {
+        FormMiss(sName);
+        return -1;
+    }
+    QPointer<QWidget> pForm = (*it)();
+    if (!pForm)
+        return -1;
+    if (pForm->objectName().isEmpty())
+        pForm->setObjectName(sName);
+    int nRslt = 0;
+    if (auto *pDlg = qobject_cast<QDialog *>(pForm.data())) {
+        nRslt = pDlg->exec();
+    } else {
+        pForm->setAttribute(Qt::WA_DeleteOnClose, false);
+        pForm->setWindowFlag(Qt::Window, true);
+        pForm->setWindowModality(Qt::ApplicationModal);
+        QEventLoop loop;
+        // Closing hides the window; a window that deletes itself ends the wait as well.
+        struct CloseSpy : QObject {
+            QEventLoop *pLoop;
+            explicit CloseSpy(QEventLoop *p) : pLoop(p) {}
+            bool eventFilter(QObject *, QEvent *e) override
+            {
+                if (e->type() == QEvent::Hide)
+                    pLoop->quit();
+                return false;
+            }
+        } spy(&loop);
+        pForm->installEventFilter(&spy);
+        QObject::connect(pForm.data(), &QObject::destroyed, &loop, &QEventLoop::quit);
+        pForm->show();
+        if (pForm->isVisible())
+            loop.exec();
+        if (pForm)
+            pForm->removeEventFilter(&spy);
+    }
+    delete pForm.data();
+    return nRslt;
+}
+
+namespace {
+bool FormCallAny(QWidget *pForm, const char *pMember, const int *pArg)
+{
+    if (!pForm)
+        return false;
+    const QMetaObject *mo = pForm->metaObject();
+    const int nArgs = pArg ? 1 : 0;
+    for (int i = mo->methodCount() - 1; i >= 0; --i) {
+        const QMetaMethod mm = mo->method(i);
+        if (mm.name() != pMember || mm.parameterCount() != nArgs)
+            continue;
+        if (!pArg)
+            return mm.invoke(pForm, Qt::DirectConnection);
+        const QByteArray sType = mm.parameterTypes().at(0);
+        switch (mm.parameterMetaType(0).id()) {
+        case QMetaType::Short: {
+            const int16_t n = int16_t(*pArg);
+            return mm.invoke(pForm, Qt::DirectConnection, QGenericArgument(sType.constData(), &n));
+        }
+        case QMetaType::Int: {
+            const int n = *pArg;
+            return mm.invoke(pForm, Qt::DirectConnection, QGenericArgument(sType.constData(), &n));
+        }
+        case QMetaType::Bool: {
+            const bool b = *pArg != 0;
+            return mm.invoke(pForm, Qt::DirectConnection, QGenericArgument(sType.constData(), &b));
+        }
+        default:
+            break;
+        }
+    }
+    return false;
+}
+} // namespace
+
+bool FormCall(QWidget *pForm, const char *pMember) { return FormCallAny(pForm, pMember, nullptr); }
+bool FormCall(QWidget *pForm, const char *pMember, int nArg) { return FormCallAny(pForm, pMember, &nArg); }
 
 const char *const FormBindName[FormBindCount] = {"frmCnfgMetr", "frmOvrl", "frmMtrd", "frmRkiv", "frmAudtDetl"};
 

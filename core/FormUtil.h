@@ -3,6 +3,7 @@
 // the colour presets shared by controls of the same role, and the window openers through which
 // one area opens another area's window without including it.
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <functional>
 
@@ -34,16 +35,36 @@ QString PrmIName(int16_t nDevc, int16_t nPrmInpt, bool bCapt);
 // "" for US English, else "u": "Vapo" + VapoSpel() + "r".
 QString VapoSpel();
 
-// Window openers. Each area registers how to make its windows, by the window's name; the main
-// window's menu items stay disabled while nothing makes their window.
+// Window openers. Each area registers how to make its windows, by the window's name (FormName.h);
+// the main window's menu items stay disabled while nothing makes their window.
 using FormMaker = std::function<QWidget *()>;
 void FormMakerSet(const QString &sName, FormMaker fnMake);
 bool FormMakerHas(const QString &sName);
+// The names that have a maker, sorted.
+QStringList FormMakerList();
 // The loaded window of that name (child or top-level), or null.
 QWidget *FormFind(const QString &sName);
 // Loads the window unless it is loaded already, shows it as a child of the main window and gives
 // it the focus; the busy level is raised meanwhile. Null when nothing makes that window.
 QWidget *FormOpen(const QString &sName);
+// Makes a new window of that name and shows it modally: a dialog through exec(), any other window
+// as an application-modal window, until it closes. The window is deleted afterwards; what it hands
+// back lives in its hand-over record. Answers the dialog's result (QDialog::Accepted or Rejected;
+// 0 for a plain window), or -1 when nothing makes that window.
+int FormOpenModal(const QString &sName);
+// Told of every open of a name that nothing makes. The program goes on without the window (its
+// menu item is disabled anyway); the tests make it a failure.
+inline std::function<void(const QString &sName)> FormMissHook;
+
+// Calls the window's member of that name (Form_SlctMetr, Form_Rfsh, ocxMbus_Complete, ...) when it
+// has one: without an argument, or with nArg passed as the member's own parameter type (a 16- or
+// 32-bit integer or a bool). A window without the member, or a null window, is left alone: false.
+bool FormCall(QWidget *pForm, const char *pMember);
+bool FormCall(QWidget *pForm, const char *pMember, int nArg);
+
+// The makers of core's shared dialogs (option-bit editor, one-of-N chooser); the program's wiring
+// calls it with the areas' registrations.
+void CoreFormReg();
 
 // The windows that the module-type selection binds; the main window opens these only while bound.
 enum FormBindItem { FormBindMetr, FormBindOvrl, FormBindMtrd, FormBindRkiv, FormBindAudtDetl, FormBindCount };

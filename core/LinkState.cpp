@@ -1,12 +1,12 @@
 #include "LinkState.h"
 
+#include "ApplNtfy.h"
 #include "IsclTabl.h"
 #include "MsysInfo.h"
 
 void CommReset()
 {
-    if (CommResetHook)
-        CommResetHook();
+    emit ApplNtfy()->LinkRsetBgin();
     const PortCnfg &port = SiteCnfg.Port[0];
     PortLocl.ComIndx = 0;
     PortLocl.RspTmot = 5000;
@@ -20,6 +20,7 @@ void CommReset()
     PortLocl.CnctLvl = CnctLvlNone;
     MdulIdntRset();
     OnlnInit();
+    emit ApplNtfy()->LinkRsetDone();
 }
 
 void MdulIdntRset()
@@ -98,8 +99,7 @@ void OnlnInit()
     }
     PrvrOnln.PollFlag = 0;
     PrvrOnlnCopy();
-    if (OnlnPrvgClr)
-        OnlnPrvgClr();
+    PrvgDataClr();
 }
 
 void MetrOnlnCopy(int m)

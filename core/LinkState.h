@@ -1,12 +1,12 @@
 #pragma once
 // The PC side of the serial link and what was last read from the connected module. These records
 // live for the whole run; CommReset returns them to the project's values.
+#include "OnlnData.h"
 #include "PjctData.h"
 
 #include <QString>
 #include <array>
 #include <cstdint>
-#include <functional>
 
 // PC link settings: ten words, Baud to Mode coded as in a module port so that the five words copy
 // from a port as one block.
@@ -166,11 +166,11 @@ inline PrvrOnlnRec PrvrOnln;
 inline int16_t PrvrTypeOnln = 0;
 
 // Resets the PC link settings and the connection level from the project, then the images. Leaves
-// the serial control alone: the settings last applied stay on it until the next connection.
+// the serial control alone: the settings last applied stay on it until the next connection. Tells
+// ApplNtfy()->LinkRsetBgin first, while the link settings and the identity still describe the link
+// being dropped (the connection manager logs out of a module that checks passwords itself), and
+// LinkRsetDone at the end.
 void CommReset();
-// Runs first in CommReset, while the link settings and the identity still describe the link that
-// is being dropped (the connection manager logs out of a module that checks passwords itself).
-inline std::function<void()> CommResetHook;
 // Forgets the module's identity: MdulIdnt takes the project's.
 void MdulIdntRset();
 // Copies MdulIdnt into the identity part of SiteImage.
@@ -181,6 +181,3 @@ void OnlnInit();
 void MetrOnlnCopy(int m);
 // Seeds the prover image from the project unless it holds polled data.
 void PrvrOnlnCopy();
-
-// Clears the proving results; set by the proving reads.
-inline std::function<void()> OnlnPrvgClr;

@@ -1,5 +1,6 @@
 #include "MdlType.h"
 
+#include "ApplNtfy.h"
 #include "EntryUtil.h"
 #include "MsysInfo.h"
 
@@ -254,7 +255,6 @@ bool MdlTSlct(int16_t t)
     MsysInfo[1].DfPrMax = m.DfPrMaxUs;
     MsysInfo[1].DfPrMaxText = m.DfPrMaxUsText;
 
-    if (MdlTSlctHook)
-        MdlTSlctHook(t);
+    emit ApplNtfy()->MdlTSlctd(t);
     return true;
 }

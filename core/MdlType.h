@@ -120,9 +120,7 @@ bool MdlTLine(DatFldRdr &r);
 // Row of the first module type from row 1 on with both codes and, unless nVrsn is negative, that
 // firmware version; 0 when none.
 int16_t MdlTFind(int16_t nCode1, int16_t nCode2, int32_t nVrsn);
-// Makes row t current, sets the DP limits of both measurement systems and calls MdlTSlctHook.
-// A row outside the table changes nothing and answers false.
+// Makes row t current, sets the DP limits of both measurement systems and tells ApplNtfy()->MdlTSlctd
+// (the main window binds its type-dependent windows and menus on it). A row outside the table
+// changes nothing and answers false.
 bool MdlTSlct(int16_t t);
-// Set by the main window: binds its type-dependent windows and enables its type-dependent menus
-// (MenuInit) after every selection.
-inline std::function<void(int16_t t)> MdlTSlctHook;

@@ -342,22 +342,24 @@ void PrvrDflt();
 void PrvrClassNoOp(int16_t nType, int16_t nMstrMetr, int16_t nUnitSyst, int16_t nDnsUnit);
 
 // New project, changed state, caption
+// Ends with ApplNtfy()->PjctNewDone.
 void PjctNew(int nMdlT);
 void PjctRset();
 void PjctChng();
 QString MainCptnText(const QString &sSufx);
 void MainCptn(const QString &sSufx);
 
-// Current meter and stream, told to every open window by name (Form_SlctMetr, Form_SlctStrm).
+// Current meter and stream, told to every open window by name (Form_SlctMetr, Form_SlctStrm), then
+// through ApplNtfy()->MetrSlctd and StrmSlctd.
 void MetrSlct(int m, bool bForced);
 void StrmSlct(int s);
 
 // The windows the broadcast reaches, in the window collection's order. The main window may set its
-// own list; unset, the application's top-level widgets and the sub-windows of every MDI area.
+// own list (a test seam; ApplStateReset unsets it); unset, the application's top-level widgets and
+// the sub-windows of every MDI area.
 inline std::function<QList<QWidget *>()> PjctWndwList;
 QList<QWidget *> PjctWndwOpen();
-// The main window shows the caption text here; unset, MainCptn only computes it.
-inline std::function<void(const QString &)> MainCptnShow;
+// The caption text goes out through ApplNtfy()->CptnChng, which the main window shows.
 
 // Called by the windows where a per-window hook would go; deliberately does nothing.
 void FormNoOp(QWidget *pForm);

@@ -1,6 +1,8 @@
 #include "PjctData.h"
 
 #include "ApplGlob.h"
+#include "ApplNtfy.h"
+#include "FormUtil.h"
 #include "LumoUtl.h"
 #include "MdlType.h"
 #include "MetrClss.h"
@@ -33,6 +35,7 @@ void PjctNew(int nMdlT)
     PjctChngFlag = false;
     LoadIncm = false;
     UpldIncm = false;
+    emit ApplNtfy()->PjctNewDone();
 }
 
 QString MainCptnText(const QString &sSufx)
@@ -48,8 +51,7 @@ QString MainCptnText(const QString &sSufx)
 void MainCptn(const QString &sSufx)
 {
     const QString sCptn = MainCptnText(sSufx);
-    if (MainCptnShow)
-        MainCptnShow(sCptn);
+    emit ApplNtfy()->CptnChng(sCptn);
 }
 
 void PjctChng()
@@ -91,12 +93,9 @@ static void PjctBrdc(const char *pMember)
     QList<QPointer<QWidget>> list;
     for (QWidget *w : PjctWndwOpen())
         list.append(w);
-    const QByteArray sSign = QByteArray(pMember) + "()";
     for (const QPointer<QWidget> &w : list) {
-        if (!w || w->metaObject()->indexOfMethod(sSign.constData()) < 0)
-            continue;
         try {
-            QMetaObject::invokeMethod(w.data(), pMember, Qt::DirectConnection);
+            FormCall(w.data(), pMember);
         } catch (...) {
             // A window's own failure never stops the others from following the selection.
         }
@@ -109,6 +108,7 @@ void MetrSlct(int m, bool bForced)
         return;
     CurrMetr = int16_t(m);
     PjctBrdc("Form_SlctMetr");
+    emit ApplNtfy()->MetrSlctd(m);
 }
 
 void StrmSlct(int s)
@@ -117,6 +117,7 @@ void StrmSlct(int s)
         return;
     CurrStrm = int16_t(s);
     PjctBrdc("Form_SlctStrm");
+    emit ApplNtfy()->StrmSlctd(s);
 }
 
 void FormNoOp(QWidget *)

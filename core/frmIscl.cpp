@@ -23,19 +23,6 @@
 namespace {
 QString Num(float x) { return SnglText(x, Appl.DcmlSymb); }
 
-bool EntrFlot(const QString &sText, float &x)
-{
-    QString s = sText.trimmed();
-    if (Appl.DcmlSymb != QStringLiteral("."))
-        s.replace(Appl.DcmlSymb, QStringLiteral("."));
-    bool bOk = false;
-    const double d = QLocale::c().toDouble(s, &bOk);
-    if (!bOk || !std::isfinite(d) || std::fabs(d) > 3.402823466e38)
-        return false;
-    x = float(d);
-    return true;
-}
-
 const char *const BoxName[3] = {"txtRngL(%1)", "txtRngH(%1)", "txtDflt(%1)"};
 
 float &BoxFld(IsclRec &r, int f) { return f == 0 ? r.ZeroScal : f == 1 ? r.FullScal : r.Dflt; }

@@ -4,6 +4,7 @@
 
 #include "AboutCall.h"
 #include "ApplGlob.h"
+#include "ApplNtfy.h"
 #include "FormUtil.h"
 #include "LinkState.h"
 #include "MdlType.h"
@@ -97,11 +98,7 @@ frmMain_MDI::frmMain_MDI(QWidget *pParent) : QMainWindow(pParent)
     MenuRfsh();
 }
 
-frmMain_MDI::~frmMain_MDI()
-{
-    if (MenuLockShow && MainInst == this)
-        MenuLockShow = nullptr;
-}
+frmMain_MDI::~frmMain_MDI() = default;
 
 QMenu *frmMain_MDI::MenuTop(const QString &sName, const QString &sText)
 {
@@ -502,16 +499,23 @@ frmMain_MDI *MainWndw()
 
 void MainWndwBind()
 {
-    MenuLockShow = [](int, bool) {
+    // Bound once however often start-up (or a test) binds: each connection replaces its last one.
+    static QMetaObject::Connection cLock, cMdlT, cCptn;
+    ApplNtfyObj *n = ApplNtfy();
+    QObject::disconnect(cLock);
+    QObject::disconnect(cMdlT);
+    QObject::disconnect(cCptn);
+    cLock = QObject::connect(n, &ApplNtfyObj::MenuLockChng, n, [](int, bool) {
         if (MainInst)
             MainInst->MenuRfsh();
-    };
-    MdlTSlctHook = [](int16_t) {
+    });
+    // A module type selected before the main window exists loads it (start-up selects type 0).
+    cMdlT = QObject::connect(n, &ApplNtfyObj::MdlTSlctd, n, [](int) {
         FormBind();
         MainWndw()->MenuInit();
-    };
-    MainCptnShow = [](const QString &s) {
+    });
+    cCptn = QObject::connect(n, &ApplNtfyObj::CptnChng, n, [](const QString &s) {
         if (MainInst)
             MainInst->setWindowTitle(s);
-    };
+    });
 }

@@ -1,8 +1,10 @@
 #include "HistBind.h"
 
+#include "frmEvlg.h"
 #include "frmRkiv.h"
 
 void HistBind()
 {
     RkivFormReg();
+    EvlgFormReg();
 }

@@ -2,6 +2,7 @@
 // Codecs between the project's sub-records and the data words of the current transaction. None
 // starts a transaction or reports a failure: the caller has run the read, or runs the write after.
 // n is the first data word; 32-bit values take two words, high half first.
+#include "OnlnData.h"
 #include "PjctData.h"
 
 #include <cstdint>
@@ -60,10 +61,6 @@ void CrvgPairGet(CrvgCnfg &crvg, MbusCtrl *pOcx, int16_t n);
 void CrvgPairPut(const CrvgCnfg &crvg, MbusCtrl *pOcx, int16_t n);
 
 // One accumulator held on line: a 32-bit totalizer and its float residue.
-struct AcumPair {
-    uint32_t Acum = 0;
-    float Rsdu = 0.0f;
-};
 // Split-double decoding follows control option bit 8 of meter m's module image.
 void AcumPairGet(int16_t m, AcumPair &pair, MbusCtrl *pOcx, int16_t n);
 void AcumPairGetStrm(int16_t m, int16_t s, AcumPair &pair, MbusCtrl *pOcx, int16_t n);

@@ -1,7 +1,10 @@
 #include "CommCnct.h"
 
 #include "ApplGlob.h"
+#include "ApplNtfy.h"
+#include "FormName.h"
 #include "FormUtil.h"
+#include "frmMbusMstr.h"
 #include "LinkState.h"
 #include "MbusCtrl.h"
 #include "MbusUtil.h"
@@ -33,7 +36,7 @@ double MbusTmrStrt = 0.0;
 bool MbusStatFlag = false;
 
 MbusCtrl *OwnOcx = nullptr;  // the program's own control, when the bind made it
-QMetaObject::Connection OcxCnct, QuitCnct;
+QMetaObject::Connection OcxCnct, QuitCnct, RsetCnct;
 
 QColor ColrBlue() { return WinColr(0xFF0000); }
 QColor ColrRed() { return WinColr(0x0000C0); }
@@ -76,35 +79,6 @@ void ForeSet(QWidget *pCtrl, const QColor &c)
     pal.setColor(QPalette::WindowText, c);
     pal.setColor(QPalette::Text, c);
     pCtrl->setPalette(pal);
-}
-
-// Calls a member of the window's contract when the window has it; a window without it is fine.
-void FormCall(QWidget *frmForm, const char *sName, const int16_t *pRslt)
-{
-    if (!frmForm)
-        return;
-    const QMetaObject *mo = frmForm->metaObject();
-    const int nArgs = pRslt ? 1 : 0;
-    for (int i = 0; i < mo->methodCount(); ++i) {
-        const QMetaMethod mm = mo->method(i);
-        if (mm.name() != sName || mm.parameterCount() != nArgs)
-            continue;
-        if (!pRslt) {
-            mm.invoke(frmForm, Qt::DirectConnection);
-            return;
-        }
-        // The 16-bit result, under the parameter's own type name (int16_t, short, qint16 or int).
-        const QByteArray sType = mm.parameterTypes().at(0);
-        const int nType = mm.parameterMetaType(0).id();
-        if (nType == QMetaType::Short) {
-            const int16_t n = *pRslt;
-            mm.invoke(frmForm, Qt::DirectConnection, QGenericArgument(sType.constData(), &n));
-        } else if (nType == QMetaType::Int) {
-            const int n = *pRslt;
-            mm.invoke(frmForm, Qt::DirectConnection, QGenericArgument(sType.constData(), &n));
-        }
-        return;
-    }
 }
 
 // The PC link settings onto the control without waiting: a change of port gives up the old one
@@ -314,7 +288,7 @@ void MbusRfsh(QWidget *frmForm, const QString &sStat)
         CptnSet(Ctrl(frmForm, "lblMbusTime"), QStringLiteral("0"));
         ForeSet(pStat, ColrBlue());
         CptnSet(pStat, MbusStatFlag ? sStat : QStringLiteral("Transmitted"));
-        FormCall(frmForm, "ocxMbus_Execute", nullptr);
+        FormCall(frmForm, "ocxMbus_Execute");
     }
     MbusCtrl *pOcx = ocxMbus();
     if (!pOcx)
@@ -353,7 +327,7 @@ void ocxMbus_Complete(int16_t Result)
     if (nSecs < 0)
         nSecs += 86400.0;
     CptnSet(Ctrl(frmForm, "lblMbusTime"), QString::number(qRound64(nSecs * 1000.0)));
-    FormCall(frmForm, "ocxMbus_Complete", &Result);
+    FormCall(frmForm, "ocxMbus_Complete", Result);
 }
 
 bool CommCnctRlse(int16_t eStat)
@@ -452,6 +426,13 @@ void CommPortShow()
     dlg.exec();
 }
 
+void LinkFormReg()
+{
+    MbusMstrFormReg();
+    FormMakerSet(FormName::frmPortLocl, [] { return new frmPortLocl(MainWndwLoaded()); });
+    FormMakerSet(FormName::frmPswd, [] { return new frmPswd(MainWndwLoaded()); });
+}
+
 void CommCnctBind(MbusCtrl *pOcx)
 {
     CommCnctUnbind();
@@ -464,7 +445,7 @@ void CommCnctBind(MbusCtrl *pOcx)
     OcxCnct = QObject::connect(pOcx, &MbusCtrl::Complete, pOcx, [pOcx] { ocxMbus_Complete(pOcx->Result()); });
     MainCmd.CommPort = [] { CommPortShow(); };
     MainCmd.CommDscn = [] { CommDscn(); };
-    CommResetHook = [] { CommLgot(); };
+    RsetCnct = QObject::connect(ApplNtfy(), &ApplNtfyObj::LinkRsetBgin, [] { CommLgot(); });
     // The program ending drops the link as well.
     if (QCoreApplication *pApp = QCoreApplication::instance())
         QuitCnct = QObject::connect(pApp, &QCoreApplication::aboutToQuit, pApp, [] {
@@ -477,7 +458,7 @@ void CommCnctUnbind()
 {
     QObject::disconnect(OcxCnct);
     QObject::disconnect(QuitCnct);
-    CommResetHook = nullptr;
+    QObject::disconnect(RsetCnct);
     MainCmd.CommPort = nullptr;
     MainCmd.CommDscn = nullptr;
     MbusDscn();
@@ -488,3 +469,19 @@ void CommCnctUnbind()
         OwnOcx = nullptr;
     }
 }
+
+namespace {
+// The connection manager's part of the program's start-up state.
+void CommCnctRsetState()
+{
+    CommCnctUnbind();
+    ocxMbusSet(nullptr);
+    CnctPoll = CnctPollRec();
+    MbusQuiet = false;
+    MbusXcp1Ok = false;
+    MbusTmrHook = nullptr;
+}
+const struct CommCnctStateJoin {
+    CommCnctStateJoin() { ApplStateJoin(CommCnctRsetState); }
+} StateJoin;
+} // namespace

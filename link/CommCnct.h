@@ -75,4 +75,6 @@ inline std::function<double()> MbusTmrHook;
 // here, and binds the Communications commands and the logout before a link reset. Unbind undoes
 // it (the program's own control is deleted).
 void CommCnctBind(MbusCtrl *pOcx = nullptr);
+// The makers of the link's windows: the Modbus master, the local port settings, the password box.
+void LinkFormReg();
 void CommCnctUnbind();

@@ -153,8 +153,3 @@ bool MetrMonrRead(int16_t m, QWidget *frmForm, MbusCtrl *pOcx)
     return true;
 }
 
-void OnlnDataClr()
-{
-    for (OnlnDataRec &d : OnlnData)
-        d = OnlnDataRec{};
-}

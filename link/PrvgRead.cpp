@@ -14,16 +14,8 @@ namespace {
 
 constexpr int32_t PrvgInptFrst = 62400;
 
-// PrvgData follows the link state: a reset clears it, once the proving reads are in use.
-void HookInst()
-{
-    if (!OnlnPrvgClr)
-        OnlnPrvgClr = PrvgDataClr;
-}
-
 bool Read(QWidget *frmForm, MbusCtrl *pOcx, int16_t nFctn, int32_t nStrt, int16_t nQnty, const QString &sStat)
 {
-    HookInst();
     MbusTranSet(pOcx, nFctn, nStrt, nQnty);
     return XferRun(frmForm, pOcx, sStat) == 0;
 }
@@ -195,9 +187,4 @@ bool PrvgRunRead(QWidget *frmForm, MbusCtrl *pOcx, int16_t r, const QString &sNa
     for (int k = 0; k <= n; ++k)
         run.Puls[size_t(k)] = Flot(pOcx, 32 + 2 * k);
     return true;
-}
-
-void PrvgDataClr()
-{
-    PrvgData = PrvgDataRec{};
 }

@@ -3,6 +3,7 @@
 #include "ApplGlob.h"
 #include "CommCnct.h"
 #include "EntryUtil.h"
+#include "FormName.h"
 #include "FormUtil.h"
 #include "LumoUtl.h"
 #include "MbusCtrl.h"
@@ -856,12 +857,12 @@ bool frmMbusMstr::eventFilter(QObject *o, QEvent *e)
 
 void MbusMstrFormReg()
 {
-    FormMakerSet(QStringLiteral("frmMbusMstr"), [] { return new frmMbusMstr; });
+    FormMakerSet(FormName::frmMbusMstr, [] { return new frmMbusMstr; });
 }
 
 QWidget *MbusMstrOpen()
 {
-    if (!FormMakerHas(QStringLiteral("frmMbusMstr")))
+    if (!FormMakerHas(FormName::frmMbusMstr))
         MbusMstrFormReg();
-    return FormOpen(QStringLiteral("frmMbusMstr"));
+    return FormOpen(FormName::frmMbusMstr);
 }

@@ -3,11 +3,15 @@
 #include "CnfgScript.h"
 
 #include "ApplGlob.h"
+#include "ApplNtfy.h"
 #include "LinkState.h"
 #include "MdlType.h"
 #include "MsgBox.h"
 #include "PjctData.h"
+#include "FormName.h"
+#include "FormUtil.h"
 #include "frmMain_MDI.h"
+#include "frmPrnt.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -32,8 +36,7 @@ QString DfltExtn(const QString &sFile)
 
 void CptnShow(const QString &sText)
 {
-    if (MainCptnShow)
-        MainCptnShow(sText);
+    emit ApplNtfy()->CptnChng(sText);
 }
 
 QString CptnPfix(const QString &sPath)
@@ -81,6 +84,7 @@ void CnfgBind()
 {
     MainCmd.PjctLoad = CnfgLoad;
     MainCmd.PjctSaveAs = CnfgSvas;
+    FormMakerSet(FormName::frmPrnt, [] { return new frmPrnt(MainWndwLoaded()); });
     if (frmMain_MDI *w = MainWndwLoaded())
         w->MenuRfsh();
 }
@@ -99,6 +103,10 @@ void CnfgLoad()
     const QString sPath = PathNoExtn(sFile);
     if (sPath.isEmpty())
         return;
+    // However the load ends, the listeners hear of it once.
+    struct DoneTell {
+        ~DoneTell() { emit ApplNtfy()->PjctLoadDone(); }
+    } tell;
 
     BusyIncr();
     CptnShow(ApplName + QStringLiteral("  -  ") + sPath + QStringLiteral(" (loading)"));

@@ -1,6 +1,7 @@
 #include "CnfgText.h"
 
 #include "ApplGlob.h"
+#include "EntryUtil.h"
 #include "NumText.h"
 
 #include <QLocale>
@@ -15,41 +16,6 @@ constexpr char16_t Cp1252Hi[32] = {
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
 };
 
-bool NumText(const QString &sTok, double &dValu)
-{
-    if (sTok.isEmpty())
-        return false;
-    QString s = sTok;
-    const QString sDcml = Appl.DcmlSymb.isEmpty() ? QStringLiteral(".") : Appl.DcmlSymb;
-    if (!Appl.ThouSep.isEmpty() && Appl.ThouSep != sDcml)
-        s.remove(Appl.ThouSep);
-    if (sDcml != QLatin1String("."))
-        s.replace(sDcml, QStringLiteral("."));
-    // Only plain decimal and exponent forms: no words such as "inf" or "nan", no hexadecimal.
-    for (QChar c : s) {
-        const char16_t u = c.unicode();
-        if (!((u >= '0' && u <= '9') || u == '.' || u == '+' || u == '-' || u == 'E' || u == 'e'))
-            return false;
-    }
-    bool bOk = false;
-    const double d = QLocale::c().toDouble(s, &bOk);
-    if (!bOk || !std::isfinite(d))
-        return false;
-    dValu = d;
-    return true;
-}
-
-template <typename T> bool TextToInt(const QString &sTok, T &nValu, double dLo, double dHi)
-{
-    double d;
-    if (!NumText(sTok, d))
-        return false;
-    d = std::nearbyint(d); // the default rounding mode sends halves to the even neighbour
-    if (d < dLo || d > dHi)
-        return false;
-    nValu = T(d);
-    return true;
-}
 } // namespace
 
 QByteArray CnfgEncode(const QString &sText)
@@ -115,21 +81,9 @@ QString IntText(int64_t nValu) { return QString::number(nValu); }
 
 QString FlotText(float fValu) { return SnglText(fValu, Appl.DcmlSymb); }
 
-bool TextToShrt(const QString &sTok, int16_t &nValu) { return TextToInt(sTok, nValu, -32768.0, 32767.0); }
-
-bool TextToLong(const QString &sTok, int32_t &nValu)
-{
-    return TextToInt(sTok, nValu, -2147483648.0, 2147483647.0);
-}
-
-bool TextToFlot(const QString &sTok, float &fValu)
-{
-    double d;
-    if (!NumText(sTok, d) || std::fabs(d) > double(FLT_MAX))
-        return false;
-    fValu = float(d);
-    return true;
-}
+bool TextToShrt(const QString &sTok, int16_t &nValu) { return EntrInt16(sTok, nValu); }
+bool TextToLong(const QString &sTok, int32_t &nValu) { return EntrInt32(sTok, nValu); }
+bool TextToFlot(const QString &sTok, float &fValu) { return EntrFlot(sTok, fValu); }
 
 QString BitsText(int32_t nBits)
 {

@@ -1,4 +1,5 @@
 #include "ApplGlob.h"
+#include "ApplNtfy.h"
 #include "LoclFacts.h"
 #include "SeamRec.h"
 
@@ -56,7 +57,8 @@ TEST(ApplInit, BusyLevelFollowsNonZeroNotPositive)
 TEST(ApplInit, MenuLockCountsAndClampsAtZero)
 {
     QList<QPair<int, bool>> shown;
-    MenuLockShow = [&](int i, bool b) { shown.append({i, b}); };
+    QObject ctx;
+    QObject::connect(ApplNtfy(), &ApplNtfyObj::MenuLockChng, &ctx, [&](int i, bool b) { shown.append({i, b}); });
     for (int16_t &c : MenuLockCntr)
         c = 0;
     MenuLock(1);
@@ -71,7 +73,6 @@ TEST(ApplInit, MenuLockCountsAndClampsAtZero)
     EXPECT_TRUE(shown.last().second);
     EXPECT_EQ(shown.size(), 5 * 5);
     EXPECT_EQ(shown.last().first, int(MenuLockMdlTItem));
-    MenuLockShow = {};
 }
 
 TEST(ApplInit, TextRoutines)

@@ -157,3 +157,58 @@ TEST(EntryText, RawInputTextAndValueSplit)
     ValuSplt(r, nFlot);
     EXPECT_EQ(r.Flot, 1.5f);
 }
+
+// What the user types into a number field, in the user's locale.
+TEST(EntryText, NumberEntryInTheLocale)
+{
+    struct Case {
+        const char *dcml, *thou, *text;
+        bool ok;
+        float x;
+    } flot[] = {
+        {".", ",", "1.5", true, 1.5f},   {",", ".", "1,5", true, 1.5f},
+        {".", ",", "-2.5E-3", true, -0.0025f}, {",", ".", "2,5e3", true, 2500.0f},
+        {".", ",", "1,000.25", true, 1000.25f}, // the thousands separator is passed over
+        {".", ",", "", false, 0},        {".", ",", " 1", false, 0}, {".", ",", "1.5x", false, 0},
+        {".", ",", "inf", false, 0},     {".", ",", "nan", false, 0}, {".", ",", "0x10", false, 0},
+        {".", ",", "1e39", false, 0},    // beyond the float range
+        {",", " ", "1.5", false, 0},     // the other decimal symbol is other text
+    };
+    for (const Case &c : flot) {
+        const QString sDcml = Appl.DcmlSymb, sThou = Appl.ThouSep;
+        Appl.DcmlSymb = L(c.dcml);
+        Appl.ThouSep = L(c.thou);
+        float x = 7.0f;
+        EXPECT_EQ(EntrFlot(L(c.text), x), c.ok) << c.text;
+        EXPECT_EQ(x, c.ok ? c.x : 7.0f) << c.text << ": refused leaves the value";
+        Appl.DcmlSymb = sDcml;
+        Appl.ThouSep = sThou;
+    }
+
+    struct IntCase {
+        const char *text;
+        int lo, hi;
+        bool ok;
+        int n;
+    } ints[] = {
+        {"2.5", -100, 100, true, 2},   {"3.5", -100, 100, true, 4},   {"-2.5", -100, 100, true, -2},
+        {"2.51", -100, 100, true, 3},  {"1e2", -100, 100, true, 100}, {"100.4", -100, 100, true, 100},
+        {"100.6", -100, 100, false, 0}, {"-101", -100, 100, false, 0}, {"abc", -100, 100, false, 0},
+        {"32767", -32768, 32767, true, 32767}, {"32768", -32768, 32767, false, 0},
+        {"65536", -32768, 32767, false, 0}, // never wrapped to 0
+    };
+    for (const IntCase &c : ints) {
+        int16_t n = 9;
+        EXPECT_EQ(EntrInt16(L(c.text), n, int16_t(c.lo), int16_t(c.hi)), c.ok) << c.text;
+        EXPECT_EQ(n, c.ok ? c.n : 9) << c.text;
+    }
+    int32_t n = 0;
+    EXPECT_TRUE(EntrInt32(L("2147483647"), n));
+    EXPECT_EQ(n, 2147483647);
+    EXPECT_FALSE(EntrInt32(L("2147483648"), n));
+    EXPECT_TRUE(EntrInt32(L("-2147483648"), n));
+    EXPECT_EQ(n, -2147483647 - 1);
+    EXPECT_TRUE(EntrInt32(L("4.5"), n));
+    EXPECT_EQ(n, 4);
+    EXPECT_EQ(EntrRngText(1, 247), L("Value must lie between 1 and 247."));
+}

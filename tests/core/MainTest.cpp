@@ -10,11 +10,7 @@ struct StartPin {
     ~StartPin()
     {
         AppFldrOvrd.clear();
-        delete MainWndwLoaded();
-        BanrHook = nullptr;
-        MdlTSlctHook = nullptr;
-        MainCptnShow = nullptr;
-        MenuLockShow = nullptr;
+        ApplStateReset();
         QDir::setCurrent(QStringLiteral(QMX_BIN_DIR));
     }
 };

@@ -1,4 +1,5 @@
 #include "ApplGlob.h"
+#include "ApplNtfy.h"
 #include "MdlType.h"
 #include "MsysInfo.h"
 #include "SeamRec.h"
@@ -135,7 +136,8 @@ TEST(MdlType, SelectCopiesTheTypeAndItsPlatform)
     ASSERT_TRUE(LoadText(QStringLiteral("G,1,1,519,16,4,,Gen,Q\n"
                                         "T,5,6,512,8,3,1769,\"Desc\",KDR69-QMX\n")));
     QList<int16_t> hooked;
-    MdlTSlctHook = [&](int16_t t) { hooked << t; };
+    QObject ctx;
+    QObject::connect(ApplNtfy(), &ApplNtfyObj::MdlTSlctd, &ctx, [&](int t) { hooked << int16_t(t); });
     ASSERT_TRUE(MdlTSlct(1));
     const MdlTCurrRec &c = MdlTCurr;
     EXPECT_EQ(c.MdlTIndx, 1);
@@ -176,7 +178,6 @@ TEST(MdlType, SelectCopiesTheTypeAndItsPlatform)
     EXPECT_FALSE(MdlTSlct(-1));
     EXPECT_EQ(c.MdlTIndx, 0);
     EXPECT_EQ(hooked.size(), 2);
-    MdlTSlctHook = {};
 }
 
 TEST(MdlType, FieldsFollowCommonDelimitedReading)

@@ -1,4 +1,5 @@
 #include "ApplGlob.h"
+#include "ApplNtfy.h"
 #include "LumoUtl.h"
 #include "PjctTestEnv.h"
 
@@ -44,9 +45,10 @@ protected:
     void SetUp() override
     {
         PjctTest::SetUp();
-        MainCptnShow = [this](const QString &s) { cptn.append(s); };
+        QObject::connect(ApplNtfy(), &ApplNtfyObj::CptnChng, &m_ctx, [this](const QString &s) { cptn.append(s); });
     }
     QStringList cptn;
+    QObject m_ctx;
 };
 
 TEST_F(PjctSlct, CaptionTexts)
@@ -100,7 +102,7 @@ TEST_F(PjctSlct, AnEditAfterACancelledLoadShowsTheChangedCaption)
 
 TEST_F(PjctSlct, ChangeWithoutMainWindowOnlyMarks)
 {
-    MainCptnShow = nullptr;
+    ApplNtfy()->disconnect();
     PjctNew(0);
     PjctChng();
     EXPECT_TRUE(PjctChngFlag);

@@ -1,6 +1,7 @@
 #pragma once
 // Reference tables loaded from the installed module-type file, and a finder for a module type
 // with given properties, for the project tests.
+#include "ApplTest.h"
 #include "MdlType.h"
 #include "MsysInfo.h"
 #include "PjctData.h"
@@ -31,18 +32,12 @@ inline int MdlTFirm(int32_t nFirm)
     return MdlTWith([nFirm](const MdlTInfoRec &m, const PtfmInfoRec &) { return m.FirmVrsn == nFirm; });
 }
 
-class PjctTest : public ::testing::Test {
+class PjctTest : public ApplTest {
 protected:
     void SetUp() override
     {
+        ApplTest::SetUp();
         PjctTablesLoad();
-        MainCptnShow = nullptr;
-        PjctWndwList = nullptr;
-    }
-    void TearDown() override
-    {
-        MainCptnShow = nullptr;
-        PjctWndwList = nullptr;
     }
     // A new project of the first module type that meets the test.
     void NewOf(const std::function<bool(const MdlTInfoRec &, const PtfmInfoRec &)> &test)

@@ -2,6 +2,7 @@
 // A main window over a small module-type table: type 0 on platform 0, three types of platform
 // "1746" (firmware 2.07, 2.05, 2.06) and one of platform "QNTM" (PLC tags offered).
 #include "ApplGlob.h"
+#include "ApplTest.h"
 #include "FormUtil.h"
 #include "LinkState.h"
 #include "MdlType.h"
@@ -35,10 +36,11 @@ public:
     ~LockForm() override { MenuLock(-1); }
 };
 
-class ShellTest : public ::testing::Test {
+class ShellTest : public ApplTest {
 protected:
     void SetUp() override
     {
+        ApplTest::SetUp();
         ASSERT_TRUE(m_dir.isValid());
         const QString sPath = m_dir.filePath(QStringLiteral("ProcType.dat"));
         QFile f(sPath);
@@ -49,9 +51,6 @@ protected:
         DnsUInit();
         PtfmInit();
         ASSERT_TRUE(MdlTLoad(sPath));
-        for (int16_t &c : MenuLockCntr)
-            c = 0;
-        PjctDspl.clear();
         BanrHook = [this](QWidget *) {
             ++m_nBanr;
             return true;
@@ -64,19 +63,9 @@ protected:
 
     void TearDown() override
     {
-        TrakTerm();
-        delete MainWndwLoaded();
+        ApplTest::TearDown();
         for (const QString &s : m_forms)
             FormMakerSet(s, nullptr);
-        MainCmd = MainCmdRec();
-        BanrHook = nullptr;
-        MdlTSlctHook = nullptr;
-        MainCptnShow = nullptr;
-        MenuLockShow = nullptr;
-        SaveGard = false;
-        PjctChngFlag = false;
-        for (int16_t &c : MenuLockCntr)
-            c = 0;
     }
 
     static frmMain_MDI *Main() { return MainWndwLoaded(); }

@@ -137,7 +137,16 @@ TEST_F(RkivForm, AgeBoxesRefuseAndHold)
 TEST_F(RkivForm, MeterChangedWhileAReadWaitsGetsNoColumn)
 {
     m_link.sim.FaltSet(4, 5000, ModSimFalt::Dlay(250));
-    QTimer::singleShot(80, [] { MetrSlct(4, false); });
+    // Another window selects meter 4 once the read of age 1 is on its way.
+    QTimer poll;
+    poll.setInterval(2);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (m_w->lblMbusStat->text() == QStringLiteral("Reading archive 1")) {
+            poll.stop();
+            MetrSlct(4, false);
+        }
+    });
+    poll.start();
     Add(1, 2);
     EXPECT_EQ(CurrMetr, 4);
     EXPECT_EQ(RkivColmCnt, 0);

@@ -2,7 +2,9 @@
 // The connection manager against the simulated module: the real module-type table, a main window,
 // a serial control bound to the manager, the simulator on COM3, a client window with the whole
 // status-line contract, and a script that answers modal windows as they come up.
+#include "ApplTest.h"
 #include "PortConfTemp.h"
+#include "WdgtUtil.h"
 #include "ApplGlob.h"
 #include "CommCnct.h"
 #include "LinkState.h"
@@ -62,54 +64,6 @@ public:
 inline const QColor ColrBlue(0, 0, 255);
 inline const QColor ColrRed(192, 0, 0);
 
-// Answers modal windows in order: each step waits for the active modal window of its name (a new
-// one each time) and acts on it. A modal window that nobody scripted is closed after a while and
-// counted, so that a test fails instead of waiting for a user.
-class ModalScript : public QObject {
-public:
-    using Step = std::function<void(QWidget *)>;
-    ModalScript()
-    {
-        m_tmr.setInterval(5);
-        connect(&m_tmr, &QTimer::timeout, this, [this] { Tick(); });
-        m_tmr.start();
-    }
-    void Add(const QString &sName, Step fn) { m_aStep.push_back({sName, std::move(fn)}); }
-    bool Done() const { return m_aStep.empty(); }
-    int nStray = 0;
-    QStringList aSeen;
-
-private:
-    void Tick()
-    {
-        QWidget *w = QApplication::activeModalWidget();
-        if (!w || w == m_pLast) {
-            m_tWait.invalidate();
-            return;
-        }
-        if (!m_aStep.empty() && w->objectName() == m_aStep.front().first) {
-            Step fn = std::move(m_aStep.front().second);
-            m_aStep.pop_front();
-            m_pLast = w;
-            aSeen.append(w->objectName() + QLatin1Char(':') + w->windowTitle());
-            fn(w);
-            return;
-        }
-        if (!m_tWait.isValid())
-            m_tWait.start();
-        else if (m_tWait.elapsed() > 3000) {
-            ++nStray;
-            aSeen.append(QStringLiteral("stray ") + w->objectName());
-            m_pLast = w;
-            w->close();
-        }
-    }
-    QTimer m_tmr;
-    std::deque<std::pair<QString, Step>> m_aStep;
-    QPointer<QWidget> m_pLast;
-    QElapsedTimer m_tWait;
-};
-
 // Chooses a menu item of the main window.
 inline void MenuDo(const char *sName)
 {
@@ -122,16 +76,15 @@ inline void MenuDo(const char *sName)
 // Rows of the real module-type file.
 inline int16_t MdlTRow(int16_t nCod1, int16_t nCod2, int32_t nFirm) { return MdlTFind(nCod1, nCod2, nFirm); }
 
-class CnctBase : public ::testing::Test {
+class CnctBase : public ApplTest {
 protected:
     void SetUp() override
     {
+        ApplTest::SetUp();
         MsysInit();
         DnsUInit();
         PtfmInit();
         ASSERT_TRUE(MdlTLoad(QStringLiteral(QMX_BIN_DIR "/ProcType.dat")));
-        for (int16_t &c : MenuLockCntr)
-            c = 0;
         BanrHook = [](QWidget *) { return true; };
         MainWndwBind();
         PjctNew(0);
@@ -140,27 +93,12 @@ protected:
         m_pOcx = std::make_unique<MbusCtrl>();
         CommCnctBind(m_pOcx.get());
         MainWndwLoaded()->MenuRfsh();
-        MbusQuiet = false;
-        MbusXcp1Ok = false;
-        MbusTmrHook = nullptr;
-        BusyCnt = 0;
     }
 
     void TearDown() override
     {
-        CnctPoll = CnctPollRec();
-        CommCnctUnbind();
-        ocxMbusSet(nullptr);
+        ApplTest::TearDown();
         m_pOcx.reset();
-        TrakTerm();
-        delete MainWndwLoaded();
-        MainCmd = MainCmdRec();
-        BanrHook = nullptr;
-        MdlTSlctHook = nullptr;
-        MainCptnShow = nullptr;
-        MenuLockShow = nullptr;
-        PjctChngFlag = false;
-        MbusTmrHook = nullptr;
         QCoreApplication::processEvents();
     }
 

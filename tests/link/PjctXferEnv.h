@@ -186,6 +186,7 @@ public:
     // Loads the tables, opens the main window and binds a serial control to the manager.
     bool Init()
     {
+        ApplStateReset();
         MsysInit();
         DnsUInit();
         PtfmInit();
@@ -194,8 +195,6 @@ public:
         RegBlkInit();
         if (!DictLoadFile(QStringLiteral(QMX_BIN_DIR "/DictMetr.dat")))
             return false;
-        for (int16_t &c : MenuLockCntr)
-            c = 0;
         BanrHook = [](QWidget *) { return true; };
         MainWndwBind();
         PjctNew(0);
@@ -206,27 +205,14 @@ public:
         CnctPoll.SiteRead = SiteRead;
         CnctPoll.MetrPoll = MetrPoll;
         CnctPoll.PrvrPoll = PrvrPoll;
-        MbusQuiet = false;
-        MbusXcp1Ok = false;
-        BusyCnt = 0;
         return true;
     }
 
+    // Back to the start-up state (a test fixture checks what was left first).
     void Term()
     {
-        CnctPoll = CnctPollRec();
-        CommCnctUnbind();
-        ocxMbusSet(nullptr);
+        ApplStateReset();
         m_pOcx.reset();
-        TrakTerm();
-        delete MainWndwLoaded();
-        MainCmd = MainCmdRec();
-        BanrHook = nullptr;
-        MainCptnShow = nullptr;
-        MenuLockShow = nullptr;
-        PjctChngFlag = false;
-        UpldIncm = false;
-        LoadIncm = false;
         m_sim.Stop();
         QCoreApplication::processEvents();
     }

@@ -10,6 +10,7 @@ inline void PrintTo(const QString &s, std::ostream *os)
 }
 
 #include "PjctXfer.h"
+#include "ApplTest.h"
 #include "PjctXferEnv.h"
 
 #include "CnfgScript.h"
@@ -36,10 +37,11 @@ const QString UpldAsk = QStringLiteral(
 const QString NameAsk = QStringLiteral(
     "Project \"Plant A\" to be downloaded\r\ndoes not match\r\nproject \"\" already in module.\r\n\r\nContinue ?");
 
-class PjctXfer : public ::testing::Test {
+class PjctXfer : public ApplTest {
 protected:
     void SetUp() override
     {
+        ApplTest::SetUp();
         ASSERT_TRUE(rig.Init());
         PjctXferBind();
         BoxHook();
@@ -59,6 +61,7 @@ protected:
     void TearDown() override
     {
         MsgBoxHookSet({});
+        ApplTest::TearDown();
         rig.Term();
     }
 

@@ -1,6 +1,7 @@
 #pragma once
 // A project, its reference tables and the serial control linked to a simulated module of the
 // project's type (identity, site and meter behaviour), for the transfer tests.
+#include "ApplTest.h"
 #include "DictMetr.h"
 #include "LinkState.h"
 #include "MbusCtrl.h"
@@ -57,12 +58,13 @@ inline void DictSwapAdd(int32_t r)
 // The point the round trips name by its other half.
 inline constexpr int32_t SwapOfst = 1000;
 
-class XferTest : public ::testing::Test {
+class XferTest : public ApplTest {
 protected:
     static constexpr int SimSlav = 1;
 
     void SetUp() override
     {
+        ApplTest::SetUp();
         MsysInit();
         DnsUInit();
         PtfmInit();
@@ -76,7 +78,7 @@ protected:
     }
     void TearDown() override
     {
-        ocxMbusSet(nullptr);
+        ApplTest::TearDown();
         m_pOcx.reset();
         m_pSim.reset();
         MbusCtrl::PortConfSet(QString());

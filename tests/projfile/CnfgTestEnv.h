@@ -46,14 +46,12 @@ protected:
         ASSERT_TRUE(ApplInit());
         QDir::setCurrent(sCwd);
         LumoDttmSysFix(FixdTime());
-        MainCptnShow = nullptr;
         LoadLogPathSet(QString());
     }
     void TearDown() override
     {
         LumoDttmSysFix(0);
         LoclOverrideClr();
-        MainCptnShow = nullptr;
         LoadLogPathSet(QString());
     }
 

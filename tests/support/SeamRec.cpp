@@ -1,5 +1,7 @@
 #include "SeamRec.h"
 
+#include "FormUtil.h"
+
 #include <gtest/gtest.h>
 
 void SeamDfltInstall()
@@ -13,6 +15,8 @@ void SeamDfltInstall()
         ADD_FAILURE() << "unexpected file dialog: " << r.sTitle.toStdString();
         return QString();
     });
+    // A window opened by a name nobody registered would leave its caller silently without it.
+    FormMissHook = [](const QString &sName) { ADD_FAILURE() << "no window registered as " << sName.toStdString(); };
 }
 
 MsgBoxRec::MsgBoxRec()

@@ -1,0 +1,7 @@
+#include "ApplNtfy.h"
+
+ApplNtfyObj *ApplNtfy()
+{
+    static ApplNtfyObj *p = new ApplNtfyObj;
+    return p;
+}

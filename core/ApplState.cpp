@@ -1,0 +1,95 @@
+// The program's start-up state, for a fresh start inside one run (the tests' fixtures).
+#include "ApplGlob.h"
+
+#include "ApplNtfy.h"
+#include "EntryUtil.h"
+#include "FormUtil.h"
+#include "LinkState.h"
+#include "MdlType.h"
+#include "OnlnData.h"
+#include "PjctData.h"
+#include "RmapTabl.h"
+#include "frmEnum.h"
+#include "frmMain_MDI.h"
+#include "frmTrak.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QMdiArea>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+std::vector<void (*)()> &StateJoins()
+{
+    static std::vector<void (*)()> v;
+    return v;
+}
+} // namespace
+
+void ApplStateJoin(void (*fnRset)())
+{
+    auto &v = StateJoins();
+    if (fnRset && std::find(v.begin(), v.end(), fnRset) == v.end())
+        v.push_back(fnRset);
+}
+
+void ApplStateReset()
+{
+    for (void (*fn)() : StateJoins())
+        fn();
+
+    // Windows first: a closing window lowers its locks and may still touch the records.
+    TrakTerm();
+    if (frmMain_MDI *pMain = MainWndwLoaded()) {
+        pMain->MdiArea()->closeAllSubWindows();
+        delete pMain;
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // Nobody listens any more, and no area's command is bound.
+    ApplNtfy()->disconnect();
+    MainCmd = MainCmdRec();
+    BanrHook = nullptr;
+    PjctWndwList = nullptr;
+    SaveGard = false;
+    FormBind();
+
+    BusyCnt = 0;
+    BusyShow();
+    for (int16_t &c : MenuLockCntr)
+        c = 0;
+    CurrMetr = 1;
+    CurrStrm = 1;
+    FocusFail = false;
+    TrakCncl = false;
+
+    // The project.
+    SiteCnfg = SiteCnfgRec{};
+    for (MetrCnfgRec &m : MetrCnfg)
+        m = MetrCnfgRec{};
+    PrvrCnfg = PrvrCnfgRec{};
+    RmapCler();
+    RmapBlokMap = {};
+    PjctPath.clear();
+    PjctDspl.clear();
+    PjctChngFlag = false;
+    LoadIncm = false;
+    UpldIncm = false;
+    MdlTCurr = MdlTCurrRec{};
+    EnumWork = EnumDefn{};
+
+    // The link and what the module reported.
+    PortLocl = PortLoclRec{};
+    MdulIdnt = MdulIdntRec{};
+    SiteImage = SiteImageRec{};
+    for (MetrOnlnRec &m : MetrOnln)
+        m = MetrOnlnRec{};
+    PrvrOnln = PrvrOnlnRec{};
+    PrvrTypeOnln = 0;
+    OnlnDataClr();
+    AcmaStrm = 0;
+    PrvgInst = PrvgInstRec{};
+    PrvgDataClr();
+}

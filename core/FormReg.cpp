@@ -1,0 +1,24 @@
+// Core's shared dialogs, made by name like every area's windows.
+#include "FormName.h"
+#include "FormUtil.h"
+#include "frmBmap.h"
+#include "frmEnum.h"
+
+namespace {
+// The option-bit editor opened on its own shows a blank record; its callers go through BmapEdit.
+template <class T> QWidget *BmapMake()
+{
+    auto *p = new T;
+    BmapDefn d;
+    BmapDefnInit(d);
+    p->ShowDefn(d);
+    return p;
+}
+} // namespace
+
+void CoreFormReg()
+{
+    FormMakerSet(FormName::frmBmap, [] { return BmapMake<frmBmap>(); });
+    FormMakerSet(FormName::frmBmap_Mod, [] { return BmapMake<frmBmap_Mod>(); });
+    FormMakerSet(FormName::frmEnum, [] { return new frmEnum; });
+}

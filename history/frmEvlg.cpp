@@ -1,0 +1,570 @@
+#include "frmEvlg.h"
+
+#include "ApplGlob.h"
+#include "CommCnct.h"
+#include "EntryUtil.h"
+#include "FormUtil.h"
+#include "HistCtrl.h"
+#include "LinkState.h"
+#include "MdlType.h"
+#include "MsgBox.h"
+#include "PrntCnfg.h"
+#include "PrntPage.h"
+#include "frmLogf.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int Twip = 15;
+const QString Note65535 = QStringLiteral("Value must lie between 0 and 65535.");
+
+QLineEdit *Edit(QWidget *p, const char *sName)
+{
+    auto *e = new QLineEdit(p);
+    e->setObjectName(QLatin1String(sName));
+    return e;
+}
+
+QPushButton *Bttn(QWidget *p, const char *sName, const char *sText)
+{
+    auto *b = new QPushButton(QString::fromLatin1(sText), p);
+    b->setObjectName(QLatin1String(sName));
+    return b;
+}
+
+QGroupBox *Fram(QWidget *p, const char *sName, const QString &sText)
+{
+    auto *g = new QGroupBox(sText, p);
+    if (sName)
+        g->setObjectName(QLatin1String(sName));
+    return g;
+}
+
+bool Sesn() { return FirmVrsn >= 0x206; }
+
+} // namespace
+
+void EvlgFormReg()
+{
+    FormMakerSet(QStringLiteral("frmEvlg"), [] { return new frmEvlg; });
+}
+
+frmEvlg::frmEvlg(QWidget *pParent) : QWidget(pParent)
+{
+    setObjectName(QStringLiteral("frmEvlg"));
+    setWindowTitle(QStringLiteral("Event Log"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    txtSnam = Edit(this, "txtSnam");
+    txtPjct = Edit(this, "txtPjct");
+    cmdPoll = Bttn(this, "cmdPoll", "&Poll");
+    txtEvSt = Edit(this, "txtEvSt");
+    txtEvEn = Edit(this, "txtEvEn");
+    spnEvSt = new SpinBtn(QStringLiteral("spnEvSt"), this);
+    spnEvEn = new SpinBtn(QStringLiteral("spnEvEn"), this);
+    ckbEvMn = new QCheckBox(QStringLiteral("Manual selection"), this);
+    ckbEvMn->setObjectName(QStringLiteral("ckbEvMn"));
+    optAckn[1] = new QRadioButton(QStringLiteral("Brief"), this);
+    optAckn[2] = new QRadioButton(QStringLiteral("Verbose"), this);
+    optAckn[1]->setObjectName(QStringLiteral("optAckn(1)"));
+    optAckn[2]->setObjectName(QStringLiteral("optAckn(2)"));
+    lblAckn = PlainLabl(this, QStringLiteral("lblAckn"), QStringLiteral("Acknowledgement method"));
+    lblEvCt = PlainLabl(this, QStringLiteral("lblEvCt"));
+    pnlStup = Fram(this, "pnlStup", QStringLiteral("Set Up Session"));
+    {
+        auto *l = new QGridLayout(pnlStup);
+        l->addWidget(new QLabel(QStringLiteral("First event"), pnlStup), 0, 0);
+        l->addWidget(txtEvSt, 0, 1);
+        l->addWidget(spnEvSt, 0, 2);
+        l->addWidget(new QLabel(QStringLiteral("Last event + 1"), pnlStup), 1, 0);
+        l->addWidget(txtEvEn, 1, 1);
+        l->addWidget(spnEvEn, 1, 2);
+        l->addWidget(ckbEvMn, 2, 0, 1, 3);
+        l->addWidget(lblAckn, 3, 0, 1, 3);
+        l->addWidget(optAckn[1], 4, 0);
+        l->addWidget(optAckn[2], 4, 1, 1, 2);
+        l->addWidget(lblEvCt, 5, 0, 1, 3);
+        txtEvSt->setFixedWidth(70);
+        txtEvEn->setFixedWidth(70);
+    }
+    txtWclk = Edit(this, "txtWclk");
+    txtEhEv = Edit(this, "txtEhEv");
+    txtEhDl = Edit(this, "txtEhDl");
+    txtDnld = Edit(this, "txtDnld");
+    pnlEvhd = Fram(this, "pnlEvhd", QStringLiteral("Event Log Status"));
+    {
+        auto *l = new QGridLayout(pnlEvhd);
+        const std::pair<const char *, QLineEdit *> aRow[] = {{"Wallclock", txtWclk},
+                                                             {"Next event to be written", txtEhEv},
+                                                             {"Next event to be downloaded", txtEhDl},
+                                                             {"Events not yet downloaded", txtDnld}};
+        int r = 0;
+        for (const auto &[s, e] : aRow) {
+            l->addWidget(new QLabel(QLatin1String(s), pnlEvhd), r, 0);
+            l->addWidget(e, r++, 1);
+        }
+        txtWclk->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("<clock not set>")) + 24);
+    }
+    cmdDnld = Bttn(this, "cmdDnld", "&Download");
+    lblMbusStat = PlainLabl(this, QStringLiteral("lblMbusStat"));
+    lblMbusStat->setMinimumWidth(220);
+    lblMbusTime = PlainLabl(this, QStringLiteral("lblMbusTime"));
+    pnlMbus = Fram(this, "pnlMbus", QStringLiteral("Result"));
+    {
+        auto *l = new QVBoxLayout(pnlMbus);
+        l->addWidget(lblMbusStat);
+        l->addWidget(lblMbusTime);
+    }
+    grdEvlg = new QTableWidget(this);
+    grdEvlg->setObjectName(QStringLiteral("grdEvlg"));
+    grdEvlg->horizontalHeader()->hide();
+    grdEvlg->verticalHeader()->hide();
+    grdEvlg->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdEvlg->setSelectionMode(QAbstractItemView::NoSelection);
+    cmdLogf = Bttn(this, "cmdLogf", "&Log");
+    cmdPrnt = Bttn(this, "cmdPrnt", "P&rint");
+    pnlSave = Fram(this, "pnlSave", QStringLiteral("Save Session Data"));
+    {
+        auto *l = new QHBoxLayout(pnlSave);
+        l->addWidget(cmdLogf);
+        l->addWidget(cmdPrnt);
+    }
+    cmdCmit = Bttn(this, "cmdCmit", "Co&mmit");
+    cmdAbdn = Bttn(this, "cmdAbdn", "&Abandon");
+    pnlExit = Fram(this, "pnlExit", QStringLiteral("Exit Session"));
+    {
+        auto *l = new QHBoxLayout(pnlExit);
+        l->addWidget(cmdCmit);
+        l->addWidget(cmdAbdn);
+    }
+    cmdClos = Bttn(this, "cmdClos", "&Close");
+    lblSnSt = PlainLabl(this, QStringLiteral("lblSnSt"));
+    {
+        QFont f = lblSnSt->font();
+        f.setBold(true);
+        lblSnSt->setFont(f);
+    }
+    lblStep = PlainLabl(this, QStringLiteral("lblStep"));
+    lblStep->setWordWrap(true);
+    lblNote = PlainLabl(this, QStringLiteral("lblNote"));
+    lblNote->setWordWrap(true);
+    lblNote->setMinimumHeight(3 * fontMetrics().height());
+
+    auto *lay = new QVBoxLayout(this);
+    auto *top = new QHBoxLayout;
+    {
+        auto *g1 = Fram(this, nullptr, QStringLiteral("Site name"));
+        (new QVBoxLayout(g1))->addWidget(txtSnam);
+        auto *g2 = Fram(this, nullptr, QStringLiteral("Project"));
+        (new QVBoxLayout(g2))->addWidget(txtPjct);
+        top->addWidget(g1, 3);
+        top->addWidget(g2, 2);
+    }
+    lay->addLayout(top);
+    auto *mid = new QHBoxLayout;
+    auto *col = new QVBoxLayout;
+    col->addWidget(cmdPoll);
+    col->addWidget(cmdDnld);
+    col->addWidget(lblSnSt);
+    col->addStretch();
+    mid->addLayout(col);
+    mid->addWidget(pnlStup);
+    mid->addWidget(pnlEvhd);
+    mid->addWidget(pnlMbus, 1);
+    lay->addLayout(mid);
+    lay->addWidget(grdEvlg, 1);
+    lay->addWidget(lblStep);
+    lay->addWidget(lblNote);
+    auto *bot = new QHBoxLayout;
+    bot->addWidget(pnlSave);
+    bot->addWidget(pnlExit);
+    bot->addStretch();
+    bot->addWidget(cmdClos);
+    lay->addLayout(bot);
+    resize(12000 / Twip, 8400 / Twip);
+
+    Xchg = new EvlgXchg(this, this);
+
+    // Load
+    MenuLock(+1);
+    FormInit(this);
+    StylIdnt(txtSnam, false, 0, 0);
+    StylIdnt(txtPjct, false, 0, 0);
+    StylSlct(txtEvSt);
+    StylSlct(txtEvEn);
+    for (QLineEdit *e : {txtWclk, txtEhEv, txtEhDl, txtDnld})
+        StylDspl(e, false, false);
+    m_bLoad = true;
+    EvlgNameShow();
+    EvlgRptInit(EvlgRpt);
+    const EvlgRow t = EvlgTitlRow();
+    grdEvlg->setColumnCount(6);
+    grdEvlg->setRowCount(2);
+    const int aWdth[6] = {600, 1050, 3390, 1800, 1560, 1560};
+    const Qt::Alignment aAlgn[6] = {Qt::AlignRight | Qt::AlignVCenter, Qt::AlignCenter, Qt::AlignLeft | Qt::AlignVCenter,
+                                    Qt::AlignCenter, Qt::AlignCenter, Qt::AlignCenter};
+    for (int c = 0; c < 6; ++c) {
+        grdEvlg->setColumnWidth(c, aWdth[c] / Twip);
+        auto *p = new QTableWidgetItem(t[size_t(c)]);
+        p->setTextAlignment(aAlgn[c]);
+        p->setBackground(palette().color(QPalette::Button));
+        grdEvlg->setItem(0, c, p);
+    }
+    LogfDone = false;
+    m_bLoad = false;
+    Xchg->EvlgStepSet(EvlgStepStrt);
+    FormPlace(this, 0, 0);
+
+    const QString sNames = QStringLiteral("Changes made here will appear in the log and report only.");
+    const std::pair<QWidget *, QString> aHint[] = {
+        {cmdPoll, QStringLiteral("Learn how many events have not been logged yet.  After this, click Download to read all of those events.")},
+        {cmdDnld, QStringLiteral("Download the selected events.  After the download is complete, view them in the grid, "
+                                 "then \"Log\" or \"Print\" them, then either \"Commit\" or \"Abandon\" the session.")},
+        {cmdLogf, QStringLiteral("Log the downloaded events into a CSV file.")},
+        {cmdPrnt, QStringLiteral("Print the downloaded events.")},
+        {cmdCmit, QStringLiteral("Commit the session by updating the event log header to show that the downloaded events "
+                                 "are available for reuse.")},
+        {cmdAbdn, QStringLiteral("Close the session without updating the event log header.")},
+        {cmdClos, QString()},
+        {txtSnam, sNames},
+        {txtPjct, sNames},
+        {txtWclk, QStringLiteral("The module's current wallclock.")},
+        {txtEhEv, QStringLiteral("The next event to be written; 1 greater than the latest event on file.")},
+        {txtEhDl, QStringLiteral("The earliest event not yet downloaded.")},
+        {txtDnld, QStringLiteral("Number of events recorded but not yet downloaded.")},
+        {txtEvSt, QStringLiteral("The first event to be downloaded, between 0 and 65535.")},
+        {txtEvEn, QStringLiteral("The event beyond the last to be downloaded, between 0 and 65535.")},
+        {ckbEvMn, QStringLiteral("Enable selection of a different range of events.")},
+        {optAckn[1], QStringLiteral("Select the method to use for acknowledging fetches during download.\n"
+                                    "Use \"Brief\" for low bandwidth usage on a reliable link.\n"
+                                    "Use \"Verbose\" on an unreliable link, especially for ASCII mode.")},
+        {grdEvlg, QStringLiteral("Details of downloaded events.")},
+    };
+    for (const auto &[p, s] : aHint) {
+        p->setProperty("Hint", s);
+        p->installEventFilter(this);
+    }
+    optAckn[2]->setProperty("Hint", optAckn[1]->property("Hint"));
+    optAckn[2]->installEventFilter(this);
+    for (QLineEdit *e : {txtWclk, txtEhEv, txtEhDl, txtDnld})
+        e->setReadOnly(true);
+
+    FieldBind(txtEvSt, {nullptr, [this] { EvLost(false); }, [this] { return QString::number(Xchg->EvSt); }});
+    FieldBind(txtEvEn, {nullptr, [this] { EvLost(true); }, [this] { return QString::number(Xchg->EvEn); }});
+    ArrwStepBind(txtEvSt, [this](int d) { EvlgEvStStep(d); }, 10);
+    ArrwStepBind(txtEvEn, [this](int d) { EvlgEvEnStep(d); }, 10);
+    spnEvSt->Step = [this](int d) {
+        if (!FocusValidate(txtEvSt, cmdClos))
+            EvlgEvStStep(d);
+    };
+    spnEvEn->Step = [this](int d) {
+        if (!FocusValidate(txtEvEn, cmdClos))
+            EvlgEvEnStep(d);
+    };
+    connect(ckbEvMn, &QCheckBox::toggled, this, [this] { MnClck(); });
+    for (int i = 1; i <= 2; ++i)
+        connect(optAckn[size_t(i)], &QRadioButton::toggled, this, [this, i](bool b) {
+            if (b)
+                AcknClck(i);
+        });
+    connect(cmdPoll, &QPushButton::clicked, this, [this] { if (Test(cmdPoll)) Xchg->Poll(); });
+    connect(cmdDnld, &QPushButton::clicked, this, [this] { if (Test(cmdDnld)) Xchg->Dnld(); });
+    connect(cmdCmit, &QPushButton::clicked, this, [this] { if (Test(cmdCmit)) Xchg->Cmit(); });
+    connect(cmdAbdn, &QPushButton::clicked, this, [this] { if (Test(cmdAbdn)) Xchg->Abdn(); });
+    connect(cmdLogf, &QPushButton::clicked, this, &frmEvlg::CmdLogf);
+    connect(cmdPrnt, &QPushButton::clicked, this, &frmEvlg::CmdPrnt);
+    connect(cmdClos, &QPushButton::clicked, this, [this] { if (Test(cmdClos)) close(); });
+}
+
+frmEvlg::~frmEvlg() = default;
+
+bool frmEvlg::Test(QWidget *pBtn) { return !FocusTest(pBtn); }
+
+bool frmEvlg::event(QEvent *e)
+{
+    switch (e->type()) {
+    case QEvent::WindowActivate:
+        if (isWindow())
+            FormActv();
+        break;
+    case QEvent::Show:
+        if (!m_bActv)
+            FormActv();
+        break;
+    case QEvent::ParentChange:
+        if (auto *pSub = qobject_cast<QMdiSubWindow *>(parentWidget()))
+            connect(pSub, &QMdiSubWindow::aboutToActivate, this, &frmEvlg::FormActv, Qt::UniqueConnection);
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(e);
+}
+
+void frmEvlg::FormActv()
+{
+    if (m_bActv || m_bClsd)
+        return;
+    m_bActv = true;
+    MbusCnfg(this);
+    cmdPoll->setFocus();
+}
+
+void frmEvlg::closeEvent(QCloseEvent *e)
+{
+    if (!m_bClsd) {
+        // A transaction of this window is in flight: it ends first.
+        if (MbusBusy(this)) {
+            e->ignore();
+            return;
+        }
+        m_bClsd = true;
+        Xchg->tmrSesn->stop();
+        EvlgRptInit(EvlgRpt);
+        LogfText.clear();
+        LogfCsv.clear();
+        MbusDscn();
+        MenuLock(-1);
+        m_bActv = false;
+    }
+    QWidget::closeEvent(e);
+}
+
+bool frmEvlg::eventFilter(QObject *o, QEvent *e)
+{
+    if (e->type() == QEvent::FocusIn) {
+        if (!(o == cmdLogf && LogfDone)) {
+            const QVariant v = o->property("Hint");
+            if (v.isValid())
+                lblNote->setText(v.toString());
+        }
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+// ---- Display ------------------------------------------------------------------------------------
+
+void frmEvlg::EvlgNameShow()
+{
+    txtSnam->setText(SiteImage.SiteName.trimmed());
+    txtPjct->setText(SiteImage.PjctName.trimmed());
+}
+
+void frmEvlg::EvlgHeadShow()
+{
+    const EvlgHeadRec &h = Xchg->Head;
+    if (Xchg->Step == EvlgStepStrt) {
+        for (QLineEdit *e : {txtWclk, txtEhEv, txtEhDl, txtDnld})
+            e->clear();
+        StylDspl(txtWclk, false, false);
+        return;
+    }
+    txtWclk->setText(h.Wclk);
+    StylDspl(txtWclk, false, h.Wclk.startsWith(QLatin1Char('<')));
+    txtEhEv->setText(QString::number(h.NextWrit));
+    txtEhDl->setText(QString::number(h.NextDnld));
+    txtDnld->setText(QString::number(h.Pend));
+}
+
+void frmEvlg::EvlgSetupShow(bool bFild)
+{
+    m_bRdsp = true;
+    const bool bEnbl = bFild && Sesn();
+    const bool bBox = bEnbl && Xchg->Manl;
+    for (QWidget *p : {static_cast<QWidget *>(txtEvSt), static_cast<QWidget *>(spnEvSt),
+                       static_cast<QWidget *>(txtEvEn), static_cast<QWidget *>(spnEvEn)})
+        p->setEnabled(bBox);
+    txtEvSt->setText(bFild ? QString::number(Xchg->EvSt) : QString());
+    txtEvEn->setText(bFild ? QString::number(Xchg->EvEn) : QString());
+    ckbEvMn->setEnabled(bEnbl);
+    ckbEvMn->setChecked(Xchg->Manl);
+    lblEvCt->setText(bFild ? QStringLiteral("Event count: %1").arg(Xchg->EvCnt()) : QString());
+    lblAckn->setEnabled(bEnbl);
+    for (int i = 1; i <= 2; ++i) {
+        optAckn[size_t(i)]->setEnabled(bEnbl);
+        optAckn[size_t(i)]->setAutoExclusive(false);
+        optAckn[size_t(i)]->setChecked(bEnbl && Xchg->Ackn == i);
+        optAckn[size_t(i)]->setAutoExclusive(true);
+    }
+    pnlStup->setEnabled(bEnbl);
+    m_bRdsp = false;
+}
+
+void frmEvlg::EvlgStepShow(bool bChng)
+{
+    EvlgHeadShow();
+    const int16_t s = Xchg->Step;
+    EvlgSetupShow(s != EvlgStepStrt);
+    if (!bChng)
+        return;
+    const bool bSesn = Sesn();
+    cmdPoll->setEnabled(s == EvlgStepStrt || s == EvlgStepPold || s == EvlgStepEndd);
+    cmdDnld->setEnabled(s == EvlgStepPold);
+    const bool bSave = s == EvlgStepDnld || s == EvlgStepSavd || s == EvlgStepTmot;
+    cmdLogf->setEnabled(bSave);
+    cmdPrnt->setEnabled(bSave);
+    cmdCmit->setEnabled(s == EvlgStepSavd);
+    cmdAbdn->setEnabled(bSesn && s >= EvlgStepPold && s <= EvlgStepTmot);
+    lblSnSt->setVisible(bSesn && s >= EvlgStepDnld && s <= EvlgStepTmot);
+    lblSnSt->setText(QStringLiteral("Session ") + (s == EvlgStepTmot ? QStringLiteral("Timed Out") : QStringLiteral("Open")));
+    lblSnSt->setStyleSheet(QStringLiteral("color: %1").arg(WinColr(s == EvlgStepTmot ? 0x0000C0 : 0x008000).name()));
+    if (s == EvlgStepStrt || s == EvlgStepEndd) {
+        EvlgGridReset();
+        EvlgRptReset(EvlgRpt);
+    }
+    switch (s) {
+    case EvlgStepPold: lblStep->setText(QStringLiteral("Step 2: \"Download\" to fetch all selected events.")); break;
+    case EvlgStepDnld: lblStep->setText(QStringLiteral("Step 3: \"Log\" or \"Print\" to save downloaded events.")); break;
+    case EvlgStepSavd:
+        lblStep->setText(QStringLiteral("Step 4: \"Commit\" to mark saved events as downloaded, or \"Abandon\" to leave "
+                                        "event log status unchanged."));
+        break;
+    case EvlgStepTmot: lblStep->setText(QStringLiteral("\"Abandon\" to reset for a new session.")); break;
+    default:
+        lblStep->setText(QStringLiteral("Step 1: \"Poll\" to fetch event log status and prepare to set up session."));
+        break;
+    }
+    if (s == EvlgStepPold)
+        EvlgNameShow();
+}
+
+void frmEvlg::EvlgGridReset()
+{
+    if (m_bLoad)
+        return;
+    grdEvlg->setRowCount(1);
+    grdEvlg->setRowCount(2);
+    m_nRowNext = 1;
+}
+
+void frmEvlg::EvlgGridAdd(const EvlgRow &row)
+{
+    if (m_bLoad)
+        return;
+    grdEvlg->setRowCount(m_nRowNext + 1);
+    const Qt::Alignment aAlgn[6] = {Qt::AlignRight | Qt::AlignVCenter, Qt::AlignCenter, Qt::AlignLeft | Qt::AlignVCenter,
+                                    Qt::AlignCenter, Qt::AlignCenter, Qt::AlignCenter};
+    static const QFont fMono(QStringLiteral("Liberation Mono"));
+    for (int c = 0; c < 6; ++c) {
+        auto *p = new QTableWidgetItem(row[size_t(c)]);
+        p->setTextAlignment(aAlgn[c]);
+        if (c < 2)
+            p->setFont(fMono);
+        grdEvlg->setItem(m_nRowNext, c, p);
+    }
+    ++m_nRowNext;
+}
+
+void frmEvlg::EvlgRowAdd(const EvlgRow &row)
+{
+    EvlgGridAdd(row);
+    EvlgRptLine(EvlgRpt, row);
+}
+
+// ---- Selection ----------------------------------------------------------------------------------
+
+void frmEvlg::EvLost(bool bEn)
+{
+    QLineEdit *pBox = bEn ? txtEvEn : txtEvSt;
+    const auto n = SlctNmbr(pBox->text(), 0, 65535);
+    if (!n) {
+        MsgBox(Note65535);
+        FocusBack(pBox);
+        return;
+    }
+    (bEn ? Xchg->EvEn : Xchg->EvSt) = uint16_t(*n);
+    EvlgSetupShow(Xchg->Step != EvlgStepStrt);
+}
+
+void frmEvlg::EvlgEvStStep(int nDelta)
+{
+    const uint16_t n = uint16_t(Xchg->EvSt + nDelta);
+    if (n == Xchg->EvSt)
+        return;
+    Xchg->EvSt = n;
+    EvlgSetupShow(Xchg->Step != EvlgStepStrt);
+}
+
+void frmEvlg::EvlgEvEnStep(int nDelta)
+{
+    const uint16_t n = uint16_t(Xchg->EvEn + nDelta);
+    if (n == Xchg->EvEn)
+        return;
+    Xchg->EvEn = n;
+    EvlgSetupShow(Xchg->Step != EvlgStepStrt);
+}
+
+void frmEvlg::MnClck()
+{
+    if (m_bRdsp || ckbEvMn->isChecked() == Xchg->Manl)
+        return;
+    Xchg->Manl = ckbEvMn->isChecked();
+    if (!Xchg->Manl) {
+        Xchg->EvSt = Xchg->Head.NextDnld;
+        Xchg->EvEn = Xchg->Head.NextWrit;
+    }
+    EvlgSetupShow(Xchg->Step != EvlgStepStrt);
+}
+
+void frmEvlg::AcknClck(int i)
+{
+    if (m_bRdsp || i == Xchg->Ackn)
+        return;
+    Xchg->Ackn = int16_t(i);
+    EvlgSetupShow(Xchg->Step != EvlgStepStrt);
+}
+
+// ---- Saving -------------------------------------------------------------------------------------
+
+void frmEvlg::CmdLogf()
+{
+    if (!Test(cmdLogf))
+        return;
+    const int16_t s = Xchg->Step;
+    if (s < EvlgStepDnld || s > EvlgStepTmot) {
+        MsgBox(QStringLiteral("No data has been read."), vbExclamation);
+        return;
+    }
+    EvlgRptHead(EvlgRpt, txtSnam->text(), txtPjct->text());
+    // Only a file written now holds this session's events: a log of an earlier session does not
+    // let the module forget them.
+    if (LogfShow(this, EvlgLogText(EvlgRpt), EvlgLogCsv(EvlgRpt)))
+        Xchg->EvlgStepSet(EvlgStepSavd);
+}
+
+void frmEvlg::CmdPrnt()
+{
+    if (!Test(cmdPrnt))
+        return;
+    const int16_t s = Xchg->Step;
+    if (s < EvlgStepDnld || s > EvlgStepTmot) {
+        MsgBox(QStringLiteral("No data has been read."), vbExclamation);
+        return;
+    }
+    BusyIncr();
+    EvlgRptHead(EvlgRpt, txtSnam->text(), txtPjct->text());
+    if (PrntSlct(-1)) {
+        if (EvlgRptPrnt(EvlgRpt))
+            Xchg->EvlgStepSet(EvlgStepSavd);
+        else {
+            BusyDecr();
+            MsgBox(PrntFailText, vbExclamation);
+            return;
+        }
+    }
+    BusyDecr();
+}

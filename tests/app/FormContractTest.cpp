@@ -1,0 +1,109 @@
+// What every window owes, over every window the program registers: a window joins by registering
+// its maker, nobody lists it here.
+#include "ApplBind.h"
+#include "ApplTest.h"
+#include "DictMetr.h"
+#include "FormCheck.h"
+#include "FormName.h"
+#include "FormUtil.h"
+#include "LinkState.h"
+#include "MdlType.h"
+#include "MsysInfo.h"
+#include "PjctData.h"
+#include "RegBlk.h"
+#include "SeamRec.h"
+#include "frmMain_MDI.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+class FormContract : public ApplTest {
+protected:
+    void SetUp() override
+    {
+        ApplTest::SetUp();
+        MsysInit();
+        DnsUInit();
+        PtfmInit();
+        ASSERT_TRUE(MdlTLoad(QStringLiteral(QMX_BIN_DIR "/ProcType.dat")));
+        RegBlkInit();
+        ASSERT_TRUE(DictLoadFile(QStringLiteral(QMX_BIN_DIR "/DictMetr.dat")));
+        BanrHook = [](QWidget *) { return true; };
+        MainWndwBind();
+        ApplBind();
+        // A default project of a type with several meters and streams.
+        const int16_t t = MdlTFind(1756, 164, 0x0207);
+        ASSERT_GT(t, 0);
+        ASSERT_GT(MdlTInfo[t].Strs, 1);
+        PjctNew(t);
+        CommReset();
+        MainWndw()->show();
+    }
+};
+
+TEST_F(FormContract, EveryRegisteredWindowKeepsIt)
+{
+    const QStringList names = FormMakerList();
+    ASSERT_FALSE(names.isEmpty());
+    for (const QString &sName : names) {
+        SCOPED_TRACE(sName.toStdString());
+        EXPECT_NE(std::find(std::begin(FormName::All), std::end(FormName::All), sName), std::end(FormName::All))
+            << "registered under a name that is not a window's";
+        MsgBoxRec box;
+        QPointer<QWidget> pForm = FormOpen(sName);
+        ASSERT_NE(pForm, nullptr);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(pForm->objectName(), sName);
+        const QStringList aName = FormNameFaults(pForm), aText = FormTextFaults(pForm);
+        EXPECT_TRUE(aName.isEmpty()) << aName.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(aText.isEmpty()) << aText.join(QLatin1Char('\n')).toStdString();
+
+        // The members called by name reach it whether or not it has them.
+        MetrSlct(2, true);
+        StrmSlct(2);
+        FormCall(pForm, "Form_Rfsh");
+        FormCall(pForm, "Form_Rfsh", 1);
+        MetrSlct(1, true);
+        StrmSlct(1);
+        ASSERT_FALSE(pForm.isNull());
+
+        // It closes cleanly, and what it held is let go.
+        pForm->close();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(pForm.isNull() || !pForm->isVisible());
+        delete pForm.data();
+        EXPECT_EQ(BusyCnt, 0);
+        for (int i = 0; i < MenuLockCount; ++i)
+            EXPECT_EQ(MenuLockCntr[i], 0) << "menu lock " << i;
+    }
+}
+
+// The checks themselves: a label too narrow for its text and a button without its name are caught.
+TEST(FormCheck, FindsANarrowLabelAndAnUnnamedButton)
+{
+    QWidget w;
+    auto *pLbl = new QLabel(QStringLiteral("A caption far too long for it"), &w);
+    pLbl->setObjectName(QStringLiteral("lblNarw"));
+    pLbl->setGeometry(0, 0, 30, 20);
+    auto *pWide = new QLabel(QStringLiteral("Fits"), &w);
+    pWide->setObjectName(QStringLiteral("lblWide"));
+    pWide->setGeometry(0, 30, 200, 20);
+    new QPushButton(QStringLiteral("&OK"), &w);
+    w.show();
+    const QStringList aText = FormTextFaults(&w);
+    ASSERT_EQ(aText.size(), 1);
+    EXPECT_TRUE(aText[0].startsWith(QStringLiteral("lblNarw"))) << aText[0].toStdString();
+    const QStringList aName = FormNameFaults(&w);
+    ASSERT_EQ(aName.size(), 1);
+    EXPECT_TRUE(aName[0].contains(QStringLiteral("QPushButton"))) << aName[0].toStdString();
+}
+
+} // namespace

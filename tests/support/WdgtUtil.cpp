@@ -1,0 +1,72 @@
+#include "WdgtUtil.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+
+void Click(QWidget *pCtrl)
+{
+    if (pCtrl)
+        QTest::mouseClick(pCtrl, Qt::LeftButton);
+}
+
+void Click(const QWidget *pRoot, const QString &sName) { Click(Ctl(pRoot, sName)); }
+
+static void Type(QWidget *pBox, const QString &sText)
+{
+    pBox->setFocus(Qt::OtherFocusReason);
+    if (auto *p = qobject_cast<QLineEdit *>(pBox))
+        p->selectAll();
+    QTest::keyClick(pBox, Qt::Key_Delete);
+    QTest::keyClicks(pBox, sText);
+}
+
+void Entr(QWidget *pBox, const QString &sText)
+{
+    if (!pBox)
+        return;
+    Type(pBox, sText);
+    QTest::keyClick(pBox, Qt::Key_Return);
+}
+
+void Entr(const QWidget *pRoot, const QString &sName, const QString &sText) { Entr(Ctl(pRoot, sName), sText); }
+
+void EntrTab(QWidget *pBox, const QString &sText)
+{
+    if (!pBox)
+        return;
+    Type(pBox, sText);
+    QTest::keyClick(pBox, Qt::Key_Tab);
+}
+
+ModalScript::ModalScript()
+{
+    m_tmr.setInterval(5);
+    connect(&m_tmr, &QTimer::timeout, this, [this] { Tick(); });
+    m_tmr.start();
+}
+
+void ModalScript::Tick()
+{
+    QWidget *w = QApplication::activeModalWidget();
+    if (!w || w == m_pLast) {
+        m_tWait.invalidate();
+        return;
+    }
+    if (!m_aStep.empty() && w->objectName() == m_aStep.front().first) {
+        Step fn = std::move(m_aStep.front().second);
+        m_aStep.pop_front();
+        m_pLast = w;
+        aSeen.append(w->objectName() + QLatin1Char(':') + w->windowTitle());
+        fn(w);
+        return;
+    }
+    if (!m_tWait.isValid())
+        m_tWait.start();
+    else if (m_tWait.elapsed() > 3000) {
+        ++nStray;
+        aSeen.append(QStringLiteral("stray ") + w->objectName());
+        m_pLast = w;
+        w->close();
+    }
+}

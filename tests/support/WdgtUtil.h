@@ -1,0 +1,52 @@
+#pragma once
+// Driving windows through their named controls: lookup, clicks, typed entries, and a script that
+// answers modal windows as they come up.
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <QElapsedTimer>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+#include <utility>
+
+// The control of that objectName and type under pRoot; a missing one fails the test (null).
+template <class T = QWidget> T *Ctl(const QWidget *pRoot, const QString &sName)
+{
+    T *p = pRoot ? pRoot->findChild<T *>(sName) : nullptr;
+    EXPECT_NE(p, nullptr) << "no control " << sName.toStdString();
+    return p;
+}
+
+// A left click in the middle of the control, as the user makes it (focus and all).
+void Click(QWidget *pCtrl);
+void Click(const QWidget *pRoot, const QString &sName);
+// Gives the entry box the focus, replaces its text with sText as typed keys and commits it with
+// Enter.
+void Entr(QWidget *pBox, const QString &sText);
+void Entr(const QWidget *pRoot, const QString &sName, const QString &sText);
+// The same, then leaves the box with Tab instead of Enter.
+void EntrTab(QWidget *pBox, const QString &sText);
+
+// Answers modal windows in order: each step waits for the active modal window of its name (a new
+// one each time) and acts on it. A modal window that nobody scripted is closed after a while and
+// counted, so that a test fails instead of waiting for a user.
+class ModalScript : public QObject {
+public:
+    using Step = std::function<void(QWidget *)>;
+    ModalScript();
+    void Add(const QString &sName, Step fn) { m_aStep.push_back({sName, std::move(fn)}); }
+    bool Done() const { return m_aStep.empty(); }
+    int nStray = 0;
+    QStringList aSeen;
+
+private:
+    void Tick();
+    QTimer m_tmr;
+    std::deque<std::pair<QString, Step>> m_aStep;
+    QPointer<QWidget> m_pLast;
+    QElapsedTimer m_tWait;
+};
