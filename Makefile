@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: run test build deps configure clean
+.PHONY: run test build deps configure clean install
 
 deps:
 	@bash scripts/install-deps
@@ -21,3 +21,10 @@ test: build
 
 clean:
 	rm -rf $(BUILD)
+
+# Optional: the program for the current user, in ~/.local (PREFIX=... for elsewhere).
+PREFIX ?= $(HOME)/.local
+install: deps
+	@cmake -S . -B $(BUILD)-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DQMX_TESTS=OFF >/dev/null
+	@cmake --build $(BUILD)-release -j $(JOBS)
+	cmake --install $(BUILD)-release --prefix $(PREFIX)

@@ -1,5 +1,7 @@
 #include "frmMbusMstr.h"
 
+#include "PortMap.h"
+
 #include "ApplGlob.h"
 #include "CommCnct.h"
 #include "EntryUtil.h"
@@ -294,7 +296,7 @@ void frmMbusMstr::FormLoad()
     FormPlace(this, 0, 0);
 
     for (int i = 1; i <= 10; ++i)
-        cboPort->addItem(QStringLiteral("COM %1").arg(i));
+        cboPort->addItem(PortMapText(i)); // the number, and the device it reaches
     for (int i = 0; i <= 6; ++i)
         cboBaud->addItem(QString::number(300 << i));
     for (const char *s : BankText)
