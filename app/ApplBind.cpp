@@ -7,6 +7,7 @@
 #include "PjctXfer.h"
 #include "PrntCnfg.h"
 #include "PrvrXfer.h"
+#include "SiteForm.h"
 #include "XferTran.h"
 #include "frmDictDspl.h"
 #include "frmMain_MDI.h"
@@ -27,6 +28,7 @@ void ApplBind()
     XferBind();
     CnctPoll.PrvrPoll = PrvrPoll;
     PjctXferBind();
+    SiteFormReg();
     HistBind();
     PrvgFormReg();
     DictFormReg();

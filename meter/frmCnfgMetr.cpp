@@ -15,7 +15,9 @@
 #include "PjctData.h"
 #include "SpinArrw.h"
 #include "UnitUtil.h"
+#include "frmDfme.h"
 #include "frmIdntMetr.h"
+#include "frmRaSl.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -32,6 +34,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -84,7 +87,11 @@ void MetrFormReg()
 {
     FormMakerSet(FormName::frmCnfgMetr, [] { return new frmCnfgMetr; });
     FormMakerSet(FormName::frmIdntMetr, [] { return new frmIdntMetr; });
+    FormMakerSet(FormName::frmDfme, [] { return new frmDfme; });
+    FormMakerSet(FormName::frmRaSl, [] { return new frmRaSl; });
     MetrBtnSet(QStringLiteral("cmdIdnt"), [](frmCnfgMetr &f) { f.DlgShow(FormName::frmIdntMetr); });
+    MetrBtnSet(QStringLiteral("cmdDfme"), [](frmCnfgMetr &f) { f.DlgShow(FormName::frmDfme); });
+    MetrBtnSet(QStringLiteral("cmdRaSl"), [](frmCnfgMetr &f) { f.DlgShow(FormName::frmRaSl); });
 }
 
 // ---- Layout -----------------------------------------------------------------------------------
@@ -312,6 +319,8 @@ frmCnfgMetr::frmCnfgMetr(QWidget *pParent) : QWidget(pParent)
     pnlAcFR = Grup("pnlAcFR", "Accumulators and Flow Rates");
     tabAcFR = new QTabWidget(this);
     tabAcFR->setObjectName(QStringLiteral("tabAcFR"));
+    // The tabs take the focus when clicked, so that the field left validates first.
+    tabAcFR->tabBar()->setFocusPolicy(Qt::StrongFocus);
     {
         const char *const aTab[3] = {"Volumes", "Energy", "Mass"};
         const char *const aFram[3] = {"Volume", "Energy", "Mass"};
@@ -519,7 +528,7 @@ frmCnfgMetr::~frmCnfgMetr()
     FormUnld();
     // The children go after this object's own members: nothing of theirs may call back into it,
     // and a field that holds the focus must not validate on its way out.
-    for (QObject *o : m_hStep.keys() + m_hNote.keys())
+    for (QObject *o : m_hStep.keys() + m_hNote.keys() + m_hPick.keys())
         o->removeEventFilter(this);
     if (QWidget *f = QApplication::focusWidget(); f && isAncestorOf(f))
         f->clearFocus();
@@ -621,6 +630,8 @@ void frmCnfgMetr::FormLoad()
             s += QStringLiteral(" for stream %1").arg(CurrStrm);
         return s + QStringLiteral(".");
     });
+
+    FldLoad();
 
     // Only the frame of the tab in front can be used.
     connect(tabAcFR, &QTabWidget::currentChanged, this, [this](int i) {
@@ -748,6 +759,11 @@ void frmCnfgMetr::SlctBind(QLineEdit *pBox, SpinArrw *pSpin, std::function<int()
 
 bool frmCnfgMetr::eventFilter(QObject *o, QEvent *e)
 {
+    if (PickFltr(o, e))
+        return true;
+    // A tab change is a click like any other: a field that refuses its entry keeps its tab.
+    if (o == tabAcFR->tabBar() && e->type() == QEvent::MouseButtonPress && FocusTest(tabAcFR->tabBar()))
+        return true;
     if (e->type() == QEvent::KeyPress) {
         const auto it = m_hStep.constFind(o);
         if (it != m_hStep.constEnd()) {

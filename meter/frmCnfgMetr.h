@@ -83,6 +83,17 @@ private:
     void BtnClck(QPushButton *pBtn);
     void NoteOnFocus(QWidget *pCtrl, std::function<QString()> fnNote);
     void FldBind(QLineEdit *pBox, FieldHooks h);
+
+    // The fields (frmCnfgMetrFld.cpp).
+    struct FlotSpec;
+    void FldLoad();
+    void FlotBind(QLineEdit *pBox, FlotSpec f);
+    void LongBind(QLineEdit *pBox, std::function<int32_t &()> fnRef, std::function<QString()> fnNote, int nTab);
+    void RfncBind(QLineEdit *pBox, bool bPres);
+    void ClssClck(int eKind, int16_t nValu);
+    void PickBind(QLineEdit *pBox, int nSlot, int16_t q, std::function<QString()> fnNote);
+    void PickRun(QLineEdit *pBox, int nSlot, int16_t q);
+    bool PickFltr(QObject *o, QEvent *e);
     void PnlPuls();
 
 public:
@@ -214,4 +225,5 @@ private:
     QList<QLineEdit *> m_aSlct;  // selector boxes: arrows step them
     QHash<QObject *, std::function<void(int)>> m_hStep;
     QHash<QObject *, std::function<QString()>> m_hNote;
+    QHash<QObject *, std::function<void()>> m_hPick;
 };

@@ -17,14 +17,6 @@
 
 namespace {
 
-// Another open window that follows the current meter.
-class MetrProbe : public QWidget {
-    Q_OBJECT
-public:
-    Q_INVOKABLE void Form_SlctMetr() { aSeen.append(CurrMetr); }
-    QList<int> aSeen;
-};
-
 TEST_F(MetrWndwTest, SingleStreamLayoutOnFirmware203)
 {
     New(1756, 161, 0x0203);
@@ -344,4 +336,3 @@ TEST_F(MetrWndwTest, IdentificationShowsOneProductRowPerStream)
 
 } // namespace
 
-#include "MetrWndwTest.moc"
