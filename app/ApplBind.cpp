@@ -2,6 +2,7 @@
 
 #include "CnfgScript.h"
 #include "CommCnct.h"
+#include "MonrReg.h"
 #include "FormUtil.h"
 #include "HistBind.h"
 #include "PjctXfer.h"
@@ -31,5 +32,9 @@ void ApplBind()
     SiteFormReg();
     HistBind();
     PrvgFormReg();
+<<<<<<< HEAD
     DictFormReg();
+=======
+    MonrFormReg();
+>>>>>>> main
 }
