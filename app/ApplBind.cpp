@@ -32,9 +32,6 @@ void ApplBind()
     SiteFormReg();
     HistBind();
     PrvgFormReg();
-<<<<<<< HEAD
     DictFormReg();
-=======
     MonrFormReg();
->>>>>>> main
 }
