@@ -10,6 +10,9 @@
 void MonrFormReg()
 {
     OvrlFormReg();
+    MtrdFormReg();
+    MtrdDetlFormReg();
+    CkAlFormReg();
     ApplStateJoin([] {
         AcmaOpen = FlowOpen = PvinOpen = PulsOpen = CtpwOpen = TPfcOpen = false;
         AcmaRsetMask = 0;
