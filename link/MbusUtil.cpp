@@ -203,7 +203,12 @@ QString MbusErrText(int16_t nRslt)
     case 8: return QStringLiteral("Memory parity error.");
     case 0x100: return QStringLiteral("Communication timeout.");
     case 0x200: return QStringLiteral("Error reading from comm port.");
-    case 0x500: return QStringLiteral("Can't open comm port.  In use by another process?");
+    case 0x500: {
+        // The control's note says which device and why, on a line of its own.
+        const QString sText = QStringLiteral("Can't open comm port.  In use by another process?");
+        const QString sNote = OcxMbus && OcxMbus->Result() == nRslt ? OcxMbus->ResultNote() : QString();
+        return sNote.isEmpty() ? sText : sText + CRLF + sNote;
+    }
     case 0x600: return QStringLiteral("Error writing to comm port.");
     case 0x1200: return QStringLiteral("Illegal broadcast function.");
     case 0x1300: return QStringLiteral("Control termination requested.");

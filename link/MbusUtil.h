@@ -48,4 +48,6 @@ void MbusPortRlse(MbusCtrl *pOcx);
 // Yields to the user interface until the control is no longer busy, then once more.
 void MbusWait(MbusCtrl *pOcx);
 
+// The text of a result code; a port that cannot be opened gets a second line naming the COM
+// number, its device and the system's reason, when that was the current control's last result.
 QString MbusErrText(int16_t nRslt);

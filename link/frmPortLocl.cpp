@@ -189,13 +189,7 @@ void frmPortLocl::cmdCopy_Click()
 {
     // A copy-from port outside the project's three (a damaged record) takes port 1.
     const int p = PortLocl.CopyPort >= 0 && PortLocl.CopyPort < PortCount ? PortLocl.CopyPort : 0;
-    const PortCnfg &port = SiteCnfg.Port[p];
-    PortLocl.SlavAddr = SiteCnfg.SlavPrim;
-    PortLocl.Baud = port.Baud;
-    PortLocl.Prty = port.Prty;
-    PortLocl.Dbts = port.Dbts;
-    PortLocl.Sbts = port.Sbts;
-    PortLocl.Mode = port.Mode;
+    PortLoclFolw(SiteCnfg.Port[p], SiteCnfg.SlavPrim);
     PortShow();
 }
 

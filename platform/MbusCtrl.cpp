@@ -20,6 +20,8 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <cstring>
+#include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -101,9 +103,11 @@ public:
 private:
     int Send(const LineJob &j, QList<uint16_t> &aWord);
     bool Open(const LineJob &j);
+    void Settle();
     void Close();
     void Apply(const CommSet &c);
     int WireMs(int nByte) const;
+    int GapMs() const;
 
     MbusCtrl *m_pCtrl;
     std::mutex m_mx;
@@ -115,6 +119,11 @@ private:
     int m_nAdpt = 0;  // the adapter whose device is open
     CommSet m_c;
     bool m_bOpen = false;
+    // After a time-out the reply may still come: until this deadline, or the line's gap after the
+    // last byte that came, whatever arrives is the old reply's and goes.
+    bool m_bDrty = false;
+    QDeadlineTimer m_tDrty;
+    QString m_sOpenFail;  // why the last opening failed, for the user
 };
 
 void MbusLine::Post(std::function<void()> fCmd)
@@ -166,6 +175,32 @@ int MbusLine::WireMs(int nByte) const
     return int(std::ceil(double(nByte) * m_c.BitsPerChar() * 1000.0 / m_c.nBaud));
 }
 
+int MbusLine::GapMs() const
+{
+    // 3.5 characters, and never less than the 1.75 ms that fast lines use.
+    return std::max(2, int(std::ceil(3.5 * m_c.BitsPerChar() * 1000.0 / m_c.nBaud)));
+}
+
+void MbusLine::Settle()
+{
+    m_bDrty = false;
+    const int nFd = int(m_pPort->handle());
+    char aBuf[256];
+    while (!m_tDrty.hasExpired() && !m_bStop) {
+        pollfd p{nFd, POLLIN, 0};
+        const int n = ::poll(&p, 1, int(std::min<qint64>(m_tDrty.remainingTime(), 50)));
+        if (n < 0 && errno != EINTR)
+            return;
+        if (n > 0 && (p.revents & POLLIN)) {
+            if (::read(nFd, aBuf, sizeof aBuf) <= 0)
+                return;
+            m_tDrty.setRemainingTime(GapMs(), Qt::PreciseTimer);
+        } else if (n > 0) {
+            return;
+        }
+    }
+}
+
 void MbusLine::Apply(const CommSet &c)
 {
     // A device that refuses a setting (a pseudo-terminal takes neither parity nor 7 bits) is still
@@ -189,25 +224,30 @@ bool MbusLine::Open(const LineJob &j)
     Close();
     // The adapter's device is looked up as the port is opened: a new comports.conf applies from
     // the next opening (after a release, another adapter, or a device that went away).
-    m_pPort->setPortName(MbusCtrl::PortDevice(j.nAdpt));
+    const QString sDvce = MbusCtrl::PortDevice(j.nAdpt);
+    m_pPort->setPortName(sDvce);
+    const auto Fail = [&] {
+        m_sOpenFail = MbusCtrl::OpenFailText(j.nAdpt, sDvce, m_pPort->errorString());
+        m_pPort->clearError();
+        return false;
+    };
     // Settings go in before open(), so that a real port starts out right.
     Apply(j.c);
     if (!m_pPort->open(QIODevice::ReadWrite)) {
         const auto eErr = m_pPort->error();
-        m_pPort->clearError();
         if (eErr == QSerialPort::DeviceNotFoundError || eErr == QSerialPort::PermissionError || eErr == QSerialPort::OpenError)
-            return false;
+            return Fail();
+        m_pPort->clearError();
         // Refused settings: take the device as it comes.
         Apply(CommSet{});
-        if (!m_pPort->open(QIODevice::ReadWrite)) {
-            m_pPort->clearError();
-            return false;
-        }
+        if (!m_pPort->open(QIODevice::ReadWrite))
+            return Fail();
         m_c = j.c;
     }
     m_pPort->clearError();
     m_nAdpt = j.nAdpt;
     m_bOpen = true;
+    m_bDrty = false;
     return true;
 }
 
@@ -231,10 +271,16 @@ void MbusLine::Rlse()
 void MbusLine::Exchange(const LineJob &j)
 {
     QList<uint16_t> aWord;
+    m_sOpenFail.clear();
     const int nRslt = Send(j, aWord);
+    if (nRslt == MbusCtrl::RsltTmot) {
+        m_bDrty = true;
+        m_tDrty.setRemainingTime(j.nTmot, Qt::PreciseTimer);
+    }
     QByteArray bWord(reinterpret_cast<const char *>(aWord.constData()), aWord.size() * int(sizeof(uint16_t)));
     MbusCtrl *pCtrl = m_pCtrl;
-    QMetaObject::invokeMethod(pCtrl, [pCtrl, nRslt, bWord] { pCtrl->Done(nRslt, bWord); }, Qt::QueuedConnection);
+    const QString sNote = m_sOpenFail;
+    QMetaObject::invokeMethod(pCtrl, [pCtrl, nRslt, bWord, sNote] { pCtrl->Done(nRslt, bWord, sNote); }, Qt::QueuedConnection);
 }
 
 int MbusLine::Send(const LineJob &j, QList<uint16_t> &aWord)
@@ -243,6 +289,8 @@ int MbusLine::Send(const LineJob &j, QList<uint16_t> &aWord)
     constexpr int SlceMs = 50;
     if (!Open(j))
         return MbusCtrl::RsltOpen;
+    if (m_bDrty)
+        Settle();
     // Whatever came in since the last transaction belongs to none.
     m_pPort->clear(QSerialPort::Input);
     m_pPort->clearError();
@@ -381,6 +429,26 @@ QString MbusCtrl::PortDevice(int nAdpt)
     return PortMapDvce(nAdpt);
 }
 
+QString MbusCtrl::OpenFailText(int nAdpt, const QString &sDvce, const QString &sPort)
+{
+    // The system's own reason, as an open of the device itself gives it; a device that opens here
+    // was refused by the port layer (another program holds its lock), whose words then count.
+    QString sWhy = sPort;
+    const QByteArray bDvce = QFile::encodeName(sDvce);
+    int nErr = 0;
+    const int nFd = ::open(bDvce.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (nFd >= 0)
+        ::close(nFd);
+    else
+        nErr = errno;
+    if (nErr != 0)
+        sWhy = QString::fromLocal8Bit(std::strerror(nErr));
+    QString s = QStringLiteral("COM%1 = %2: %3").arg(nAdpt).arg(sDvce, sWhy);
+    if (nErr == EACCES || nErr == EPERM)
+        s += QStringLiteral(" (the user must be in the dialout group)");
+    return s;
+}
+
 void MbusCtrl::Refresh()
 {
     // A release in progress is no transaction: the line gives up the port before it runs this one.
@@ -389,7 +457,7 @@ void MbusCtrl::Refresh()
     m_bBusy = true;
     m_bRlsg = false;
     const auto Fail = [this](int nRslt) {
-        QMetaObject::invokeMethod(this, [this, nRslt] { Done(nRslt, QByteArray()); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this, nRslt] { Done(nRslt, QByteArray(), QString()); }, Qt::QueuedConnection);
     };
     LineJob j;
     j.nAdpt = m_nAdpt;
@@ -419,8 +487,9 @@ void MbusCtrl::Refresh()
     pLine->Post([pLine, j] { pLine->Exchange(j); });
 }
 
-void MbusCtrl::Done(int nRslt, const QByteArray &bWord)
+void MbusCtrl::Done(int nRslt, const QByteArray &bWord, const QString &sNote)
 {
+    m_sNote = sNote;
     const int nWord = std::min<int>(DataWordRoom, bWord.size() / int(sizeof(uint16_t)));
     const auto *pWord = reinterpret_cast<const uint16_t *>(bWord.constData());
     for (int i = 0; i < nWord; ++i)

@@ -61,6 +61,10 @@ public:
     int16_t MemQty() const { return m_nQnty; }
     void setMemQty(int16_t nQnty) { m_nQnty = nQnty; }
     int16_t Result() const { return m_nRslt; }
+    // What the result code alone cannot say: for a port that cannot be opened, the COM number, its
+    // device and the system's reason ("COM2 = /dev/ttyUSB7: No such file or directory"). Empty
+    // otherwise.
+    QString ResultNote() const { return m_sNote; }
     // Words outside the room read as 0 and are not stored.
     int16_t DataWord(int i) const;
     void setDataWord(int i, int16_t nValu);
@@ -73,6 +77,9 @@ public:
     static void PortConfSet(const QString &sPath);
     // The device of adapter n: the file's "COMn=" line, else /dev/ttyS<n-1>; empty when none.
     static QString PortDevice(int nAdpt);
+    // The note of a failed opening of adapter nAdpt's device sDvce; sPort is the port layer's own
+    // account, used where the system has none.
+    static QString OpenFailText(int nAdpt, const QString &sDvce, const QString &sPort);
 
 signals:
     void Complete();
@@ -81,7 +88,7 @@ signals:
 
 private:
     friend class MbusLine;
-    void Done(int nRslt, const QByteArray &bWord);
+    void Done(int nRslt, const QByteArray &bWord, const QString &sNote);
     void RlseDone();
 
     int16_t m_nAdpt = 1;
@@ -96,6 +103,7 @@ private:
     QString m_sStrt = QStringLiteral("0");
     int16_t m_nQnty = 1;
     int16_t m_nRslt = 0;
+    QString m_sNote;
     int16_t m_aWord[DataWordRoom] = {};
     QThread *m_pThrd = nullptr;
     MbusLine *m_pLine = nullptr;

@@ -56,6 +56,18 @@ void Put16(QByteArray &b, uint16_t n)
     b.append(char(n & 0xFF));
 }
 
+// A read answer one register (or one byte of bits) short, its byte count telling the truth: the
+// frame is sound, the answer wrong.
+void Shorten(QByteArray &bPdu)
+{
+    const int nFctn = uint8_t(bPdu.at(0));
+    const int nCut = nFctn == 3 || nFctn == 4 ? 2 : nFctn == 1 || nFctn == 2 ? 1 : 0;
+    if (nCut == 0 || bPdu.size() < 2 + nCut)
+        return;
+    bPdu.chop(nCut);
+    bPdu[1] = char(uint8_t(bPdu.at(1)) - nCut);
+}
+
 QByteArray Excp(int nFctn, int nCode)
 {
     QByteArray b;
@@ -541,7 +553,10 @@ void ModSim::ServeRtu()
             modbus_reply_exception(pCtx, aRqst, unsigned(f.nExcp));
         } else {
             // The answer's content is the module's; libmodbus frames it and adds the CRC.
-            const QByteArray bAnsw = char(t.nNode) + Answer(bPdu, t);
+            QByteArray bPdu1 = Answer(bPdu, t);
+            if (f.bShrt && t.eKind == ModSimTran::Rply)
+                Shorten(bPdu1);
+            const QByteArray bAnsw = char(t.nNode) + bPdu1;
             if (f.bBadCrc) {
                 t.eKind = ModSimTran::BadCrc;
                 LogAdd(t);
@@ -614,6 +629,8 @@ void ModSim::ServeAscii()
                 bAnsw = Excp(t.nFctn, f.nExcp);
             } else {
                 bAnsw = Answer(bPdu, t);
+                if (f.bShrt && t.eKind == ModSimTran::Rply)
+                    Shorten(bAnsw);
                 if (f.bBadCrc)
                     t.eKind = ModSimTran::BadCrc;
             }
