@@ -96,6 +96,7 @@ bool IntParse(const QString &sText, int64_t &n, int nBase = 10)
 
 frmMbusMstr::frmMbusMstr(QWidget *pParent) : QWidget(pParent)
 {
+    FormActvBind(this, [this] { FormActv(); });
     setObjectName(QStringLiteral("frmMbusMstr"));
     setWindowTitle(QStringLiteral("Modbus Master"));
 
@@ -427,23 +428,6 @@ void frmMbusMstr::FormLoad()
 
 // ---- Activation ---------------------------------------------------------------------------------
 
-bool frmMbusMstr::event(QEvent *e)
-{
-    switch (e->type()) {
-    case QEvent::WindowActivate:
-        // A window of its own; as a child window the frame's activation counts instead.
-        if (isWindow())
-            FormActv();
-        break;
-    case QEvent::ParentChange:
-        if (auto *pSub = qobject_cast<QMdiSubWindow *>(parentWidget()))
-            connect(pSub, &QMdiSubWindow::aboutToActivate, this, &frmMbusMstr::FormActv, Qt::UniqueConnection);
-        break;
-    default:
-        break;
-    }
-    return QWidget::event(e);
-}
 
 void frmMbusMstr::FormActv()
 {
