@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 # The CI build sets WERROR=ON: warnings are errors there.
 WERROR ?= OFF
 
-.PHONY: run test build deps configure clean
+.PHONY: run test build deps configure clean install
 
 deps:
 	@bash scripts/install-deps
@@ -23,3 +23,10 @@ test: build
 
 clean:
 	rm -rf $(BUILD)
+
+# Optional: the program for the current user, in ~/.local (PREFIX=... for elsewhere).
+PREFIX ?= $(HOME)/.local
+install: deps
+	@cmake -S . -B $(BUILD)-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DQMX_TESTS=OFF >/dev/null
+	@cmake --build $(BUILD)-release -j $(JOBS)
+	cmake --install $(BUILD)-release --prefix $(PREFIX)

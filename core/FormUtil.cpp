@@ -1,4 +1,5 @@
 #include "FormUtil.h"
+#include <QEvent>
 
 #include "ApplGlob.h"
 #include "frmMain_MDI.h"
@@ -441,4 +442,35 @@ void FormBind()
 {
     for (int i = 0; i < FormBindCount; ++i)
         FormBound[i] = FormMakerHas(QString::fromLatin1(FormBindName[i]));
+}
+
+namespace {
+class ActvFltr : public QObject {
+public:
+    ActvFltr(QWidget *p, std::function<void()> fn) : QObject(p), m_p(p), m_fn(std::move(fn)) {}
+    // A member, not a lambda: only a member connection can be kept unique across reparentings.
+    void Actv() { m_fn(); }
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (o != m_p)
+            return false;
+        if (e->type() == QEvent::WindowActivate && m_p->isWindow())
+            m_fn();
+        else if (e->type() == QEvent::ParentChange)
+            if (auto *pSub = qobject_cast<QMdiSubWindow *>(m_p->parentWidget()))
+                connect(pSub, &QMdiSubWindow::aboutToActivate, this, &ActvFltr::Actv, Qt::UniqueConnection);
+        return false;
+    }
+
+private:
+    QWidget *m_p;
+    std::function<void()> m_fn;
+};
+} // namespace
+
+void FormActvBind(QWidget *pForm, std::function<void()> fnActv)
+{
+    pForm->installEventFilter(new ActvFltr(pForm, std::move(fnActv)));
 }

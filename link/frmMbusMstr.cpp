@@ -1,5 +1,7 @@
 #include "frmMbusMstr.h"
 
+#include "PortMap.h"
+
 #include "ApplGlob.h"
 #include "CommCnct.h"
 #include "EntryUtil.h"
@@ -96,6 +98,7 @@ bool IntParse(const QString &sText, int64_t &n, int nBase = 10)
 
 frmMbusMstr::frmMbusMstr(QWidget *pParent) : QWidget(pParent)
 {
+    FormActvBind(this, [this] { FormActv(); });
     setObjectName(QStringLiteral("frmMbusMstr"));
     setWindowTitle(QStringLiteral("Modbus Master"));
 
@@ -296,7 +299,7 @@ void frmMbusMstr::FormLoad()
     FormPlace(this, 0, 0);
 
     for (int i = 1; i <= 10; ++i)
-        cboPort->addItem(QStringLiteral("COM %1").arg(i));
+        cboPort->addItem(PortMapText(i)); // the number, and the device it reaches
     for (int i = 0; i <= 6; ++i)
         cboBaud->addItem(QString::number(300 << i));
     for (const char *s : BankText)
@@ -427,23 +430,6 @@ void frmMbusMstr::FormLoad()
 
 // ---- Activation ---------------------------------------------------------------------------------
 
-bool frmMbusMstr::event(QEvent *e)
-{
-    switch (e->type()) {
-    case QEvent::WindowActivate:
-        // A window of its own; as a child window the frame's activation counts instead.
-        if (isWindow())
-            FormActv();
-        break;
-    case QEvent::ParentChange:
-        if (auto *pSub = qobject_cast<QMdiSubWindow *>(parentWidget()))
-            connect(pSub, &QMdiSubWindow::aboutToActivate, this, &frmMbusMstr::FormActv, Qt::UniqueConnection);
-        break;
-    default:
-        break;
-    }
-    return QWidget::event(e);
-}
 
 void frmMbusMstr::FormActv()
 {

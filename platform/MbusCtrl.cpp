@@ -1,4 +1,5 @@
 #include "MbusCtrl.h"
+#include "PortMap.h"
 
 #include "MbusFram.h"
 
@@ -26,8 +27,6 @@
 
 namespace {
 
-QString PortConfPath;  // empty: comports.conf beside the program
-std::mutex PortConfMx;  // the path is read on the line's thread
 
 struct CommSet {
     int nBaud = 9600;
@@ -422,41 +421,13 @@ void MbusCtrl::setDataWord(int i, int16_t nValu)
         m_aWord[i] = nValu;
 }
 
-void MbusCtrl::PortConfSet(const QString &sPath)
-{
-    std::lock_guard l(PortConfMx);
-    PortConfPath = sPath;
-}
+void MbusCtrl::PortConfSet(const QString &sPath) { PortMapConfSet(sPath); }
 
 QString MbusCtrl::PortDevice(int nAdpt)
 {
     if (nAdpt < 1 || nAdpt >= AdptRlse)
         return QString();
-    QString sPath;
-    {
-        std::lock_guard l(PortConfMx);
-        sPath = PortConfPath;
-    }
-    if (sPath.isEmpty())
-        sPath = QCoreApplication::applicationDirPath() + QStringLiteral("/comports.conf");
-    QFile f(sPath);
-    if (f.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        // "COMn=device"; blank lines and lines starting with '#' are skipped; the first line for
-        // an adapter counts.
-        while (!f.atEnd()) {
-            const QString sLine = QString::fromUtf8(f.readLine()).trimmed();
-            const int nEq = sLine.indexOf(u'=');
-            if (nEq <= 0 || sLine.startsWith(u'#'))
-                continue;
-            const QString sKey = sLine.left(nEq).trimmed();
-            bool bOk = false;
-            const int nComm = sKey.startsWith(QStringLiteral("COM"), Qt::CaseInsensitive) ? sKey.mid(3).toInt(&bOk) : 0;
-            const QString sDvce = sLine.mid(nEq + 1).trimmed();
-            if (bOk && nComm == nAdpt && !sDvce.isEmpty())
-                return sDvce;
-        }
-    }
-    return QStringLiteral("/dev/ttyS%1").arg(nAdpt - 1);
+    return PortMapDvce(nAdpt);
 }
 
 QString MbusCtrl::OpenFailText(int nAdpt, const QString &sDvce, const QString &sPort)
