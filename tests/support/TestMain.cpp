@@ -1,9 +1,9 @@
 // One QApplication for the whole test binary. The offscreen platform is chosen here as well as
 // in CTest's environment, because test discovery may run the binary without that environment.
 //
-// --qmx_kind=unit|gui|link keeps the tests of one kind, told by the test's source file (and the
-// headers it includes from its own folder): link tests drive the simulated module over a pty,
-// gui tests open windows, unit tests do neither. CTest labels the kinds so that `ctest -L unit`
+// --gtest_filter=qmx_kind_unit (or _gui, _link) keeps the tests of one kind, told by the test's
+// source file (and the headers it includes from its own folder): link tests drive the simulated
+// module over a pty, gui tests open windows, unit tests do neither. CTest labels the kinds so that `ctest -L unit`
 // runs the fast tests alone.
 #include "SeamRec.h"
 
@@ -57,24 +57,21 @@ QString TestKind(const char *pFile)
     return sKind;
 }
 
-// Leaves out of the run every test of another kind than sKind.
+// Keeps in the run (or the listing) only the tests of kind sKind.
 void KindKeep(const QString &sKind)
 {
-    std::string sSkip;
+    std::string sKeep;
     const ::testing::UnitTest *u = ::testing::UnitTest::GetInstance();
     for (int i = 0; i < u->total_test_suite_count(); ++i) {
         const ::testing::TestSuite *s = u->GetTestSuite(i);
         for (int j = 0; j < s->total_test_count(); ++j) {
             const ::testing::TestInfo *t = s->GetTestInfo(j);
-            if (TestKind(t->file()) != sKind)
-                sSkip += std::string(sSkip.empty() ? "" : ":") + s->name() + "." + t->name();
+            if (TestKind(t->file()) == sKind)
+                sKeep += std::string(sKeep.empty() ? "" : ":") + s->name() + "." + t->name();
         }
     }
-    if (sSkip.empty())
-        return;
-    std::string sFltr = ::testing::GTEST_FLAG(filter);
-    sFltr += sFltr.find('-') == std::string::npos ? "-" : ":";
-    ::testing::GTEST_FLAG(filter) = sFltr + sSkip;
+    // A pattern that names no test, so that a binary without tests of this kind lists none.
+    ::testing::GTEST_FLAG(filter) = sKeep.empty() ? std::string("qmx_kind_none") : sKeep;
 }
 
 } // namespace
@@ -87,9 +84,9 @@ int main(int argc, char **argv)
     // The user's own folders (documents, configuration) are never a test's to write.
     QStandardPaths::setTestModeEnabled(true);
     ::testing::InitGoogleMock(&argc, argv);
-    for (int i = 1; i < argc; ++i)
-        if (const QString s = QString::fromLocal8Bit(argv[i]); s.startsWith(QLatin1String("--qmx_kind=")))
-            KindKeep(s.mid(11));
+    // CTest's discovery asks for one kind at a time through the filter "qmx_kind_<kind>".
+    if (const std::string sFltr = ::testing::GTEST_FLAG(filter); sFltr.rfind("qmx_kind_", 0) == 0)
+        KindKeep(QString::fromStdString(sFltr.substr(9)));
     SeamDfltInstall();
     return RUN_ALL_TESTS();
 }
