@@ -2,14 +2,16 @@
 BUILD ?= build
 BENCH_BUILD ?= build-release
 JOBS ?= $(shell nproc)
+# The CI build sets WERROR=ON: warnings are errors there.
+WERROR ?= OFF
 
-.PHONY: run test build deps configure clean bench
+.PHONY: run test build deps configure clean bench install
 
 deps:
 	@bash scripts/install-deps
 
 configure: deps
-	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQMX_BENCH=ON >/dev/null
+	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQMX_BENCH=ON -DQMX_WERROR=$(WERROR) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
@@ -27,4 +29,11 @@ bench: deps
 	@bash scripts/bench-table $(BENCH_BUILD)/bin
 
 clean:
-	rm -rf $(BUILD) $(BENCH_BUILD)
+	rm -rf $(BUILD) $(BENCH_BUILD) $(BUILD)-release
+
+# Optional: the program for the current user, in ~/.local (PREFIX=... for elsewhere).
+PREFIX ?= $(HOME)/.local
+install: deps
+	@cmake -S . -B $(BUILD)-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DQMX_TESTS=OFF >/dev/null
+	@cmake --build $(BUILD)-release -j $(JOBS)
+	cmake --install $(BUILD)-release --prefix $(PREFIX)

@@ -2,12 +2,15 @@
 
 #include "CnfgScript.h"
 #include "CommCnct.h"
+#include "MonrReg.h"
 #include "FormUtil.h"
 #include "HistBind.h"
 #include "PjctXfer.h"
 #include "PrntCnfg.h"
 #include "PrvrXfer.h"
+#include "SiteForm.h"
 #include "XferTran.h"
+#include "frmDictDspl.h"
 #include "frmMain_MDI.h"
 #include "frmCnfgMetr.h"
 #include "frmMbusMstr.h"
@@ -26,6 +29,9 @@ void ApplBind()
     XferBind();
     CnctPoll.PrvrPoll = PrvrPoll;
     PjctXferBind();
+    SiteFormReg();
     HistBind();
     PrvgFormReg();
+    DictFormReg();
+    MonrFormReg();
 }

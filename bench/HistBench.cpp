@@ -1,11 +1,15 @@
 // The readers against the simulated module emulating a 19200 baud line: an archive Add of ages 0
-// to 85 in the Meter Archive window, 1,000 events through a 2.07 download session (Brief) and
-// 1,000 single event reads on 2.05. Each gives the wall time of the command against the time its
-// transactions spend on the wire; the program may add at most a tenth to the line's own time.
+// to 85 in the Meter Archive window, 1,000 events through a 2.07 download session (Brief),
+// 1,000 single event reads on 2.05 and an audit Read of 8 scans of a gas differential meter. Each
+// gives the wall time of the command against the time its transactions spend on the wire; the
+// program may add at most a tenth to the line's own time. Bare reads give the floor that the
+// serial master and the simulator set for small transactions on this machine.
 #include "ApplGlob.h"
+#include "AudtRead.h"
 #include "CommCnct.h"
 #include "DictMetr.h"
 #include "EvlgXchg.h"
+#include "FormName.h"
 #include "FormUtil.h"
 #include "LinkState.h"
 #include "MbusCtrl.h"
@@ -15,6 +19,7 @@
 #include "MsysInfo.h"
 #include "RegBlk.h"
 #include "RkivRead.h"
+#include "SimAudt.h"
 #include "SimEvlg.h"
 #include "SimRkiv.h"
 #include "StrmData.h"
@@ -132,7 +137,7 @@ void BM_RkivAdd(benchmark::State &state)
     o.RkivStat[0].HedrWord = {3, 30, 35, 350, 0, 0};
     RkivDflt(0, o.Rkiv[0], MetrClss{});
     RkivFormReg();
-    auto *w = qobject_cast<frmRkiv *>(FormOpen(QStringLiteral("frmRkiv")));
+    auto *w = qobject_cast<frmRkiv *>(FormOpen(FormName::frmRkiv));
     QApplication::processEvents();
     w->RkivAgeFrom = 0;
     w->RkivAgeTo = 85;
@@ -201,6 +206,37 @@ void BM_EvlgSesn(benchmark::State &state) { EvlgBench(state, 0x0207, "Event log 
 void BM_EvlgRing(benchmark::State &state) { EvlgBench(state, 0x0205, "Event log ring of 1000 single reads"); }
 BENCHMARK(BM_EvlgSesn)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_EvlgRing)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+class AudtSink : public AudtView {
+public:
+    void AudtShow() override {}
+    void AudtReadFlag() override {}
+    void AudtScanDone(int16_t) override {}
+};
+
+void BM_AudtRead(benchmark::State &state)
+{
+    HistRig rig;
+    if (!rig.Start()) {
+        state.SkipWithError("rig not started");
+        return;
+    }
+    MdlTCurr.FirmVrsn = 0x0205;
+    SimAudt audt(rig.m_sim);
+    rig.m_sim.HoldSet(MetrAddr(3) + 27, 0x8000);
+    CurrMetr = 3;
+    MetrOnln[2] = MetrOnlnRec{};
+    MetrOnln[2].PollFlag = -1;
+    QWidget form;
+    AudtSink view;
+    AudtHeadRec head;
+    rig.Time(state, "Audit Read of 8 scans of a gas differential meter", [] { AudtScanSlct = 8; },
+             [&] { AudtRead(&form, head, view); });
+    if (AudtScanCnt != 8 || audt.Polls() != 8)
+        state.SkipWithError("the audit did not read 8 scans after 8 polls");
+    rig.Term();
+}
+BENCHMARK(BM_AudtRead)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace
 

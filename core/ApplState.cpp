@@ -10,6 +10,7 @@
 #include "PjctData.h"
 #include "RmapTabl.h"
 #include "frmEnum.h"
+#include "frmLogf.h"
 #include "frmMain_MDI.h"
 #include "frmTrak.h"
 
@@ -79,6 +80,10 @@ void ApplStateReset()
     UpldIncm = false;
     MdlTCurr = MdlTCurrRec{};
     EnumWork = EnumDefn{};
+    LogfForm = nullptr;
+    LogfText.clear();
+    LogfCsv.clear();
+    LogfDone = false;
 
     // The link and what the module reported.
     PortLocl = PortLoclRec{};

@@ -3,6 +3,7 @@
 #include "FormUtil.h"
 #include "frmBmap.h"
 #include "frmEnum.h"
+#include "frmLogf.h"
 
 namespace {
 // The option-bit editor opened on its own shows a blank record; its callers go through BmapEdit.
@@ -21,4 +22,5 @@ void CoreFormReg()
     FormMakerSet(FormName::frmBmap, [] { return BmapMake<frmBmap>(); });
     FormMakerSet(FormName::frmBmap_Mod, [] { return BmapMake<frmBmap_Mod>(); });
     FormMakerSet(FormName::frmEnum, [] { return new frmEnum; });
+    FormMakerSet(FormName::frmLogf, [] { return new frmLogf; });
 }

@@ -65,6 +65,17 @@ bool Read(QWidget *frmForm, int16_t nFctn, int32_t nStrt, int16_t nQnty, const Q
 
 QString Grup(int n, const char *sGrup) { return QStringLiteral("Reading audit %1 group ").arg(n) + QLatin1String(sGrup); }
 
+void AudtStateRset()
+{
+    AudtScanSlct = 0;
+    AudtScanCnt = 0;
+    for (AudtScan &s : AudtStor)
+        s.fill(QString());
+}
+const struct AudtStateJoin {
+    AudtStateJoin() { ApplStateJoin(AudtStateRset); }
+} StateJoin;
+
 } // namespace
 
 int32_t AudtBase() { return AudtBlok0 + AudtBlokSize * (AudtScanSlct - 1); }

@@ -1,36 +1,25 @@
 #include "HistCtrl.h"
 
+#include "ApplGlob.h"
+#include "EntryUtil.h"
+#include "MdlType.h"
+#include "MsgBox.h"
+#include "PjctData.h"
+#include "frmLogf.h"
+
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
-
-SpinBtn::SpinBtn(const QString &sName, QWidget *pParent) : QWidget(pParent)
-{
-    setObjectName(sName);
-    auto *l = new QVBoxLayout(this);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->setSpacing(0);
-    m_pUp = new QToolButton(this);
-    m_pUp->setArrowType(Qt::UpArrow);
-    m_pUp->setObjectName(sName + QStringLiteral("Up"));
-    m_pDown = new QToolButton(this);
-    m_pDown->setArrowType(Qt::DownArrow);
-    m_pDown->setObjectName(sName + QStringLiteral("Down"));
-    for (QToolButton *p : {m_pUp, m_pDown}) {
-        p->setFixedSize(16, 11);
-        p->setFocusPolicy(Qt::NoFocus);
-        l->addWidget(p);
-    }
-    connect(m_pUp, &QToolButton::clicked, this, [this] { if (Step) Step(+1); });
-    connect(m_pDown, &QToolButton::clicked, this, [this] { if (Step) Step(-1); });
-}
 
 namespace {
 
@@ -78,6 +67,33 @@ std::optional<int32_t> SlctNmbr(const QString &sText, int32_t nLow, int32_t nHig
     return int32_t(r);
 }
 
+std::optional<int32_t> BoxTake(QLineEdit *pBox, int32_t nLow, int32_t nHigh)
+{
+    const auto n = SlctNmbr(pBox->text(), nLow, nHigh);
+    if (!n) {
+        MsgBox(QStringLiteral("Value must lie between %1 and %2.").arg(nLow).arg(nHigh));
+        FocusBack(pBox);
+    }
+    return n;
+}
+
+void MetrBoxLost(QLineEdit *pBox)
+{
+    if (const auto n = BoxTake(pBox, 1, MdlTCurr.Mtrs)) {
+        MetrSlct(int16_t(*n), false);
+        pBox->setText(QString::number(CurrMetr));
+    }
+}
+
+void MetrBoxStep(QWidget *pForm, int nDelta)
+{
+    const int n = std::clamp(CurrMetr + nDelta, 1, int(MdlTCurr.Mtrs));
+    if (n != CurrMetr) {
+        MetrSlct(int16_t(n), false);
+        pForm->activateWindow();
+    }
+}
+
 namespace {
 
 // Ends a local event loop when the watched window is enabled again or goes.
@@ -123,4 +139,61 @@ QLabel *PlainLabl(QWidget *pParent, const QString &sName, const QString &sText)
         p->setObjectName(sName);
     p->setTextFormat(Qt::PlainText);
     return p;
+}
+
+void HistForm::HintSet(QWidget *pCtrl, const QString &sHint)
+{
+    pCtrl->setProperty("Hint", sHint);
+    pCtrl->installEventFilter(this);
+}
+
+bool HistForm::event(QEvent *e)
+{
+    switch (e->type()) {
+    case QEvent::WindowActivate:
+        if (isWindow())
+            FormActv();
+        break;
+    case QEvent::Show:
+        if (!m_bActv)
+            FormActv();
+        break;
+    case QEvent::ParentChange:
+        if (auto *pSub = qobject_cast<QMdiSubWindow *>(parentWidget()))
+            connect(pSub, &QMdiSubWindow::aboutToActivate, this, &HistForm::ActvSlot, Qt::UniqueConnection);
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(e);
+}
+
+bool HistForm::eventFilter(QObject *o, QEvent *e)
+{
+    if (e->type() == QEvent::FocusIn && !(o->objectName() == QLatin1String("cmdLogf") && LogfDone)) {
+        const QVariant v = o->property("Hint");
+        auto *pNote = findChild<QLabel *>(QStringLiteral("lblNote"));
+        if (v.isValid() && pNote)
+            pNote->setText(v.toString());
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+QLineEdit *HistEdit(QWidget *pParent, const QString &sName)
+{
+    auto *e = new QLineEdit(pParent);
+    e->setObjectName(sName);
+    return e;
+}
+
+QPushButton *HistBttn(QWidget *pParent, const QString &sName, const QString &sText, bool bBold)
+{
+    auto *b = new QPushButton(sText, pParent);
+    b->setObjectName(sName);
+    if (bBold) {
+        QFont f = b->font();
+        f.setBold(true);
+        b->setFont(f);
+    }
+    return b;
 }

@@ -1,7 +1,8 @@
 #pragma once
-// Small pieces the reader windows share: a spin button (two arrows that step a selector box), the
-// keyboard stepping of selector boxes, the wait of a window for its pop-up, and typed selector
-// numbers.
+// Small pieces the reader windows share beside core's spin button: the keyboard stepping of
+// selector boxes, the wait of a window for its pop-up, and typed selector numbers.
+#include "SpinBtn.h"
+
 #include <QWidget>
 #include <cstdint>
 #include <functional>
@@ -9,21 +10,8 @@
 
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QToolButton;
-
-// Two arrow buttons; each click runs Step(+1) or Step(-1).
-class SpinBtn : public QWidget {
-    Q_OBJECT
-public:
-    explicit SpinBtn(const QString &sName, QWidget *pParent = nullptr);
-    std::function<void(int nDelta)> Step;
-    QToolButton *Up() const { return m_pUp; }
-    QToolButton *Down() const { return m_pDown; }
-
-private:
-    QToolButton *m_pUp;
-    QToolButton *m_pDown;
-};
 
 // Arrow up and down (without Ctrl or Alt) in the box run fnStep(+1 / -1), times nShft with Shift;
 // the key is swallowed.
@@ -33,8 +21,43 @@ void ArrwStepBind(QLineEdit *pBox, std::function<void(int nDelta)> fnStep, int n
 // outside.
 std::optional<int32_t> SlctNmbr(const QString &sText, int32_t nLow, int32_t nHigh);
 
+// A selector box left: its number within nLow..nHigh, or (after "Value must lie between nLow and
+// nHigh." and with the focus back in the box) none.
+std::optional<int32_t> BoxTake(QLineEdit *pBox, int32_t nLow, int32_t nHigh);
+// The meter box left: the meter it names becomes current in every window.
+void MetrBoxLost(QLineEdit *pBox);
+// The current meter stepped within the module type's meters; the window takes the focus.
+void MetrBoxStep(QWidget *pForm, int nDelta);
+
 // Lets events run until the window is enabled again (its pop-up enables it when it goes).
 void WaitEnbl(QWidget *pForm);
+
+// What the reader windows share: activation (their own, or their frame's in the main window's
+// client area; the first showing counts as the first activation, since a child window may be
+// shown before its frame is activated) and the hint line: a control given a hint shows it in the
+// window's lblNote when it takes the focus (the Log button only while nothing has been logged, so
+// that the log dialog's note stays).
+class HistForm : public QWidget {
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+    void HintSet(QWidget *pCtrl, const QString &sHint);
+
+protected:
+    // Every activation; m_bActv is set by the window on the first.
+    virtual void FormActv() = 0;
+    bool event(QEvent *e) override;
+    bool eventFilter(QObject *o, QEvent *e) override;
+    bool m_bActv = false;
+    bool m_bClsd = false;
+
+private:
+    void ActvSlot() { FormActv(); }
+};
+
+// Controls under their design names.
+QLineEdit *HistEdit(QWidget *pParent, const QString &sName);
+QPushButton *HistBttn(QWidget *pParent, const QString &sName, const QString &sText, bool bBold = false);
 
 // A label that shows outside texts as they are.
 QLabel *PlainLabl(QWidget *pParent, const QString &sName, const QString &sText = QString());

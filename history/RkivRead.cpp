@@ -188,6 +188,25 @@ struct DepthHold {
 
 const MetrOnlnRec &Onln() { return MetrOnln[size_t(std::clamp<int>(CurrMetr, 1, MetrMax) - 1)]; }
 
+// The archive reader's program-wide state back to start-up.
+void RkivStateRset()
+{
+    RkivFile = -1;
+    RkivRowDef = {};
+    RkivRowFrst = 1;
+    RkivRowCnt = 1;
+    RkivColm.assign(1, RkivColmRec());
+    RkivColmCnt = 0;
+    RkivDepth = 0;
+    RkivAgeMax = 0;
+    RkivDesc = {};
+    RkivGridVisi = false;
+    RkivViewCurr = nullptr;
+}
+const struct RkivStateJoin {
+    RkivStateJoin() { ApplStateJoin(RkivStateRset); }
+} StateJoin;
+
 } // namespace
 
 int32_t RkivValu::Lng() const

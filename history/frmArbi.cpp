@@ -2,6 +2,7 @@
 
 #include "ApplGlob.h"
 #include "EntryUtil.h"
+#include "FormName.h"
 #include "FormUtil.h"
 #include "HistCtrl.h"
 #include "NumText.h"
@@ -11,6 +12,17 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+
+namespace {
+void ArbiStateRset()
+{
+    ArbiValu = 0;
+    ArbiOpen = 0;
+}
+const struct ArbiStateJoin {
+    ArbiStateJoin() { ApplStateJoin(ArbiStateRset); }
+} StateJoin;
+} // namespace
 
 std::array<QString, 6> ArbiText(int32_t nValu)
 {
@@ -22,7 +34,7 @@ std::array<QString, 6> ArbiText(int32_t nValu)
 
 frmArbi::frmArbi(QWidget *pParent) : QWidget(pParent)
 {
-    setObjectName(QStringLiteral("frmArbi"));
+    setObjectName(FormName::frmArbi);
     setWindowTitle(QStringLiteral("Arbitrary Archivable Input (Multiple Interpretation)"));
     setAttribute(Qt::WA_DeleteOnClose);
     const char *const aSufx[6] = {"Fp", "Lg", "HS", "LS", "HU", "LU"};

@@ -3,6 +3,7 @@
 #include "ApplGlob.h"
 #include "CommCnct.h"
 #include "EntryUtil.h"
+#include "FormName.h"
 #include "FormUtil.h"
 #include "HistCtrl.h"
 #include "LinkState.h"
@@ -28,33 +29,19 @@
 
 namespace {
 
-QLineEdit *Edit(QWidget *p, const QString &sName)
-{
-    auto *e = new QLineEdit(p);
-    e->setObjectName(sName);
-    return e;
-}
-
-QPushButton *Bttn(QWidget *p, const char *sName, const char *sText)
-{
-    auto *b = new QPushButton(QString::fromLatin1(sText), p);
-    b->setObjectName(QLatin1String(sName));
-    return b;
-}
-
 const MetrOnlnRec &Onln() { return MetrOnln[size_t(std::clamp<int>(CurrMetr, 1, 16) - 1)]; }
 
 } // namespace
 
 void AudtFormReg()
 {
-    FormMakerSet(QStringLiteral("frmAudt"), [] { return new frmAudt; });
-    FormMakerSet(QStringLiteral("frmAudtDetl"), [] { return new frmAudtDetl; });
+    FormMakerSet(FormName::frmAudt, [] { return new frmAudt; });
+    FormMakerSet(FormName::frmAudtDetl, [] { return new frmAudtDetl; });
 }
 
-frmAudt::frmAudt(QWidget *pParent) : QWidget(pParent)
+frmAudt::frmAudt(QWidget *pParent) : HistForm(pParent)
 {
-    setObjectName(QStringLiteral("frmAudt"));
+    setObjectName(FormName::frmAudt);
     setWindowTitle(QStringLiteral("Meter Audit Scan"));
     setAttribute(Qt::WA_DeleteOnClose);
 
@@ -65,7 +52,7 @@ frmAudt::frmAudt(QWidget *pParent) : QWidget(pParent)
         auto *l = new QHBoxLayout(w);
         l->setContentsMargins(0, 0, 0, 0);
         QLabel *lb = PlainLabl(w, QStringLiteral("lbl") + QLatin1String(sKey), sLabl);
-        pBox = Edit(w, QStringLiteral("txt") + QLatin1String(sKey));
+        pBox = HistEdit(w, QStringLiteral("txt") + QLatin1String(sKey));
         pBox->setReadOnly(true);
         pBox->setMinimumWidth(110);
         l->addWidget(lb, 1);
@@ -74,7 +61,7 @@ frmAudt::frmAudt(QWidget *pParent) : QWidget(pParent)
             *ppLabl = lb;
         return w;
     };
-    txtMetr = Edit(this, QStringLiteral("txtMetr"));
+    txtMetr = HistEdit(this, QStringLiteral("txtMetr"));
     spnMetr = new SpinBtn(QStringLiteral("spnMetr"), this);
     auto *pnlMetr = new QGroupBox(QStringLiteral("Select Meter"), this);
     pnlMetr->setObjectName(QStringLiteral("pnlMetr"));
@@ -85,7 +72,7 @@ frmAudt::frmAudt(QWidget *pParent) : QWidget(pParent)
         l->addWidget(spnMetr);
         txtMetr->setFixedWidth(40);
     }
-    txtAscn = Edit(this, QStringLiteral("txtAscn"));
+    txtAscn = HistEdit(this, QStringLiteral("txtAscn"));
     spnAscn = new SpinBtn(QStringLiteral("spnAscn"), this);
     auto *pnlAscn = new QGroupBox(QStringLiteral("Select Audit"), this);
     pnlAscn->setObjectName(QStringLiteral("pnlAscn"));
@@ -96,8 +83,8 @@ frmAudt::frmAudt(QWidget *pParent) : QWidget(pParent)
         l->addWidget(spnAscn);
         txtAscn->setFixedWidth(40);
     }
-    cmdRead = Bttn(this, "cmdRead", "&Read");
-    cmdDetl = Bttn(this, "cmdDetl", "&Details");
+    cmdRead = HistBttn(this, "cmdRead", "&Read");
+    cmdDetl = HistBttn(this, "cmdDetl", "&Details");
 
     QWidget *pnlSnam = Pair("Snam", QStringLiteral("Site Name"), txtSnam);
     QWidget *pnlPjct = Pair("Pjct", QStringLiteral("Project"), txtPjct);
@@ -133,8 +120,8 @@ frmAudt::frmAudt(QWidget *pParent) : QWidget(pParent)
             QLabel *lb = PlainLabl(pnlDfme, QStringLiteral("lblDfm") + QLatin1String(k), QString::fromUtf8(s));
             if (ppL)
                 *ppL = lb;
-            *ppO = Edit(pnlDfme, QStringLiteral("txtOrf") + QLatin1String(k));
-            *ppT = Edit(pnlDfme, QStringLiteral("txtTub") + QLatin1String(k));
+            *ppO = HistEdit(pnlDfme, QStringLiteral("txtOrf") + QLatin1String(k));
+            *ppT = HistEdit(pnlDfme, QStringLiteral("txtTub") + QLatin1String(k));
             l->addWidget(lb, r, 0);
             l->addWidget(*ppO, r, 1);
             l->addWidget(*ppT, r, 2);
@@ -150,8 +137,8 @@ frmAudt::frmAudt(QWidget *pParent) : QWidget(pParent)
         l->addWidget(PlainLabl(pnlCrvg, QStringLiteral("lblRate"), QStringLiteral("Flow rate")), 0, 2);
         for (int k = 1; k <= 5; ++k) {
             l->addWidget(PlainLabl(pnlCrvg, QStringLiteral("lblMfip(%1)").arg(k), QString::number(k)), k, 0);
-            txtFctr[size_t(k)] = Edit(pnlCrvg, QStringLiteral("txtFctr(%1)").arg(k));
-            txtRate[size_t(k)] = Edit(pnlCrvg, QStringLiteral("txtRate(%1)").arg(k));
+            txtFctr[size_t(k)] = HistEdit(pnlCrvg, QStringLiteral("txtFctr(%1)").arg(k));
+            txtRate[size_t(k)] = HistEdit(pnlCrvg, QStringLiteral("txtRate(%1)").arg(k));
             l->addWidget(txtFctr[size_t(k)], k, 1);
             l->addWidget(txtRate[size_t(k)], k, 2);
         }
@@ -166,9 +153,9 @@ frmAudt::frmAudt(QWidget *pParent) : QWidget(pParent)
         l->addWidget(lblMbusStat);
         l->addWidget(lblMbusTime);
     }
-    cmdLogf = Bttn(this, "cmdLogf", "&Log");
-    cmdPrnt = Bttn(this, "cmdPrnt", "&Print");
-    cmdClos = Bttn(this, "cmdClos", "&Close");
+    cmdLogf = HistBttn(this, "cmdLogf", "&Log");
+    cmdPrnt = HistBttn(this, "cmdPrnt", "&Print");
+    cmdClos = HistBttn(this, "cmdClos", "&Close");
     lblNote = PlainLabl(this, QStringLiteral("lblNote"));
     lblNote->setWordWrap(true);
     lblNote->setMinimumHeight(3 * fontMetrics().height());
@@ -252,10 +239,8 @@ frmAudt::frmAudt(QWidget *pParent) : QWidget(pParent)
         {cmdClos, QString()}, {txtSnam, sNames}, {txtPjct, sNames}, {txtMtag, sNames},
         {txtWclk, QString()}, {txtCtUp, QString()}, {txtCtDn, QString()},
     };
-    for (const auto &[p, s] : aHint) {
-        p->setProperty("Hint", s);
-        p->installEventFilter(this);
-    }
+    for (const auto &[p, s] : aHint)
+        HintSet(p, s);
     connect(cmdRead, &QPushButton::clicked, this, &frmAudt::CmdRead);
     connect(cmdDetl, &QPushButton::clicked, this, &frmAudt::CmdDetl);
     connect(cmdLogf, &QPushButton::clicked, this, &frmAudt::CmdLogf);
@@ -267,27 +252,6 @@ frmAudt::frmAudt(QWidget *pParent) : QWidget(pParent)
 }
 
 frmAudt::~frmAudt() = default;
-
-bool frmAudt::event(QEvent *e)
-{
-    switch (e->type()) {
-    case QEvent::WindowActivate:
-        if (isWindow())
-            FormActv();
-        break;
-    case QEvent::Show:
-        if (!m_bActv)
-            FormActv();
-        break;
-    case QEvent::ParentChange:
-        if (auto *pSub = qobject_cast<QMdiSubWindow *>(parentWidget()))
-            connect(pSub, &QMdiSubWindow::aboutToActivate, this, &frmAudt::FormActv, Qt::UniqueConnection);
-        break;
-    default:
-        break;
-    }
-    return QWidget::event(e);
-}
 
 void frmAudt::FormActv()
 {
@@ -317,17 +281,7 @@ void frmAudt::closeEvent(QCloseEvent *e)
         MbusDscn();
         MenuLock(-1);
     }
-    QWidget::closeEvent(e);
-}
-
-bool frmAudt::eventFilter(QObject *o, QEvent *e)
-{
-    if (e->type() == QEvent::FocusIn && !(o == cmdLogf && LogfDone)) {
-        const QVariant v = o->property("Hint");
-        if (v.isValid())
-            lblNote->setText(v.toString());
-    }
-    return QWidget::eventFilter(o, e);
+    HistForm::closeEvent(e);
 }
 
 void frmAudt::Form_SlctMetr()
@@ -391,35 +345,20 @@ void frmAudt::AudtLabels()
 
 void frmAudt::MetrLost()
 {
-    const auto n = SlctNmbr(txtMetr->text(), 1, MdlTCurr.Mtrs);
-    if (!n) {
-        MsgBox(QStringLiteral("Value must lie between 1 and %1.").arg(MdlTCurr.Mtrs));
-        FocusBack(txtMetr);
-        return;
-    }
-    MetrSlct(int16_t(*n), false);
-    txtMetr->setText(QString::number(CurrMetr));
+    MetrBoxLost(txtMetr);
 }
 
 void frmAudt::AudtMetrStep(int nDelta)
 {
-    const int n = std::clamp(CurrMetr + nDelta, 1, int(MdlTCurr.Mtrs));
-    if (n != CurrMetr) {
-        MetrSlct(int16_t(n), false);
-        activateWindow();
-    }
+    MetrBoxStep(this, nDelta);
 }
 
 void frmAudt::AscnLost()
 {
-    const auto n = SlctNmbr(txtAscn->text(), 0, AudtScanMax);
-    if (!n) {
-        MsgBox(QStringLiteral("Value must lie between 0 and %1.").arg(AudtScanMax));
-        FocusBack(txtAscn);
-        return;
+    if (const auto n = BoxTake(txtAscn, 0, AudtScanMax)) {
+        AudtScanSlct = int16_t(*n);
+        txtAscn->setText(QString::number(*n));
     }
-    AudtScanSlct = int16_t(*n);
-    txtAscn->setText(QString::number(*n));
 }
 
 void frmAudt::AudtScanStep(int nDelta)
@@ -462,7 +401,7 @@ void frmAudt::CmdDetl()
     if (FocusTest(cmdDetl))
         return;
     AudtDetlOwnr = this;
-    auto *d = qobject_cast<frmAudtDetl *>(FormOpen(QStringLiteral("frmAudtDetl")));
+    auto *d = qobject_cast<frmAudtDetl *>(FormOpen(FormName::frmAudtDetl));
     if (d && d->gnOvfl > 0)
         MsgBox(QStringLiteral("Need %1 more items in AudtDetl.").arg(d->gnOvfl));
     WaitEnbl(this);

@@ -3,6 +3,7 @@
 // the header values the meter's kind calls for, opens the scan details, and logs or prints.
 #include "AudtRead.h"
 #include "AudtRpt.h"
+#include "HistCtrl.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -12,11 +13,10 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class SpinBtn;
 
 void AudtFormReg();
 
-class frmAudt : public QWidget, public AudtView {
+class frmAudt : public HistForm, public AudtView {
     Q_OBJECT
 public:
     explicit frmAudt(QWidget *pParent = nullptr);
@@ -47,12 +47,10 @@ public:
     QPushButton *cmdRead, *cmdDetl, *cmdLogf, *cmdPrnt, *cmdClos;
 
 protected:
-    bool event(QEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
-    bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
-    void FormActv();
+    void FormActv() override;
     void MetrLost();
     void AscnLost();
     void CmdRead();
@@ -61,8 +59,6 @@ private:
     void CmdPrnt();
     AudtRptName Names() const;
 
-    bool m_bActv = false;
-    bool m_bClsd = false;
     QString m_sNote;
 };
 

@@ -3,6 +3,7 @@
 #include "ApplGlob.h"
 #include "AudtRead.h"
 #include "EntryUtil.h"
+#include "FormName.h"
 #include "FormUtil.h"
 #include "HistCtrl.h"
 #include "IsclTabl.h"
@@ -174,7 +175,7 @@ QList<std::pair<QString, int>> AudtDetlItems()
 
 frmAudtDetl::frmAudtDetl(QWidget *pParent) : QWidget(pParent)
 {
-    setObjectName(QStringLiteral("frmAudtDetl"));
+    setObjectName(FormName::frmAudtDetl);
     setWindowTitle(QStringLiteral("Audit Scan Data Display"));
     setAttribute(Qt::WA_DeleteOnClose);
     txtMtag = new QLineEdit(this);
@@ -301,15 +302,11 @@ void frmAudtDetl::AudtDetlStep(int nStep)
 
 void frmAudtDetl::AscnLost()
 {
-    const auto n = SlctNmbr(txtAscn->text(), 1, AudtScanCnt);
-    if (!n) {
-        MsgBox(QStringLiteral("Value must lie between 1 and %1.").arg(AudtScanCnt));
-        FocusBack(txtAscn);
-        return;
+    if (const auto n = BoxTake(txtAscn, 1, AudtScanCnt)) {
+        AudtScanSlct = int16_t(*n);
+        txtAscn->setText(QString::number(*n));
+        Form_Rfsh();
     }
-    AudtScanSlct = int16_t(*n);
-    txtAscn->setText(QString::number(*n));
-    Form_Rfsh();
 }
 
 void frmAudtDetl::AnlzShow()
@@ -348,7 +345,7 @@ const char *const CmptLong[24] = {"Methane", "Nitrogen", "Carbon Dioxide", "Etha
 
 frmAudtAnlz::frmAudtAnlz(QWidget *pParent) : QWidget(pParent)
 {
-    setObjectName(QStringLiteral("frmAudtAnlz"));
+    setObjectName(FormName::frmAudtAnlz);
     setWindowTitle(QStringLiteral("Analysis for audit"));
     auto *lay = new QGridLayout(this);
     lay->addWidget(PlainLabl(this, QStringLiteral("lblCptn(0)"), QStringLiteral("Molar fraction by component")), 0, 0, 1, 6);

@@ -3,6 +3,7 @@
 #include "ApplGlob.h"
 #include "CommCnct.h"
 #include "EntryUtil.h"
+#include "FormName.h"
 #include "FormUtil.h"
 #include "HistCtrl.h"
 #include "LinkState.h"
@@ -30,21 +31,6 @@
 namespace {
 
 constexpr int Twip = 15;
-const QString Note65535 = QStringLiteral("Value must lie between 0 and 65535.");
-
-QLineEdit *Edit(QWidget *p, const char *sName)
-{
-    auto *e = new QLineEdit(p);
-    e->setObjectName(QLatin1String(sName));
-    return e;
-}
-
-QPushButton *Bttn(QWidget *p, const char *sName, const char *sText)
-{
-    auto *b = new QPushButton(QString::fromLatin1(sText), p);
-    b->setObjectName(QLatin1String(sName));
-    return b;
-}
 
 QGroupBox *Fram(QWidget *p, const char *sName, const QString &sText)
 {
@@ -60,20 +46,20 @@ bool Sesn() { return FirmVrsn >= 0x206; }
 
 void EvlgFormReg()
 {
-    FormMakerSet(QStringLiteral("frmEvlg"), [] { return new frmEvlg; });
+    FormMakerSet(FormName::frmEvlg, [] { return new frmEvlg; });
 }
 
-frmEvlg::frmEvlg(QWidget *pParent) : QWidget(pParent)
+frmEvlg::frmEvlg(QWidget *pParent) : HistForm(pParent)
 {
-    setObjectName(QStringLiteral("frmEvlg"));
+    setObjectName(FormName::frmEvlg);
     setWindowTitle(QStringLiteral("Event Log"));
     setAttribute(Qt::WA_DeleteOnClose);
 
-    txtSnam = Edit(this, "txtSnam");
-    txtPjct = Edit(this, "txtPjct");
-    cmdPoll = Bttn(this, "cmdPoll", "&Poll");
-    txtEvSt = Edit(this, "txtEvSt");
-    txtEvEn = Edit(this, "txtEvEn");
+    txtSnam = HistEdit(this, "txtSnam");
+    txtPjct = HistEdit(this, "txtPjct");
+    cmdPoll = HistBttn(this, "cmdPoll", "&Poll");
+    txtEvSt = HistEdit(this, "txtEvSt");
+    txtEvEn = HistEdit(this, "txtEvEn");
     spnEvSt = new SpinBtn(QStringLiteral("spnEvSt"), this);
     spnEvEn = new SpinBtn(QStringLiteral("spnEvEn"), this);
     ckbEvMn = new QCheckBox(QStringLiteral("Manual selection"), this);
@@ -101,10 +87,10 @@ frmEvlg::frmEvlg(QWidget *pParent) : QWidget(pParent)
         txtEvSt->setFixedWidth(70);
         txtEvEn->setFixedWidth(70);
     }
-    txtWclk = Edit(this, "txtWclk");
-    txtEhEv = Edit(this, "txtEhEv");
-    txtEhDl = Edit(this, "txtEhDl");
-    txtDnld = Edit(this, "txtDnld");
+    txtWclk = HistEdit(this, "txtWclk");
+    txtEhEv = HistEdit(this, "txtEhEv");
+    txtEhDl = HistEdit(this, "txtEhDl");
+    txtDnld = HistEdit(this, "txtDnld");
     pnlEvhd = Fram(this, "pnlEvhd", QStringLiteral("Event Log Status"));
     {
         auto *l = new QGridLayout(pnlEvhd);
@@ -119,7 +105,7 @@ frmEvlg::frmEvlg(QWidget *pParent) : QWidget(pParent)
         }
         txtWclk->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("<clock not set>")) + 24);
     }
-    cmdDnld = Bttn(this, "cmdDnld", "&Download");
+    cmdDnld = HistBttn(this, "cmdDnld", "&Download");
     lblMbusStat = PlainLabl(this, QStringLiteral("lblMbusStat"));
     lblMbusStat->setMinimumWidth(220);
     lblMbusTime = PlainLabl(this, QStringLiteral("lblMbusTime"));
@@ -135,23 +121,23 @@ frmEvlg::frmEvlg(QWidget *pParent) : QWidget(pParent)
     grdEvlg->verticalHeader()->hide();
     grdEvlg->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdEvlg->setSelectionMode(QAbstractItemView::NoSelection);
-    cmdLogf = Bttn(this, "cmdLogf", "&Log");
-    cmdPrnt = Bttn(this, "cmdPrnt", "P&rint");
+    cmdLogf = HistBttn(this, "cmdLogf", "&Log");
+    cmdPrnt = HistBttn(this, "cmdPrnt", "P&rint");
     pnlSave = Fram(this, "pnlSave", QStringLiteral("Save Session Data"));
     {
         auto *l = new QHBoxLayout(pnlSave);
         l->addWidget(cmdLogf);
         l->addWidget(cmdPrnt);
     }
-    cmdCmit = Bttn(this, "cmdCmit", "Co&mmit");
-    cmdAbdn = Bttn(this, "cmdAbdn", "&Abandon");
+    cmdCmit = HistBttn(this, "cmdCmit", "Co&mmit");
+    cmdAbdn = HistBttn(this, "cmdAbdn", "&Abandon");
     pnlExit = Fram(this, "pnlExit", QStringLiteral("Exit Session"));
     {
         auto *l = new QHBoxLayout(pnlExit);
         l->addWidget(cmdCmit);
         l->addWidget(cmdAbdn);
     }
-    cmdClos = Bttn(this, "cmdClos", "&Close");
+    cmdClos = HistBttn(this, "cmdClos", "&Close");
     lblSnSt = PlainLabl(this, QStringLiteral("lblSnSt"));
     {
         QFont f = lblSnSt->font();
@@ -254,12 +240,9 @@ frmEvlg::frmEvlg(QWidget *pParent) : QWidget(pParent)
                                     "Use \"Verbose\" on an unreliable link, especially for ASCII mode.")},
         {grdEvlg, QStringLiteral("Details of downloaded events.")},
     };
-    for (const auto &[p, s] : aHint) {
-        p->setProperty("Hint", s);
-        p->installEventFilter(this);
-    }
-    optAckn[2]->setProperty("Hint", optAckn[1]->property("Hint"));
-    optAckn[2]->installEventFilter(this);
+    for (const auto &[p, s] : aHint)
+        HintSet(p, s);
+    HintSet(optAckn[2], optAckn[1]->property("Hint").toString());
     for (QLineEdit *e : {txtWclk, txtEhEv, txtEhDl, txtDnld})
         e->setReadOnly(true);
 
@@ -294,27 +277,6 @@ frmEvlg::~frmEvlg() = default;
 
 bool frmEvlg::Test(QWidget *pBtn) { return !FocusTest(pBtn); }
 
-bool frmEvlg::event(QEvent *e)
-{
-    switch (e->type()) {
-    case QEvent::WindowActivate:
-        if (isWindow())
-            FormActv();
-        break;
-    case QEvent::Show:
-        if (!m_bActv)
-            FormActv();
-        break;
-    case QEvent::ParentChange:
-        if (auto *pSub = qobject_cast<QMdiSubWindow *>(parentWidget()))
-            connect(pSub, &QMdiSubWindow::aboutToActivate, this, &frmEvlg::FormActv, Qt::UniqueConnection);
-        break;
-    default:
-        break;
-    }
-    return QWidget::event(e);
-}
-
 void frmEvlg::FormActv()
 {
     if (m_bActv || m_bClsd)
@@ -341,19 +303,7 @@ void frmEvlg::closeEvent(QCloseEvent *e)
         MenuLock(-1);
         m_bActv = false;
     }
-    QWidget::closeEvent(e);
-}
-
-bool frmEvlg::eventFilter(QObject *o, QEvent *e)
-{
-    if (e->type() == QEvent::FocusIn) {
-        if (!(o == cmdLogf && LogfDone)) {
-            const QVariant v = o->property("Hint");
-            if (v.isValid())
-                lblNote->setText(v.toString());
-        }
-    }
-    return QWidget::eventFilter(o, e);
+    HistForm::closeEvent(e);
 }
 
 // ---- Display ------------------------------------------------------------------------------------
@@ -480,12 +430,9 @@ void frmEvlg::EvlgRowAdd(const EvlgRow &row)
 void frmEvlg::EvLost(bool bEn)
 {
     QLineEdit *pBox = bEn ? txtEvEn : txtEvSt;
-    const auto n = SlctNmbr(pBox->text(), 0, 65535);
-    if (!n) {
-        MsgBox(Note65535);
-        FocusBack(pBox);
+    const auto n = BoxTake(pBox, 0, 65535);
+    if (!n)
         return;
-    }
     (bEn ? Xchg->EvEn : Xchg->EvSt) = uint16_t(*n);
     EvlgSetupShow(Xchg->Step != EvlgStepStrt);
 }

@@ -3,6 +3,7 @@
 // events and the acknowledgement method, the downloaded events in a grid, and the report.
 #include "EvlgRpt.h"
 #include "EvlgXchg.h"
+#include "HistCtrl.h"
 
 #include <QWidget>
 #include <array>
@@ -14,11 +15,10 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QTableWidget;
-class SpinBtn;
 
 void EvlgFormReg();
 
-class frmEvlg : public QWidget, public EvlgView {
+class frmEvlg : public HistForm, public EvlgView {
     Q_OBJECT
 public:
     explicit frmEvlg(QWidget *pParent = nullptr);
@@ -49,12 +49,10 @@ public:
     QTableWidget *grdEvlg;
 
 protected:
-    bool event(QEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
-    bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
-    void FormActv();
+    void FormActv() override;
     void EvLost(bool bEn);
     void MnClck();
     void AcknClck(int i);
@@ -65,6 +63,4 @@ private:
     int m_nRowNext = 1;
     bool m_bLoad = false;
     bool m_bRdsp = false;
-    bool m_bActv = false;
-    bool m_bClsd = false;
 };

@@ -3,6 +3,7 @@
 #include "ApplGlob.h"
 #include "CommCnct.h"
 #include "EntryUtil.h"
+#include "FormName.h"
 #include "FormUtil.h"
 #include "HistCtrl.h"
 #include "LinkState.h"
@@ -42,25 +43,6 @@ const QColor ColrText(0, 255, 0);
 
 QColor Colr(uint32_t n, const QColor &dflt) { return n == RkivColrGrid ? dflt : WinColr(n); }
 
-QLineEdit *Edit(QWidget *p, const char *sName)
-{
-    auto *e = new QLineEdit(p);
-    e->setObjectName(QLatin1String(sName));
-    return e;
-}
-
-QPushButton *Bttn(QWidget *p, const char *sName, const char *sText, bool bBold)
-{
-    auto *b = new QPushButton(QString::fromLatin1(sText), p);
-    b->setObjectName(QLatin1String(sName));
-    if (bBold) {
-        QFont f = b->font();
-        f.setBold(true);
-        b->setFont(f);
-    }
-    return b;
-}
-
 QGroupBox *Fram(QWidget *p, const char *sName, const char *sText, QWidget *pCtrl)
 {
     auto *g = new QGroupBox(QString::fromLatin1(sText), p);
@@ -75,24 +57,24 @@ QGroupBox *Fram(QWidget *p, const char *sName, const char *sText, QWidget *pCtrl
 
 void RkivFormReg()
 {
-    FormMakerSet(QStringLiteral("frmRkiv"), [] { return new frmRkiv; });
-    FormMakerSet(QStringLiteral("frmArbi"), [] { return new frmArbi; });
+    FormMakerSet(FormName::frmRkiv, [] { return new frmRkiv; });
+    FormMakerSet(FormName::frmArbi, [] { return new frmArbi; });
 }
 
-frmRkiv::frmRkiv(QWidget *pParent) : QWidget(pParent)
+frmRkiv::frmRkiv(QWidget *pParent) : HistForm(pParent)
 {
-    setObjectName(QStringLiteral("frmRkiv"));
+    setObjectName(FormName::frmRkiv);
     setWindowTitle(QStringLiteral("Meter Archive"));
     setAttribute(Qt::WA_DeleteOnClose);
 
-    txtSnam = Edit(this, "txtSnam");
-    txtPjct = Edit(this, "txtPjct");
-    txtMtag = Edit(this, "txtMtag");
+    txtSnam = HistEdit(this, "txtSnam");
+    txtPjct = HistEdit(this, "txtPjct");
+    txtMtag = HistEdit(this, "txtMtag");
     lblDsbl = PlainLabl(this, QStringLiteral("lblDsbl"), QStringLiteral("Disabled"));
     lblDsbl->setStyleSheet(QStringLiteral("color: rgb(255,0,0); font-weight: bold"));
     lblDsbl->hide();
 
-    txtMetr = Edit(this, "txtMetr");
+    txtMetr = HistEdit(this, "txtMetr");
     spnMetr = new SpinBtn(QStringLiteral("spnMetr"), this);
     pnlMetr = new QGroupBox(QStringLiteral("Select Meter"), this);
     pnlMetr->setObjectName(QStringLiteral("pnlMetr"));
@@ -108,12 +90,12 @@ frmRkiv::frmRkiv(QWidget *pParent) : QWidget(pParent)
     optRkFi[1] = new QRadioButton(QStringLiteral("Hourly"), this);
     optRkFi[0]->setObjectName(QStringLiteral("optRkFi(0)"));
     optRkFi[1]->setObjectName(QStringLiteral("optRkFi(1)"));
-    txtRkr0 = Edit(this, "txtRkr0");
-    txtRkr1 = Edit(this, "txtRkr1");
+    txtRkr0 = HistEdit(this, "txtRkr0");
+    txtRkr1 = HistEdit(this, "txtRkr1");
     spnRkr0 = new SpinBtn(QStringLiteral("spnRkr0"), this);
     spnRkr1 = new SpinBtn(QStringLiteral("spnRkr1"), this);
-    cmdRead = Bttn(this, "cmdRead", "&Add", false);
-    cmdRmov = Bttn(this, "cmdRmov", "&Remove", false);
+    cmdRead = HistBttn(this, "cmdRead", "&Add", false);
+    cmdRmov = HistBttn(this, "cmdRmov", "&Remove", false);
     lblRkrc = PlainLabl(this, QStringLiteral("lblRkrc"));
     pnlRkrc = new QGroupBox(QStringLiteral("Select Archives"), this);
     pnlRkrc->setObjectName(QStringLiteral("pnlRkrc"));
@@ -162,14 +144,14 @@ frmRkiv::frmRkiv(QWidget *pParent) : QWidget(pParent)
         grdRkiv->setPalette(pal);
     }
 
-    cmdCnct = Bttn(this, "cmdCnct", "Co&nnect", true);
-    cmdUpdC = Bttn(this, "cmdUpdC", "&Upd Current", true);
-    cmdUpdA = Bttn(this, "cmdUpdA", "U&pdate All", true);
-    cmdCler = Bttn(this, "cmdCler", "C&lear", true);
-    cmdLogf = Bttn(this, "cmdLogf", "&Log", true);
-    cmdPrnt = Bttn(this, "cmdPrnt", "&Print", true);
-    cmdPlot = Bttn(this, "cmdPlot", "Plo&t", true);
-    cmdClos = Bttn(this, "cmdClos", "&Close", true);
+    cmdCnct = HistBttn(this, "cmdCnct", "Co&nnect", true);
+    cmdUpdC = HistBttn(this, "cmdUpdC", "&Upd Current", true);
+    cmdUpdA = HistBttn(this, "cmdUpdA", "U&pdate All", true);
+    cmdCler = HistBttn(this, "cmdCler", "C&lear", true);
+    cmdLogf = HistBttn(this, "cmdLogf", "&Log", true);
+    cmdPrnt = HistBttn(this, "cmdPrnt", "&Print", true);
+    cmdPlot = HistBttn(this, "cmdPlot", "Plo&t", true);
+    cmdClos = HistBttn(this, "cmdClos", "&Close", true);
     lblNote = PlainLabl(this, QStringLiteral("lblNote"));
     lblNote->setWordWrap(true);
 
@@ -264,15 +246,11 @@ frmRkiv::frmRkiv(QWidget *pParent) : QWidget(pParent)
         {cmdLogf, "Log data into a file."},
         {cmdClos, ""},
     };
-    for (const auto &[b, s] : aHint) {
-        b->setProperty("Hint", QString::fromLatin1(s));
-        b->installEventFilter(this);
-    }
+    for (const auto &[b, s] : aHint)
+        HintSet(b, QString::fromLatin1(s));
     for (QWidget *p : {static_cast<QWidget *>(optRkFi[0]), static_cast<QWidget *>(optRkFi[1]),
-                       static_cast<QWidget *>(grdRkiv)}) {
-        p->setProperty("Hint", QString());
-        p->installEventFilter(this);
-    }
+                       static_cast<QWidget *>(grdRkiv)})
+        HintSet(p, QString());
     connect(cmdCnct, &QPushButton::clicked, this, &frmRkiv::CmdCnct);
     connect(cmdUpdC, &QPushButton::clicked, this, &frmRkiv::CmdUpdC);
     connect(cmdUpdA, &QPushButton::clicked, this, &frmRkiv::CmdUpdA);
@@ -297,29 +275,6 @@ frmRkiv::~frmRkiv()
 }
 
 MbusCtrl *frmRkiv::Ocx() const { return ocxMbus(); }
-
-bool frmRkiv::event(QEvent *e)
-{
-    switch (e->type()) {
-    case QEvent::WindowActivate:
-        if (isWindow())
-            FormActv();
-        break;
-    case QEvent::Show:
-        // The first showing counts as the first activation: a child window may be shown before its
-        // frame is activated.
-        if (!m_bActv)
-            FormActv();
-        break;
-    case QEvent::ParentChange:
-        if (auto *pSub = qobject_cast<QMdiSubWindow *>(parentWidget()))
-            connect(pSub, &QMdiSubWindow::aboutToActivate, this, &frmRkiv::FormActv, Qt::UniqueConnection);
-        break;
-    default:
-        break;
-    }
-    return QWidget::event(e);
-}
 
 void frmRkiv::FormActv()
 {
@@ -350,18 +305,11 @@ void frmRkiv::closeEvent(QCloseEvent *e)
         if (RkivViewCurr == this)
             RkivViewCurr = nullptr;
     }
-    QWidget::closeEvent(e);
+    HistForm::closeEvent(e);
 }
 
 bool frmRkiv::eventFilter(QObject *o, QEvent *e)
 {
-    if (e->type() == QEvent::FocusIn) {
-        if (o == cmdLogf && LogfDone != 0)
-            return false;
-        const QVariant v = o->property("Hint");
-        if (v.isValid())
-            NoteShow(v.toString());
-    }
     if (o == grdRkiv && e->type() == QEvent::KeyPress) {
         const int k = static_cast<QKeyEvent *>(e)->key();
         if (k == Qt::Key_Space || k == Qt::Key_Return || k == Qt::Key_Enter) {
@@ -369,7 +317,7 @@ bool frmRkiv::eventFilter(QObject *o, QEvent *e)
             return true;
         }
     }
-    return QWidget::eventFilter(o, e);
+    return HistForm::eventFilter(o, e);
 }
 
 void frmRkiv::NoteShow(const QString &s) { lblNote->setText(s); }
@@ -504,23 +452,12 @@ void frmRkiv::FileClck(int nIndx)
 
 void frmRkiv::MetrLost()
 {
-    const auto n = SlctNmbr(txtMetr->text(), 1, MdlTCurr.Mtrs);
-    if (!n) {
-        MsgBox(QStringLiteral("Value must lie between 1 and %1.").arg(MdlTCurr.Mtrs));
-        FocusBack(txtMetr);
-        return;
-    }
-    MetrSlct(int16_t(*n), false);
-    txtMetr->setText(QString::number(CurrMetr));
+    MetrBoxLost(txtMetr);
 }
 
 void frmRkiv::RkivMetrStep(int nDelta)
 {
-    const int n = std::clamp(CurrMetr + nDelta, 1, int(MdlTCurr.Mtrs));
-    if (n != CurrMetr) {
-        MetrSlct(int16_t(n), false);
-        activateWindow();
-    }
+    MetrBoxStep(this, nDelta);
 }
 
 void frmRkiv::AgeCheck()
@@ -537,12 +474,9 @@ void frmRkiv::AgeCheck()
 void frmRkiv::AgeLost(bool bLast)
 {
     QLineEdit *pBox = bLast ? txtRkr1 : txtRkr0;
-    const auto n = SlctNmbr(pBox->text(), 0, RkivAgeMax);
-    if (!n) {
-        MsgBox(QStringLiteral("Value must lie between 0 and %1.").arg(RkivAgeMax));
-        FocusBack(pBox);
+    const auto n = BoxTake(pBox, 0, RkivAgeMax);
+    if (!n)
         return;
-    }
     (bLast ? RkivAgeTo : RkivAgeFrom) = int16_t(*n);
     pBox->setText(QString::number(*n));
     RkivAddRmovRfsh();
@@ -690,7 +624,7 @@ void frmRkiv::GridClck(int r, int c)
             RkivAlrmShow(colm.Valu[size_t(r)].Lng());
         else if (def.Mult && ArbiOpen == 0) {
             ArbiValu = colm.Valu[size_t(r)].Lng();
-            FormOpen(QStringLiteral("frmArbi"));
+            FormOpen(FormName::frmArbi);
         }
     }
 }

@@ -3,6 +3,7 @@
 // shows the cumulative alarm and status words as bit lists, hands arbitrary values to the value
 // interpretation window and the table to the chart, and logs or prints it all.
 #include "RkivRead.h"
+#include "HistCtrl.h"
 #include "RkivRpt.h"
 
 #include <QPointer>
@@ -15,13 +16,12 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QTableWidget;
-class SpinBtn;
 class frmBmap;
 class MbusCtrl;
 
 void RkivFormReg();
 
-class frmRkiv : public QWidget, public RkivView {
+class frmRkiv : public HistForm, public RkivView {
     Q_OBJECT
 public:
     explicit frmRkiv(QWidget *pParent = nullptr);
@@ -48,12 +48,11 @@ public:
     RkivRptRec Rpt;
 
 protected:
-    bool event(QEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
     bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
-    void FormActv();
+    void FormActv() override;
     void FileClck(int nIndx);
     void AgeCheck();
     void AgeLost(bool bLast);
@@ -87,7 +86,5 @@ public:
     QPointer<frmBmap> loBmapRkAl, loBmapRkSt;
 
 private:
-    bool m_bActv = false;
-    bool m_bClsd = false;
     QString RkivNotePrfx;
 };

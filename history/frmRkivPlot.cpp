@@ -4,6 +4,7 @@
 #include "DictMetr.h"
 #include "DictText.h"
 #include "EntryUtil.h"
+#include "FormName.h"
 #include "FormUtil.h"
 #include "RkivRead.h"
 
@@ -67,7 +68,7 @@ QList<QList<QPointF>> RkivPlotRuns(int r)
 
 frmRkivPlot::frmRkivPlot(QWidget *pParent) : QDialog(pParent)
 {
-    setObjectName(QStringLiteral("frmRkivPlot"));
+    setObjectName(FormName::frmRkivPlot);
     setWindowTitle(QStringLiteral("Meter Archive Data Chart"));
     auto *lay = new QVBoxLayout(this);
     for (int i = 0; i < 2; ++i) {

@@ -106,9 +106,12 @@ int16_t SiteRead(QWidget *frmForm, MbusCtrl *pOcx)
     return 0;
 }
 
-bool SiteUpld(QWidget *frmForm, MbusCtrl *pOcx)
+bool SiteUpld(QWidget *frmForm, MbusCtrl *pOcx, int16_t *pRslt)
 {
-    if (SiteRead(frmForm, pOcx) != 0)
+    const int16_t nRslt = SiteRead(frmForm, pOcx);
+    if (pRslt)
+        *pRslt = nRslt;
+    if (nRslt != 0)
         return false;
     SiteCnfgRec &c = SiteCnfg;
     const SiteImageRec &s = SiteImage;

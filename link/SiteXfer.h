@@ -8,8 +8,9 @@ class QWidget;
 
 // 0 read; 1 a transaction failed; 2 or 3 as the identification check answers.
 int16_t SiteRead(QWidget *frmForm, MbusCtrl *pOcx);
-// True when the site was read and copied into the project's site record.
-bool SiteUpld(QWidget *frmForm, MbusCtrl *pOcx);
+// True when the site was read and copied into the project's site record; pRslt, when given,
+// takes SiteRead's answer.
+bool SiteUpld(QWidget *frmForm, MbusCtrl *pOcx, int16_t *pRslt = nullptr);
 // True when the module took the write; the PC link then follows the new address and port.
 bool SiteDnld(QWidget *frmForm, MbusCtrl *pOcx);
 // True when a write would change the module's slave addresses or any of its ports.

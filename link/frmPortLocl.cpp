@@ -1,5 +1,7 @@
 #include "frmPortLocl.h"
 
+#include "PortMap.h"
+
 #include "CommCnct.h"
 #include "EntryUtil.h"
 #include "FormUtil.h"
@@ -155,7 +157,7 @@ void frmPortLocl::FormLoad()
     FormPlace(this, 0, 0);
     m_bRedy = false;
     for (int i = 1; i <= 10; ++i)
-        cboPort->addItem(QStringLiteral("COM %1").arg(i));
+        cboPort->addItem(PortMapText(i)); // the number, and the device it reaches
     for (int i = 0; i <= 6; ++i)
         cboBaud->addItem(QString::number(300 << i));
     OptSet(optPort, std::clamp<int>(PortLocl.CopyPort, 0, PortCount - 1));

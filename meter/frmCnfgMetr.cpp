@@ -13,9 +13,11 @@
 #include "MsysInfo.h"
 #include "NumText.h"
 #include "PjctData.h"
-#include "SpinArrw.h"
+#include "SpinBtn.h"
 #include "UnitUtil.h"
+#include "frmDfme.h"
 #include "frmIdntMetr.h"
+#include "frmRaSl.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -32,6 +34,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -84,13 +87,18 @@ void MetrFormReg()
 {
     FormMakerSet(FormName::frmCnfgMetr, [] { return new frmCnfgMetr; });
     FormMakerSet(FormName::frmIdntMetr, [] { return new frmIdntMetr; });
+    FormMakerSet(FormName::frmDfme, [] { return new frmDfme; });
+    FormMakerSet(FormName::frmRaSl, [] { return new frmRaSl; });
     MetrBtnSet(QStringLiteral("cmdIdnt"), [](frmCnfgMetr &f) { f.DlgShow(FormName::frmIdntMetr); });
+    MetrBtnSet(QStringLiteral("cmdDfme"), [](frmCnfgMetr &f) { f.DlgShow(FormName::frmDfme); });
+    MetrBtnSet(QStringLiteral("cmdRaSl"), [](frmCnfgMetr &f) { f.DlgShow(FormName::frmRaSl); });
 }
 
 // ---- Layout -----------------------------------------------------------------------------------
 
 frmCnfgMetr::frmCnfgMetr(QWidget *pParent) : QWidget(pParent)
 {
+    FormActvBind(this, [this] { FormActv(); });
     setObjectName(FormName::frmCnfgMetr);
     setWindowTitle(QStringLiteral("Meter Configuration"));
 
@@ -140,12 +148,12 @@ frmCnfgMetr::frmCnfgMetr(QWidget *pParent) : QWidget(pParent)
         return p;
     };
     const auto Spin = [this](const char *sName) {
-        auto *p = new SpinArrw(this);
+        auto *p = new SpinBtn(this);
         p->setObjectName(QLatin1String(sName));
         return p;
     };
     // A selector frame: box, spin button and the caption beside them.
-    const auto SlctGrup = [&](QGroupBox *g, QLineEdit *pBox, SpinArrw *pSpin, const char *sCapt) {
+    const auto SlctGrup = [&](QGroupBox *g, QLineEdit *pBox, SpinBtn *pSpin, const char *sCapt) {
         auto *l = new QHBoxLayout(g);
         l->addWidget(pBox);
         l->addWidget(pSpin);
@@ -312,6 +320,8 @@ frmCnfgMetr::frmCnfgMetr(QWidget *pParent) : QWidget(pParent)
     pnlAcFR = Grup("pnlAcFR", "Accumulators and Flow Rates");
     tabAcFR = new QTabWidget(this);
     tabAcFR->setObjectName(QStringLiteral("tabAcFR"));
+    // The tabs take the focus when clicked, so that the field left validates first.
+    tabAcFR->tabBar()->setFocusPolicy(Qt::StrongFocus);
     {
         const char *const aTab[3] = {"Volumes", "Energy", "Mass"};
         const char *const aFram[3] = {"Volume", "Energy", "Mass"};
@@ -519,7 +529,7 @@ frmCnfgMetr::~frmCnfgMetr()
     FormUnld();
     // The children go after this object's own members: nothing of theirs may call back into it,
     // and a field that holds the focus must not validate on its way out.
-    for (QObject *o : m_hStep.keys() + m_hNote.keys())
+    for (QObject *o : m_hStep.keys() + m_hNote.keys() + m_hPick.keys())
         o->removeEventFilter(this);
     if (QWidget *f = QApplication::focusWidget(); f && isAncestorOf(f))
         f->clearFocus();
@@ -622,6 +632,8 @@ void frmCnfgMetr::FormLoad()
         return s + QStringLiteral(".");
     });
 
+    FldLoad();
+
     // Only the frame of the tab in front can be used.
     connect(tabAcFR, &QTabWidget::currentChanged, this, [this](int i) {
         if (m_nTab >= 0 && m_nTab < 3)
@@ -666,22 +678,6 @@ void frmCnfgMetr::PrdGFill()
         Add(6);
 }
 
-bool frmCnfgMetr::event(QEvent *e)
-{
-    switch (e->type()) {
-    case QEvent::WindowActivate:
-        if (isWindow())
-            FormActv();
-        break;
-    case QEvent::ParentChange:
-        if (auto *pSub = qobject_cast<QMdiSubWindow *>(parentWidget()))
-            connect(pSub, &QMdiSubWindow::aboutToActivate, this, &frmCnfgMetr::FormActv, Qt::UniqueConnection);
-        break;
-    default:
-        break;
-    }
-    return QWidget::event(e);
-}
 
 void frmCnfgMetr::FormActv()
 {
@@ -723,7 +719,7 @@ void frmCnfgMetr::Form_SlctStrm()
 
 // ---- Selectors and copy -----------------------------------------------------------------------
 
-void frmCnfgMetr::SlctBind(QLineEdit *pBox, SpinArrw *pSpin, std::function<int()> fnMax, std::function<int()> fnEsc,
+void frmCnfgMetr::SlctBind(QLineEdit *pBox, SpinBtn *pSpin, std::function<int()> fnMax, std::function<int()> fnEsc,
                            std::function<void(int)> fnTake, std::function<void(int)> fnStep,
                            std::function<QString()> fnNote)
 {
@@ -742,12 +738,17 @@ void frmCnfgMetr::SlctBind(QLineEdit *pBox, SpinArrw *pSpin, std::function<int()
             return;
         fnStep(n);
     };
-    connect(pSpin, &SpinArrw::SpinUp, this, [Spin] { Spin(1); });
-    connect(pSpin, &SpinArrw::SpinDown, this, [Spin] { Spin(-1); });
+    connect(pSpin, &SpinBtn::SpinUp, this, [Spin] { Spin(1); });
+    connect(pSpin, &SpinBtn::SpinDown, this, [Spin] { Spin(-1); });
 }
 
 bool frmCnfgMetr::eventFilter(QObject *o, QEvent *e)
 {
+    if (PickFltr(o, e))
+        return true;
+    // A tab change is a click like any other: a field that refuses its entry keeps its tab.
+    if (o == tabAcFR->tabBar() && e->type() == QEvent::MouseButtonPress && FocusTest(tabAcFR->tabBar()))
+        return true;
     if (e->type() == QEvent::KeyPress) {
         const auto it = m_hStep.constFind(o);
         if (it != m_hStep.constEnd()) {

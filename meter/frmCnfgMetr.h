@@ -19,7 +19,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
-class SpinArrw;
+class SpinBtn;
 struct FieldHooks;
 class frmCnfgMetr;
 
@@ -60,7 +60,6 @@ public:
     void NoteSet(const QString &sText);
 
 protected:
-    bool event(QEvent *e) override;
     bool eventFilter(QObject *o, QEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
 
@@ -69,7 +68,7 @@ private:
     void FormActv();
     void FormUnld();
     void PrdGFill();
-    void SlctBind(QLineEdit *pBox, SpinArrw *pSpin, std::function<int()> fnMax, std::function<int()> fnEsc,
+    void SlctBind(QLineEdit *pBox, SpinBtn *pSpin, std::function<int()> fnMax, std::function<int()> fnEsc,
                   std::function<void(int)> fnTake, std::function<void(int)> fnStep, std::function<QString()> fnNote);
     void MetrStep(int n);
     void StrmStep(int n);
@@ -83,6 +82,17 @@ private:
     void BtnClck(QPushButton *pBtn);
     void NoteOnFocus(QWidget *pCtrl, std::function<QString()> fnNote);
     void FldBind(QLineEdit *pBox, FieldHooks h);
+
+    // The fields (frmCnfgMetrFld.cpp).
+    struct FlotSpec;
+    void FldLoad();
+    void FlotBind(QLineEdit *pBox, FlotSpec f);
+    void LongBind(QLineEdit *pBox, std::function<int32_t &()> fnRef, std::function<QString()> fnNote, int nTab);
+    void RfncBind(QLineEdit *pBox, bool bPres);
+    void ClssClck(int eKind, int16_t nValu);
+    void PickBind(QLineEdit *pBox, int nSlot, int16_t q, std::function<QString()> fnNote);
+    void PickRun(QLineEdit *pBox, int nSlot, int16_t q);
+    bool PickFltr(QObject *o, QEvent *e);
     void PnlPuls();
 
 public:
@@ -91,12 +101,12 @@ public:
     QLabel *lblMtSl = nullptr;
     QGroupBox *pnlMtSl = nullptr;
     QLineEdit *txtMetr = nullptr;
-    SpinArrw *spnMetr = nullptr;
+    SpinBtn *spnMetr = nullptr;
     QFrame *pnlMetrEnab = nullptr;
     QLabel *lblMetrEnab = nullptr;
     QGroupBox *pnlCopy = nullptr;
     QLineEdit *txtCpMt = nullptr;
-    SpinArrw *spnCpMt = nullptr;
+    SpinBtn *spnCpMt = nullptr;
     QPushButton *cmdCpMt = nullptr;
     QGroupBox *pnlMtag = nullptr;
     QLineEdit *txtMtag = nullptr;
@@ -162,7 +172,7 @@ public:
     QLabel *lblSmSl = nullptr;
     QGroupBox *pnlSmSl = nullptr;
     QLineEdit *txtStrm = nullptr;
-    SpinArrw *spnStrm = nullptr;
+    SpinBtn *spnStrm = nullptr;
     QFrame *pnlStrmEnab = nullptr;
     QLabel *lblStrmEnab = nullptr;
     QGroupBox *pnlDfme_S = nullptr;
@@ -214,4 +224,5 @@ private:
     QList<QLineEdit *> m_aSlct;  // selector boxes: arrows step them
     QHash<QObject *, std::function<void(int)>> m_hStep;
     QHash<QObject *, std::function<QString()>> m_hNote;
+    QHash<QObject *, std::function<void()>> m_hPick;
 };

@@ -1,4 +1,5 @@
 #include "MbusCtrl.h"
+#include "PortMap.h"
 
 #include "MbusFram.h"
 
@@ -19,6 +20,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
@@ -27,8 +29,6 @@
 
 namespace {
 
-QString PortConfPath;  // empty: comports.conf beside the program
-std::mutex PortConfMx;  // the path is read on the line's thread
 
 struct CommSet {
     int nBaud = 9600;
@@ -142,6 +142,7 @@ private:
     enum Stat { Idle, Opng, Setl, Rply } m_eStat = Idle;
     LineJob m_j;
     QByteArray m_bRecv;
+    std::optional<MbusFramTrace> m_oTrac;  // from the request's write to the transaction's end
     std::unique_ptr<QSocketNotifier> m_pNtfy;
     QTimer m_tmr;
     // After a time-out the reply may still come: until this deadline, or the line's gap after the
@@ -349,6 +350,8 @@ void MbusLine::Send()
     const LineJob &j = m_j;
     const QByteArray bPdu = MbusPduRqst(j.r);
     const QByteArray bFram = j.bAsci ? MbusAsciiWrap(j.r.nNode, bPdu) : MbusRtuWrap(j.r.nNode, bPdu);
+    m_bRecv.clear();
+    m_oTrac.emplace(bFram, m_bRecv);
     // A request fits the driver's buffer many times over: the write does not wait, short of a
     // line that takes nothing at all.
     const QDeadlineTimer tWrit(j.nTmot + WireMs(bFram.size()), Qt::PreciseTimer);
@@ -373,7 +376,6 @@ void MbusLine::Send()
     // The last byte is in the driver; it reaches the line within its wire time, and the reply
     // time-out runs from there.
     m_eStat = Rply;
-    m_bRecv.clear();
     m_pNtfy->setEnabled(true);
     m_tmr.start(j.nTmot + WireMs(bFram.size()));
 }
@@ -423,6 +425,7 @@ void MbusLine::Finish(int nRslt, const QList<uint16_t> &aWord)
     if (m_pNtfy)
         m_pNtfy->setEnabled(false);
     m_eStat = Idle;
+    m_oTrac.reset();
     const QByteArray bWord(reinterpret_cast<const char *>(aWord.constData()), aWord.size() * int(sizeof(uint16_t)));
     m_pCtrl->Done(nRslt, bWord, QString());
 }
@@ -492,41 +495,13 @@ void MbusCtrl::setDataWord(int i, int16_t nValu)
         m_aWord[i] = nValu;
 }
 
-void MbusCtrl::PortConfSet(const QString &sPath)
-{
-    std::lock_guard l(PortConfMx);
-    PortConfPath = sPath;
-}
+void MbusCtrl::PortConfSet(const QString &sPath) { PortMapConfSet(sPath); }
 
 QString MbusCtrl::PortDevice(int nAdpt)
 {
     if (nAdpt < 1 || nAdpt >= AdptRlse)
         return QString();
-    QString sPath;
-    {
-        std::lock_guard l(PortConfMx);
-        sPath = PortConfPath;
-    }
-    if (sPath.isEmpty())
-        sPath = QCoreApplication::applicationDirPath() + QStringLiteral("/comports.conf");
-    QFile f(sPath);
-    if (f.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        // "COMn=device"; blank lines and lines starting with '#' are skipped; the first line for
-        // an adapter counts.
-        while (!f.atEnd()) {
-            const QString sLine = QString::fromUtf8(f.readLine()).trimmed();
-            const int nEq = sLine.indexOf(u'=');
-            if (nEq <= 0 || sLine.startsWith(u'#'))
-                continue;
-            const QString sKey = sLine.left(nEq).trimmed();
-            bool bOk = false;
-            const int nComm = sKey.startsWith(QStringLiteral("COM"), Qt::CaseInsensitive) ? sKey.mid(3).toInt(&bOk) : 0;
-            const QString sDvce = sLine.mid(nEq + 1).trimmed();
-            if (bOk && nComm == nAdpt && !sDvce.isEmpty())
-                return sDvce;
-        }
-    }
-    return QStringLiteral("/dev/ttyS%1").arg(nAdpt - 1);
+    return PortMapDvce(nAdpt);
 }
 
 QString MbusCtrl::OpenFailText(int nAdpt, const QString &sDvce, const QString &sPort)

@@ -292,11 +292,9 @@ QString PrntPrvgRept()
     const PrvgDataRec &d = PrvgData;
     if (d.Pcfg.Type == 0)
         return QString();
-    BusyIncr();
-    if (!PrntSlct(-1)) {
-        BusyDecr();
+    BusyGard busy;
+    if (!PrntSlct(-1))
         return QString();
-    }
     PrntDateSet();
     const QString sHead = PrvgRptHead(QStringLiteral("METER PROVING REPORT"));
     const int nDone = PrvgRunsDone(d);
@@ -380,7 +378,5 @@ QString PrntPrvgRept()
         // Whatever broke the report, the job is abandoned rather than sent half done.
         PrntKill();
     }
-    const bool bSent = PrntDone();
-    BusyDecr();
-    return bSent ? QString() : PrntFailText;
+    return PrntDone() ? QString() : PrntFailText;
 }

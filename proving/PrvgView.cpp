@@ -1,14 +1,16 @@
 #include "PrvgView.h"
 
+#include "FormName.h"
 #include "FormUtil.h"
 #include "PrvgLogc.h"
 #include "frmVRsl.h"
 
-#include <QMetaObject>
+#include <QEvent>
+#include <QMdiSubWindow>
 #include <QWidget>
 
-const QString PrvgViewName[PrvgViewCount] = {QStringLiteral("frmVRslRept"), QStringLiteral("frmVRslPinp"),
-                                             QStringLiteral("frmVRslPuls"), QStringLiteral("frmVRslCalc")};
+const QString PrvgViewName[PrvgViewCount] = {FormName::frmVRslRept, FormName::frmVRslPinp, FormName::frmVRslPuls,
+                                             FormName::frmVRslCalc};
 
 bool &PrvgViewFlag(int nView)
 {
@@ -26,7 +28,7 @@ void PrvgViewRfshOne(int nView, bool bFmat)
         return;
     // A view that cannot refresh is passed over: the poll goes on.
     if (QWidget *p = FormFind(PrvgViewName[nView]))
-        QMetaObject::invokeMethod(p, "Form_Rfsh", Qt::DirectConnection, Q_ARG(bool, bFmat));
+        FormCall(p, "Form_Rfsh", bFmat);
 }
 
 void PrvgViewRfsh(bool bFmat)
@@ -58,4 +60,17 @@ void PrvgViewReg()
     FormMakerSet(PrvgViewName[PrvgViewPinp], [] { return new frmVRslPinp; });
     FormMakerSet(PrvgViewName[PrvgViewPuls], [] { return new frmVRslPuls; });
     FormMakerSet(PrvgViewName[PrvgViewCalc], [] { return new frmVRslCalc; });
+}
+
+void PrvgActvWatch(QWidget *pForm, QEvent *e, const std::function<void()> &fn)
+{
+    if (e->type() == QEvent::ParentChange) {
+        auto *pSub = qobject_cast<QMdiSubWindow *>(pForm->parentWidget());
+        if (pSub && !pSub->property("PrvgActv").toBool()) {
+            pSub->setProperty("PrvgActv", true);
+            QObject::connect(pSub, &QMdiSubWindow::aboutToActivate, pForm, fn);
+        }
+    } else if (e->type() == QEvent::WindowActivate && pForm->isWindow()) {
+        fn();
+    }
 }

@@ -3,6 +3,11 @@
 // the refresh of the open ones after each poll and their closing with the proving window.
 #include <QString>
 
+#include <functional>
+
+class QEvent;
+class QWidget;
+
 enum PrvgViewIndx { PrvgViewRept, PrvgViewPinp, PrvgViewPuls, PrvgViewCalc, PrvgViewCount };
 extern const QString PrvgViewName[PrvgViewCount];
 // The open flag of a view: VRslReptOpen, VRslPinpOpen, VRslPulsOpen or VRslCalcOpen.
@@ -20,3 +25,7 @@ void PrvgViewClos(int nFrst = PrvgViewRept);
 bool PrvgViewOpen(int nView);
 // Registers the four views with core's openers.
 void PrvgViewReg();
+
+// For a window's event(): calls fn whenever the window becomes the active one, as a child window
+// when its frame is activated, as a window of its own when it is.
+void PrvgActvWatch(QWidget *pForm, QEvent *e, const std::function<void()> &fn);

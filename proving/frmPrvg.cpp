@@ -3,6 +3,7 @@
 #include "ApplGlob.h"
 #include "CommCnct.h"
 #include "EntryUtil.h"
+#include "FormName.h"
 #include "FormUtil.h"
 #include "LinkState.h"
 #include "MdlType.h"
@@ -39,7 +40,7 @@ namespace {
 constexpr uint32_t LampOn = 0x80FF80, LampOff = 0xE0E0E0;
 constexpr int Twip = 15;
 constexpr int OprtLen = 32;
-constexpr int CrveMax = 5;
+constexpr int16_t CrveMax = 5;
 
 const QColor GridBack(0, 0, 0);
 const QColor GridText(0, 255, 0);
@@ -62,30 +63,6 @@ void ForeSet(QWidget *p, uint32_t nBgr)
     QPalette pal = p->palette();
     pal.setColor(QPalette::WindowText, WinColr(nBgr));
     p->setPalette(pal);
-}
-
-// A number typed by the user, with the locale's decimal symbol.
-bool NumEntr(const QString &sText, double &x)
-{
-    QString s = sText.trimmed();
-    if (!Appl.DcmlSymb.isEmpty() && Appl.DcmlSymb != QStringLiteral("."))
-        s.replace(Appl.DcmlSymb, QStringLiteral("."));
-    bool bOk = false;
-    x = s.toDouble(&bOk);
-    return bOk && std::isfinite(x);
-}
-
-// An integer typed by the user within nMin..nMax, halves to even.
-bool IntEntr(const QString &sText, int nMin, int nMax, int &n)
-{
-    double x = 0;
-    if (!NumEntr(sText, x))
-        return false;
-    const double r = std::nearbyint(x);
-    if (r < nMin || r > nMax)
-        return false;
-    n = int(r);
-    return true;
 }
 
 } // namespace
@@ -469,7 +446,7 @@ int frmPrvg::KindRow(int nKind) const
 
 void frmPrvg::FormLoad()
 {
-    MenuLock(+1);
+    m_lock.emplace();
     FormInit(this);
     StylSlct(txtMtr1);
     StylSlct(txtRqIp);
@@ -513,21 +490,15 @@ void frmPrvg::FormLoad()
         FocusBack(pBox);
     };
     const auto MetrText = [this] { return m_setp.MetrBlnk ? QString() : QString::number(m_setp.Metr); };
-    FieldBind(txtMtr1, {{}, [this, Refuse, MetrText] {
-        const int nMax = std::min<int>(MdlTCurr.Mtrs, MetrMax);
-        int n = 0;
-        if (!IntEntr(txtMtr1->text(), 0, nMax, n))
-            return Refuse(txtMtr1, QStringLiteral("Value must lie between 0 and %1.").arg(nMax));
-        m_setp.Metr = int16_t(n);
+    FieldBind(txtMtr1, {{}, [this, MetrText] {
+        if (!EntrInt16Take(txtMtr1, m_setp.Metr, 0, int16_t(std::min<int>(MdlTCurr.Mtrs, MetrMax))))
+            return;
         m_setp.MetrBlnk = false;
         txtMtr1->setText(MetrText());
     }, MetrText});
-    FieldBind(txtRqIp, {{}, [this, Refuse] {
-        int n = 0;
-        if (!IntEntr(txtRqIp->text(), 0, CrveMax, n))
-            return Refuse(txtRqIp, QStringLiteral("Value must lie between 0 and %1.").arg(CrveMax));
-        m_setp.CrvePoin = int16_t(n);
-        txtRqIp->setText(QString::number(n));
+    FieldBind(txtRqIp, {{}, [this] {
+        if (EntrInt16Take(txtRqIp, m_setp.CrvePoin, 0, CrveMax))
+            txtRqIp->setText(QString::number(m_setp.CrvePoin));
     }, [this] { return QString::number(m_setp.CrvePoin); }});
     FieldBind(txtOprt, {{}, [this, Refuse] {
         const QString s = txtOprt->text().trimmed();
@@ -537,10 +508,10 @@ void frmPrvg::FormLoad()
         txtOprt->setText(s);
     }, [this] { return m_setp.Oprt; }});
     FieldBind(txtPoll, {{}, [this, Refuse] {
-        double x = 0;
-        if (!NumEntr(txtPoll->text(), x) || x < 0.001 || x > 32.0)
+        float x = 0;
+        if (!EntrFlot(txtPoll->text(), x) || x < 0.001f || x > 32.0f)
             return Refuse(txtPoll, QStringLiteral("Value must lie between 0.001 and 32.000."));
-        m_fUpdt = float(x);
+        m_fUpdt = x;
         tmrPoll->setInterval(std::max(1, int(std::lround(double(m_fUpdt) * 1000.0))));
         txtPoll->setText(SnglText(m_fUpdt, Appl.DcmlSymb));
     }, [this] { return SnglText(m_fUpdt, Appl.DcmlSymb); }});
@@ -645,18 +616,7 @@ void frmPrvg::FormLoad()
 
 bool frmPrvg::event(QEvent *e)
 {
-    switch (e->type()) {
-    case QEvent::WindowActivate:
-        if (isWindow())
-            FormActv();
-        break;
-    case QEvent::ParentChange:
-        if (auto *pSub = qobject_cast<QMdiSubWindow *>(parentWidget()))
-            connect(pSub, &QMdiSubWindow::aboutToActivate, this, &frmPrvg::FormActv, Qt::UniqueConnection);
-        break;
-    default:
-        break;
-    }
+    PrvgActvWatch(this, e, [this] { FormActv(); });
     return QWidget::event(e);
 }
 
@@ -674,7 +634,7 @@ void frmPrvg::closeEvent(QCloseEvent *e)
         tmrPoll->stop();
         m_bAuto = false;
         MbusDscn();
-        MenuLock(-1);
+        m_lock.reset();
     }
     QWidget::closeEvent(e);
 }
@@ -780,7 +740,7 @@ void frmPrvg::CrveStep(int nStep)
 {
     if (FocusValidate(txtRqIp, cmdClos))
         return;
-    const int n = std::clamp(int(m_setp.CrvePoin) + nStep, 0, CrveMax);
+    const int n = std::clamp(int(m_setp.CrvePoin) + nStep, 0, int(CrveMax));
     if (n == m_setp.CrvePoin)
         return;
     m_setp.CrvePoin = int16_t(n);
@@ -1094,6 +1054,7 @@ void frmPrvg::AlrmShow(int nKind, uint32_t nValu)
 
 void PrvgFormReg()
 {
-    FormMakerSet(QStringLiteral("frmPrvg"), [] { return new frmPrvg; });
+    FormMakerSet(FormName::frmPrvg, [] { return new frmPrvg; });
     PrvgViewReg();
+    ApplStateJoin([] { VRslReptOpen = VRslPinpOpen = VRslPulsOpen = VRslCalcOpen = false; });
 }

@@ -5,9 +5,12 @@
 #include "PrvgGrid.h"
 #include "PrvgLogc.h"
 
+#include "ApplGlob.h"
+
 #include <QPointer>
 #include <QWidget>
 #include <array>
+#include <optional>
 #include <vector>
 
 class QCheckBox;
@@ -123,4 +126,6 @@ private:
     std::vector<int16_t> m_aRowKind;
     std::array<int, PrvgKindMax + 1> m_aKindRow{};
     QPointer<frmBmap> loBmapValm, loBmapVAlR, loBmapVAlC;
+    // The project-replacing commands stay locked while the window is loaded.
+    std::optional<MenuLockGard> m_lock;
 };

@@ -80,20 +80,17 @@ frmVRslBase::frmVRslBase(const char *pName, const char *pCptn, int nView, QWidge
 
 bool frmVRslBase::event(QEvent *e)
 {
-    const bool bActv = e->type() == QEvent::WindowActivate && isWindow();
-    if (e->type() == QEvent::ParentChange)
-        if (auto *pSub = qobject_cast<QMdiSubWindow *>(parentWidget()))
-            connect(pSub, &QMdiSubWindow::aboutToActivate, this, [this] {
-                if (!m_bActvOnce) {
-                    m_bActvOnce = true;
-                    cmdClos->setFocus();
-                }
-            }, Qt::UniqueConnection);
-    if (bActv && !m_bActvOnce) {
+    PrvgActvWatch(this, e, [this] { FormActv(); });
+    return QWidget::event(e);
+}
+
+void frmVRslBase::FormActv()
+{
+    // The first activation only: the focus goes to Close.
+    if (!m_bActvOnce) {
         m_bActvOnce = true;
         cmdClos->setFocus();
     }
-    return QWidget::event(e);
 }
 
 void frmVRslBase::closeEvent(QCloseEvent *e)

@@ -40,6 +40,7 @@ protected:
     bool event(QEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
     virtual void FormUnld() {}
+    void FormActv();
     // Sizes the window to what its layout shows.
     void FormFit();
     // Builds a row of cells named after aColm, with the index sIndx when it is not empty.

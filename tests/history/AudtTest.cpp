@@ -62,8 +62,6 @@ protected:
         delete m_w.data();
         m_audt.reset();
         m_link.Stop();
-        for (int16_t &c : MenuLockCntr)
-            c = 0;
         SiteImage = SiteImageRec{};
         RkivFixt::TearDown();
     }
@@ -174,9 +172,7 @@ TEST_F(AudtForm, DetailsAndAnalysisWindows)
     Read(2);
     ASSERT_EQ(AudtScanCnt, 2);
     bool bSeen = false;
-    QTimer::singleShot(30, [&] {
-        auto *d = qobject_cast<frmAudtDetl *>(FormFind(QStringLiteral("frmAudtDetl")));
-        ASSERT_NE(d, nullptr);
+    const auto Chck = [&](frmAudtDetl *d) {
         EXPECT_FALSE(m_w->isEnabled());
         EXPECT_EQ(d->nLabl, 39);
         EXPECT_EQ(d->lblItem[38]->text(), "Analysis");
@@ -208,6 +204,14 @@ TEST_F(AudtForm, DetailsAndAnalysisWindows)
         QApplication::processEvents();
         EXPECT_TRUE(a.isNull() || !a->isVisible());
         bSeen = true;
+    };
+    // Whatever the checks find, the details window goes, so that the audit window stops waiting.
+    WhenUp([] { return FormFind(QStringLiteral("frmAudtDetl")); }, [&](QWidget *w) {
+        QPointer<QWidget> p(w);
+        if (auto *d = qobject_cast<frmAudtDetl *>(w))
+            Chck(d);
+        if (p)
+            p->close();
     });
     m_w->cmdDetl->click();
     EXPECT_TRUE(bSeen);

@@ -2,6 +2,7 @@
 // from 2.06 with both acknowledgements, manual selection, wrapping event numbers, a faulty block
 // count, commit and abandon, and the session timer.
 #include "EvlgXchg.h"
+#include "ApplTest.h"
 #include "RkivFixt.h"
 #include "SeamRec.h"
 #include "SimEvlg.h"
@@ -30,10 +31,11 @@ public:
     EvlgXchg *pXchg = nullptr;
 };
 
-class EvlgLink : public ::testing::Test {
+class EvlgLink : public ApplTest {
 protected:
     void SetUp() override
     {
+        ApplTest::SetUp();
         m_mdlT = MdlTCurr;
         MdlTCurr.Mtrs = 16;
         MdlTCurr.Strs = 4;
@@ -51,6 +53,7 @@ protected:
         m_link.Stop();
         MdlTCurr = m_mdlT;
         SiteImage = SiteImageRec{};
+        ApplTest::TearDown();
     }
     void Firm(int32_t n) { MdlTCurr.FirmVrsn = n; }
     void PollDnld()

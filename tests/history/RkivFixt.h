@@ -3,6 +3,7 @@
 // with the daily file of a layout that holds every kind of item the decoding knows (fixture
 // dictionary) or a gas meter's layout (installed dictionary).
 #include "ApplGlob.h"
+#include "ApplTest.h"
 #include "DictMetr.h"
 #include "LinkState.h"
 #include "MdlType.h"
@@ -18,10 +19,11 @@
 inline const QList<int> RkivFixtLayo{100, -1, 102, -1, 104, -1, 106, -1, 108, 109, 110, 111, 112, 113, -1, 115, -1,
                                      -1, 1601, -1};
 
-class RkivFixt : public ::testing::Test {
+class RkivFixt : public ApplTest {
 protected:
     void SetUp() override
     {
+        ApplTest::SetUp();
         m_mdlT = MdlTCurr;
         m_appl = Appl;
         MsysInit();
@@ -56,6 +58,7 @@ protected:
         CurrMetr = 1;
         for (MetrOnlnRec &o : MetrOnln)
             o = MetrOnlnRec{};
+        ApplTest::TearDown();
     }
     static MetrOnlnRec &Onln() { return MetrOnln[2]; }
     // The daily layout of meter 3: record type and the registers of record words from the header on.

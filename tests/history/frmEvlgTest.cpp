@@ -1,5 +1,6 @@
 // The Event Log window against the simulated module: a whole session step by step through the
 // buttons, the gate on Commit, the event boxes, and the log files and printed pages.
+#include "ApplTest.h"
 #include "FormUtil.h"
 #include "HistCtrl.h"
 #include "HistGui.h"
@@ -18,10 +19,11 @@
 
 namespace {
 
-class EvlgForm : public ::testing::Test {
+class EvlgForm : public ApplTest {
 protected:
     void SetUp() override
     {
+        ApplTest::SetUp();
         m_mdlT = MdlTCurr;
         MdlTCurr.Mtrs = 16;
         MdlTCurr.Strs = 4;
@@ -46,11 +48,10 @@ protected:
         delete m_w.data();
         m_evlg.reset();
         m_link.Stop();
-        for (int16_t &c : MenuLockCntr)
-            c = 0;
         SiteImage = SiteImageRec{};
         MdlTCurr = m_mdlT;
         LogfDone = false;
+        ApplTest::TearDown();
     }
     void Open()
     {

@@ -55,9 +55,6 @@ protected:
         delete m_w.data();
         m_rkiv.reset();
         m_link.Stop();
-        MenuLockCntr[0] = 0;
-        for (int16_t &c : MenuLockCntr)
-            c = 0;
         SiteImage = SiteImageRec{};
         RkivFixt::TearDown();
     }
@@ -165,17 +162,21 @@ TEST_F(RkivForm, AlarmPopUpArbitraryValuesAndChart)
 
     QStringList aBits;
     QString sCptn;
-    QTimer::singleShot(50, [&] {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *b = qobject_cast<frmBmap *>(w); b && b->isVisible()) {
-                sCptn = b->windowTitle();
-                for (int n = 0; n < 16; ++n)
-                    if (Ctrl<QCheckBox>(b, QStringLiteral("ckbBitv(%1)").arg(n))->isChecked())
-                        aBits << QString::number(n);
-                EXPECT_FALSE(m_w->isEnabled());
-                b->close();
-            }
-    });
+    WhenUp(
+        [] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *b = qobject_cast<frmBmap *>(w); b && b->isVisible())
+                    return w;
+            return static_cast<QWidget *>(nullptr);
+        },
+        [&](QWidget *b) {
+            sCptn = b->windowTitle();
+            for (int n = 0; n < 16; ++n)
+                if (Ctrl<QCheckBox>(b, QStringLiteral("ckbBitv(%1)").arg(n))->isChecked())
+                    aBits << QString::number(n);
+            EXPECT_FALSE(m_w->isEnabled());
+            b->close();
+        });
     m_w->grdRkiv->setCurrentCell(3, 1);
     emit m_w->grdRkiv->cellClicked(3, 1);
     EXPECT_EQ(sCptn, "Cumulative Meter Alarms");

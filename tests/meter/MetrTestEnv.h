@@ -41,6 +41,12 @@ inline void Type(QLineEdit *pBox, const QString &sText)
     pBox->setText(sText);
 }
 
+// Texts read as texts in the tests' failure reports.
+inline void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
 // Acts once on the next modal window to come up (a dialog shown with exec).
 inline void ModalDo(std::function<void(QWidget *)> fn)
 {
@@ -55,6 +61,14 @@ inline void ModalDo(std::function<void(QWidget *)> fn)
     });
     t->start();
 }
+
+// Another open window that follows the current meter.
+class MetrProbe : public QWidget {
+    Q_OBJECT
+public:
+    Q_INVOKABLE void Form_SlctMetr() { aSeen.append(CurrMetr); }
+    QList<int> aSeen;
+};
 
 // Classification of meter m, then its defaults.
 inline void MetrClssSet(int m, int16_t nWord, int16_t nGrup)

@@ -4,7 +4,7 @@
 #include "MetrTestEnv.h"
 
 #include "MetrEdit.h"
-#include "SpinArrw.h"
+#include "SpinBtn.h"
 #include "frmIdntMetr.h"
 
 #include <QComboBox>
@@ -16,14 +16,6 @@
 #include <QToolButton>
 
 namespace {
-
-// Another open window that follows the current meter.
-class MetrProbe : public QWidget {
-    Q_OBJECT
-public:
-    Q_INVOKABLE void Form_SlctMetr() { aSeen.append(CurrMetr); }
-    QList<int> aSeen;
-};
 
 TEST_F(MetrWndwTest, SingleStreamLayoutOnFirmware203)
 {
@@ -166,7 +158,7 @@ TEST_F(MetrWndwTest, SelectorRefusesOutOfRangeAndSpinsFromTheTypedMeter)
     }
     m_box.calls.clear();
     Type(txtMetr, QStringLiteral("2"));
-    QTest::mouseClick(C<SpinArrw>("spnMetr")->UpBtn(), Qt::LeftButton);
+    QTest::mouseClick(C<SpinBtn>("spnMetr")->UpBtn(), Qt::LeftButton);
     QCoreApplication::processEvents();
     EXPECT_TRUE(m_box.calls.isEmpty());
     EXPECT_EQ(CurrMetr, 3);
@@ -344,4 +336,3 @@ TEST_F(MetrWndwTest, IdentificationShowsOneProductRowPerStream)
 
 } // namespace
 
-#include "MetrWndwTest.moc"

@@ -9,6 +9,7 @@
 #include "SimIdnt.h"
 #include "SimLive.h"
 #include "SimMetr.h"
+#include "SimMonr.h"
 #include "SimPrvg.h"
 #include "SimPrvr.h"
 #include "SimRmap.h"
@@ -75,7 +76,7 @@ int main(int argc, char **argv)
         return 1;
     }
     // The module's behaviours: identification with read and write granted, site, meters, prover,
-    // proving on a bidirectional pipe prover, remap table, and a running clock.
+    // proving on a bidirectional pipe prover, remap table, a running clock and live values that move.
     idnt.Grnt = 3;
     SimMdulInstall(sim, idnt, nMtrs, nStrs);
     SimPrvrInstall(sim);
@@ -84,6 +85,7 @@ int main(int argc, char **argv)
     SimPrvgInstall(sim, prve);
     SimRmapInstall(sim, idnt.FirmCode >= 0x205);
     SimLiveClockRun(sim);
+    SimMonrDemo(sim, nMtrs);
     if (!sLink.isEmpty()) {
         QFile::remove(sLink);
         if (!QFile::link(sim.MstrDvce(), sLink))

@@ -6,6 +6,7 @@
 #include "PrvgRead.h"
 
 #include "ApplGlob.h"
+#include "ApplTest.h"
 #include "MsysInfo.h"
 #include "frmBmap.h"
 
@@ -15,15 +16,14 @@
 
 namespace {
 
-class PrvgGrid : public ::testing::Test {
+class PrvgGrid : public ApplTest {
 protected:
     void SetUp() override
     {
+        ApplTest::SetUp();
         MsysInit();
         DnsUInit();
-        PrvgDataClr();
     }
-    void TearDown() override { PrvgDataClr(); }
 
     static std::vector<int> Kinds()
     {

@@ -3,6 +3,7 @@
 // the program's control on COM3 at write level, the reference tables, and the proving records,
 // images and view flags put back to blank around each test.
 #include "ApplGlob.h"
+#include "ApplTest.h"
 #include "CommCnct.h"
 #include "LinkState.h"
 #include "MbusCtrl.h"
@@ -12,6 +13,7 @@
 #include "MsysInfo.h"
 #include "PortConfTemp.h"
 #include "PrvgLogc.h"
+#include "OnlnData.h"
 #include "PrvgRead.h"
 #include "SeamRec.h"
 #include "SimLive.h"
@@ -43,11 +45,11 @@ inline void Spin(int nMs)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
-class PrvgLink : public ::testing::Test {
+class PrvgLink : public ApplTest {
 protected:
     void SetUp() override
     {
-        m_mdlT = MdlTCurr;
+        ApplTest::SetUp();
         MsysInit();
         DnsUInit();
         ASSERT_TRUE(m_sim.Start(ModSim::Rtu, 1)) << m_sim.Error().toStdString();
@@ -64,10 +66,10 @@ protected:
         PortLocl.CnctLvl = CnctLvlWrit;
         MdlTCurr.Mtrs = 16;
         MdlTCurr.Strs = 4;
-        Blank();
     }
     void TearDown() override
     {
+        // The windows close as the user closes them, before the link goes.
         for (QWidget *p : QApplication::topLevelWidgets())
             if (p->isVisible())
                 p->close();
@@ -76,24 +78,7 @@ protected:
         ocxMbusSet(nullptr);
         m_pOcx.reset();
         m_sim.Stop();
-        MdlTCurr = m_mdlT;
-        Blank();
-        EXPECT_EQ(BusyCnt, 0);
-        BusyCnt = 0;
-        for (int16_t &c : MenuLockCntr)
-            c = 0;
-    }
-    static void Blank()
-    {
-        PrvgDataClr();
-        PrvgInst = PrvgInstRec{};
-        PrvrOnln = PrvrOnlnRec{};
-        PrvrTypeOnln = 0;
-        for (MetrOnlnRec &o : MetrOnln)
-            o = MetrOnlnRec{};
-        VRslReptOpen = VRslPinpOpen = VRslPulsOpen = VRslCalcOpen = false;
-        MbusXcp1Ok = false;
-        BusyCnt = 0;
+        ApplTest::TearDown();
     }
 
     MbusCtrl *Ocx() { return m_pOcx.get(); }
@@ -126,6 +111,5 @@ protected:
     ModSim m_sim;
     PortConfTemp m_conf;
     std::unique_ptr<MbusCtrl> m_pOcx;
-    MdlTCurrRec m_mdlT;
     MsgBoxRec m_box;
 };

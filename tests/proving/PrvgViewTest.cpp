@@ -7,6 +7,9 @@
 #include "frmVRsl.h"
 
 #include "ApplGlob.h"
+#include "ApplTest.h"
+#include "OnlnData.h"
+#include "WdgtUtil.h"
 #include "FormUtil.h"
 #include "LinkState.h"
 #include "MsysInfo.h"
@@ -26,10 +29,11 @@
 
 namespace {
 
-class PrvgView : public ::testing::Test {
+class PrvgView : public ApplTest {
 protected:
     void SetUp() override
     {
+        ApplTest::SetUp();
         MsysInit();
         DnsUInit();
         PrvgDataClr();
@@ -45,16 +49,7 @@ protected:
     {
         PrvgViewClos();
         QCoreApplication::processEvents();
-        PrvgDataClr();
-        PrvrTypeOnln = 0;
-        SiteImage = SiteImageRec{};
-        EXPECT_EQ(BusyCnt, 0);
-    }
-    template <class T> static T *Ctl(QWidget *w, const QString &sName)
-    {
-        T *p = w->findChild<T *>(sName);
-        EXPECT_NE(p, nullptr) << sName.toStdString();
-        return p;
+        ApplTest::TearDown();
     }
     static QString Text(QWidget *w, const char *pName)
     {

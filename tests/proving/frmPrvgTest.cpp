@@ -1,11 +1,12 @@
 // The Meter Proving window against the simulated module: what a poll reads in each state, the
 // instruction writes, Auto polling and its failures, the inputs, the staging and the grid.
 #include "PrvgTestEnv.h"
-#include "../projfile/PrntTestEnv.h"
+#include "PrntSinkFwd.h"
 #include "PrvgView.h"
 #include "frmPrvg.h"
 
 #include "FormUtil.h"
+#include "WdgtUtil.h"
 
 #include "frmBmap.h"
 
@@ -31,23 +32,9 @@ protected:
         QCoreApplication::processEvents();
         return m_pForm;
     }
-    template <class T> T *Ctl(const QString &sName) const
-    {
-        T *p = m_pForm->findChild<T *>(sName);
-        EXPECT_NE(p, nullptr) << sName.toStdString();
-        return p;
-    }
+    template <class T> T *Ctl(const QString &sName) const { return ::Ctl<T>(m_pForm, sName); }
     bool Shown(const char *pName) const { return Ctl<QWidget>(QLatin1String(pName))->isVisibleTo(m_pForm); }
-    // Types a value into a box and commits it with Enter.
-    void Entr(const char *pName, const QString &sText)
-    {
-        auto *p = Ctl<QLineEdit>(QLatin1String(pName));
-        p->setFocus();
-        QCoreApplication::processEvents();
-        p->setText(sText);
-        QTest::keyClick(p, Qt::Key_Return);
-        QCoreApplication::processEvents();
-    }
+    void Entr(const char *pName, const QString &sText) { ::Entr(m_pForm, QLatin1String(pName), sText); }
     // Clicks near the left edge, where a check box or option button has its box and text.
     void Click(const QString &sName)
     {

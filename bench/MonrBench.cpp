@@ -1,0 +1,236 @@
+// The monitors' polls of a 16-meter 4-stream 2.07 module emulating a 19200 baud line: the wall time
+// of one poll (reads, report, refresh) against the time its transactions spend on the wire, which
+// the program may exceed by a tenth at most; and, while Auto polls at an update time of 0.001 s,
+// the longest gap between the ticks of a 10 ms timer, which must stay under 50 ms.
+#include "ApplGlob.h"
+#include "CommCnct.h"
+#include "FormName.h"
+#include "FormUtil.h"
+#include "LinkState.h"
+#include "MbusCtrl.h"
+#include "MbusUtil.h"
+#include "MetrSync.h"
+#include "MdlType.h"
+#include "MetrClss.h"
+#include "ModSim.h"
+#include "MonrReg.h"
+#include "MonrUtil.h"
+#include "MsgBox.h"
+#include "MsysInfo.h"
+#include "PjctData.h"
+#include "PortConfTemp.h"
+#include "RegBlk.h"
+#include "SimIdnt.h"
+#include "SimMdul.h"
+#include "SimMonr.h"
+#include "UnitUtil.h"
+#include "frmMain_MDI.h"
+#include "frmOvrl.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+namespace {
+constexpr int Baud = 19200;
+
+// The program with a main window, the monitors registered and the link at level 3 to a module
+// whose meters are all enabled with streams 1 and 2.
+class MonrRig {
+public:
+    bool Init()
+    {
+        ApplStateReset();
+        MsysInit();
+        DnsUInit();
+        PtfmInit();
+        if (!MdlTLoad(QStringLiteral(QMX_BIN_DIR "/ProcType.dat")))
+            return false;
+        RegBlkInit();
+        MsgBoxHookSet([](const MsgBoxCall &) { ++MsgCount; return int(vbOK); });
+        BanrHook = [](QWidget *) { return true; };
+        MainWndwBind();
+        MonrFormReg();
+        MainWndw()->show();
+        const int16_t t = MdlTFind(1756, 164, 0x0207);
+        if (t < 1)
+            return false;
+        PjctNew(t);
+        SiteImage.MdlTIndx = t;
+        m_pOcx = std::make_unique<MbusCtrl>();
+        CommCnctBind(m_pOcx.get());
+        if (!m_sim.Start(ModSim::Rtu, 1))
+            return false;
+        m_conf.Set(QStringLiteral("COM3=%1\n").arg(m_sim.MstrDvce()));
+        SimIdntRec idnt;
+        SimMdulInstall(m_sim, idnt, 16, 4);
+        for (int m = 1; m <= 16; ++m) {
+            MetrOnlnRec &o = MetrOnln[m - 1];
+            o.Clss.ClssWord = m % 2 ? 0x10 : 0x01;
+            o.Clss.PrdGrup = int16_t(m % 3 == 0 ? 2 : 0);
+            ClassDcod(o.Clss);
+            UnitDflt(o.Unit, t, o.Clss);
+            o.Tag = QStringLiteral("FT-%1").arg(100 + m);
+            o.PollFlag = -1;
+            SimMonrRec r;
+            r.StrmBits = 0x03;
+            for (int k = 0; k < 6; ++k) {
+                r.Acum[k].Totl = uint32_t(1000 * m + k);
+                r.Rate[k] = float(m) + 0.25f * float(k);
+            }
+            SimMonrSet(m_sim, m, r);
+        }
+        PortLocl.ComIndx = 2;
+        PortLocl.RspTmot = 1000;
+        PortLocl.SlavAddr = 1;
+        PortLocl.Baud = 6;
+        PortLocl.CnctLvl = CnctLvlPort;
+        if (!MbusPortCnfg(m_pOcx.get(), PortLocl))
+            return false;
+        PortLocl.CnctLvl = CnctLvlPoll;
+        m_sim.WireSet(Baud);
+        return true;
+    }
+    void Term()
+    {
+        ApplStateReset();
+        CommCnctUnbind();
+        ocxMbusSet(nullptr);
+        m_pOcx.reset();
+        m_sim.Stop();
+        MsgBoxHookSet({});
+        QCoreApplication::processEvents();
+    }
+    double WireSecs() const
+    {
+        double d = 0;
+        for (const ModSimTran &r : m_sim.Log())
+            d += r.nWireUs / 1e6;
+        return d;
+    }
+
+    static inline int MsgCount = 0;
+    ModSim m_sim;
+    PortConfTemp m_conf;
+    std::unique_ptr<MbusCtrl> m_pOcx;
+};
+
+// Runs the event loop while fnBusy holds.
+void Pump(const std::function<bool()> &fnBusy)
+{
+    while (fnBusy())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+// The longest gap between ticks of a 10 ms timer while fnRun runs the event loop, in ms.
+double Gap(const std::function<void()> &fnRun)
+{
+    QElapsedTimer clk;
+    clk.start();
+    qint64 nLast = clk.elapsed(), nMaxm = 0;
+    QTimer tmr;
+    tmr.setInterval(10);
+    QObject::connect(&tmr, &QTimer::timeout, [&] {
+        const qint64 n = clk.elapsed();
+        nMaxm = std::max(nMaxm, n - nLast);
+        nLast = n;
+    });
+    tmr.start();
+    fnRun();
+    tmr.stop();
+    return double(nMaxm);
+}
+
+void Report(benchmark::State &state, const char *pName, double dWall, double dWire, double dGap, double dBare,
+            double dBareGap)
+{
+    state.counters["bare_ratio"] = dBare;
+    state.counters["wall_s"] = dWall;
+    state.counters["wire_s"] = dWire;
+    state.counters["ratio"] = dWire > 0 ? dWall / dWire : 0;
+    state.counters["gap_ms"] = dGap;
+    std::fprintf(stderr,
+                 "%s at %d baud: wall %.3f s, wire %.3f s, ratio %.4f (the bare reads alone %.4f); "
+                 "Auto at 0.001 s: longest gap %.0f ms (the bare reads alone %.0f ms)\n",
+                 pName, Baud, dWall, dWire, dWire > 0 ? dWall / dWire : 0.0, dBare, dGap, dBareGap);
+    if (MonrRig::MsgCount)
+        state.SkipWithError("a message box came up");
+    else if (dWire > 0 && dWall / dWire > 1.10)
+        state.SkipWithError("the program adds more than a tenth to the wire time");
+    else if (dGap >= 50)
+        state.SkipWithError("the user interface paused for 50 ms or more");
+}
+
+void BM_OvrlPoll(benchmark::State &state)
+{
+    MonrRig rig;
+    if (!rig.Init()) {
+        state.SkipWithError("rig not started");
+        rig.Term();
+        return;
+    }
+    auto *w = qobject_cast<frmOvrl *>(FormOpen(FormName::frmOvrl));
+    double dWall = 0, dWire = 0;
+    for (auto _ : state) {
+        rig.m_sim.LogClr();
+        QElapsedTimer tmr;
+        tmr.start();
+        w->Poll()->cmdPoll->click();
+        const double dOne = double(tmr.nsecsElapsed()) / 1e9;
+        state.SetIterationTime(dOne);
+        dWall += dOne;
+        dWire += rig.WireSecs();
+    }
+    const double n = double(state.iterations());
+    // The same reads without the window: what the link itself costs over the wire time.
+    rig.m_sim.LogClr();
+    QElapsedTimer tBare;
+    tBare.start();
+    for (int16_t m = 1; m <= 16; ++m)
+        MetrMonrRead(m, w, rig.m_pOcx.get());
+    const double dBare = double(tBare.nsecsElapsed()) / 1e9, dBareWire = rig.WireSecs();
+    // The same reads' longest pause of the user interface, for comparison on a loaded machine.
+    const double dBareGap = Gap([&] {
+        for (int16_t m = 1; m <= 16; ++m)
+            MetrMonrRead(m, w, rig.m_pOcx.get());
+    });
+    // Three Auto polls as fast as the link allows.
+    w->Poll()->tmrPoll->setInterval(1);
+    rig.m_sim.LogClr();
+    const auto Polls = [&rig] {
+        int k = 0;
+        for (const ModSimTran &r : rig.m_sim.Log())
+            k += r.nStrt == 8000 && r.nQnty == 28;
+        return k;
+    };
+    const double dGap = Gap([&] {
+        w->Poll()->optPoll[1]->click();
+        Pump([&] { return Polls() < 4; });
+        w->Poll()->optPoll[0]->click();
+        Pump([w] { return w->Poll()->bPolling; });
+    });
+    Report(state, "Overall monitor poll", dWall / n, dWire / n, dGap, dBare / dBareWire, dBareGap);
+    rig.Term();
+}
+BENCHMARK(BM_OvrlPoll)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,207 @@
+#include "MonrUtil.h"
+
+#include "ApplGlob.h"
+#include "CommCnct.h"
+#include "EntryUtil.h"
+#include "FormUtil.h"
+#include "MsgBox.h"
+#include "NumText.h"
+#include "PrntCnfg.h"
+#include "PrntPage.h"
+#include "PrntSink.h"
+#include "frmLogf.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTimer>
+#include <cmath>
+
+void MonrNote(QWidget *pForm, const QString &sNote)
+{
+    if (!pForm)
+        return;
+    if (auto *p = pForm->findChild<QLabel *>(QStringLiteral("lblNote"))) {
+        p->setTextFormat(Qt::PlainText);
+        p->setText(sNote);
+    }
+}
+
+void MonrLogf(QWidget *pForm, const QString &sText, const QString &sCsv)
+{
+    if (sText.isEmpty()) {
+        MsgBox(QStringLiteral("No polled data available."), vbExclamation);
+        return;
+    }
+    LogfShow(pForm, sText, sCsv);
+}
+
+void MonrPrnt(const QString &sText)
+{
+    if (sText.isEmpty()) {
+        MsgBox(QStringLiteral("No polled data available."), vbExclamation);
+        return;
+    }
+    BusyIncr();
+    bool bFail = false;
+    if (PrntSlct(1)) {
+        PrntTop();
+        PrntDev().Print(sText, true);
+        bFail = !PrntDone();
+    }
+    BusyDecr();
+    if (bFail)
+        MsgBox(PrntFailText, vbExclamation);
+}
+
+namespace {
+class HookFltr : public QObject {
+public:
+    HookFltr(QWidget *pCtrl, MonrHooks h) : QObject(pCtrl), m_h(std::move(h)) {}
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        switch (e->type()) {
+        case QEvent::FocusIn:
+            if (m_h.Focus)
+                m_h.Focus();
+            break;
+        case QEvent::KeyPress:
+            if (m_h.Key) {
+                auto *k = static_cast<QKeyEvent *>(e);
+                if (m_h.Key(k->key(), k->modifiers()))
+                    return true;
+            }
+            break;
+        case QEvent::MouseButtonRelease:
+            if (m_h.Click && static_cast<QMouseEvent *>(e)->button() == Qt::LeftButton)
+                m_h.Click();
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(o, e);
+    }
+
+private:
+    MonrHooks m_h;
+};
+} // namespace
+
+void MonrHook(QWidget *pCtrl, MonrHooks h)
+{
+    if (pCtrl)
+        pCtrl->installEventFilter(new HookFltr(pCtrl, std::move(h)));
+}
+
+QScrollBar *MonrSpin(QWidget *pPrnt, const QString &sName, std::function<void(int)> fnStep)
+{
+    // A scroll bar with no room to scroll: only its two arrows are left, each a step.
+    auto *p = new QScrollBar(Qt::Vertical, pPrnt);
+    p->setObjectName(sName);
+    p->setRange(0, 2);
+    p->setValue(1);
+    p->setFixedSize(16, 22);
+    p->setFocusPolicy(Qt::NoFocus);
+    QObject::connect(p, &QScrollBar::actionTriggered, p, [p, fnStep](int nActn) {
+        const int nStep = nActn == QAbstractSlider::SliderSingleStepSub ? 1
+                        : nActn == QAbstractSlider::SliderSingleStepAdd ? -1 : 0;
+        p->setSliderPosition(1);
+        if (nStep != 0)
+            QTimer::singleShot(0, p, [fnStep, nStep] { fnStep(nStep); });
+    });
+    return p;
+}
+
+MonrPoll::MonrPoll(QWidget *pForm, const QString &sWhat) : QObject(pForm), m_pForm(pForm)
+{
+    pnlPoll = new QGroupBox(QStringLiteral("Polling"), pForm);
+    pnlPoll->setObjectName(QStringLiteral("pnlPoll"));
+    cmdPoll = new QPushButton(QStringLiteral("&Read"), pnlPoll);
+    cmdPoll->setObjectName(QStringLiteral("cmdPoll"));
+    cmdPoll->setAutoDefault(false);
+    optPoll[0] = new QRadioButton(QStringLiteral("&Manual"), pnlPoll);
+    optPoll[1] = new QRadioButton(QStringLiteral("&Auto"), pnlPoll);
+    for (int i = 0; i < 2; ++i)
+        optPoll[i]->setObjectName(QStringLiteral("optPoll(%1)").arg(i));
+    optPoll[0]->setChecked(true);
+    txtPoll = new QLineEdit(pnlPoll);
+    txtPoll->setObjectName(QStringLiteral("txtPoll"));
+    txtPoll->setFixedWidth(60);
+    lblPoll = new QLabel(QStringLiteral("Update time (sec)"), pnlPoll);
+    lblPoll->setObjectName(QStringLiteral("lblPoll"));
+    auto *g = new QGridLayout(pnlPoll);
+    g->addWidget(cmdPoll, 0, 0, 2, 1);
+    g->addWidget(optPoll[0], 0, 1);
+    g->addWidget(optPoll[1], 1, 1);
+    g->addWidget(txtPoll, 0, 2);
+    g->addWidget(lblPoll, 1, 2);
+    StylSlct(txtPoll);
+    txtPoll->setText(SnglText(m_nUpdt, Appl.DcmlSymb));
+
+    tmrPoll = new QTimer(this);
+    tmrPoll->setObjectName(QStringLiteral("tmrPoll"));
+    tmrPoll->setInterval(4000);
+    connect(tmrPoll, &QTimer::timeout, this, [this] { Tick(); });
+
+    const QString sNote = QStringLiteral("Manual: Each time Read is clicked, the ") + sWhat +
+                          QStringLiteral(" polled once.") + CRLF + QStringLiteral("Auto: After Read is clicked, the ") +
+                          sWhat + QStringLiteral(" polled automatically") + CRLF +
+                          QStringLiteral("    every X seconds, where X is the update time.");
+    for (QRadioButton *p : optPoll) {
+        MonrHook(p, {[this, sNote] { MonrNote(m_pForm, sNote); }, {}, {}});
+        connect(p, &QRadioButton::clicked, this, [this] { OptClick(); });
+    }
+
+    FieldBind(txtPoll, {[this] {
+                            MonrNote(m_pForm, QStringLiteral("The period in seconds of polling in Auto mode;") + CRLF +
+                                                  QStringLiteral("a number between 0.001 and 32.000."));
+                        },
+                        [this] {
+                            float x = 0;
+                            if (!EntrFlot(txtPoll->text(), x) || x < 0.001f || x > 32.0f) {
+                                MsgBox(QStringLiteral("Value must lie between 0.001 and 32.000."), vbOKOnly);
+                                FocusBack(txtPoll);
+                                return;
+                            }
+                            if (x != m_nUpdt) {
+                                m_nUpdt = x;
+                                tmrPoll->setInterval(std::max(1, int(std::lround(double(m_nUpdt) * 1000.0))));
+                            }
+                            txtPoll->setText(SnglText(m_nUpdt, Appl.DcmlSymb));
+                        },
+                        [this] { return SnglText(m_nUpdt, Appl.DcmlSymb); }});
+}
+
+void MonrPoll::OptClick()
+{
+    const bool bAuto = optPoll[1]->isChecked();
+    m_bAuto = bAuto;
+    if (m_bAuto)
+        tmrPoll->start();
+    else
+        tmrPoll->stop();
+    if (m_bAuto && fnAutoSlct)
+        fnAutoSlct();
+}
+
+void MonrPoll::ManlSlct()
+{
+    optPoll[0]->setChecked(true);
+    OptClick();
+}
+
+void MonrPoll::Tick()
+{
+    if (bPolling || MbusBusy(m_pForm))
+        return;
+    if (m_bAuto && fnPoll)
+        fnPoll();
+}

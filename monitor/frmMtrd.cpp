@@ -1,0 +1,643 @@
+#include "frmMtrd.h"
+
+#include "ApplGlob.h"
+#include "CommCnct.h"
+#include "EntryUtil.h"
+#include "FormName.h"
+#include "FormUtil.h"
+#include "LinkState.h"
+#include "MbusUtil.h"
+#include "MdlType.h"
+#include "MetrSync.h"
+#include "MonrRpt.h"
+#include "MonrUtil.h"
+#include "MsgBox.h"
+#include "MsysInfo.h"
+#include "PjctData.h"
+#include "PrntCnfg.h"
+#include "PrntPage.h"
+#include "PrntSink.h"
+#include "frmLogf.h"
+
+#include <QCloseEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int BoxW = 100;
+
+QGroupBox *Panl(QWidget *pPrnt, const QString &sName, const QString &sTitl = QString())
+{
+    auto *p = new QGroupBox(sTitl, pPrnt);
+    p->setObjectName(sName);
+    auto *v = new QVBoxLayout(p);
+    v->setSpacing(2);
+    return p;
+}
+
+// A detail window follows the part of the monitor it belongs to: its sub-window shows or hides.
+void DetlShow(const QString &sName, bool bShow)
+{
+    QWidget *w = FormFind(sName);
+    if (!w)
+        return;
+    if (auto *pSub = qobject_cast<QMdiSubWindow *>(w->parentWidget()))
+        pSub->setVisible(bShow);
+    else
+        w->setVisible(bShow);
+}
+
+// The boxes that open something take a click or any key as the same request.
+bool AnyKey(int nKey, Qt::KeyboardModifiers)
+{
+    return nKey != Qt::Key_Tab && nKey != Qt::Key_Backtab;
+}
+} // namespace
+
+void MtrdFormReg()
+{
+    FormMakerSet(FormName::frmMtrd, [] { return new frmMtrd; });
+}
+
+QLineEdit *frmMtrd::Item(QGroupBox *pPnl, const QString &sSfx, const QString &sCptn, QLineEdit **ppSecd)
+{
+    auto *f = new QFrame(pPnl);
+    f->setObjectName(QStringLiteral("pnl") + sSfx);
+    auto *h = new QHBoxLayout(f);
+    h->setContentsMargins(0, 0, 0, 0);
+    auto *l = new QLabel(sCptn, f);
+    l->setObjectName(QStringLiteral("lbl") + sSfx);
+    l->setTextFormat(Qt::PlainText);
+    h->addWidget(l, 1);
+    auto *t = new QLineEdit(f);
+    t->setObjectName(QStringLiteral("txt") + sSfx);
+    t->setFixedWidth(BoxW);
+    if (ppSecd) {
+        *ppSecd = new QLineEdit(f);
+        h->addWidget(*ppSecd);
+        (*ppSecd)->setFixedWidth(BoxW);
+    }
+    h->addWidget(t);
+    pPnl->layout()->addWidget(f);
+    return t;
+}
+
+QLabel *frmMtrd::Labl(const char *pSfx) const
+{
+    return findChild<QLabel *>(QStringLiteral("lbl") + QLatin1String(pSfx));
+}
+
+frmMtrd::frmMtrd(QWidget *pParent) : QWidget(pParent)
+{
+    FormActvBind(this, [this] { FormActv(); });
+    setObjectName(FormName::frmMtrd);
+    setWindowTitle(QStringLiteral("Meter Monitor"));
+    MenuLock(1);
+
+    auto *pnlMetr = new QGroupBox(QStringLiteral("Select Meter"), this);
+    pnlMetr->setObjectName(QStringLiteral("pnlMetr"));
+    txtMetr = new QLineEdit(pnlMetr);
+    txtMetr->setObjectName(QStringLiteral("txtMetr"));
+    txtMetr->setFixedWidth(40);
+    spnMetr = MonrSpin(pnlMetr, QStringLiteral("spnMetr"), [this](int nStep) {
+        if (!FocusValidate(txtMetr, cmdClos))
+            MtrdMetrStep(nStep);
+    });
+    auto *lblMetr = new QLabel(QStringLiteral("Meter number"), pnlMetr);
+    lblMetr->setObjectName(QStringLiteral("lblMetr"));
+    auto *hm = new QHBoxLayout(pnlMetr);
+    hm->addWidget(txtMetr);
+    hm->addWidget(spnMetr);
+    hm->addWidget(lblMetr);
+
+    m_poll = new MonrPoll(this, QStringLiteral("meter is"));
+    m_poll->fnPoll = [this] { MtrdPoll(); };
+
+    // Names, stream and clock.
+    auto *names = new QGridLayout;
+    const auto Name = [this, names](const QString &sSfx, const QString &sCptn, int r, int c) {
+        auto *l = new QLabel(sCptn, this);
+        l->setObjectName(QStringLiteral("lbl") + sSfx);
+        auto *t = new QLineEdit(this);
+        t->setObjectName(QStringLiteral("txt") + sSfx);
+        names->addWidget(l, r, c);
+        names->addWidget(t, r, c + 1);
+        return t;
+    };
+    txtSnam = Name(QStringLiteral("Snam"), QStringLiteral("Site Name"), 0, 0);
+    txtPjct = Name(QStringLiteral("Pjct"), QStringLiteral("Project"), 1, 0);
+    txtMtag = Name(QStringLiteral("Mtag"), QStringLiteral("Meter Tag"), 2, 0);
+    txtWclk = Name(QStringLiteral("Wclk"), QStringLiteral("Wallclock"), 0, 2);
+    txtSnam->setMinimumWidth(260);
+    txtWclk->setMinimumWidth(150);
+    pnlStmA = new QGroupBox(this);
+    pnlStmA->setObjectName(QStringLiteral("pnlStmA"));
+    pnlStmA->setFlat(true);
+    auto *hs = new QHBoxLayout(pnlStmA);
+    hs->setContentsMargins(0, 0, 0, 0);
+    auto *lblStmA = new QLabel(QStringLiteral("Active Stream"), pnlStmA);
+    lblStmA->setObjectName(QStringLiteral("lblStmA"));
+    txtStmA = new QLineEdit(pnlStmA);
+    txtStmA->setObjectName(QStringLiteral("txtStmA"));
+    txtStmA->setFixedWidth(40);
+    hs->addWidget(lblStmA);
+    hs->addWidget(txtStmA);
+    hs->addStretch(1);
+    names->addWidget(pnlStmA, 1, 2, 1, 2);
+
+    // The value panels.
+    pnlComn = Panl(this, QStringLiteral("pnlComn"));
+    QLineEdit *txtScnC = nullptr;
+    Item(pnlComn, QStringLiteral("ScnP"), QStringLiteral("Scan counts (input, calc)"), &txtScnC);
+    txtScnC->setObjectName(QStringLiteral("txtScnC"));
+    Item(pnlComn, QStringLiteral("Acma"), QStringLiteral("Accumulators"));
+    Item(pnlComn, QStringLiteral("Rate"), QStringLiteral("Flow rates"));
+    Item(pnlComn, QStringLiteral("Pvin"), QStringLiteral("Process inputs"));
+    Item(pnlComn, QStringLiteral("MtAl"), QStringLiteral("Meter alarms"));
+    pnlDfme = Panl(this, QStringLiteral("pnlDfme"));
+    Item(pnlDfme, QStringLiteral("I3ev"), QStringLiteral("Velocity of approach factor Ev"));
+    Item(pnlDfme, QStringLiteral("I3yy"), QStringLiteral("Expansion factor Y"));
+    Item(pnlDfme, QStringLiteral("I3cd"), QStringLiteral("Coefficient of discharge Cd"));
+    Item(pnlDfme, QStringLiteral("Ixtf"), QStringLiteral("Pressure extension"));
+    Item(pnlDfme, QStringLiteral("ErrO"), QStringLiteral("Orifice characterization error"));
+    pnlLinr = Panl(this, QStringLiteral("pnlLinr"));
+    Item(pnlLinr, QStringLiteral("Puls"), QStringLiteral("Pulse counts"));
+    Item(pnlLinr, QStringLiteral("Pfrq"), QStringLiteral("Pulse frequency (Hz)"));
+    Item(pnlLinr, QStringLiteral("Kfac"), QStringLiteral("K-factor"));
+    Item(pnlLinr, QStringLiteral("Mfac"), QStringLiteral("Meter factor"));
+    pnlGass = Panl(this, QStringLiteral("pnlGass"));
+    Item(pnlGass, QStringLiteral("Molm"), QStringLiteral("Molar mass of mixture"));
+    Item(pnlGass, QStringLiteral("Igrd"), QStringLiteral("Ideal gas relative density"));
+    Item(pnlGass, QStringLiteral("A8rG"), QStringLiteral("Relative density at reference"));
+    Item(pnlGass, QStringLiteral("DRef"), QStringLiteral("Reference density (u_Dn)"));
+    Item(pnlGass, QStringLiteral("A8rZ"), QStringLiteral("Reference compressibility"));
+    Item(pnlGass, QStringLiteral("A8fZ"), QStringLiteral("Flowing compressibility"));
+    Item(pnlGass, QStringLiteral("I3cf"), QStringLiteral("Composition factor"));
+    Item(pnlGass, QStringLiteral("Ifdn"), QStringLiteral("Flowing density (u_Dn)"));
+    Item(pnlGass, QStringLiteral("Ifpv"), QStringLiteral("Fpv"));
+    Item(pnlGass, QStringLiteral("ErrZ"), QStringLiteral("Analysis characterization error"));
+    Item(pnlGass, QStringLiteral("ErrG"), QStringLiteral("Compressibility calculation error"));
+    pnlLiqd = Panl(this, QStringLiteral("pnlLiqd"));
+    Item(pnlLiqd, QStringLiteral("DnAT"), QStringLiteral("Density at base temperature"));
+    Item(pnlLiqd, QStringLiteral("DnsR"), QStringLiteral("Corrected density (u_Dn)"));
+    Item(pnlLiqd, QStringLiteral("VpsG"), QStringLiteral("Vapour pressure (u_Psg)"));
+    Item(pnlLiqd, QStringLiteral("Ctpw"), QStringLiteral("Volume correction factors"));
+    Item(pnlLiqd, QStringLiteral("ErrV"), QStringLiteral("Vapour pressure error"));
+    Item(pnlLiqd, QStringLiteral("ErrD"), QStringLiteral("Reference density error"));
+    Item(pnlLiqd, QStringLiteral("ErrT"), QStringLiteral("Temperature correction error"));
+    Item(pnlLiqd, QStringLiteral("ErrP"), QStringLiteral("Pressure correction error"));
+    Item(pnlLiqd, QStringLiteral("ErrW"), QStringLiteral("Water temperature error"));
+    for (QGroupBox *p : {pnlComn, pnlDfme, pnlLinr, pnlGass, pnlLiqd})
+        static_cast<QVBoxLayout *>(p->layout())->addStretch(1);
+
+    auto *pnlMbus = new QGroupBox(QStringLiteral("Result"), this);
+    pnlMbus->setObjectName(QStringLiteral("pnlMbus"));
+    auto *lblMbusStat = new QLabel(pnlMbus);
+    lblMbusStat->setObjectName(QStringLiteral("lblMbusStat"));
+    lblMbusStat->setMinimumWidth(300);
+    auto *lblMbusTime = new QLabel(pnlMbus);
+    lblMbusTime->setObjectName(QStringLiteral("lblMbusTime"));
+    auto *hr = new QHBoxLayout(pnlMbus);
+    hr->addWidget(lblMbusStat, 1);
+    hr->addWidget(lblMbusTime);
+    cmdLogf = new QPushButton(QStringLiteral("&Log"), this);
+    cmdPrnt = new QPushButton(QStringLiteral("&Print"), this);
+    cmdClos = new QPushButton(QStringLiteral("&Close"), this);
+    cmdLogf->setObjectName(QStringLiteral("cmdLogf"));
+    cmdPrnt->setObjectName(QStringLiteral("cmdPrnt"));
+    cmdClos->setObjectName(QStringLiteral("cmdClos"));
+    for (QPushButton *b : {cmdLogf, cmdPrnt, cmdClos})
+        b->setAutoDefault(false);
+    auto *lblNote = new QLabel(this);
+    lblNote->setObjectName(QStringLiteral("lblNote"));
+    lblNote->setTextFormat(Qt::PlainText);
+    lblNote->setMinimumHeight(3 * fontMetrics().height() + 4);
+    lblNote->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(pnlMetr);
+    top->addWidget(m_poll->pnlPoll);
+    top->addLayout(names);
+    top->addStretch(1);
+    auto *col1 = new QVBoxLayout;
+    col1->addWidget(pnlComn);
+    col1->addWidget(pnlDfme);
+    col1->addWidget(pnlLinr);
+    col1->addStretch(1);
+    auto *mid = new QHBoxLayout;
+    mid->addLayout(col1);
+    mid->addWidget(pnlGass, 0, Qt::AlignTop);
+    mid->addWidget(pnlLiqd, 0, Qt::AlignTop);
+    mid->addStretch(1);
+    auto *bot = new QHBoxLayout;
+    bot->addWidget(pnlMbus, 1);
+    bot->addWidget(cmdLogf);
+    bot->addWidget(cmdPrnt);
+    bot->addWidget(cmdClos);
+    auto *all = new QVBoxLayout(this);
+    all->addLayout(top);
+    all->addLayout(mid, 1);
+    all->addLayout(bot);
+    all->addWidget(lblNote);
+
+    // Handlers.
+    connect(m_poll->cmdPoll, &QPushButton::clicked, this, [this] { cmdPoll_Click(); });
+    connect(cmdLogf, &QPushButton::clicked, this, [this] { cmdLogf_Click(); });
+    connect(cmdPrnt, &QPushButton::clicked, this, [this] { cmdPrnt_Click(); });
+    connect(cmdClos, &QPushButton::clicked, this, [this] { cmdClos_Click(); });
+    MonrHook(m_poll->cmdPoll, {[this] { MonrNote(this, QStringLiteral("Poll the selected meter.")); }, {}, {}});
+    MonrHook(cmdLogf, {[this] {
+                           if (!LogfDone)
+                               MonrNote(this, QStringLiteral("Log data into a file."));
+                       }, {}, {}});
+    MonrHook(cmdPrnt, {[this] { MonrNote(this, QStringLiteral("Print data as a formatted report.")); }, {}, {}});
+    MonrHook(cmdClos, {[this] { MonrNote(this, QString()); }, {}, {}});
+    const QString sEdit = QStringLiteral("Changes made here will appear in the log and report only.");
+    for (QLineEdit *p : {txtSnam, txtPjct, txtMtag})
+        MonrHook(p, {[this, sEdit] { MonrNote(this, sEdit); }, {}, {}});
+    const QString sClik = QStringLiteral("Click the box or press any key for details.");
+    const auto Opener = [this, sClik](const char *pSfx, std::function<bool()> fnAllw, std::function<void()> fnOpen) {
+        QLineEdit *t = findChild<QLineEdit *>(QStringLiteral("txt") + QLatin1String(pSfx));
+        MonrHook(t, {[this, sClik, fnAllw] { MonrNote(this, fnAllw() ? sClik : QString()); },
+                     [fnAllw, fnOpen](int nKey, Qt::KeyboardModifiers eMods) {
+                         if (!AnyKey(nKey, eMods))
+                             return false;
+                         if (fnAllw())
+                             QTimer::singleShot(0, fnOpen);
+                         return true;
+                     },
+                     [fnAllw, fnOpen] {
+                         if (fnAllw())
+                             fnOpen();
+                     }});
+    };
+    const auto Always = [] { return true; };
+    Opener("Acma", Always, [this] { DetlOpen(FormName::frmAcma, AcmaOpen); });
+    Opener("Rate", Always, [this] { DetlOpen(FormName::frmFlow, FlowOpen); });
+    Opener("Pvin", Always, [this] { DetlOpen(FormName::frmPvin, PvinOpen); });
+    QWidget *pPuls = findChild<QWidget *>(QStringLiteral("pnlPuls"));
+    Opener("Puls", [this, pPuls] { return !pnlLinr->isHidden() && !pPuls->isHidden(); },
+           [this] { DetlOpen(FormName::frmPuls, PulsOpen); });
+    Opener("Ctpw", [this] { return !pnlLiqd->isHidden(); }, [this] { DetlOpen(FormName::frmCtpw, CtpwOpen); });
+    Opener("I3cf", [this] { return m_bTPfc; }, [this] { DetlOpen(FormName::frmTPfc, TPfcOpen); });
+    Opener("MtAl", Always, [this] { MtAlOpen(); });
+    for (const char *p : {"StmA", "Wclk", "ScnP", "ScnC", "I3ev", "I3yy", "I3cd", "Ixtf", "ErrO", "Pfrq", "Kfac",
+                          "Mfac", "Molm", "Igrd", "A8rG", "DRef", "A8rZ", "A8fZ", "Ifdn", "Ifpv", "ErrZ", "ErrG",
+                          "DnAT", "DnsR", "VpsG", "ErrV", "ErrD", "ErrT", "ErrP", "ErrW"})
+        MonrHook(findChild<QLineEdit *>(QStringLiteral("txt") + QLatin1String(p)),
+                 {[this] { MonrNote(this, QString()); }, AnyKey, {}});
+
+    FieldBind(txtMetr, {[this] {
+                            SelAllText(txtMetr);
+                            MonrNote(this, QStringLiteral("The meter being monitored, between 1 and %1.").arg(MdlTCurr.Mtrs));
+                        },
+                        [this] {
+                            int16_t n = 0;
+                            if (!EntrInt16Take(txtMetr, n, 1, MdlTCurr.Mtrs))
+                                return;
+                            MetrSlct(n, false);
+                        },
+                        [] { return QString::number(CurrMetr); }});
+    MonrHook(txtMetr, {{}, [this](int nKey, Qt::KeyboardModifiers eMods) {
+                           if (eMods & (Qt::ControlModifier | Qt::AltModifier))
+                               return false;
+                           if (nKey == Qt::Key_Up || nKey == Qt::Key_Down) {
+                               MtrdMetrStep(nKey == Qt::Key_Up ? 1 : -1);
+                               return true;
+                           }
+                           return false;
+                       }, {}});
+
+    // Load.
+    FormInit(this);
+    StylSlct(txtMetr);
+    m_pOcx = ocxMbus();
+    StylIdnt(txtSnam, false, 0, 0);
+    StylIdnt(txtPjct, false, 0, 0);
+    StylIndc(txtStmA);
+    for (QLineEdit *p : findChildren<QLineEdit *>()) {
+        const QString s = p->objectName();
+        if (p == txtMetr || p == m_poll->txtPoll || p == txtSnam || p == txtPjct || p == txtMtag || p == txtStmA)
+            continue;
+        const bool bOpen = s == u"txtAcma" || s == u"txtRate" || s == u"txtPvin" || s == u"txtMtAl" ||
+                           s == u"txtPuls" || s == u"txtCtpw";
+        StylDspl(p, bOpen, false);
+    }
+    txtSnam->setText(SiteImage.SiteName);
+    txtPjct->setText(SiteImage.PjctName);
+    pnlStmA->setVisible(MdlTCurr.Mult);
+    txtMetr->setText(QString::number(CurrMetr));
+    OnlnDataClr();
+    LogfDone = false;
+    AcmaOpen = FlowOpen = PvinOpen = PulsOpen = CtpwOpen = TPfcOpen = false;
+    m_nChngLast = 0;
+    MtrdShow(true);
+    FormPlace(this, 0, 0);
+}
+
+frmMtrd::~frmMtrd()
+{
+    Unload();
+}
+
+
+void frmMtrd::FormActv()
+{
+    if (!m_bClsd)
+        MbusCnfg(this);
+}
+
+void frmMtrd::closeEvent(QCloseEvent *e)
+{
+    Unload();
+    QWidget::closeEvent(e);
+}
+
+void frmMtrd::Unload()
+{
+    if (m_bClsd)
+        return;
+    m_bClsd = true;
+    const std::pair<QLatin1String, bool *> aDetl[] = {
+        {FormName::frmAcma, &AcmaOpen}, {FormName::frmFlow, &FlowOpen}, {FormName::frmPvin, &PvinOpen},
+        {FormName::frmPuls, &PulsOpen}, {FormName::frmCtpw, &CtpwOpen}, {FormName::frmTPfc, &TPfcOpen}};
+    for (const auto &[sName, pOpen] : aDetl) {
+        if (*pOpen)
+            if (QWidget *w = FormFind(sName))
+                w->close();
+        *pOpen = false;
+    }
+    if (loBmapMtAl)
+        loBmapMtAl->close();
+    loBmapMtAl = nullptr;
+    m_poll->tmrPoll->stop();
+    LogfText.clear();
+    LogfCsv.clear();
+    MbusDscn();
+    MenuLock(-1);
+}
+
+void frmMtrd::Form_SlctMetr()
+{
+    txtMetr->setText(QString::number(CurrMetr));
+    MtrdShow(true);
+}
+
+void frmMtrd::MtrdMetrStep(int nStep)
+{
+    const int n = std::clamp<int>(CurrMetr + nStep, 1, MdlTCurr.Mtrs);
+    if (n == CurrMetr)
+        return;
+    MetrSlct(n, false);
+    setFocus();
+}
+
+void frmMtrd::MtrdShow(bool bFmat)
+{
+    const int m = std::clamp<int>(CurrMetr, 1, 16);
+    const MetrOnlnRec &o = MetrOnln[m - 1];
+    const OnlnDataRec &d = OnlnData[m - 1];
+    const MetrClss &c = o.Clss;
+    const MsysInfoRec &sys = MonrSyst(c);
+    const auto Box = [this](const char *pSfx) { return findChild<QLineEdit *>(QStringLiteral("txt") + QLatin1String(pSfx)); };
+    QWidget *pnlPuls = findChild<QWidget *>(QStringLiteral("pnlPuls"));
+    QWidget *pnlErrW = findChild<QWidget *>(QStringLiteral("pnlErrW"));
+    const QString sClik = QStringLiteral("Click Me");
+
+    if (m_nChngLast != o.PollFlag || bFmat) {
+        ++m_nLayo;
+        m_bTPfc = true;
+        if (c.Devc == 1) {
+            pnlDfme->hide();
+            pnlLinr->show();
+            pnlPuls->setVisible(c.PrmInpt != 1);
+            Labl("Kfac")->setText(QStringLiteral("K-factor (") + o.Unit.UnitText[0] + u')');
+        } else {
+            pnlDfme->setVisible(c.PrmInpt != 1);
+            pnlLinr->hide();
+            m_bTPfc = false;
+        }
+        if (c.PrdGrup != 0) {
+            pnlGass->hide();
+            pnlLiqd->show();
+            Labl("Ixtf")->setText(QStringLiteral("Density extension"));
+            pnlErrW->setVisible(c.PrdGrup == 4 || c.PrdGrup == 6);
+            m_bTPfc = false;
+        } else {
+            pnlGass->show();
+            pnlLiqd->hide();
+            Labl("Ixtf")->setText(QStringLiteral("Pressure extension"));
+        }
+        if (PulsOpen)
+            DetlShow(FormName::frmPuls, !pnlPuls->isHidden());
+        if (CtpwOpen)
+            DetlShow(FormName::frmCtpw, !pnlLiqd->isHidden());
+        if (TPfcOpen)
+            DetlShow(FormName::frmTPfc, m_bTPfc);
+
+        const QString sDens = MonrDensUnit(c);
+        const QString sVapo = QStringLiteral("Vapo") + VapoSpel() + QStringLiteral("r pressure");
+        Labl("DRef")->setText(QStringLiteral("Reference density (") + sys.DensUnit + u')');
+        StylDspl(Box("I3cf"), m_bTPfc, false);
+        if (m_bTPfc) {
+            Labl("I3cf")->setText(QStringLiteral("T & P factors"));
+            Labl("Ifdn")->setText(QStringLiteral("C-prime"));
+        } else {
+            Labl("I3cf")->setText(QStringLiteral("Composition factor"));
+            Labl("Ifdn")->setText(QStringLiteral("Flowing density (") + sys.DensUnit + u')');
+        }
+        Labl("DnAT")->setText(QStringLiteral("Density at ") + MsysInfo[1].TempBaseText + QStringLiteral(" (") + sDens + u')');
+        Labl("DnsR")->setText(QStringLiteral("Corrected density (") + sDens + u')');
+        Labl("VpsG")->setText(sVapo + QStringLiteral(" (") + sys.PrsUnit + QStringLiteral("g)"));
+        Labl("ErrV")->setText(sVapo + QStringLiteral(" error"));
+
+        BmapDefnInit(m_alDefn);
+        m_alDefn.Cptn = QStringLiteral("Meter Alarms");
+        m_alDefn.HelpId = 27130;
+        m_alDefn.GrupCptn[0] = m_alDefn.GrupCptn[1] = QStringLiteral(" ");
+        const QString sPrmI = PrmIName(c.Devc, c.PrmInpt, false);
+        const bool bOld = FirmVrsn < 0x205;
+        const QString aLabl[16] = {
+            QStringLiteral("Input out of range: temperature"),
+            QStringLiteral("Input out of range: pressure"),
+            QStringLiteral("Input out of range: ") + sPrmI,
+            QStringLiteral("Input out of range: density"),
+            QStringLiteral("Input out of range: water content"),
+            PrmIName(c.Devc, c.PrmInpt, true) + QStringLiteral(" low"),
+            QStringLiteral("Orifice pressure exception"),
+            QStringLiteral("Accumulation overflow"),
+            QStringLiteral("Orifice characterization error"),
+            bOld ? QStringLiteral("Analysis total zero") : QString(),
+            bOld ? QStringLiteral("Analysis total not normalized") : QStringLiteral("Analysis characterization error"),
+            (c.PrdGrup != 0 ? QStringLiteral("High water") : QStringLiteral("Compressibility calculation")) +
+                QStringLiteral(" error"),
+            QStringLiteral("Reference density error"),
+            QStringLiteral("Temperature correction error"),
+            sVapo + QStringLiteral(" error"),
+            QStringLiteral("Pressure correction error"),
+        };
+        for (int b = 0; b < 16; ++b)
+            m_alDefn.BitLabl[size_t(b)] = aLabl[b];
+        for (int g = 0; g < 2; ++g) {
+            m_alDefn.ClerColr[size_t(g)] = 0x80000012u;
+            m_alDefn.SetColr[size_t(g)] = 255;
+        }
+        m_alDefn.Ownr = this;
+
+        for (const char *p : {"Acma", "Rate", "Pvin", "Puls", "Ctpw"})
+            Box(p)->setText(sClik);
+        if (m_bTPfc)
+            Box("I3cf")->setText(sClik);
+    }
+    m_nChngLast = o.PollFlag;
+
+    txtSnam->setText(SiteImage.SiteName);
+    txtPjct->setText(SiteImage.PjctName);
+    txtMtag->setText(o.Tag);
+    const bool bVald = d.Vald != 0;
+    StylIdnt(txtMtag, bVald, o.CtrlOpts, int32_t(d.AlrmWord));
+
+    const std::pair<const char *, QString> aValu[] = {
+        {"I3ev", MonrNmbr(d.Ev)}, {"I3yy", MonrNmbr(d.Yfac)}, {"I3cd", MonrNmbr(d.Cd)},
+        {"Ixtf", MonrNmbr(d.PresExtn)}, {"ErrO", QString::number(d.ErrCode[0])},
+        {"Pfrq", MonrNmbr(d.PulsFreq)}, {"Kfac", MonrNmbr(d.Kfac)}, {"Mfac", MonrNmbr(d.MetrFctr)},
+        {"Molm", MonrNmbr(d.MolrMass)}, {"Igrd", MonrNmbr(d.IdelRd)}, {"A8rG", MonrNmbr(d.RelDens)},
+        {"DRef", MonrNmbr(d.RefDens)}, {"A8rZ", MonrNmbr(d.RefZ)}, {"A8fZ", MonrNmbr(d.FlowZ)},
+        {"I3cf", MonrNmbr(d.CmpsFctr)}, {"Ifdn", MonrNmbr(m_bTPfc ? d.LinrDens : d.FlowDens)},
+        {"Ifpv", MonrNmbr(d.Fpv)}, {"ErrZ", QString::number(d.ErrCode[1])},
+        {"ErrG", QString::number(d.ErrCode[2])}, {"DnAT", MonrNmbr(d.Dens15)}, {"DnsR", MonrNmbr(d.DensCorr)},
+        {"VpsG", MonrNmbr(d.VaprPres)}, {"ErrV", QString::number(d.ErrCode[5])},
+        {"ErrD", QString::number(d.ErrCode[3])}, {"ErrT", QString::number(d.ErrCode[4])},
+        {"ErrP", QString::number(d.ErrCode[6])}, {"ErrW", QString::number(d.ErrCode[7])},
+    };
+    QLineEdit *txtMtAl = Box("MtAl");
+    QString sWclk;
+    if (bVald) {
+        cmdLogf->setEnabled(true);
+        cmdPrnt->setEnabled(true);
+        txtStmA->setText(QString::number(o.ActvStrm));
+        Box("ScnP")->setText(QString::number(d.InptScan));
+        Box("ScnC")->setText(QString::number(d.CalcScan));
+        StylDspl(txtMtAl, true, (d.AlrmWord & 0xFFFF) != 0);
+        txtMtAl->setText(MonrAlrm(d.AlrmWord));
+        m_alDefn.Valu = int32_t(d.AlrmWord);
+        for (const auto &[p, s] : aValu)
+            if (!(m_bTPfc && qstrcmp(p, "I3cf") == 0))
+                Box(p)->setText(s);
+        sWclk = d.WallText;
+    } else {
+        cmdLogf->setEnabled(false);
+        cmdPrnt->setEnabled(false);
+        m_poll->ManlSlct();
+        txtStmA->clear();
+        Box("ScnP")->clear();
+        Box("ScnC")->clear();
+        txtMtAl->clear();
+        StylDspl(txtMtAl, true, false);
+        m_alDefn.Valu = 0;
+        for (const auto &[p, s] : aValu)
+            if (!(m_bTPfc && qstrcmp(p, "I3cf") == 0))
+                Box(p)->clear();
+    }
+    txtWclk->setText(sWclk);
+    StylDspl(txtWclk, false, sWclk.startsWith(u'<'));
+
+    const std::pair<QLatin1String, bool *> aDetl[] = {
+        {FormName::frmAcma, &AcmaOpen}, {FormName::frmFlow, &FlowOpen}, {FormName::frmPvin, &PvinOpen},
+        {FormName::frmPuls, &PulsOpen}, {FormName::frmCtpw, &CtpwOpen}, {FormName::frmTPfc, &TPfcOpen}};
+    for (const auto &[sName, pOpen] : aDetl)
+        if (*pOpen)
+            FormCall(FormFind(sName), "Form_Rfsh", bFmat ? 1 : 0);
+    if (loBmapMtAl) {
+        loBmapMtAl->ShowDefn(m_alDefn);
+        loBmapMtAl->Form_Rfsh(bFmat);
+    }
+}
+
+void frmMtrd::MtrdPoll()
+{
+    if (MbusBusy(this))
+        return;
+    if (!CommCnctNeed(this, CnctLvlPoll, MdlTCurr.MdlTIndx)) {
+        m_poll->ManlSlct();
+        return;
+    }
+    m_poll->bPolling = true;
+    const int16_t m = CurrMetr;
+    const bool bOk = MetrMonrRead(m, this, m_pOcx ? m_pOcx : ocxMbus());
+    // A meter chosen while the read ran has been shown already; this poll's values are not its.
+    if (!m_bClsd && m == CurrMetr) {
+        if (bOk) {
+            const QString sSnam = txtSnam->text(), sPjct = txtPjct->text(), sMtag = txtMtag->text();
+            MtrdShow(false);
+            const MtrdRptRslt r = MtrdRptBuild(m, sSnam, sPjct, sMtag, txtStmA->text());
+            m_aText[size_t(m - 1)] = r.Text;
+            m_aCsv[size_t(m - 1)] = r.Csv;
+        } else {
+            m_poll->ManlSlct();
+        }
+        if (!(MetrOnln[m - 1].CtrlOpts & 0x8000))
+            m_poll->ManlSlct();
+    }
+    m_poll->bPolling = false;
+}
+
+void frmMtrd::DetlOpen(const QString &sName, bool &bOpen)
+{
+    if (QWidget *w = FormOpen(sName)) {
+        Q_UNUSED(w);
+        bOpen = true;
+    }
+}
+
+void frmMtrd::MtAlOpen()
+{
+    if (!loBmapMtAl) {
+        loBmapMtAl = new frmBmap(this);
+        loBmapMtAl->setWindowFlag(Qt::Window);
+        connect(loBmapMtAl, &frmBmap::Unloaded, this, [this] { loBmapMtAl = nullptr; });
+        loBmapMtAl->ShowDefn(m_alDefn);
+    } else {
+        loBmapMtAl->raise();
+        loBmapMtAl->activateWindow();
+    }
+}
+
+void frmMtrd::cmdPoll_Click()
+{
+    if (FocusTest(m_poll->cmdPoll))
+        return;
+    MtrdPoll();
+}
+
+void frmMtrd::cmdLogf_Click()
+{
+    if (FocusTest(cmdLogf))
+        return;
+    const size_t m = size_t(std::clamp<int>(CurrMetr, 1, 16) - 1);
+    MonrLogf(this, m_aText[m], m_aCsv[m]);
+}
+
+void frmMtrd::cmdPrnt_Click()
+{
+    if (FocusTest(cmdPrnt))
+        return;
+    MonrPrnt(m_aText[size_t(std::clamp<int>(CurrMetr, 1, 16) - 1)]);
+}
+
+void frmMtrd::cmdClos_Click()
+{
+    if (FocusTest(cmdClos))
+        return;
+    close();
+}

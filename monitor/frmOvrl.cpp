@@ -1,0 +1,509 @@
+#include "frmOvrl.h"
+
+#include "ApplGlob.h"
+#include "CommCnct.h"
+#include "EntryUtil.h"
+#include "FormName.h"
+#include "FormUtil.h"
+#include "LinkState.h"
+#include "MbusUtil.h"
+#include "MdlType.h"
+#include "MetrSync.h"
+#include "MonrRpt.h"
+#include "MonrUtil.h"
+#include "MsgBox.h"
+#include "MsysInfo.h"
+#include "PrntCnfg.h"
+#include "PrntPage.h"
+#include "PrntSink.h"
+#include "UnitUtil.h"
+#include "frmLogf.h"
+
+#include <QCloseEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int Tw = 15;
+constexpr int ColmW = 2550 / Tw;
+constexpr int RowH = 24;
+
+const char *const RowCptn[frmOvrl::RowCount] = {
+    "Totalizer - Gross", "Totalizer - Grs std / clean oil", "Totalizer - Net", "Totalizer - Energy",
+    "Totalizer - Mass", "Flow rate - Gross", "Flow rate - Grs std / clean oil", "Flow rate - Net",
+    "Flow rate - Energy", "Flow rate - Mass", "Temperature", "Pressure", "Diff pres / Flow rate / Freq",
+    "Flowing density", "Water content",
+};
+
+QLineEdit *Box(QWidget *pPrnt, const QString &sName)
+{
+    auto *p = new QLineEdit(pPrnt);
+    p->setObjectName(sName);
+    p->setFixedHeight(RowH - 2);
+    return p;
+}
+
+QLabel *Labl(QWidget *pPrnt, const QString &sName, const QString &sText)
+{
+    auto *p = new QLabel(sText, pPrnt);
+    p->setObjectName(sName);
+    return p;
+}
+} // namespace
+
+const char *const frmOvrl::RowKey[RowCount] = {"AcmG", "AcmS", "AcmV", "AcmE", "AcmM", "RatG", "RatS", "RatV",
+                                              "RatE", "RatM", "Temp", "Pres", "DifP", "DFlw", "Watr"};
+
+void OvrlFormReg()
+{
+    FormMakerSet(FormName::frmOvrl, [] { return new frmOvrl; });
+}
+
+frmOvrl::frmOvrl(QWidget *pParent) : QWidget(pParent)
+{
+    FormActvBind(this, [this] { FormActv(); });
+    setObjectName(FormName::frmOvrl);
+    setWindowTitle(QStringLiteral("Overall Monitor"));
+    MenuLock(1);
+
+    // Meter selector.
+    pnlMetr = new QGroupBox(QStringLiteral("Select Meter"), this);
+    pnlMetr->setObjectName(QStringLiteral("pnlMetr"));
+    txtMetr = Box(pnlMetr, QStringLiteral("txtMetr"));
+    txtMetr->setFixedWidth(40);
+    spnMetr = MonrSpin(pnlMetr, QStringLiteral("spnMetr"), [this](int nStep) {
+        if (!FocusValidate(txtMetr, cmdClos))
+            OvrlMetrStep(nStep);
+    });
+    auto *lblMetr = Labl(pnlMetr, QStringLiteral("lblMetr"), QStringLiteral("Meter (on left)"));
+    auto *hm = new QHBoxLayout(pnlMetr);
+    hm->addWidget(txtMetr);
+    hm->addWidget(spnMetr);
+    hm->addWidget(lblMetr);
+
+    m_poll = new MonrPoll(this, QStringLiteral("meters are"));
+    m_poll->fnPoll = [this] { OvrlPoll(); };
+    m_poll->fnAutoSlct = [this] { m_nMask = (1u << MdlTCurr.Mtrs) - 1; };
+
+    txtSnam = Box(this, QStringLiteral("txtSnam"));
+    txtPjct = Box(this, QStringLiteral("txtPjct"));
+    txtWclk = Box(this, QStringLiteral("txtWclk"));
+    auto *lblSnam = Labl(this, QStringLiteral("lblSnam"), QStringLiteral("Site Name"));
+    auto *lblPjct = Labl(this, QStringLiteral("lblPjct"), QStringLiteral("Project"));
+    auto *lblWclk = Labl(this, QStringLiteral("lblWclk"), QStringLiteral("Wallclock"));
+    txtSnam->setMinimumWidth(260);
+    txtWclk->setMinimumWidth(150);
+    auto *names = new QGridLayout;
+    names->addWidget(lblSnam, 0, 0);
+    names->addWidget(txtSnam, 0, 1);
+    names->addWidget(lblPjct, 1, 0);
+    names->addWidget(txtPjct, 1, 1);
+    names->addWidget(lblWclk, 2, 0);
+    names->addWidget(txtWclk, 2, 1);
+
+    // Row captions, then one column per meter.
+    auto *pnlCptn = new QGroupBox(this);
+    pnlCptn->setObjectName(QStringLiteral("pnlPvbl(0)"));
+    auto *vc = new QVBoxLayout(pnlCptn);
+    vc->setSpacing(2);
+    lblMtag = Labl(pnlCptn, QStringLiteral("lblMtag"), QString());
+    lblMtag->setFixedHeight(RowH);
+    vc->addWidget(lblMtag);
+    for (int r = 0; r < RowCount; ++r) {
+        QLabel *l = Labl(pnlCptn, QStringLiteral("lbl%1").arg(QLatin1String(RowKey[r])), QString::fromUtf8(RowCptn[r]));
+        l->setFixedHeight(RowH);
+        vc->addWidget(l);
+    }
+    vc->addStretch(1);
+    auto *cols = new QHBoxLayout;
+    cols->addWidget(pnlCptn);
+    for (int i = 1; i <= 16; ++i) {
+        Colm &c = m_col[i];
+        c.pnlPvbl = new QGroupBox(QStringLiteral("Meter %1").arg(i), this);
+        c.pnlPvbl->setObjectName(QStringLiteral("pnlPvbl(%1)").arg(i));
+        c.pnlPvbl->setMinimumWidth(ColmW);
+        auto *v = new QVBoxLayout(c.pnlPvbl);
+        v->setSpacing(2);
+        auto *tag = new QHBoxLayout;
+        c.txtMtag = Box(c.pnlPvbl, QStringLiteral("txtMtag(%1)").arg(i));
+        c.txtStmA = Box(c.pnlPvbl, QStringLiteral("txtStmA(%1)").arg(i));
+        c.txtStmA->setFixedWidth(24);
+        tag->addWidget(c.txtMtag);
+        tag->addWidget(c.txtStmA);
+        v->addLayout(tag);
+        for (int r = 0; r < RowCount; ++r) {
+            const QString sKey = QLatin1String(RowKey[r]);
+            c.pnl[r] = new QFrame(c.pnlPvbl);
+            c.pnl[r]->setObjectName(QStringLiteral("pnl%1(%2)").arg(sKey).arg(i));
+            c.pnl[r]->setFixedHeight(RowH);
+            // A hidden row keeps its place, so that the rows stay level with their captions.
+            QSizePolicy sp = c.pnl[r]->sizePolicy();
+            sp.setRetainSizeWhenHidden(true);
+            c.pnl[r]->setSizePolicy(sp);
+            auto *h = new QHBoxLayout(c.pnl[r]);
+            h->setContentsMargins(0, 0, 0, 0);
+            c.txt[r] = Box(c.pnl[r], QStringLiteral("txt%1(%2)").arg(sKey).arg(i));
+            c.txt[r]->setFixedWidth(100);
+            c.lblUn[r] = Labl(c.pnl[r], QStringLiteral("lblUn%1(%2)").arg(sKey).arg(i), QString());
+            c.lblUn[r]->setTextFormat(Qt::PlainText);
+            for (QWidget *w : {static_cast<QWidget *>(c.txt[r]), static_cast<QWidget *>(c.lblUn[r])}) {
+                QSizePolicy p = w->sizePolicy();
+                p.setRetainSizeWhenHidden(true);
+                w->setSizePolicy(p);
+            }
+            h->addWidget(c.txt[r]);
+            h->addWidget(c.lblUn[r], 1);
+            v->addWidget(c.pnl[r]);
+            MonrHook(c.txt[r], {[this] { MonrNote(this, QString()); }, [](int, Qt::KeyboardModifiers) { return true; }, {}});
+        }
+        v->addStretch(1);
+        cols->addWidget(c.pnlPvbl);
+        MonrHook(c.txtStmA, {[this] { MonrNote(this, QString()); }, [](int, Qt::KeyboardModifiers) { return true; }, {}});
+    }
+    cols->addStretch(1);
+
+    auto *pnlMbus = new QGroupBox(QStringLiteral("Result"), this);
+    pnlMbus->setObjectName(QStringLiteral("pnlMbus"));
+    auto *lblMbusStat = Labl(pnlMbus, QStringLiteral("lblMbusStat"), QString());
+    auto *lblMbusTime = Labl(pnlMbus, QStringLiteral("lblMbusTime"), QString());
+    lblMbusStat->setMinimumWidth(300);
+    auto *hr = new QHBoxLayout(pnlMbus);
+    hr->addWidget(lblMbusStat, 1);
+    hr->addWidget(lblMbusTime);
+
+    cmdLogf = new QPushButton(QStringLiteral("&Log"), this);
+    cmdPrnt = new QPushButton(QStringLiteral("&Print"), this);
+    cmdClos = new QPushButton(QStringLiteral("&Close"), this);
+    cmdLogf->setObjectName(QStringLiteral("cmdLogf"));
+    cmdPrnt->setObjectName(QStringLiteral("cmdPrnt"));
+    cmdClos->setObjectName(QStringLiteral("cmdClos"));
+    for (QPushButton *b : {cmdLogf, cmdPrnt, cmdClos})
+        b->setAutoDefault(false);
+    lblNote = Labl(this, QStringLiteral("lblNote"), QString());
+    lblNote->setTextFormat(Qt::PlainText);
+    lblNote->setMinimumHeight(3 * fontMetrics().height() + 4);
+    lblNote->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(pnlMetr);
+    top->addWidget(m_poll->pnlPoll);
+    top->addLayout(names);
+    top->addStretch(1);
+    auto *bot = new QHBoxLayout;
+    bot->addWidget(pnlMbus, 1);
+    bot->addWidget(cmdLogf);
+    bot->addWidget(cmdPrnt);
+    bot->addWidget(cmdClos);
+    auto *all = new QVBoxLayout(this);
+    all->addLayout(top);
+    all->addLayout(cols);
+    all->addLayout(bot);
+    all->addWidget(lblNote);
+
+    // Handlers.
+    connect(m_poll->cmdPoll, &QPushButton::clicked, this, [this] { cmdPoll_Click(); });
+    connect(cmdLogf, &QPushButton::clicked, this, [this] { cmdLogf_Click(); });
+    connect(cmdPrnt, &QPushButton::clicked, this, [this] { cmdPrnt_Click(); });
+    connect(cmdClos, &QPushButton::clicked, this, [this] { cmdClos_Click(); });
+    MonrHook(m_poll->cmdPoll, {[this] { MonrNote(this, QStringLiteral("Poll the meters.")); }, {}, {}});
+    MonrHook(cmdLogf, {[this] {
+                           if (!LogfDone)
+                               MonrNote(this, QStringLiteral("Log data into a file."));
+                       }, {}, {}});
+    MonrHook(cmdPrnt, {[this] { MonrNote(this, QStringLiteral("Print data as a formatted report.")); }, {}, {}});
+    MonrHook(cmdClos, {[this] { MonrNote(this, QString()); }, {}, {}});
+    const QString sEdit = QStringLiteral("Changes made here will appear in the log and report only.");
+    MonrHook(txtSnam, {[this, sEdit] { MonrNote(this, sEdit); }, {}, {}});
+    MonrHook(txtPjct, {[this, sEdit] { MonrNote(this, sEdit); }, {}, {}});
+    for (int i = 1; i <= 16; ++i)
+        MonrHook(m_col[i].txtMtag, {[this, sEdit] { MonrNote(this, sEdit); }, {}, {}});
+    MonrHook(txtWclk, {[this] { MonrNote(this, QString()); }, [](int, Qt::KeyboardModifiers) { return true; }, {}});
+    FieldBind(txtMetr, {[this] {
+                            SelAllText(txtMetr);
+                            MonrNote(this, QStringLiteral("The meter shown in the left panel, between 1 and %1.")
+                                               .arg(MdlTCurr.Mtrs - 1));
+                        },
+                        [this] {
+                            const int16_t nMax = int16_t(std::max<int>(1, MdlTCurr.Mtrs - 1));
+                            int16_t n = 0;
+                            if (!EntrInt16Take(txtMetr, n, 1, nMax))
+                                return;
+                            m_nLeft = n;
+                            txtMetr->setText(QString::number(m_nLeft));
+                            OvrlPnlsArng();
+                        },
+                        [this] { return QString::number(m_nLeft); }});
+    MonrHook(txtMetr, {{}, [this](int nKey, Qt::KeyboardModifiers eMods) {
+                           if (eMods & (Qt::ControlModifier | Qt::AltModifier))
+                               return false;
+                           if (nKey == Qt::Key_Up || nKey == Qt::Key_Down) {
+                               OvrlMetrStep(nKey == Qt::Key_Up ? 1 : -1);
+                               return true;
+                           }
+                           return false;
+                       }, {}});
+
+    // Load.
+    FormInit(this);
+    StylSlct(txtMetr);
+    m_pOcx = ocxMbus();
+    StylIdnt(txtSnam, false, 0, 0);
+    StylIdnt(txtPjct, false, 0, 0);
+    OnlnDataClr();
+    m_aSeen.fill(0);
+    lblMtag->setText(MdlTCurr.Mult ? QStringLiteral("Meter Tag && Active Strm") : QStringLiteral("Meter Tag"));
+    for (int i = 1; i <= 16; ++i) {
+        Colm &c = m_col[i];
+        c.txtStmA->setVisible(MdlTCurr.Mult);
+        StylIndc(c.txtStmA);
+        for (QLineEdit *p : c.txt)
+            StylDspl(p, false, false);
+    }
+    m_nLeft = 1;
+    m_nArng = 0;
+    OvrlMetrCount();
+    OvrlShow(true);
+    LogfText.clear();
+    LogfCsv.clear();
+    LogfDone = false;
+    FormPlace(this, 0, 0);
+}
+
+frmOvrl::~frmOvrl()
+{
+    Unload();
+}
+
+void frmOvrl::Unload()
+{
+    if (m_bClsd)
+        return;
+    m_bClsd = true;
+    m_poll->tmrPoll->stop();
+    LogfText.clear();
+    LogfCsv.clear();
+    MbusDscn();
+    MenuLock(-1);
+}
+
+
+void frmOvrl::FormActv()
+{
+    if (!m_bClsd)
+        MbusCnfg(this);
+}
+
+void frmOvrl::closeEvent(QCloseEvent *e)
+{
+    Unload();
+    QWidget::closeEvent(e);
+}
+
+void frmOvrl::Form_SlctMetr()
+{
+    OvrlShow(true);
+}
+
+void frmOvrl::OvrlPnlsArng()
+{
+    // The layout puts the visible columns side by side in meter order, the left one first.
+    for (int i = 1; i <= 16; ++i)
+        m_col[i].pnlPvbl->setVisible(i >= m_nLeft && i <= m_nLeft + 1 && i <= MdlTCurr.Mtrs);
+}
+
+void frmOvrl::OvrlMetrCount()
+{
+    const int16_t n = MdlTCurr.Mtrs;
+    if (n == m_nArng)
+        return;
+    m_nArng = n;
+    if (m_nLeft > n - 1)
+        m_nLeft = int16_t(std::max(1, n - 1));
+    txtMetr->setText(QString::number(m_nLeft));
+    pnlMetr->setVisible(n > 2);
+    OvrlPnlsArng();
+}
+
+void frmOvrl::OvrlMetrStep(int nStep)
+{
+    int n = std::min<int>(m_nLeft + nStep, MdlTCurr.Mtrs - 1);
+    n = std::max(n, 1);
+    if (n == m_nLeft)
+        return;
+    m_nLeft = int16_t(n);
+    txtMetr->setText(QString::number(m_nLeft));
+    OvrlPnlsArng();
+}
+
+void frmOvrl::Layo(int i)
+{
+    const MetrOnlnRec &o = MetrOnln[i - 1];
+    const MetrClss &cl = o.Clss;
+    Colm &c = m_col[i];
+    const bool bGass = cl.PrdGrup == 0;
+    for (Row r : {AcmE, RatE})
+        c.pnl[r]->setVisible(bGass);
+    for (Row r : {AcmS, RatS, DFlw, Watr})
+        c.pnl[r]->setVisible(!bGass);
+    const bool bDifP = !(cl.Devc == 1 && cl.PrmInpt == 0 && FirmVrsn < 0x205);
+    c.txt[DifP]->setVisible(bDifP);
+    c.lblUn[DifP]->setVisible(bDifP);
+    const MsysInfoRec &sys = MonrSyst(cl);
+    const UnitCnfg &u = o.Unit;
+    c.lblUn[Temp]->setText(sys.TempUnit);
+    c.lblUn[Pres]->setText(sys.PrsUnit + u'g');
+    c.lblUn[DifP]->setText(cl.Devc == 1     ? QStringLiteral("Hz")
+                           : cl.PrmInpt == 1 ? UnitSymb(SiteImage.MdlTIndx, u.UnitCode[0], u.PrmQnty, u.PrmPerd)
+                                             : sys.DfPrUnit);
+    c.lblUn[DFlw]->setText(MonrDensUnit(cl));
+    c.lblUn[Watr]->setText(QStringLiteral("%"));
+    const QString sVolA = u.UnitText[CvalUnitBase(2) + 2], sVolR = u.UnitText[CvalUnitBase(2) + 1];
+    for (Row r : {AcmG, AcmS, AcmV})
+        c.lblUn[r]->setText(sVolA);
+    for (Row r : {RatG, RatS, RatV})
+        c.lblUn[r]->setText(sVolR);
+    c.lblUn[AcmE]->setText(u.UnitText[CvalUnitBase(1) + 2]);
+    c.lblUn[RatE]->setText(u.UnitText[CvalUnitBase(1) + 1]);
+    c.lblUn[AcmM]->setText(u.UnitText[CvalUnitBase(0) + 2]);
+    c.lblUn[RatM]->setText(u.UnitText[CvalUnitBase(0) + 1]);
+    c.txtMtag->setText(o.Tag);
+}
+
+void frmOvrl::OvrlShow(bool bForce)
+{
+    const int nMtrs = std::clamp<int>(MdlTCurr.Mtrs, 0, 16);
+    for (int i = 1; i <= nMtrs; ++i)
+        if (bForce || MetrOnln[i - 1].PollFlag != m_aSeen[i - 1]) {
+            Layo(i);
+            m_aSeen[i - 1] = MetrOnln[i - 1].PollFlag;
+        }
+    txtSnam->setText(SiteImage.SiteName);
+    txtPjct->setText(SiteImage.PjctName);
+
+    // Only what changed is written: a refresh in Auto then costs the window no new layout.
+    const auto Put = [](QLineEdit *p, const QString &s) {
+        if (p->text() != s)
+            p->setText(s);
+    };
+    bool bAny = false;
+    QString sWclk;
+    for (int i = 1; i <= nMtrs; ++i) {
+        const MetrOnlnRec &o = MetrOnln[i - 1];
+        const OnlnDataRec &d = OnlnData[i - 1];
+        Colm &c = m_col[i];
+        const bool bVald = d.Vald != 0;
+        const int nLook = !bVald ? 0 : !(o.CtrlOpts & 0x8000) ? 1 : d.AlrmWord != 0 ? 2 : 3;
+        if (nLook != c.nLook) {
+            StylIdnt(c.txtMtag, bVald, o.CtrlOpts, int32_t(d.AlrmWord));
+            c.nLook = nLook;
+        }
+        if (bVald) {
+            bAny = true;
+            Put(c.txtStmA, QString::number(o.ActvStrm));
+            const int aAcum[5] = {3, 4, 2, 1, 0};
+            for (int k = 0; k < 5; ++k) {
+                Put(c.txt[AcmG + k], MonrNmbr(d.Acum[aAcum[k]].Acum));
+                Put(c.txt[RatG + k], MonrNmbr(d.Rate[aAcum[k]]));
+            }
+            Put(c.txt[Temp], MonrNmbr(d.PinpScal[0]));
+            Put(c.txt[Pres], MonrNmbr(d.PinpScal[1]));
+            const bool bFreq = o.Clss.Devc == 1 && FirmVrsn < 0x205;
+            Put(c.txt[DifP], MonrNmbr(bFreq ? d.PulsFreq : d.PinpScal[2]));
+            Put(c.txt[DFlw], MonrNmbr(d.PinpScal[3]));
+            Put(c.txt[Watr], MonrNmbr(d.PinpScal[4]));
+        } else {
+            Put(c.txtStmA, QString());
+            for (QLineEdit *p : c.txt)
+                Put(p, QString());
+        }
+        // The box ends with the wallclock of the highest meter of the module type.
+        sWclk = bVald ? d.WallText : QString();
+    }
+    Put(txtWclk, sWclk);
+    if (sWclk.startsWith(u'<') != m_bWclkRed || !m_bWclkSet) {
+        m_bWclkRed = sWclk.startsWith(u'<');
+        m_bWclkSet = true;
+        StylDspl(txtWclk, false, m_bWclkRed);
+    }
+    cmdLogf->setEnabled(bAny);
+    cmdPrnt->setEnabled(bAny);
+    if (!bAny)
+        m_poll->ManlSlct();
+}
+
+void frmOvrl::OvrlPoll()
+{
+    if (MbusBusy(this))
+        return;
+    if (!CommCnctNeed(this, CnctLvlPoll, MdlTCurr.MdlTIndx)) {
+        m_poll->ManlSlct();
+        return;
+    }
+    m_poll->bPolling = true;
+    const int nMtrs = std::clamp<int>(MdlTCurr.Mtrs, 0, 16);
+    for (int n = 1; n <= nMtrs && !m_bClsd; ++n) {
+        if (!((m_nMask >> (n - 1)) & 1))
+            continue;
+        MetrMonrRead(int16_t(n), this, m_pOcx ? m_pOcx : ocxMbus());
+        if (!(MetrOnln[n - 1].CtrlOpts & 0x8000)) {
+            m_nMask &= ~(1u << (n - 1));
+            if (m_nMask == 0)
+                m_poll->ManlSlct();
+        }
+    }
+    if (!m_bClsd) {
+        OvrlRptBoxs box;
+        box.Snam = txtSnam->text();
+        box.Pjct = txtPjct->text();
+        for (int i = 1; i <= nMtrs; ++i) {
+            box.Mtag[i - 1] = m_col[i].txtMtag->text();
+            // The active stream as this poll read it, which the refresh below shows.
+            box.StmA[i - 1] = OnlnData[i - 1].Vald ? QString::number(MetrOnln[i - 1].ActvStrm) : QString();
+        }
+        const OvrlRptRslt r = OvrlRptBuild(box);
+        m_text = r.Text;
+        m_csv += r.Csv;
+        OvrlMetrCount();
+        OvrlShow(false);
+    }
+    m_poll->bPolling = false;
+}
+
+void frmOvrl::cmdPoll_Click()
+{
+    if (FocusTest(m_poll->cmdPoll))
+        return;
+    m_nMask = (1u << MdlTCurr.Mtrs) - 1;
+    OvrlPoll();
+}
+
+void frmOvrl::cmdLogf_Click()
+{
+    if (FocusTest(cmdLogf))
+        return;
+    MonrLogf(this, m_text, m_csv);
+}
+
+void frmOvrl::cmdPrnt_Click()
+{
+    if (FocusTest(cmdPrnt))
+        return;
+    MonrPrnt(m_text);
+}
+
+void frmOvrl::cmdClos_Click()
+{
+    if (FocusTest(cmdClos))
+        return;
+    close();
+}

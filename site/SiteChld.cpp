@@ -1,0 +1,63 @@
+#include "SiteChld.h"
+
+#include "FormUtil.h"
+#include "ApplGlob.h"
+#include "CommCnct.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMdiSubWindow>
+
+SiteChld::SiteChld(const char *pName, const QString &sCptn, bool bLock, QWidget *pParent)
+    : QWidget(pParent), m_bLock(bLock)
+{
+    FormActvBind(this, [this] { FormActv(); });
+    setObjectName(QLatin1String(pName));
+    setWindowTitle(sCptn);
+    if (m_bLock)
+        MenuLock(+1);
+}
+
+SiteChld::~SiteChld()
+{
+    FormUnld();
+}
+
+void SiteChld::FormUnld()
+{
+    if (m_bUnld)
+        return;
+    m_bUnld = true;
+    MbusDscn();
+    if (m_bLock)
+        MenuLock(-1);
+}
+
+void SiteChld::closeEvent(QCloseEvent *e)
+{
+    FormUnld();
+    QWidget::closeEvent(e);
+}
+
+
+void SiteChld::FormActv()
+{
+    if (!m_bUnld)
+        MbusCnfg(this);
+}
+
+void SiteChld::NoteSet(QWidget *p, const QString &sNote)
+{
+    m_aNote.insert(p, sNote);
+    p->installEventFilter(this);
+}
+
+bool SiteChld::eventFilter(QObject *o, QEvent *e)
+{
+    if (e->type() == QEvent::FocusIn && lblNote) {
+        const auto it = m_aNote.constFind(o);
+        if (it != m_aNote.constEnd())
+            lblNote->setText(*it);
+    }
+    return QWidget::eventFilter(o, e);
+}

@@ -1,0 +1,369 @@
+#include "SiteEdit.h"
+
+#include "ApplGlob.h"
+#include "LinkState.h"
+#include "MdlType.h"
+#include "MsysInfo.h"
+#include "NumText.h"
+#include "PjctData.h"
+#include "SiteEntr.h"
+#include "frmBmap.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+constexpr int32_t RgonEnd = 65536;
+
+struct FldInfo {
+    const char *pCtrl;
+    int nBits;        // 0 text, -1 single, 16 or 32 integer
+    int32_t nMin, nMax;
+};
+
+// Ranges of the integer fields; the window field's maximum follows the module type.
+const std::array<FldInfo, SiteFldCount> FldTabl{{
+    {"txtSnam", 0, 1, 64},
+    {"txtPjct", 0, 1, 20},
+    {"txtSlvP", 16, 1, 247},
+    {"txtSlvV", 16, 0, 247},
+    {"txtEodm", 16, 0, 1439},
+    {"txtEohm", 16, 0, 59},
+    {"txtBrPs", -1, 0, 0},
+    {"txtEdTo", 32, 5, 300},
+    {"txtEdLc", 32, 100, 65420},
+    {"txtPtPW", 32, 0, 0},
+    {"txtPtWA", 32, 100, 65535},
+    {"txtPtWS", 32, 0, 65436},
+    {"txtPtBA", 32, 0, 65535},
+    {"txtPtBS", 32, 0, 65536},
+}};
+
+const MsysInfoRec &BrPsRow() { return MsysInfo[SiteCnfg.BaroUnit == 1 ? 1 : 0]; }
+
+QString Betw(int32_t a, int32_t b) { return QStringLiteral("%1 and %2").arg(a).arg(b); }
+
+QString &TextFld(SiteFld f) { return f == SiteFldSnam ? SiteCnfg.SiteName : SiteCnfg.PjctName; }
+
+// The integer fields' storage, widened.
+int32_t IntgGet(SiteFld f)
+{
+    const SiteCnfgRec &c = SiteCnfg;
+    switch (f) {
+    case SiteFldSlvP: return c.SlavPrim;
+    case SiteFldSlvV: return c.SlavVirt;
+    case SiteFldEodm: return c.EodMint;
+    case SiteFldEohm: return c.EohMint;
+    case SiteFldEdTo: return c.EvlgTmot;
+    case SiteFldEdLc: return c.EvlgLocn;
+    case SiteFldPtPW: return c.PthrWndw;
+    case SiteFldPtWA: return c.PthrWordAddr;
+    case SiteFldPtWS: return c.PthrWordSize;
+    case SiteFldPtBA: return c.PthrBitsAddr;
+    case SiteFldPtBS: return c.PthrBitsSize;
+    default: return 0;
+    }
+}
+
+void IntgPut(SiteFld f, int32_t n)
+{
+    SiteCnfgRec &c = SiteCnfg;
+    switch (f) {
+    case SiteFldSlvP: c.SlavPrim = int16_t(n); break;
+    case SiteFldSlvV: c.SlavVirt = int16_t(n); break;
+    case SiteFldEodm: c.EodMint = int16_t(n); break;
+    case SiteFldEohm: c.EohMint = int16_t(n); break;
+    case SiteFldEdTo: c.EvlgTmot = int16_t(n); break;
+    case SiteFldEdLc: c.EvlgLocn = n; break;
+    case SiteFldPtPW: c.PthrWndw = n; break;
+    case SiteFldPtWA: c.PthrWordAddr = n; break;
+    case SiteFldPtWS: c.PthrWordSize = n; break;
+    case SiteFldPtBA: c.PthrBitsAddr = n; break;
+    case SiteFldPtBS: c.PthrBitsSize = n; break;
+    default: break;
+    }
+}
+
+QString RngeMsg(SiteFld f)
+{
+    const FldInfo &i = FldTabl[size_t(f)];
+    switch (f) {
+    case SiteFldSnam: case SiteFldPjct:
+        return QStringLiteral("Length must lie between %1.").arg(Betw(i.nMin, i.nMax));
+    case SiteFldBrPs:
+        return QStringLiteral("Value must lie between 0 and %1 %2a.").arg(BrPsRow().BrPsMaxText, BrPsRow().PrsUnit);
+    case SiteFldEdLc:
+        return QStringLiteral("Value must equal 0 or lie between 100 and 65420.");
+    case SiteFldPtWA:
+        return QStringLiteral("Value must equal 0 or lie between 100 and 65535.");
+    case SiteFldPtPW:
+        return QStringLiteral("Value must lie between 0 and %1.").arg(MdlTCurr.PtWT);
+    default:
+        return QStringLiteral("Value must lie between %1.").arg(Betw(i.nMin, i.nMax));
+    }
+}
+
+bool InRnge(SiteFld f, int32_t n)
+{
+    const FldInfo &i = FldTabl[size_t(f)];
+    if (f == SiteFldPtPW)
+        return n >= 0 && n <= MdlTCurr.PtWM;
+    if (f == SiteFldEdLc || f == SiteFldPtWA)
+        return n == 0 || (n >= i.nMin && n <= i.nMax);
+    return n >= i.nMin && n <= i.nMax;
+}
+
+// The pass-through and event-log rules for a value that differs from the stored one: an empty
+// text when accepted (side effects applied), else the refusal.
+QString RgonRule(SiteFld f, int32_t n)
+{
+    SiteCnfgRec &c = SiteCnfg;
+    const QString sSumW = QStringLiteral("The total value of Region size and Region addres must be less equal to 65536");
+    switch (f) {
+    case SiteFldPtPW:
+        if (n == 0)
+            c.PthrWordAddr = c.PthrWordSize = c.PthrBitsAddr = c.PthrBitsSize = 0;
+        break;
+    case SiteFldPtWA:
+        if (n != 0 && (c.PthrWndw == 0 || c.PthrWordSize == 0))
+            return QStringLiteral("You cannot set the value if either Max PLC window size and Region size is 0");
+        if (n + c.PthrWordSize > RgonEnd)
+            return sSumW;
+        break;
+    case SiteFldPtWS:
+        if (n == 0) {
+            c.PthrWordAddr = 0;
+            break;
+        }
+        if (c.PthrWndw == 0)
+            return QStringLiteral("You can not set the value if Max PLC window size is 0");
+        if (n + c.PthrWordAddr > RgonEnd)
+            return sSumW;
+        break;
+    case SiteFldPtBA:
+        if (n + c.PthrBitsSize > RgonEnd)
+            return QStringLiteral("The total value of Region Size and Region Address must be less than or equal to 65536");
+        break;
+    case SiteFldPtBS:
+        if (n == 0) {
+            c.PthrBitsAddr = 0;
+            break;
+        }
+        if (c.PthrWndw == 0)
+            return QStringLiteral("You cannot set the value if Max PLC window size is 0");
+        if (n + c.PthrBitsAddr > RgonEnd)
+            return QStringLiteral("The total value of Region size and Region address must be less than or equal to 65536");
+        break;
+    case SiteFldEdLc:
+        if (n == 0)
+            c.PthrBitsAddr = 0;
+        break;
+    default:
+        break;
+    }
+    return QString();
+}
+
+} // namespace
+
+QString SiteFldCtrl(SiteFld f)
+{
+    return QLatin1String(FldTabl[size_t(f)].pCtrl);
+}
+
+QString SiteFldText(SiteFld f)
+{
+    switch (f) {
+    case SiteFldSnam: case SiteFldPjct: return TextFld(f);
+    case SiteFldBrPs: return SnglText(SiteCnfg.BaroPres, Appl.DcmlSymb);
+    default: return QString::number(IntgGet(f));
+    }
+}
+
+QString SiteFldNote(SiteFld f)
+{
+    const FldInfo &i = FldTabl[size_t(f)];
+    switch (f) {
+    case SiteFldSnam: case SiteFldPjct:
+        return QStringLiteral("Between 1 and %1 characters.").arg(i.nMax);
+    case SiteFldEodm:
+        return QStringLiteral("A number between 0 and 1439.") + CRLF
+            + QStringLiteral("This is the minute of the day at which daily archives are written.");
+    case SiteFldEohm:
+        return QStringLiteral("A number between 0 and 59.") + CRLF
+            + QStringLiteral("This is the minute of the hour at which hourly archives are written.");
+    case SiteFldBrPs: {
+        const MsysInfoRec &r = BrPsRow();
+        return QStringLiteral("Between 0 and %1 %2a; default is %3.").arg(r.BrPsMaxText, r.PrsUnit, r.BrPsStdText);
+    }
+    case SiteFldEdLc:
+        return QStringLiteral("0, or a number between 100 and 65420.");
+    case SiteFldPtPW:
+        return QStringLiteral("0, or a number not greater than %1.").arg(MdlTCurr.PtWT);
+    case SiteFldPtWA:
+        return QStringLiteral("0, or a number between 100 and 65535.");
+    default:
+        return QStringLiteral("A number between %1.").arg(Betw(i.nMin, i.nMax));
+    }
+}
+
+bool SiteFldEntr(SiteFld f, const QString &sText, QString &sMsg)
+{
+    sMsg.clear();
+    if (f == SiteFldSnam || f == SiteFldPjct) {
+        const QString s = sText.trimmed();
+        const FldInfo &i = FldTabl[size_t(f)];
+        if (s.size() < i.nMin || s.size() > i.nMax) {
+            sMsg = RngeMsg(f);
+            return false;
+        }
+        if (s != TextFld(f)) {
+            TextFld(f) = s;
+            PjctChng();
+        }
+        return true;
+    }
+    if (f == SiteFldBrPs) {
+        float x = 0;
+        if (!EntrFlot(sText, x) || x < 0 || x > BrPsRow().BrPsMax) {
+            sMsg = RngeMsg(f);
+            return false;
+        }
+        if (x != SiteCnfg.BaroPres) {
+            SiteCnfg.BaroPres = x;
+            PjctChng();
+        }
+        return true;
+    }
+    int32_t n = 0;
+    if (!SiteEntrIntg(sText, FldTabl[size_t(f)].nBits, n) || !InRnge(f, n)) {
+        sMsg = RngeMsg(f);
+        return false;
+    }
+    if (n == IntgGet(f))
+        return true;
+    sMsg = RgonRule(f, n);
+    if (!sMsg.isEmpty())
+        return false;
+    IntgPut(f, n);
+    PjctChng();
+    return true;
+}
+
+QString SiteBrPsLabl()
+{
+    return QStringLiteral("Barometric pressure (%1a)").arg(BrPsRow().PrsUnit);
+}
+
+void SiteIoptDefn(BmapDefn &d)
+{
+    BmapDefnInit(d);
+    d.Cptn = QStringLiteral("Site Options");
+    d.HelpId = 26336;
+    d.GrupCptn[0] = d.GrupCptn[1] = QStringLiteral(" ");
+    d.BitLabl[0] = QStringLiteral("Read Unix timestamps in virtual slave");
+    d.BitLabl[1] = QStringLiteral("Event log unlocked");
+    d.BitLabl[2] = QStringLiteral("Barometric pressure in psia (else in kPaa)");
+    d.BitLabl[3] = QStringLiteral("Event-log process input range alarms");
+    d.BitLabl[4] = QStringLiteral("Hard passwords");
+    if (FirmVrsn >= 0x0205) {
+        d.BitLabl[5] = QStringLiteral("Process input out of range use last-good value");
+        d.BitLabl[12] = QStringLiteral("Analyses are packed in the module");
+        if (MdlTCurr.AnBp)
+            d.BitLabl[13] = QStringLiteral("Analyses are packed over the backplane");
+    }
+    for (int g = 0; g < 2; ++g) {
+        d.ClerColr[size_t(g)] = 0x000000;
+        d.SetColr[size_t(g)] = 0x008000;
+        d.GreyGrup[size_t(g)] = true;
+    }
+    d.EditMask = MdlTCurr.Iopt;
+    d.ModlFlag = true;
+    d.OkStyl = false;
+    d.Valu = SiteCnfg.Opts;
+}
+
+namespace {
+
+void ViewDefn(BmapDefn &d, int nGrup, int32_t nValu)
+{
+    for (int g = 0; g < nGrup; ++g)
+        d.GrupCptn[size_t(g)] = QStringLiteral(" ");
+    for (int g = 0; g < 2; ++g) {
+        d.ClerColr[size_t(g)] = 0x000000;
+        d.SetColr[size_t(g)] = 0x004080;
+    }
+    d.EditMask = 0;
+    d.ModlFlag = true;
+    d.Valu = nValu;
+}
+
+} // namespace
+
+void SiteEdPtDefn(BmapDefn &d)
+{
+    BmapDefnInit(d);
+    d.Cptn = QStringLiteral("Event log sessions");
+    d.BitLabl[0] = QStringLiteral("Backplane active");
+    for (int i = 1; i <= 3; ++i)
+        d.BitLabl[size_t(i)] = QStringLiteral("Port %1 active").arg(i);
+    ViewDefn(d, 1, SiteImage.EvlgSesn);
+}
+
+void SiteStatDefn(BmapDefn &d)
+{
+    BmapDefnInit(d);
+    d.Cptn = QStringLiteral("Site Status");
+    d.HelpId = 26315;
+    d.BitLabl[0] = MdlTCurr.Mnam + QStringLiteral(" released");
+    if (SiteImage.FirmCode >= 0x0105)
+        d.BitLabl[1] = QStringLiteral("Checksum alarm");
+    d.BitLabl[4] = QStringLiteral("PLC halted, offline, or missing");
+    d.BitLabl[5] = QStringLiteral("Measurement configuration changed");
+    d.BitLabl[6] = QStringLiteral("Power-up");
+    d.BitLabl[7] = QStringLiteral("Cold start");
+    d.BitLabl[8] = QStringLiteral("Hard passwords");
+    ViewDefn(d, 2, int32_t(SiteImage.SiteStat));
+}
+
+bool SiteIoptSet(int32_t nOpts)
+{
+    SiteCnfgRec &c = SiteCnfg;
+    if (nOpts == c.Opts)
+        return false;
+    const bool bUnit = ((nOpts ^ c.Opts) & 0x0004) != 0;
+    c.Opts = nOpts;
+    if (bUnit)
+        BrPsDflt();
+    PjctChng();
+    return true;
+}
+
+uint16_t SiteChngSumm()
+{
+    const SiteImageRec &s = SiteImage;
+    uint16_t n = uint16_t(s.SiteStat & 0x20);
+    n |= uint16_t(s.ChngFlag[1]);
+    const int nMtrs = std::min<int>(MdlTCurr.Mtrs, MetrMax);
+    const int nStrs = std::min<int>(MdlTCurr.Strs, StrmMax);
+    for (int m = 1; m <= nMtrs; ++m) {
+        n |= uint16_t(s.ChngFlag[1 + m]);
+        for (int k = 1; k <= nStrs; ++k)
+            n |= uint16_t(s.StrmChng[k - 1][m - 1]);
+    }
+    return n;
+}
+
+bool SiteSame(const SiteCnfgRec &a, const SiteCnfgRec &b)
+{
+    return a.MdlTIndx == b.MdlTIndx && a.BaroUnit == b.BaroUnit && a.ProdCod1 == b.ProdCod1
+        && a.ProdCod2 == b.ProdCod2 && a.FirmCode == b.FirmCode && a.FirmRvsn == b.FirmRvsn
+        && a.FirmText == b.FirmText && a.SrlNmbr == b.SrlNmbr && a.PlcAddr == b.PlcAddr
+        && a.SlavPrim == b.SlavPrim && a.SlavVirt == b.SlavVirt && a.Port == b.Port && a.Opts == b.Opts
+        && a.EodMint == b.EodMint && a.EohMint == b.EohMint && a.TagPfix == b.TagPfix
+        && a.BaroPres == b.BaroPres && a.PthrWndw == b.PthrWndw && a.PthrWordAddr == b.PthrWordAddr
+        && a.PthrWordSize == b.PthrWordSize && a.PthrBitsAddr == b.PthrBitsAddr
+        && a.PthrBitsSize == b.PthrBitsSize && a.EvlgTmot == b.EvlgTmot && a.EvlgLocn == b.EvlgLocn
+        && a.PjctName == b.PjctName && a.SiteName == b.SiteName;
+}

@@ -1,0 +1,468 @@
+#include "frmCnfgSite.h"
+
+#include "ApplGlob.h"
+#include "CommCnct.h"
+#include "EntryUtil.h"
+#include "FormName.h"
+#include "FormUtil.h"
+#include "LinkState.h"
+#include "MbusUtil.h"
+#include "MdlType.h"
+#include "MsgBox.h"
+#include "PjctData.h"
+#include "SiteEdit.h"
+#include "SiteEntr.h"
+#include "SiteForm.h"
+#include "SiteXfer.h"
+#include "XferTran.h"
+#include "frmBmap.h"
+#include "frmMchg.h"
+#include "frmPortRmot.h"
+#include "frmPswd.h"
+
+#include <QCloseEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const char *const FldLabl[SiteFldCount] = {
+    "Site name", "Project name", "Primary Modbus slave address", "Virtual Modbus slave address",
+    "End-of-day minute", "End-of-hour minute", "Barometric pressure (kPaa)", "Event log download timeout",
+    "Event log download vrt slv location", "Pass-thru: Max PLC window size", "Pass-thru: Word region address",
+    "Pass-thru: Word region size", "Pass-thru: Bit region address", "Pass-thru: Bit region size",
+};
+
+const QString RdOnly = QStringLiteral("Read-only.");
+const QString ClckView = QStringLiteral("Click the box or press any key to view.");
+
+// A key that acts on a box that opens something instead of taking text.
+bool KeyActs(const QKeyEvent *k)
+{
+    if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab)
+        return false;
+    return !k->text().isEmpty() || k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+}
+
+} // namespace
+
+frmCnfgSite::frmCnfgSite(QWidget *pParent) : SiteChld("frmCnfgSite", QStringLiteral("Site Configuration"), true, pParent)
+{
+
+    const auto Edit = [this](const QString &sName) {
+        auto *p = new QLineEdit(this);
+        p->setObjectName(sName);
+        return p;
+    };
+    const auto Btn = [this](const QString &sName, const char *sText) {
+        auto *p = new QPushButton(QString::fromUtf8(sText), this);
+        p->setObjectName(sName);
+        p->installEventFilter(this);
+        return p;
+    };
+
+    auto *grdFld = new QGridLayout;
+    int nRow = 0;
+    const auto Row = [&](QGridLayout *g, QLabel *l, QLineEdit *e) {
+        g->addWidget(l, nRow, 0);
+        g->addWidget(e, nRow, 1);
+        ++nRow;
+    };
+    const auto Panl = [this](const char *sName, QLabel *l, QLineEdit *e) {
+        auto *p = new QFrame(this);
+        p->setObjectName(QLatin1String(sName));
+        auto *h = new QHBoxLayout(p);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->addWidget(l, 1);
+        h->addWidget(e);
+        return p;
+    };
+    for (int f = 0; f < SiteFldCount; ++f) {
+        const SiteFld e = SiteFld(f);
+        txtFld[size_t(f)] = Edit(SiteFldCtrl(e));
+        auto *l = new QLabel(QString::fromUtf8(FldLabl[f]), this);
+        l->setObjectName(QStringLiteral("lbl") + SiteFldCtrl(e).mid(3));
+        if (e == SiteFldBrPs)
+            lblBrPs = l;
+        if (e == SiteFldEdTo) {
+            pnlEdTo = Panl("pnlEdTo", l, txtFld[size_t(f)]);
+            grdFld->addWidget(pnlEdTo, nRow++, 0, 1, 2);
+        } else if (e == SiteFldEdLc) {
+            pnlEdLc = Panl("pnlEdLc", l, txtFld[size_t(f)]);
+            grdFld->addWidget(pnlEdLc, nRow++, 0, 1, 2);
+        } else {
+            Row(grdFld, l, txtFld[size_t(f)]);
+        }
+        if (e == SiteFldBrPs) {
+            txtIopt = Edit(QStringLiteral("txtIopt"));
+            txtIopt->setReadOnly(true);
+            txtIopt->installEventFilter(this);
+            auto *lo = new QLabel(QStringLiteral("Site options"), this);
+            lo->setObjectName(QStringLiteral("lblIopt"));
+            Row(grdFld, lo, txtIopt);
+        }
+    }
+    txtFld[SiteFldSnam]->setMaxLength(64);
+    txtFld[SiteFldPjct]->setMaxLength(20);
+    txtFld[SiteFldSnam]->setMinimumWidth(fontMetrics().horizontalAdvance(QString(40, QLatin1Char('M'))));
+
+    // Status boxes.
+    auto *fraStat = new QGroupBox(QStringLiteral("Module"), this);
+    fraStat->setObjectName(QStringLiteral("fraStat"));
+    auto *grdStat = new QGridLayout(fraStat);
+    int nStat = 0;
+    const auto Stat = [&](const char *sName, const char *sLabl) {
+        QLineEdit *e = Edit(QLatin1String(sName));
+        e->setReadOnly(true);
+        e->installEventFilter(this);
+        auto *l = new QLabel(QLatin1String(sLabl), this);
+        l->setObjectName(QStringLiteral("lbl") + QLatin1String(sName + 3));
+        if (qstrcmp(sName, "txtEdPt") == 0) {
+            pnlEdPt = Panl("pnlEdPt", l, e);
+            grdStat->addWidget(pnlEdPt, nStat++, 0, 1, 2);
+        } else {
+            grdStat->addWidget(l, nStat, 0);
+            grdStat->addWidget(e, nStat++, 1);
+        }
+        return e;
+    };
+    txtSrnr = Stat("txtSrnr", "Serial number");
+    txtFvrs = Stat("txtFvrs", "Firmware version/revision number");
+    txtPlcS = Stat("txtPlcS", "PLC status");
+    txtStat = Stat("txtStat", "Site status");
+    txtEdPt = Stat("txtEdPt", "Event log download sessions");
+    txtMchg = Stat("txtMchg", "Configuration changed");
+    txtMchg->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("*Click Me*")) + 16);
+
+    cmdPoll = Btn(QStringLiteral("cmdPoll"), "&Poll");
+    cmdRead = Btn(QStringLiteral("cmdRead"), "&Read");
+    cmdWrit = Btn(QStringLiteral("cmdWrit"), "&Write");
+    cmdAckC = Btn(QStringLiteral("cmdAckC"), "&Ack Chg");
+    cmdMetr = Btn(QStringLiteral("cmdMetr"), "Me&ters");
+    cmdPrvr = Btn(QStringLiteral("cmdPrvr"), "Pro&ver");
+    cmdDone = Btn(QStringLiteral("cmdDone"), "&Done");
+    for (int i = 0; i < 3; ++i)
+        cmdRmot[size_t(i)] = Btn(QStringLiteral("cmdRmot(%1)").arg(i), QStringLiteral("Port &%1").arg(i + 1).toUtf8().constData());
+    cmdRmap = Btn(QStringLiteral("cmdRmap"), "Re&mapping");
+    cmdPswd = Btn(QStringLiteral("cmdPswd"), "Pas&sword");
+    cmdPlcG = Btn(QStringLiteral("cmdPlcG"), "PLC Ima&ge");
+
+    auto *pnlMbus = new QGroupBox(QStringLiteral("Result"), this);
+    pnlMbus->setObjectName(QStringLiteral("pnlMbus"));
+    lblMbusStat = new QLabel(pnlMbus);
+    lblMbusStat->setObjectName(QStringLiteral("lblMbusStat"));
+    lblMbusStat->setTextFormat(Qt::PlainText);
+    lblMbusStat->setWordWrap(true);
+    lblMbusStat->setMinimumHeight(2 * fontMetrics().height() + 4);
+    lblMbusTime = new QLabel(pnlMbus);
+    lblMbusTime->setObjectName(QStringLiteral("lblMbusTime"));
+    lblMbusTime->setTextFormat(Qt::PlainText);
+    {
+        auto *g = new QGridLayout(pnlMbus);
+        g->addWidget(lblMbusStat, 0, 0);
+        g->addWidget(lblMbusTime, 0, 1, Qt::AlignRight | Qt::AlignTop);
+        g->setColumnStretch(0, 1);
+    }
+    lblNote = new QLabel(this);
+    lblNote->setObjectName(QStringLiteral("lblNote"));
+    lblNote->setTextFormat(Qt::PlainText);
+    lblNote->setWordWrap(true);
+    lblNote->setMinimumHeight(3 * fontMetrics().height() + 6);
+
+    auto *grdBtn = new QGridLayout;
+    const QList<QPushButton *> aBtn{cmdPoll, cmdRead, cmdWrit, cmdAckC, cmdMetr, cmdPrvr, cmdDone,
+                                    cmdRmot[0], cmdRmot[1], cmdRmot[2], cmdRmap, cmdPswd, cmdPlcG};
+    for (int i = 0; i < aBtn.size(); ++i)
+        grdBtn->addWidget(aBtn[i], i % 7, i / 7);
+    grdBtn->setRowStretch(7, 1);
+
+    auto *lay = new QGridLayout(this);
+    lay->addLayout(grdFld, 0, 0, 2, 1);
+    lay->addWidget(fraStat, 0, 1);
+    lay->addLayout(grdBtn, 1, 1);
+    lay->addWidget(pnlMbus, 2, 1);
+    lay->addWidget(lblNote, 2, 0);
+
+    // Notes of the buttons and the status boxes.
+    NoteSet(cmdPoll, QStringLiteral("Read site status from the Module."));
+    NoteSet(cmdRead, QStringLiteral("Read the site configuration from the Module."));
+    NoteSet(cmdWrit, QStringLiteral("Write the site configuration to the Module."));
+    NoteSet(cmdAckC, QStringLiteral("Clear the \"Measurement configuration changed\" notification."));
+    NoteSet(cmdMetr, QStringLiteral("Go to Meter Configuration."));
+    NoteSet(cmdPrvr, QStringLiteral("Go to Prover Configuration."));
+    NoteSet(cmdDone, QString());
+    for (int i = 0; i < 3; ++i)
+        NoteSet(cmdRmot[size_t(i)], QStringLiteral("Configure the Module's serial port %1.").arg(i + 1));
+    NoteSet(cmdRmap, QStringLiteral("Remap Modbus addresses."));
+    NoteSet(cmdPswd, QStringLiteral("Password-protect the Module."));
+    NoteSet(cmdPlcG, QStringLiteral("Locations in the PLC of image files --") + CRLF
+                         + QStringLiteral("  0 => not defined (file will not be scanned)") + CRLF
+                         + QStringLiteral("  else must lie between 400001 and 465535."));
+    NoteSet(txtSrnr, RdOnly);
+    NoteSet(txtFvrs, RdOnly);
+    NoteSet(txtPlcS, RdOnly + CRLF + QStringLiteral("0 PLC on-line, 1 PLC off-line."));
+    NoteSet(txtStat, RdOnly + CRLF + ClckView);
+    NoteSet(txtEdPt, RdOnly + CRLF + ClckView);
+    NoteSet(txtMchg, RdOnly + CRLF + ClckView + CRLF
+                         + QStringLiteral("To acknowledge the changes, click the \"Ack Chg\" button."));
+    NoteSet(txtIopt, QStringLiteral("Click the box or press any key to edit."));
+
+    connect(cmdPoll, &QPushButton::clicked, this, &frmCnfgSite::cmdPoll_Click);
+    connect(cmdRead, &QPushButton::clicked, this, &frmCnfgSite::cmdRead_Click);
+    connect(cmdWrit, &QPushButton::clicked, this, &frmCnfgSite::cmdWrit_Click);
+    connect(cmdAckC, &QPushButton::clicked, this, &frmCnfgSite::cmdAckC_Click);
+    connect(cmdMetr, &QPushButton::clicked, this, &frmCnfgSite::cmdMetr_Click);
+    connect(cmdPrvr, &QPushButton::clicked, this, &frmCnfgSite::cmdPrvr_Click);
+    connect(cmdDone, &QPushButton::clicked, this, &frmCnfgSite::cmdDone_Click);
+    for (int i = 0; i < 3; ++i)
+        connect(cmdRmot[size_t(i)], &QPushButton::clicked, this, [this, i] { cmdRmot_Click(i); });
+    connect(cmdRmap, &QPushButton::clicked, this, &frmCnfgSite::cmdRmap_Click);
+    connect(cmdPswd, &QPushButton::clicked, this, &frmCnfgSite::cmdPswd_Click);
+    connect(cmdPlcG, &QPushButton::clicked, this, &frmCnfgSite::cmdPlcG_Click);
+
+    // The typed fields.
+    for (int f = 0; f < SiteFldCount; ++f) {
+        const SiteFld e = SiteFld(f);
+        QLineEdit *pFld = txtFld[size_t(f)];
+        SiteFieldBind(this, pFld, {[this, e] { lblNote->setText(SiteFldNote(e)); },
+                         [this, e, pFld] {
+                             QString sMsg;
+                             if (!SiteFldEntr(e, pFld->text(), sMsg)) {
+                                 MsgBox(sMsg, vbOKOnly);
+                                 FocusBack(pFld);
+                                 return;
+                             }
+                             // Other fields may have been cleared by the rules.
+                             DsplCnfg();
+                         },
+                         [e] { return SiteFldText(e); }});
+    }
+
+    // Load.
+    FormInit(this);
+    for (QLineEdit *p : txtFld)
+        StylEdit(p, false);
+    StylEdit(txtIopt, true);
+    for (QLineEdit *p : {txtSrnr, txtFvrs, txtPlcS})
+        StylDspl(p, false, false);
+    for (QLineEdit *p : {txtStat, txtEdPt, txtMchg})
+        StylDspl(p, true, false);
+    FormPlace(this, 0, 0);
+    DsplCnfg();
+    DsplStat();
+}
+
+bool frmCnfgSite::eventFilter(QObject *o, QEvent *e)
+{
+    if (e->type() == QEvent::FocusIn)
+        return SiteChld::eventFilter(o, e);
+    const bool bClck = e->type() == QEvent::MouseButtonPress
+        && static_cast<QMouseEvent *>(e)->button() == Qt::LeftButton;
+    const bool bKey = e->type() == QEvent::KeyPress;
+    if (!bClck && !bKey)
+        return false;
+    const auto *k = bKey ? static_cast<QKeyEvent *>(e) : nullptr;
+    if (o == txtIopt) {
+        if (k && k->key() == Qt::Key_Escape) {
+            txtIopt->setText(HexFld(SiteCnfg.Opts, 4) + QLatin1Char('h'));
+            return true;
+        }
+        if (k && !KeyActs(k))
+            return false;
+        txtIopt_Click();
+        return true;
+    }
+    if (o == txtStat || o == txtEdPt || o == txtMchg) {
+        if (k && !KeyActs(k) && k->key() != Qt::Key_Escape)
+            return false;
+        if (o == txtStat)
+            txtStat_Click();
+        else if (o == txtEdPt)
+            txtEdPt_Click();
+        else
+            txtMchg_Click();
+        return true;
+    }
+    return false;
+}
+
+void frmCnfgSite::DsplCnfg()
+{
+    for (int f = 0; f < SiteFldCount; ++f)
+        txtFld[size_t(f)]->setText(SiteFldText(SiteFld(f)));
+    txtIopt->setText(HexFld(SiteCnfg.Opts, 4) + QLatin1Char('h'));
+    lblBrPs->setText(SiteBrPsLabl());
+}
+
+void frmCnfgSite::DsplStat()
+{
+    const SiteImageRec &s = SiteImage;
+    txtSrnr->setText(QString::number(s.SrlNmbr));
+    txtFvrs->setText(VrsnRvsnText(int32_t(s.FirmCode), int32_t(s.FirmRvsn)));
+    txtPlcS->setText(QString::number(s.PlcStat));
+    txtStat->setText(HexFld(int32_t(s.SiteStat & 0xFFFF), 4) + QLatin1Char('h'));
+    txtEdPt->setText(HexFld(s.EvlgSesn & 0xFF, 2) + QLatin1Char('h'));
+    const uint16_t nSumm = SiteChngSumm();
+    txtMchg->setText(nSumm != 0 ? QStringLiteral("*Click Me*") : QStringLiteral("<none>"));
+    cmdAckC->setEnabled(nSumm != 0);
+    pnlEdTo->setVisible(FirmVrsn >= 0x0206);
+    pnlEdLc->setVisible(FirmVrsn >= 0x0206);
+    pnlEdPt->setVisible(FirmVrsn >= 0x0206);
+    cmdPrvr->setVisible(FirmVrsn >= 0x0207);
+    cmdPlcG->setVisible(MdlTCurr.PlcI);
+}
+
+void frmCnfgSite::cmdPoll_Click()
+{
+    if (FocusTest(cmdPoll) || MbusBusy(this))
+        return;
+    const bool bLow = PortLocl.CnctLvl < CnctLvlPoll;
+    if (!CommCnctNeed(this, CnctLvlPoll, MdlTCurr.MdlTIndx))
+        return;
+    // Going on line has just polled the site.
+    if (!bLow && !SiteReadShow(this, SiteRead(this, ocxMbus())))
+        return;
+    DsplStat();
+}
+
+void frmCnfgSite::cmdRead_Click()
+{
+    if (FocusTest(cmdRead) || MbusBusy(this) || !CommCnctNeed(this, CnctLvlPoll, MdlTCurr.MdlTIndx))
+        return;
+    const SiteCnfgRec old = SiteCnfg;
+    int16_t nRslt = 0;
+    if (!SiteUpld(this, ocxMbus(), &nRslt)) {
+        SiteReadShow(this, nRslt);
+        return;
+    }
+    if (!SiteSame(old, SiteCnfg))
+        PjctChng();
+    DsplStat();
+    DsplCnfg();
+}
+
+void frmCnfgSite::cmdWrit_Click()
+{
+    if (FocusTest(cmdWrit) || MbusBusy(this))
+        return;
+    if (MsgBox(QStringLiteral("Writing new configuration for site.") + CRLFCRLF + QStringLiteral("Continue ?"),
+               vbQuestion + vbYesNo) != vbYes)
+        return;
+    if (SlavPortChng()
+        && MsgBox(QStringLiteral("Slave address and/or port parameters are changing.") + CRLFCRLF
+                      + QStringLiteral("Continue ?"),
+                  vbQuestion + vbYesNo) != vbYes)
+        return;
+    if (!CommCnctNeed(this, CnctLvlWrit, MdlTCurr.MdlTIndx))
+        return;
+    if (!SiteDnld(this, ocxMbus()))
+        return;
+    SiteRead(this, ocxMbus());
+    DsplStat();
+}
+
+void frmCnfgSite::cmdAckC_Click()
+{
+    if (FocusTest(cmdAckC))
+        return;
+    if (MsgBox(QStringLiteral("Really clear the \"Measurement configuration changed\" notification ?"), vbOKCancel)
+        != vbOK)
+        return;
+    if (MbusBusy(this) || !CommCnctNeed(this, CnctLvlWrit, MdlTCurr.MdlTIndx))
+        return;
+    const int k = SiteImage.FirmCode >= 0x0207 ? 1 : 0;
+    XferWritInit(ocxMbus(), 219 - k, int16_t(81 + k));
+    XferRun(this, ocxMbus(), QStringLiteral("Acknowledging change"));
+    SiteRead(this, ocxMbus());
+    DsplStat();
+}
+
+void frmCnfgSite::cmdMetr_Click()
+{
+    if (!FocusTest(cmdMetr))
+        FormOpen(FormName::frmCnfgMetr);
+}
+
+void frmCnfgSite::cmdPrvr_Click()
+{
+    if (!FocusTest(cmdPrvr))
+        FormOpen(FormName::frmCnfgPrvr);
+}
+
+void frmCnfgSite::cmdDone_Click()
+{
+    if (!FocusTest(cmdDone))
+        close();
+}
+
+void frmCnfgSite::cmdRmot_Click(int i)
+{
+    if (FocusTest(cmdRmot[size_t(i)]))
+        return;
+    PortRmotIndx = int16_t(i);
+    frmPortRmot dlg(this);
+    dlg.exec();
+}
+
+void frmCnfgSite::cmdRmap_Click()
+{
+    if (!FocusTest(cmdRmap))
+        FormOpen(FormName::frmRmap);
+}
+
+void frmCnfgSite::cmdPswd_Click()
+{
+    if (FocusTest(cmdPswd) || MbusBusy(this) || !CommCnctNeed(this, CnctLvlWrit, MdlTCurr.MdlTIndx))
+        return;
+    PswdMode = 2;
+    PswdShow();
+}
+
+void frmCnfgSite::cmdPlcG_Click()
+{
+    if (FocusTest(cmdPlcG))
+        return;
+    SitePlcGEdit(this);
+}
+
+void frmCnfgSite::txtIopt_Click()
+{
+    if (FocusTest(txtIopt))
+        return;
+    BmapDefn d;
+    SiteIoptDefn(d);
+    d.Ownr = this;
+    if (BmapEdit(d))
+        SiteIoptSet(d.Valu);
+    DsplCnfg();
+}
+
+void frmCnfgSite::txtEdPt_Click()
+{
+    BmapDefn d;
+    SiteEdPtDefn(d);
+    d.Ownr = this;
+    BmapEdit(d);
+}
+
+void frmCnfgSite::txtStat_Click()
+{
+    BmapDefn d;
+    SiteStatDefn(d);
+    d.Ownr = this;
+    BmapEdit(d);
+}
+
+void frmCnfgSite::txtMchg_Click()
+{
+    frmMchg dlg(this);
+    dlg.exec();
+}

@@ -1,0 +1,81 @@
+#include "frmIdntPrvr.h"
+
+#include "EntryUtil.h"
+#include "FormUtil.h"
+#include "MsgBox.h"
+#include "PrvrEdit.h"
+#include "SiteEntr.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+frmIdntPrvr::frmIdntPrvr(QWidget *pParent) : QDialog(pParent)
+{
+    setObjectName(QStringLiteral("frmIdntPrvr"));
+    setWindowTitle(QStringLiteral("Prover Identification"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setModal(true);
+
+    const char *const aName[5] = {"Kind", "Makr", "Modl", "SrlN", "SzMl"};
+    const char *const aLabl[5] = {"General type", "Manufacturer", "Model", "Serial number", "Material"};
+    auto *lay = new QGridLayout(this);
+    for (int i = 0; i < 5; ++i) {
+        auto *p = new QFrame(this);
+        p->setObjectName(QStringLiteral("pnl") + QLatin1String(aName[i]));
+        auto *l = new QLabel(QLatin1String(aLabl[i]), p);
+        l->setObjectName(QStringLiteral("lbl") + QLatin1String(aName[i]));
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        l->setMinimumWidth(140);
+        auto *e = new QLineEdit(p);
+        e->setObjectName(QStringLiteral("txt") + QLatin1String(aName[i]));
+        e->setMaxLength(PrvrDvidMax(i));
+        e->setMinimumWidth(fontMetrics().horizontalAdvance(QString(PrvrDvidMax(i), QLatin1Char('M'))) / 2 + 40);
+        auto *h = new QHBoxLayout(p);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->addWidget(l);
+        h->addWidget(e, 1);
+        txtDvid[size_t(i)] = e;
+        lay->addWidget(p, i, 0, 1, 2);
+    }
+    lblNote = new QLabel(this);
+    lblNote->setObjectName(QStringLiteral("lblNote"));
+    lblNote->setTextFormat(Qt::PlainText);
+    lblNote->setWordWrap(true);
+    cmdDone = new QPushButton(QStringLiteral("&Done"), this);
+    cmdDone->setObjectName(QStringLiteral("cmdDone"));
+    QFont f = cmdDone->font();
+    f.setBold(true);
+    cmdDone->setFont(f);
+    lay->addWidget(lblNote, 5, 0);
+    lay->addWidget(cmdDone, 5, 1);
+    lay->setColumnStretch(0, 1);
+
+    FormInit(this);
+    for (int i = 0; i < 5; ++i) {
+        QLineEdit *e = txtDvid[size_t(i)];
+        StylEdit(e, false);
+        e->setText(PrvrDvid(i));
+        SiteFieldBind(this, e, {[this, i] { lblNote->setText(QStringLiteral("Up to %1 characters.").arg(PrvrDvidMax(i))); },
+                      [e, i] {
+                          QString sMsg;
+                          if (!PrvrDvidEntr(i, e->text(), sMsg)) {
+                              MsgBox(sMsg, vbOKOnly);
+                              FocusBack(e);
+                              return;
+                          }
+                          e->setText(PrvrDvid(i));
+                      },
+                      [i] { return PrvrDvid(i); }});
+    }
+    connect(cmdDone, &QPushButton::clicked, this, [this] {
+        if (!FocusTest(cmdDone))
+            accept();
+    });
+    connect(cmdDone, &QPushButton::pressed, this, [this] { lblNote->clear(); });
+    FormPlace(this, 0, 0);
+}

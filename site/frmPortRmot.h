@@ -1,0 +1,53 @@
+#pragma once
+// "QMX Port n Configuration": one of the module's three serial ports in the project, edited in
+// place (every change stored at once), with a copy of the PC side's serial settings.
+#include <QDialog>
+#include <array>
+#include <cstdint>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+// The port the dialog edits, 0 to 2; set by the site window before it opens the dialog.
+inline int16_t PortRmotIndx = 0;
+
+class frmPortRmot : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmPortRmot(QWidget *pParent = nullptr);
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override;
+
+private:
+    void PortShow();
+    // Stores a word of the port when it differs, marking the project changed.
+    void WordSet(int w, int16_t nValu);
+    void cmdLocl_Click();
+    void cmdDone_Click();
+
+    QPushButton *cmdLocl = nullptr;
+    QComboBox *cboBaud = nullptr;
+    std::array<QRadioButton *, 3> optPrty{};
+    std::array<QRadioButton *, 2> optDbts{};
+    std::array<QRadioButton *, 2> optSbts{};
+    std::array<QRadioButton *, 2> optMode{};
+    QLineEdit *txtTmoC = nullptr;
+    QLineEdit *txtDly1 = nullptr;
+    QLineEdit *txtDly0 = nullptr;
+    QCheckBox *ckbMstr = nullptr;
+    QLineEdit *txtTmoR = nullptr;
+    QLabel *lblTmoR = nullptr;
+    QCheckBox *ckbNsvP = nullptr;
+    QCheckBox *ckbSwpB = nullptr;
+    QCheckBox *ckbSwpW = nullptr;
+    QCheckBox *ckbPasT = nullptr;
+    QComboBox *cboPwAu = nullptr;
+    QLabel *lblPwAu = nullptr;
+    QPushButton *cmdDone = nullptr;
+    bool m_bShow = false;  // the controls are being set from the record
+};

@@ -1,0 +1,385 @@
+// The meter window's fields offscreen: classification choices and the reset they make, tag,
+// reference conditions with their rounding question, unit pickers, thresholds and rollovers,
+// stream parameters, and the orifice and resettable accumulator dialogs.
+#include "MetrTestEnv.h"
+
+#include "MetrEdit.h"
+#include "MetrFld.h"
+#include "NumText.h"
+#include "frmEnum.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
+
+namespace {
+
+class MetrFld : public MetrWndwTest {
+protected:
+    // Types sText into the box and leaves it for the Done button; the messages it raised.
+    QStringList Leave(const char *sBox, const QString &sText)
+    {
+        m_box.calls.clear();
+        auto *p = C<QLineEdit>(sBox);
+        Type(p, sText);
+        C("cmdDone")->setFocus(Qt::OtherFocusReason);
+        QCoreApplication::processEvents();
+        return m_box.Prompts();
+    }
+    // After a refusal: Esc puts the stored value back, and the box is left in peace.
+    void Undo(const char *sBox)
+    {
+        auto *p = C<QLineEdit>(sBox);
+        QTest::keyClick(p, Qt::Key_Escape);
+        C("cmdDone")->setFocus(Qt::OtherFocusReason);
+        QCoreApplication::processEvents();
+    }
+    QString Text(const char *sBox) { return C<QLineEdit>(sBox)->text(); }
+};
+
+TEST_F(MetrFld, ClassificationChoiceResetsTheDisabledMeterOnce)
+{
+    New(1756, 164, 0x0207);
+    MetrCnfg[4].Tag = QStringLiteral("FT-5");
+    MetrCnfg[4].RefTemp = 20.0f;
+    CurrMetr = 5;
+    Open();
+    C<QRadioButton>("optDvce(1)")->click();
+    const MetrCnfgRec &c = MetrCnfg[4];
+    EXPECT_EQ(c.Clss.Devc, 1);
+    EXPECT_EQ(c.Tag, QStringLiteral("M05"));
+    EXPECT_EQ(c.CtrlOpts, 0);
+    EXPECT_EQ(c.RefTemp, 15.0f);
+    EXPECT_TRUE(Shown("pnlPuls_M"));
+    EXPECT_TRUE(Shown("pnlPuls_S"));
+    EXPECT_EQ(Text("txtMtag"), QStringLiteral("M05"));
+    EXPECT_TRUE(PjctChngFlag);
+
+    PjctChngFlag = false;
+    MetrCnfg[4].Tag = QStringLiteral("KEEP");
+    C<QRadioButton>("optDvce(1)")->click();
+    EXPECT_EQ(MetrCnfg[4].Tag, QStringLiteral("KEEP"));
+    EXPECT_FALSE(PjctChngFlag);
+
+    // An enabled meter takes no choice at all.
+    MetrCnfg[4].CtrlOpts = 0x8000;
+    MetrSlct(5, true);
+    EXPECT_FALSE(C("pnlDvce")->isEnabled());
+    EXPECT_FALSE(C("cboPrdG")->isEnabled());
+    for (ClssKind e : {ClssPrdG, ClssDvce, ClssMsys, ClssDnsU, ClssPrmI})
+        EXPECT_FALSE(ClssChng(5, e, 1)) << e;
+    EXPECT_EQ(MetrCnfg[4].Tag, QStringLiteral("KEEP"));
+    EXPECT_FALSE(PjctChngFlag);
+}
+
+TEST_F(MetrFld, GasForALiquidApiMeterLeavesKgPerCubicMetre)
+{
+    New(1756, 164, 0x0207);
+    MetrClssSet(2, 0x08, 2);
+    ASSERT_EQ(MetrCnfg[1].Clss.DnsUnit, 2);
+    CurrMetr = 2;
+    Open();
+    auto *cbo = C<QComboBox>("cboPrdG");
+    cbo->setFocus();
+    QTest::keyClick(cbo, Qt::Key_Home);  // "Gas", as the user picks it
+    EXPECT_EQ(MetrCnfg[1].Clss.PrdGrup, 0);
+    EXPECT_EQ(MetrCnfg[1].Clss.DnsUnit, 0);
+    EXPECT_EQ(MetrCnfg[1].Clss.ClssWord & 0x0C, 0);
+    EXPECT_FALSE(Shown("pnlDnsU"));
+    EXPECT_TRUE(PjctChngFlag);
+}
+
+TEST_F(MetrFld, ProductGroupListFollowsTheFirmware)
+{
+    struct Case {
+        int32_t nFirm;
+        QStringList aName;
+    };
+    const Case aCase[] = {
+        {0x0202, {"Gas", "Crude, NGL, LPG, JP4", "Refined products (xJP4)"}},
+        {0x0204, {"Gas", "Crude, NGL, LPG, JP4", "Refined products (xJP4)", "Oil-water emulsion"}},
+        {0x0205,
+         {"Gas", "Crude oils, JP4", "NGLs, LPGs", "Refined products (xJP4)", "Lubricating oils", "Special applications",
+          "Oil-wtr emulsions (Crd)", "Oil-wtr emulsions (NGL)"}},
+    };
+    for (const Case &k : aCase) {
+        SCOPED_TRACE(k.nFirm);
+        New(1756, 164, k.nFirm);
+        Open();
+        auto *cbo = C<QComboBox>("cboPrdG");
+        QStringList a;
+        for (int i = 0; i < cbo->count(); ++i)
+            a << cbo->itemText(i);
+        EXPECT_EQ(a, k.aName);
+        Close();
+    }
+}
+
+TEST_F(MetrFld, TagIsTrimmedAndNeverBlank)
+{
+    New(1756, 164, 0x0207);
+    Open();
+    EXPECT_TRUE(Leave("txtMtag", QStringLiteral("  FT-101  ")).isEmpty());
+    EXPECT_EQ(MetrCnfg[0].Tag, QStringLiteral("FT-101"));
+    EXPECT_EQ(Text("txtMtag"), QStringLiteral("FT-101"));
+    EXPECT_TRUE(PjctChngFlag);
+    EXPECT_EQ(Leave("txtMtag", QStringLiteral("   ")), QStringList{QStringLiteral("Length must lie between 1 and 16.")});
+    EXPECT_EQ(QApplication::focusWidget(), C("txtMtag"));
+    EXPECT_EQ(MetrCnfg[0].Tag, QStringLiteral("FT-101"));
+    Undo("txtMtag");
+}
+
+TEST_F(MetrFld, ReferenceConditionsRoundAfterAsking)
+{
+    for (const QString &sDcml : {QStringLiteral("."), QStringLiteral(",")}) {
+        SCOPED_TRACE(sDcml.toStdString());
+        Appl.DcmlSymb = sDcml;
+        MsysInit();
+        New(1756, 164, 0x0207);
+        MetrClssSet(1, 0x02, 0);  // US gas
+        Open();
+        const auto N = [&sDcml](const char *s) { return QString::fromLatin1(s).replace(QLatin1Char('.'), sDcml); };
+        const QString sRond = QStringLiteral("Entered value will be rounded to ");
+        m_box.Answer(vbOK);
+        EXPECT_EQ(Leave("txtRefT", N("60.15")), QStringList{sRond + N("60.2") + QStringLiteral(" °F.")});
+        EXPECT_EQ(MetrCnfg[0].RefTemp, 60.2f);
+        EXPECT_EQ(Text("txtRefT"), N("60.2"));
+        m_box.Answer(vbCancel);
+        EXPECT_EQ(Leave("txtRefT", N("60.05")), QStringList{QStringLiteral("Entered value will be rounded to 60 °F.")});
+        EXPECT_EQ(MetrCnfg[0].RefTemp, 60.2f);
+        EXPECT_EQ(Text("txtRefT"), N("60.2"));
+        EXPECT_EQ(QApplication::focusWidget(), C("txtRefT"));
+        Undo("txtRefT");
+        Close();
+
+        MetrClssSet(1, 0x00, 0);  // SI gas
+        PjctChngFlag = false;
+        Open();
+        m_box.Answer(vbOK);
+        EXPECT_EQ(Leave("txtRefP", N("101.3254")), QStringList{sRond + N("101.325") + QStringLiteral(" kPaa.")});
+        EXPECT_EQ(MetrCnfg[0].RefPres, 101.325f);
+        EXPECT_FALSE(PjctChngFlag) << "the rounded value is the stored one";
+        EXPECT_EQ(Leave("txtRefP", QStringLiteral("111")), QStringList{QStringLiteral("Value must lie between 50 and 110 kPaa.")});
+        Undo("txtRefP");
+        EXPECT_TRUE(Leave("txtRefT", QStringLiteral("25")).isEmpty());
+        EXPECT_EQ(MetrCnfg[0].RefTemp, 25.0f);
+        Close();
+    }
+    Appl.DcmlSymb = QStringLiteral(".");
+    MsysInit();
+}
+
+TEST_F(MetrFld, ThresholdsAndRollovers)
+{
+    New(1756, 164, 0x0201);
+    Open();
+    EXPECT_TRUE(Leave("txtDpft", QStringLiteral("250")).isEmpty());
+    EXPECT_EQ(MetrCnfg[0].FlowThrs, 250.0f);
+    const QStringList aDp{QStringLiteral("Value must lie between 0 and 250 kPa.")};
+    for (const char *s : {"250.1", "-1", "", "x"}) {
+        SCOPED_TRACE(s);
+        EXPECT_EQ(Leave("txtDpat", QLatin1String(s)), aDp);
+        Undo("txtDpat");
+    }
+    EXPECT_TRUE(Leave("txtVdcf", QStringLiteral("1000000")).isEmpty());
+    EXPECT_EQ(Leave("txtVdcf", QStringLiteral("1000001")), QStringList{QStringLiteral("Value must lie between 0 and 1.0e+6.")});
+    Undo("txtVdcf");
+    PjctChngFlag = false;
+    EXPECT_TRUE(Leave("txtDpft", QStringLiteral("250.0")).isEmpty());
+    EXPECT_FALSE(PjctChngFlag);
+
+    MetrClssSet(1, 0x01, 0);  // linear pulse count
+    MetrSlct(1, true);
+    for (const char *s : {"0", "16777216", "655359999"}) {
+        EXPECT_TRUE(Leave("txtPlrv", QLatin1String(s)).isEmpty()) << s;
+        EXPECT_EQ(MetrCnfg[0].PulsRovr, QString::fromLatin1(s).toInt());
+    }
+    for (const char *s : {"4294967295", "-1", ""}) {
+        EXPECT_EQ(Leave("txtPlrv", QLatin1String(s)), QStringList{QStringLiteral("Value must be greater than or equal to 0.")})
+            << s;
+        Undo("txtPlrv");
+    }
+    EXPECT_EQ(MetrCnfg[0].PulsRovr, 655359999);
+}
+
+TEST_F(MetrFld, RefusedRolloverBringsItsTabBack)
+{
+    New(1756, 164, 0x0207);
+    Open();
+    auto *tab = C<QTabWidget>("tabAcFR");
+    tab->setCurrentIndex(AcfrTab(0));
+    auto *txtArvr = C<QLineEdit>("txtArvr(0)");
+    Type(txtArvr, QStringLiteral("-1"));
+    QTabBar *bar = tab->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(AcfrTab(2)).center());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_box.Prompts(), QStringList{QStringLiteral("Value must be greater than or equal to 0.")});
+    EXPECT_EQ(tab->currentIndex(), AcfrTab(0));
+    EXPECT_EQ(QApplication::focusWidget(), txtArvr);
+    EXPECT_EQ(MetrCnfg[0].AcumRovr[0], 100000000);
+    QTest::keyClick(txtArvr, Qt::Key_Escape);
+    Type(txtArvr, QStringLiteral("0"));
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(AcfrTab(2)).center());
+    EXPECT_EQ(MetrCnfg[0].AcumRovr[0], 0);
+    EXPECT_EQ(tab->currentIndex(), AcfrTab(2));
+}
+
+TEST_F(MetrFld, StreamParametersAcceptTheirBoundsAndRefuseBeyond)
+{
+    struct Case {
+        const char *sBox;
+        int16_t nWord, nGrup;
+        const char *sLo, *sHi, *sOut;
+        const char *sMsg;
+    };
+    const Case aCase[] = {
+        {"txtPsVs", 0x00, 0, "0", "1000000", "1000001", "Value must lie between 0 and 1.0e+6 cp."},
+        {"txtPsKf", 0x01, 0, "0.1", "100000000", "0", "Value must lie between 0.1 and 1.0e+8."},
+        {"txtPsIk", 0x00, 0, "1.01", "5", "5.01", "Value must lie between 1.01 and 5.0."},
+        {"txtPsRd", 0x00, 0, "0.04", "5", "0.03", "Value must lie between 0.04 and 5.0."},
+        {"txtPsFv", 0x00, 0, "0.5", "2", "2.01", "Value must lie between 0.5 and 2.0."},
+        {"txtPsEg", 0x00, 0, "0", "150", "150.1", "Value must lie between 0 and 150.0 MJ/kg."},
+        {"txtPsDn", 0x00, 2, "0", "2000", "2000.1", "Value must lie between 0 and 2000 kg/m3."},
+        {"txtPsDn", 0x08, 2, "-60.75", "320", "-61", "Value must lie between -60.75 and 320 °API."},
+        {"txtPsDn", 0x04, 2, "0", "2", "2.01", "Value must lie between 0 and 2 Rd/60."},
+        {"txtPsVp", 0x00, 2, "0", "100000", "100001", "Value must lie between 0 and 100000 kPa."},
+        {"txtPsCt", 0x00, 2, "0.5", "2", "0.4", "Value must lie between 0.5 and 2.0."},
+        {"txtPsCp", 0x00, 2, "0.5", "2", "2.5", "Value must lie between 0.5 and 2.0."},
+        {"txtPsBd", 0x00, 4, "900", "1200", "1200.1", "Value must lie between 900.0 and 1200.0."},
+        {"txtPsSf", 0x00, 6, "0", "1", "1.1", "Value must lie between 0 and 1.0."},
+        {"txtPsAf", 0x00, 8, "414", "1674", "413", "Value must be 0 or between 414 and 1674 millionths per °C."},
+        {"txtPsAf", 0x02, 8, "230", "930", "1000", "Value must be 0 or between 230 and 930 millionths per °F."},
+    };
+    New(1756, 164, 0x0207);
+    Open();
+    for (const Case &k : aCase) {
+        SCOPED_TRACE(std::string(k.sBox) + " " + k.sOut);
+        MetrClssSet(1, k.nWord, k.nGrup);
+        MetrSlct(1, true);
+        ASSERT_TRUE(Shown(k.sBox));
+        for (const char *s : {k.sLo, k.sHi}) {
+            EXPECT_TRUE(Leave(k.sBox, QLatin1String(s)).isEmpty()) << s;
+            EXPECT_EQ(Text(k.sBox), SnglText(QString::fromLatin1(s).toFloat()));
+        }
+        for (const char *s : {k.sOut, ""}) {
+            EXPECT_EQ(Leave(k.sBox, QLatin1String(s)), QStringList{QString::fromUtf8(k.sMsg)}) << s;
+            EXPECT_EQ(QApplication::focusWidget(), C(k.sBox));
+            Undo(k.sBox);
+        }
+        EXPECT_EQ(Text(k.sBox), SnglText(QString::fromLatin1(k.sHi).toFloat()));
+    }
+}
+
+TEST_F(MetrFld, ThermalExpansionInMillionthsAndUnchangedEntries)
+{
+    New(1756, 164, 0x0207);
+    MetrClssSet(1, 0x00, 8);
+    Open();
+    EXPECT_TRUE(Leave("txtPsAf", QStringLiteral("1000")).isEmpty());
+    EXPECT_EQ(MetrCnfg[0].Strm[0].Alfa, 0.001f);
+    EXPECT_TRUE(Leave("txtPsAf", QStringLiteral("0")).isEmpty());
+    EXPECT_EQ(MetrCnfg[0].Strm[0].Alfa, 0.0f);
+    PjctChngFlag = false;
+    EXPECT_TRUE(Leave("txtPsCt", QStringLiteral("1.0")).isEmpty());
+    EXPECT_FALSE(PjctChngFlag) << "1.0 over a stored 1";
+    EXPECT_EQ(Text("txtPsCt"), QStringLiteral("1"));
+}
+
+TEST_F(MetrFld, HeatingValueIsBlankAndLockedBefore201)
+{
+    New(1756, 164, 0x0200);
+    MetrCnfg[0].Strm[0].DfltEngy = 42.5f;
+    Open();
+    EXPECT_FALSE(C("txtPsEg")->isEnabled());
+    EXPECT_TRUE(Text("txtPsEg").isEmpty());
+    EXPECT_FALSE(C("lblPsEg")->isEnabled());
+    EXPECT_EQ(MetrCnfg[0].Strm[0].DfltEngy, 42.5f);
+}
+
+TEST_F(MetrFld, UnitPickersStoreTheChoiceAndTellEveryWindow)
+{
+    New(1756, 164, 0x0207);
+    MetrClssSet(1, 0x12, 0);  // US differential, flow-rate input
+    MetrProbe probe;
+    probe.setAttribute(Qt::WA_ShowWithoutActivating);
+    probe.show();
+    QCoreApplication::processEvents();
+    Open();
+    ASSERT_TRUE(Shown("txtKfMq"));
+    int nLast = -1;
+    int32_t nDsbl = -1;
+    ModalDo([&](QWidget *w) {
+        nLast = EnumWork.LastValu;
+        nDsbl = EnumWork.DsblMask[0];
+        EnumWork.SlctValu[0] = 2;
+        w->close();
+    });
+    QTest::mouseClick(C("txtKfMq"), Qt::LeftButton);
+    EXPECT_EQ(nLast, 2);
+    EXPECT_EQ(nDsbl, 0) << "a gas meter may measure energy";
+    EXPECT_EQ(MetrCnfg[0].Unit.PrmQnty, 2);
+    EXPECT_EQ(MetrCnfg[0].Unit.UnitCode[0], 10);
+    EXPECT_EQ(Text("txtKfUn"), QStringLiteral("1000 cu feet"));
+    EXPECT_EQ(Text("txtKfMq"), QStringLiteral("Gross volume"));
+    EXPECT_TRUE(probe.aSeen.contains(1));
+    EXPECT_TRUE(PjctChngFlag);
+
+    // The volume unit chooser: 28 items in two columns.
+    int nItem = 0;
+    ModalDo([&](QWidget *w) {
+        nLast = EnumWork.LastValu;
+        for (QRadioButton *p : w->findChildren<QRadioButton *>())
+            nItem += p->isVisibleTo(w) ? 1 : 0;
+        w->close();
+    });
+    QTest::mouseClick(C("txtKfUn"), Qt::LeftButton);
+    EXPECT_EQ(nLast, 27);
+    EXPECT_EQ(nItem, 28);
+
+    // The same value again changes nothing.
+    PjctChngFlag = false;
+    probe.aSeen.clear();
+    ModalDo([](QWidget *w) { w->close(); });
+    QTest::mouseClick(C("txtKfPd"), Qt::LeftButton);
+    EXPECT_FALSE(PjctChngFlag);
+    EXPECT_TRUE(probe.aSeen.isEmpty());
+}
+
+TEST_F(MetrFld, EnergyIsGreyForALiquidMeter)
+{
+    New(1756, 164, 0x0207);
+    MetrClssSet(1, 0x01, 2);
+    Open();
+    int32_t nDsbl = -1;
+    ModalDo([&](QWidget *w) {
+        nDsbl = EnumWork.DsblMask[0];
+        w->close();
+    });
+    QTest::mouseClick(C("txtKfMq"), Qt::LeftButton);
+    EXPECT_EQ(nDsbl, 1 << 1);
+}
+
+TEST_F(MetrFld, AccumulatorUnitPickerLeavesTheOtherQuantities)
+{
+    New(1756, 164, 0x0207);
+    Open();
+    C<QTabWidget>("tabAcFR")->setCurrentIndex(AcfrTab(0));
+    const UnitCnfg keep = MetrCnfg[0].Unit;
+    ModalDo([](QWidget *w) {
+        EnumWork.SlctValu[0] = 3;
+        w->close();
+    });
+    QTest::mouseClick(C("txtUntP(0)"), Qt::LeftButton);
+    EXPECT_EQ(MetrCnfg[0].Unit.UnitCode[1], 3);
+    EXPECT_EQ(MetrCnfg[0].Unit.UnitCode[4], keep.UnitCode[4]);
+    EXPECT_EQ(MetrCnfg[0].Unit.PrmPerd, keep.PrmPerd);
+    EXPECT_EQ(Text("txtUntP(0)"), QStringLiteral("day"));
+    EXPECT_EQ(MetrCnfg[0].Unit.UnitText[2], QStringLiteral("kg/d"));
+}
+
+} // namespace
+

@@ -1,0 +1,244 @@
+#pragma once
+// Shared set-up of the monitor tests: the program's tables from the installed data files, a pinned
+// locale and clock, the main window with the monitors registered, a project of a chosen module type
+// and meters of chosen kinds in the module's images. MonrLink adds the simulated module on COM3,
+// the serial control bound to the connection manager and the link standing at level 3.
+#include "ApplGlob.h"
+#include "ApplTest.h"
+#include "CommCnct.h"
+#include "FormName.h"
+#include "FormUtil.h"
+#include "LinkState.h"
+#include "LoclFacts.h"
+#include "LumoUtl.h"
+#include "MbusCtrl.h"
+#include "MbusUtil.h"
+#include "MdlType.h"
+#include "MetrClss.h"
+#include "MetrSync.h"
+#include "MetrXfer.h"
+#include "ModSim.h"
+#include "MonrReg.h"
+#include "MsysInfo.h"
+#include "PjctData.h"
+#include "PortConfTemp.h"
+#include "PrntPage.h"
+#include "PrntSink.h"
+#include "RegBlk.h"
+#include "SeamRec.h"
+#include "SimIdnt.h"
+#include "SimMdul.h"
+#include "SimMonr.h"
+#include "SiteXfer.h"
+#include "UnitUtil.h"
+#include "WdgtUtil.h"
+#include "frmMain_MDI.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLocale>
+#include <QString>
+#include <gtest/gtest.h>
+#include <memory>
+#include <ostream>
+
+inline void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+// Classification words: bit 0 linear, 1 US, 2 relative density, 3 API, 4 flow-rate or frequency
+// input.
+enum : int16_t { ClssLinr = 0x01, ClssUs = 0x02, ClssRd = 0x04, ClssApi = 0x08, ClssIntg = 0x10 };
+
+class MonrTest : public ApplTest {
+protected:
+    void SetUp() override
+    {
+        ApplTest::SetUp();
+        MsysInit();
+        DnsUInit();
+        PtfmInit();
+        ASSERT_TRUE(MdlTLoad(QStringLiteral(QMX_BIN_DIR "/ProcType.dat")));
+        RegBlkInit();
+        LoclPin(QStringLiteral(","), QStringLiteral("."), true);
+        LumoDttmSysFix(LumoDttmPak("2010-03-15.14:05:09"));
+    }
+    void TearDown() override
+    {
+        LumoDttmSysFix(0);
+        LoclPin(QStringLiteral(","), QStringLiteral("."), true);
+        ApplTest::TearDown();
+    }
+
+    // The separators the reports use, and the language of their spellings.
+    static void LoclPin(const QString &sListSep, const QString &sDcml, bool bUs)
+    {
+        Appl.ListSep = sListSep;
+        Appl.DcmlSymb = sDcml;
+        Appl.UsEnglish = bUs;
+        Appl.LangId = bUs ? 1033 : 2057;
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        MsysInit();
+    }
+
+    // A new project of the module type with these codes and firmware, as identified on line.
+    static void PjctOf(int16_t nCode1, int16_t nCode2, int32_t nVrsn)
+    {
+        const int16_t t = MdlTFind(nCode1, nCode2, nVrsn);
+        ASSERT_NE(t, 0);
+        PjctNew(t);
+        OnlnDataClr();
+        for (int m = 1; m <= MetrMax; ++m) {
+            MetrOnln[m - 1] = MetrOnlnRec{};
+            MetrOnlnCopy(m);
+        }
+        SiteImage.MdlTIndx = t;
+        SiteImage.SiteName = QStringLiteral("North Terminal");
+        SiteImage.PjctName = QStringLiteral("Station 7");
+    }
+
+    // Meter m as the module reports it: its classification, product group, tag and enable bit.
+    static void MetrKind(int m, int16_t nClss, int16_t nGrup, const QString &sTag, bool bEnab = true)
+    {
+        MetrOnlnRec &o = MetrOnln[m - 1];
+        o.Clss.ClssWord = nClss;
+        o.Clss.PrdGrup = nGrup;
+        ClassDcod(o.Clss);
+        UnitDflt(o.Unit, MdlTCurr.MdlTIndx, o.Clss);
+        o.Tag = sTag;
+        o.CtrlOpts = bEnab ? 0x8000 : 0;
+        o.PollFlag = -1;
+    }
+
+    // The main window with the monitors registered.
+    static void MainOpen()
+    {
+        BanrHook = [](QWidget *) { return true; };
+        MainWndwBind();
+        CoreFormReg();
+        MonrFormReg();
+        MainWndw()->show();
+    }
+
+    // Compares with a golden file in tests/fixtures/Monr; QMX_GOLDEN_WRITE=1 writes it instead.
+    static void Golden(const QString &sText, const char *pName)
+    {
+        const QString sPath = QStringLiteral(QMX_FIXTURES "/Monr/") + QLatin1String(pName);
+        if (qEnvironmentVariableIsSet("QMX_GOLDEN_WRITE")) {
+            QFile f(sPath);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(sText.toUtf8());
+            return;
+        }
+        QFile f(sPath);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << pName;
+        EXPECT_EQ(sText, QString::fromUtf8(f.readAll())) << pName;
+    }
+};
+
+// Hands the calls of a print job to a recording sink that the test keeps.
+class MonrSinkFwd : public PrntSink {
+public:
+    explicit MonrSinkFwd(PrntSinkRec &r) : m_r(r) {}
+    void FontSet(const QString &sName, double fSize) override { m_r.FontSet(sName, fSize); }
+    int CurrY() const override { return m_r.CurrY(); }
+    void CurrYSet(int nTwip) override { m_r.CurrYSet(nTwip); }
+    void Print(const QString &sText, bool bLineEnd = true) override { m_r.Print(sText, bLineEnd); }
+    void NewPage() override { m_r.NewPage(); }
+    int Page() const override { return m_r.Page(); }
+    bool EndDoc() override { return m_r.EndDoc(); }
+    void KillDoc() override { m_r.KillDoc(); }
+    bool Fail() const override { return m_r.Fail(); }
+    int PageHigh() const override { return m_r.PageHigh(); }
+
+private:
+    PrntSinkRec &m_r;
+};
+
+// One request: function, start, quantity.
+struct MonrReq {
+    int nFctn, nStrt, nQnty;
+    bool operator==(const MonrReq &) const = default;
+};
+inline std::ostream &operator<<(std::ostream &os, const MonrReq &r)
+{
+    return os << r.nFctn << "/" << r.nStrt << "/" << r.nQnty;
+}
+
+class MonrLink : public MonrTest {
+protected:
+    void SetUp() override
+    {
+        MonrTest::SetUp();
+        MainOpen();
+        m_pOcx = std::make_unique<MbusCtrl>();
+        CommCnctBind(m_pOcx.get());
+        CnctPoll.SiteRead = SiteRead;
+        CnctPoll.MetrPoll = MetrPoll;
+    }
+    void TearDown() override
+    {
+        ApplStateLeft();
+        CommCnctUnbind();
+        ocxMbusSet(nullptr);
+        m_pOcx.reset();
+        m_sim.Stop();
+        MonrTest::TearDown();
+    }
+
+    // A project of that type and a module of it on COM3; the link stands at level 3 with the
+    // images as PjctOf leaves them, unless bOnln asks for the connection manager to go on line.
+    void Start(int16_t nCode1, int16_t nCode2, int32_t nVrsn, bool bOnln = false)
+    {
+        PjctOf(nCode1, nCode2, nVrsn);
+        ASSERT_TRUE(m_sim.Start(ModSim::Rtu, 1)) << m_sim.Error().toStdString();
+        m_conf.Set(QStringLiteral("COM3=%1\n").arg(m_sim.MstrDvce()));
+        SimIdntRec idnt;
+        idnt.ProdCod1 = uint16_t(nCode1);
+        idnt.ProdCod2 = uint16_t(nCode2);
+        idnt.FirmCode = uint16_t(nVrsn);
+        idnt.Grnt = 3;
+        SimMdulInstall(m_sim, idnt, MdlTCurr.Mtrs, MdlTCurr.Strs);
+        SimMonrCmdInstall(m_sim);
+        SiteCnfg.SlavPrim = 1;
+        PortLocl.ComIndx = 2;
+        PortLocl.RspTmot = 300;
+        PortLocl.SlavAddr = 1;
+        PortLocl.Baud = 6;
+        PortLocl.Mode = 0;
+        PortLocl.CnctLvl = CnctLvlPort;
+        ASSERT_TRUE(MbusPortCnfg(m_pOcx.get(), PortLocl));
+        if (bOnln) {
+            ASSERT_TRUE(CommCnctNeed(nullptr, CnctLvlPoll, MdlTCurr.MdlTIndx));
+        } else {
+            PortLocl.CnctLvl = CnctLvlPoll;
+        }
+        m_sim.LogClr();
+    }
+
+    // The requests the module saw, once it has logged at least nWant of them.
+    QList<MonrReq> Reqs(int nWant = 0) const
+    {
+        m_sim.LogWait(nWant, 3000);
+        QList<MonrReq> a;
+        for (const ModSimTran &t : m_sim.Log())
+            a.append({t.nFctn, t.nStrt, t.nQnty});
+        return a;
+    }
+
+    // Runs the event loop until fnDone holds or nMs pass.
+    static bool Wait(const std::function<bool()> &fnDone, int nMs = 5000)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (!fnDone() && t.elapsed() < nMs)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        return fnDone();
+    }
+
+    ModSim m_sim;
+    PortConfTemp m_conf;
+    std::unique_ptr<MbusCtrl> m_pOcx;
+};

@@ -1,0 +1,37 @@
+#pragma once
+// The area's windows against the simulated module: the project transfer rig (main window, serial
+// control bound to the connection manager, a module of the project's type on COM3), the area's
+// windows registered, message boxes answered Yes unless a test scripts them, and the window under
+// test closed before the rig goes down.
+#include "SiteForm.h"
+#include "SiteTestEnv.h"
+
+#include "../link/PjctXferEnv.h"
+#include "SeamRec.h"
+
+#include <QPointer>
+
+class SiteRig : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_rig.Init());
+        SiteFormReg();
+        m_box.nDflt = vbYes;
+    }
+    void TearDown() override
+    {
+        Close();
+        m_rig.Term();
+    }
+    void Close()
+    {
+        if (m_pForm)
+            m_pForm->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    PjctXferRig m_rig;
+    MsgBoxRec m_box;
+    QPointer<QWidget> m_pForm;
+};
