@@ -11,6 +11,7 @@
 #include "PrvrXfer.h"
 #include "SiteForm.h"
 #include "XferTran.h"
+#include "frmDictDspl.h"
 #include "frmMain_MDI.h"
 #include "frmCnfgMetr.h"
 #include "frmMbusMstr.h"
@@ -33,5 +34,6 @@ void ApplBind()
     SiteFormReg();
     HistBind();
     PrvgFormReg();
+    DictFormReg();
     MonrFormReg();
 }

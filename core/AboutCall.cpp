@@ -4,6 +4,7 @@
 #include "../about/TvAbout.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QIcon>
 #include <QLibrary>
 #include <QWidget>
@@ -16,6 +17,9 @@ static ShowAboutFunc AboutFunc()
     QString sFldr = Appl.AppFldr;
     if (sFldr.isEmpty())
         sFldr = QCoreApplication::applicationDirPath() + QLatin1Char('/');
+    // An installed program keeps its data in <prefix>/share/qmxmgr and the library in <prefix>/lib.
+    if (sFldr.endsWith(QLatin1String("/share/qmxmgr/")))
+        sFldr = QDir::cleanPath(sFldr + QStringLiteral("../../lib")) + QLatin1Char('/');
     const QString sPath = sFldr + QStringLiteral("TvAbout");
     static QString s_sPath;
     static ShowAboutFunc s_fnShow = nullptr;

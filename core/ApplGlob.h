@@ -26,7 +26,7 @@ struct ApplGlobRec {
     int16_t AppVrsn = 0x0207;                // major * 256 + minor
     QString AppVrsnText = QStringLiteral("2.07.000");
     QString AppFldr;                         // the program's folder, ending in "/"
-    QString PjctFldr;                        // AppFldr + "Projects"
+    QString PjctFldr;                        // "Projects" in the user's documents folder
 };
 inline ApplGlobRec Appl;
 
@@ -93,11 +93,18 @@ QString TrimNulText(const QString &s);
 
 // Tests run the start-up on a program folder of their own (ending in "/"); empty in the program.
 inline QString AppFldrOvrd;
+inline QString PjctRootOvrd;
 
 // Start-up. ApplInit and ApplInitPjct answer false when the program cannot run; Main shows the
 // installation message then and answers false.
 bool ApplInit();
-bool ApplInitPjct();
+// pErr: the message that names the projects folder and why it could not be made.
+bool ApplInitPjct(QString *pErr = nullptr);
+// The folder of the data files: the program's own folder when they are beside it (a build tree),
+// else ../share/qmxmgr from it (an installation).
+QString ApplDataFldr(const QString &sBinFldr);
+// The folder that holds "Projects": the user's documents folder, or PjctRootOvrd when set.
+QString PjctRoot();
 bool Main();
 
 // Puts every program-wide record, hook, lock and connection back to start-up state: the project,

@@ -18,6 +18,12 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLoggingCategory>
+#include <QStandardPaths>
+
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
 
 void BusyShow()
 {
@@ -145,7 +151,7 @@ bool ApplInit()
                            .arg(AppVrsnMinr, 2, 10, QLatin1Char('0'))
                            .arg(AppVrsnRvsn, 3, 10, QLatin1Char('0'));
 
-    Appl.AppFldr = AppFldrOvrd.isEmpty() ? QCoreApplication::applicationDirPath() : AppFldrOvrd;
+    Appl.AppFldr = AppFldrOvrd.isEmpty() ? ApplDataFldr(QCoreApplication::applicationDirPath()) : AppFldrOvrd;
     if (!Appl.AppFldr.endsWith(QLatin1Char('/')))
         Appl.AppFldr += QLatin1Char('/');
     if (!QDir::setCurrent(Appl.AppFldr))
@@ -160,18 +166,62 @@ bool ApplInit()
     return true;
 }
 
-bool ApplInitPjct()
+QString ApplDataFldr(const QString &sBinFldr)
 {
-    const QFileInfo fi(Appl.AppFldr + QStringLiteral("Projects"));
-    // A "Projects" entry that is a file leaves nowhere to keep projects: treat it as a broken
-    // installation rather than write beside it.
-    if (fi.exists() && !fi.isDir())
+    // Beside the program in the build tree; below the prefix when installed. The program only
+    // reads there.
+    const QString sShar = QDir::cleanPath(sBinFldr + QStringLiteral("/../share/qmxmgr"));
+    if (!QFileInfo::exists(sBinFldr + QStringLiteral("/ProcType.dat")) && QFileInfo::exists(sShar + QStringLiteral("/ProcType.dat")))
+        return sShar;
+    return sBinFldr;
+}
+
+QString PjctRoot()
+{
+    if (!PjctRootOvrd.isEmpty())
+        return QDir::cleanPath(PjctRootOvrd);
+    QString s = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (s.isEmpty())
+        s = QDir::homePath();
+    return QDir::cleanPath(s);
+}
+
+namespace {
+// Makes the folder and the ones above it that are missing; on failure, the system's reason for
+// the first that could not be made.
+bool FldrMake(const QString &sPath, QString &sErr)
+{
+    const QFileInfo fi(sPath);
+    if (fi.exists()) {
+        if (fi.isDir())
+            return true;
+        sErr = QString::fromLocal8Bit(std::strerror(ENOTDIR));
         return false;
-    if (!fi.exists() && !QDir(Appl.AppFldr).mkdir(QStringLiteral("Projects")))
+    }
+    const QString sUp = fi.absolutePath();
+    if (sUp != sPath && !FldrMake(sUp, sErr))
         return false;
-    Appl.PjctFldr = Appl.AppFldr + QStringLiteral("Projects");
-    if (!QDir::setCurrent(Appl.PjctFldr))
+    if (::mkdir(QFile::encodeName(sPath).constData(), 0777) != 0 && errno != EEXIST) {
+        sErr = QString::fromLocal8Bit(std::strerror(errno));
         return false;
+    }
+    return true;
+}
+} // namespace
+
+bool ApplInitPjct(QString *pErr)
+{
+    // The user's own folder, never the program's: an installed program's folder is not the
+    // user's to write.
+    const QString sFldr = PjctRoot() + QStringLiteral("/Projects");
+    QString sErr;
+    if (!FldrMake(sFldr, sErr) || !QDir::setCurrent(sFldr)) {
+        if (pErr)
+            *pErr = QStringLiteral("Unable to create the folder for projects.") + LF + LF + sFldr + LF +
+                    (sErr.isEmpty() ? QStringLiteral("It cannot be opened.") : sErr);
+        return false;
+    }
+    Appl.PjctFldr = sFldr;
     for (int16_t &c : MenuLockCntr)
         c = 0;
     CurrMetr = 1;
@@ -179,11 +229,19 @@ bool ApplInitPjct()
     return true;
 }
 
+// Start-up milestones, for a run without a screen (QT_LOGGING_RULES="qmx.start.info=true").
+Q_LOGGING_CATEGORY(LogStart, "qmx.start", QtWarningMsg)
+
 bool Main()
 {
     BusyCnt = 0;
-    if (!ApplInit() || !ApplInitPjct()) {
+    if (!ApplInit()) {
         MsgBox(InstErrText, vbOKOnly);
+        return false;
+    }
+    QString sErr;
+    if (!ApplInitPjct(&sErr)) {
+        MsgBox(sErr, vbOKOnly);
         return false;
     }
     // Selecting module type 0 opens the main window (ApplNtfy()->MdlTSlctd) before the defaults are taken:
@@ -192,5 +250,6 @@ bool Main()
     PjctNew(0);
     CommReset();
     MainWndw()->show();
+    qCInfo(LogStart) << "main window shown; projects in" << Appl.PjctFldr;
     return true;
 }

@@ -7,20 +7,29 @@
 void CommReset()
 {
     emit ApplNtfy()->LinkRsetBgin();
-    const PortCnfg &port = SiteCnfg.Port[0];
     PortLocl.ComIndx = 0;
     PortLocl.RspTmot = 5000;
     PortLocl.CopyPort = 0;
-    PortLocl.SlavAddr = SiteCnfg.SlavPrim;
+    PortLoclFolw(SiteCnfg.Port[0], SiteCnfg.SlavPrim);
+    PortLocl.CnctLvl = CnctLvlNone;
+    MdulIdntRset();
+    OnlnInit();
+    emit ApplNtfy()->LinkRsetDone();
+}
+
+void PortLoclFolw(const PortCnfg &port, int16_t nSlav)
+{
+    // A module whose site block was never set up (all zero) would otherwise lead the link to
+    // broadcast, where every read is refused.
+    if (nSlav >= 1 && nSlav <= 247)
+        PortLocl.SlavAddr = nSlav;
+    if (port.Baud < 0 || port.Baud > 6)
+        return;
     PortLocl.Baud = port.Baud;
     PortLocl.Prty = port.Prty;
     PortLocl.Dbts = port.Dbts;
     PortLocl.Sbts = port.Sbts;
     PortLocl.Mode = port.Mode;
-    PortLocl.CnctLvl = CnctLvlNone;
-    MdulIdntRset();
-    OnlnInit();
-    emit ApplNtfy()->LinkRsetDone();
 }
 
 void MdulIdntRset()

@@ -171,6 +171,9 @@ inline int16_t PrvrTypeOnln = 0;
 // being dropped (the connection manager logs out of a module that checks passwords itself), and
 // LinkRsetDone at the end.
 void CommReset();
+// The PC link takes a module port's serial settings and the primary slave address, each only where
+// the link can use it (slave 1 to 247, a baud code of its rate list); otherwise it keeps its own.
+void PortLoclFolw(const PortCnfg &port, int16_t nSlav);
 // Forgets the module's identity: MdulIdnt takes the project's.
 void MdulIdntRset();
 // Copies MdulIdnt into the identity part of SiteImage.

@@ -21,27 +21,6 @@
 #include <algorithm>
 #include <cmath>
 
-SpinBtn::SpinBtn(const QString &sName, QWidget *pParent) : QWidget(pParent)
-{
-    setObjectName(sName);
-    auto *l = new QVBoxLayout(this);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->setSpacing(0);
-    m_pUp = new QToolButton(this);
-    m_pUp->setArrowType(Qt::UpArrow);
-    m_pUp->setObjectName(sName + QStringLiteral("Up"));
-    m_pDown = new QToolButton(this);
-    m_pDown->setArrowType(Qt::DownArrow);
-    m_pDown->setObjectName(sName + QStringLiteral("Down"));
-    for (QToolButton *p : {m_pUp, m_pDown}) {
-        p->setFixedSize(16, 11);
-        p->setFocusPolicy(Qt::NoFocus);
-        l->addWidget(p);
-    }
-    connect(m_pUp, &QToolButton::clicked, this, [this] { if (Step) Step(+1); });
-    connect(m_pDown, &QToolButton::clicked, this, [this] { if (Step) Step(-1); });
-}
-
 namespace {
 
 class ArrwFltr : public QObject {

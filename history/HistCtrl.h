@@ -1,7 +1,8 @@
 #pragma once
-// Small pieces the reader windows share: a spin button (two arrows that step a selector box), the
-// keyboard stepping of selector boxes, the wait of a window for its pop-up, and typed selector
-// numbers.
+// Small pieces the reader windows share beside core's spin button: the keyboard stepping of
+// selector boxes, the wait of a window for its pop-up, and typed selector numbers.
+#include "SpinBtn.h"
+
 #include <QWidget>
 #include <cstdint>
 #include <functional>
@@ -11,20 +12,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
-
-// Two arrow buttons; each click runs Step(+1) or Step(-1).
-class SpinBtn : public QWidget {
-    Q_OBJECT
-public:
-    explicit SpinBtn(const QString &sName, QWidget *pParent = nullptr);
-    std::function<void(int nDelta)> Step;
-    QToolButton *Up() const { return m_pUp; }
-    QToolButton *Down() const { return m_pDown; }
-
-private:
-    QToolButton *m_pUp;
-    QToolButton *m_pDown;
-};
 
 // Arrow up and down (without Ctrl or Alt) in the box run fnStep(+1 / -1), times nShft with Shift;
 // the key is swallowed.

@@ -196,6 +196,8 @@ bool CnctStep(QWidget *frmForm, int16_t eCnct)
             const int16_t nRslt = CnctPoll.SiteRead(frmForm, pOcx);
             if (nRslt != 0) {
                 TrakTerm();
+                if (TrakCncl)
+                    return false;
                 if (nRslt == MdulVrfyType)
                     BusyMsgBox(QStringLiteral("This is not an ") + MdlNameCurr() + QStringLiteral(" module !"),
                                vbOKOnly + vbExclamation);
@@ -213,7 +215,8 @@ bool CnctStep(QWidget *frmForm, int16_t eCnct)
             TrakActn(QStringLiteral("Polling meter ") + QString::number(m) + QStringLiteral(" configuration ..."));
             if (CnctPoll.MetrPoll && !CnctPoll.MetrPoll(m, frmForm, pOcx)) {
                 TrakTerm();
-                MsgC();
+                if (!TrakCncl)
+                    MsgC();
                 return false;
             }
             if (TrakCncl)
@@ -223,7 +226,8 @@ bool CnctStep(QWidget *frmForm, int16_t eCnct)
             TrakActn(QStringLiteral("Polling prover configuration ..."));
             if (CnctPoll.PrvrPoll && !CnctPoll.PrvrPoll(frmForm, pOcx)) {
                 TrakTerm();
-                MsgC();
+                if (!TrakCncl)
+                    MsgC();
                 return false;
             }
             if (TrakCncl)

@@ -50,36 +50,62 @@ int32_t MbusWordPutU(MbusCtrl *pOcx, int16_t n, int32_t nValu)
     return nValu;
 }
 
-int32_t MbusLongGet(MbusCtrl *pOcx, int16_t n)
+int32_t PairLong(uint16_t nHi, uint16_t nLo)
 {
-    const uint32_t nBits = uint32_t(WordU(pOcx, n)) << 16 | WordU(pOcx, n + 1);
+    const uint32_t nBits = uint32_t(nHi) << 16 | nLo;
     int32_t nValu;
     LumoUtil_cpy(&nValu, &nBits, sizeof nValu);
     return nValu;
 }
 
-int32_t MbusLongPut(MbusCtrl *pOcx, int16_t n, int32_t nValu)
+float PairFlot(uint16_t nHi, uint16_t nLo)
 {
-    uint32_t nBits;
-    LumoUtil_cpy(&nBits, &nValu, sizeof nBits);
-    pOcx->setDataWord(n, int16_t(uint16_t(nBits >> 16)));
-    pOcx->setDataWord(n + 1, int16_t(uint16_t(nBits & 0xFFFF)));
-    return nValu;
-}
-
-float MbusFlotGet(MbusCtrl *pOcx, int16_t n)
-{
-    const int32_t nBits = MbusLongGet(pOcx, n);
+    const int32_t nBits = PairLong(nHi, nLo);
     float nValu;
     LumoUtil_cpy(&nValu, &nBits, sizeof nValu);
     return nValu;
 }
 
-float MbusFlotPut(MbusCtrl *pOcx, int16_t n, float nValu)
+void PairSplt(int32_t nValu, uint16_t &nHi, uint16_t &nLo)
+{
+    uint32_t nBits;
+    LumoUtil_cpy(&nBits, &nValu, sizeof nBits);
+    nHi = uint16_t(nBits >> 16);
+    nLo = uint16_t(nBits & 0xFFFF);
+}
+
+void PairSplt(float nValu, uint16_t &nHi, uint16_t &nLo)
 {
     int32_t nBits;
     LumoUtil_cpy(&nBits, &nValu, sizeof nBits);
-    MbusLongPut(pOcx, n, nBits);
+    PairSplt(nBits, nHi, nLo);
+}
+
+int32_t MbusLongGet(MbusCtrl *pOcx, int16_t n)
+{
+    return PairLong(uint16_t(WordU(pOcx, n)), uint16_t(WordU(pOcx, n + 1)));
+}
+
+int32_t MbusLongPut(MbusCtrl *pOcx, int16_t n, int32_t nValu)
+{
+    uint16_t nHi, nLo;
+    PairSplt(nValu, nHi, nLo);
+    pOcx->setDataWord(n, int16_t(nHi));
+    pOcx->setDataWord(n + 1, int16_t(nLo));
+    return nValu;
+}
+
+float MbusFlotGet(MbusCtrl *pOcx, int16_t n)
+{
+    return PairFlot(uint16_t(WordU(pOcx, n)), uint16_t(WordU(pOcx, n + 1)));
+}
+
+float MbusFlotPut(MbusCtrl *pOcx, int16_t n, float nValu)
+{
+    uint16_t nHi, nLo;
+    PairSplt(nValu, nHi, nLo);
+    pOcx->setDataWord(n, int16_t(nHi));
+    pOcx->setDataWord(n + 1, int16_t(nLo));
     return nValu;
 }
 
@@ -172,21 +198,10 @@ void MbusPortRlse(MbusCtrl *pOcx)
 
 void MbusWait(MbusCtrl *pOcx)
 {
-    // A local event loop runs the user interface until the control reports that it is idle;
-    // it sleeps between events rather than spinning.
-    // A reply on a fast line comes back within a fraction of a millisecond: keep the user
-    // interface running for that long before going to sleep on the control's signal, which saves
-    // a thread wake-up on each transaction.
-    QElapsedTimer tSpin;
-    tSpin.start();
-    while (pOcx->Busy() && tSpin.nsecsElapsed() < 300000)
-        QCoreApplication::processEvents();
-    if (pOcx->Busy()) {
-        QEventLoop loop;
-        QObject::connect(pOcx, &MbusCtrl::Idle, &loop, &QEventLoop::quit);
-        while (pOcx->Busy())
-            loop.exec();
-    }
+    // The user interface runs, sleeping between its events, until the control's completion (an
+    // event like any other) has made it idle.
+    while (pOcx->Busy())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     QCoreApplication::processEvents();
 }
 
@@ -203,7 +218,12 @@ QString MbusErrText(int16_t nRslt)
     case 8: return QStringLiteral("Memory parity error.");
     case 0x100: return QStringLiteral("Communication timeout.");
     case 0x200: return QStringLiteral("Error reading from comm port.");
-    case 0x500: return QStringLiteral("Can't open comm port.  In use by another process?");
+    case 0x500: {
+        // The control's note says which device and why, on a line of its own.
+        const QString sText = QStringLiteral("Can't open comm port.  In use by another process?");
+        const QString sNote = OcxMbus && OcxMbus->Result() == nRslt ? OcxMbus->ResultNote() : QString();
+        return sNote.isEmpty() ? sText : sText + CRLF + sNote;
+    }
     case 0x600: return QStringLiteral("Error writing to comm port.");
     case 0x1200: return QStringLiteral("Illegal broadcast function.");
     case 0x1300: return QStringLiteral("Control termination requested.");

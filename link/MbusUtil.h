@@ -24,6 +24,12 @@ int16_t MbusWordGet(MbusCtrl *pOcx, int16_t n);
 int32_t MbusWordGetU(MbusCtrl *pOcx, int16_t n);
 int16_t MbusWordPut(MbusCtrl *pOcx, int16_t n, int16_t nValu);
 int32_t MbusWordPutU(MbusCtrl *pOcx, int16_t n, int32_t nValu);
+// A 32-bit value as two 16-bit words, high word and low word, bit for bit.
+int32_t PairLong(uint16_t nHi, uint16_t nLo);
+float PairFlot(uint16_t nHi, uint16_t nLo);
+void PairSplt(int32_t nValu, uint16_t &nHi, uint16_t &nLo);
+void PairSplt(float nValu, uint16_t &nHi, uint16_t &nLo);
+
 int32_t MbusLongGet(MbusCtrl *pOcx, int16_t n);
 int32_t MbusLongPut(MbusCtrl *pOcx, int16_t n, int32_t nValu);
 float MbusFlotGet(MbusCtrl *pOcx, int16_t n);
@@ -48,4 +54,6 @@ void MbusPortRlse(MbusCtrl *pOcx);
 // Yields to the user interface until the control is no longer busy, then once more.
 void MbusWait(MbusCtrl *pOcx);
 
+// The text of a result code; a port that cannot be opened gets a second line naming the COM
+// number, its device and the system's reason, when that was the current control's last result.
 QString MbusErrText(int16_t nRslt);

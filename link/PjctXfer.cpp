@@ -33,6 +33,8 @@ bool MultStrm()
 void CommErr(MbusCtrl *pOcx, const QString &sWhat)
 {
     TrakTerm();
+    if (TrakCncl)  // the step stopped because the user cancelled: nothing went wrong
+        return;
     BusyMsgBox(QStringLiteral("Comm error: ") + MbusErrText(pOcx ? pOcx->Result() : int16_t(0)),
                vbExclamation | vbOKOnly);
     BusyMsgBox(sWhat, vbOKOnly);

@@ -182,13 +182,7 @@ bool SiteDnld(QWidget *frmForm, MbusCtrl *pOcx)
     if (XferRun(frmForm, pOcx, QStringLiteral("Writing site configuration")) != 0)
         return false;
 
-    PortLocl.SlavAddr = c.SlavPrim;
-    const PortCnfg &p = c.Port[std::clamp<int>(PortLocl.CopyPort, 0, PortCount - 1)];
-    PortLocl.Baud = p.Baud;
-    PortLocl.Prty = p.Prty;
-    PortLocl.Dbts = p.Dbts;
-    PortLocl.Sbts = p.Sbts;
-    PortLocl.Mode = p.Mode;
+    PortLoclFolw(c.Port[std::clamp<int>(PortLocl.CopyPort, 0, PortCount - 1)], c.SlavPrim);
     MbusPortCnfg(pOcx, PortLocl);
     return true;
 }

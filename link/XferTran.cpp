@@ -6,13 +6,19 @@
 #include "MbusUtil.h"
 #include "MetrXfer.h"
 #include "SiteXfer.h"
+#include "frmTrak.h"
 
 int16_t XferRun(QWidget *frmForm, MbusCtrl *pOcx, const QString &sStat)
 {
+    // Cancel on the progress window ends the operation as soon as the transaction under way is
+    // over, not at the end of the step it belongs to: a silent module would hold it for seconds.
+    const bool bTrak = TrakForm() != nullptr;
     BusyIncr();
     MbusRfsh(frmForm, sStat);
     MbusWait(pOcx);
     BusyDecr();
+    if (bTrak && TrakCncl)
+        return MbusCtrl::RsltTerm;
     return pOcx->Result();
 }
 

@@ -1,5 +1,7 @@
 #include "frmPortLocl.h"
 
+#include "PortMap.h"
+
 #include "CommCnct.h"
 #include "EntryUtil.h"
 #include "FormUtil.h"
@@ -155,7 +157,7 @@ void frmPortLocl::FormLoad()
     FormPlace(this, 0, 0);
     m_bRedy = false;
     for (int i = 1; i <= 10; ++i)
-        cboPort->addItem(QStringLiteral("COM %1").arg(i));
+        cboPort->addItem(PortMapText(i)); // the number, and the device it reaches
     for (int i = 0; i <= 6; ++i)
         cboBaud->addItem(QString::number(300 << i));
     OptSet(optPort, std::clamp<int>(PortLocl.CopyPort, 0, PortCount - 1));
@@ -187,13 +189,7 @@ void frmPortLocl::cmdCopy_Click()
 {
     // A copy-from port outside the project's three (a damaged record) takes port 1.
     const int p = PortLocl.CopyPort >= 0 && PortLocl.CopyPort < PortCount ? PortLocl.CopyPort : 0;
-    const PortCnfg &port = SiteCnfg.Port[p];
-    PortLocl.SlavAddr = SiteCnfg.SlavPrim;
-    PortLocl.Baud = port.Baud;
-    PortLocl.Prty = port.Prty;
-    PortLocl.Dbts = port.Dbts;
-    PortLocl.Sbts = port.Sbts;
-    PortLocl.Mode = port.Mode;
+    PortLoclFolw(SiteCnfg.Port[p], SiteCnfg.SlavPrim);
     PortShow();
 }
 

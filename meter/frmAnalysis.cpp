@@ -11,7 +11,7 @@
 #include "MbusUtil.h"
 #include "MdlType.h"
 #include "MdlgUtil.h"
-#include "SpinArrw.h"
+#include "SpinBtn.h"
 #include "MsgBox.h"
 #include "NumText.h"
 #include "StrmData.h"
@@ -35,6 +35,7 @@ QString Num(float x) { return SnglText(x, Appl.DcmlSymb); }
 
 frmAnalysis::frmAnalysis(QWidget *parent) : QWidget(parent)
 {
+    FormActvBind(this, [this] { MbusCnfg(this); });
     setObjectName(QStringLiteral("frmAnalysis"));
     m_nMetr = std::clamp<int16_t>(CurrMetr, 1, MetrMax);
     m_nStrm = std::clamp<int16_t>(CurrStrm, 1, StrmMax);
@@ -63,7 +64,7 @@ frmAnalysis::frmAnalysis(QWidget *parent) : QWidget(parent)
     fraCpAz->setObjectName(QStringLiteral("fraCpAz"));
     auto *hc = new QHBoxLayout(fraCpAz);
     const int nNumW = fontMetrics().horizontalAdvance(QStringLiteral("000")) + 12;
-    auto srcBox = [&](QWidget *pnl, const QString &sCptn, QLineEdit *&e, SpinArrw *&s, const QString &sTxt,
+    auto srcBox = [&](QWidget *pnl, const QString &sCptn, QLineEdit *&e, SpinBtn *&s, const QString &sTxt,
                       const QString &sSpn) {
         auto *v = new QVBoxLayout(pnl);
         v->setContentsMargins(0, 0, 0, 0);
@@ -72,7 +73,7 @@ frmAnalysis::frmAnalysis(QWidget *parent) : QWidget(parent)
         e = new QLineEdit(pnl);
         e->setObjectName(sTxt);
         e->setFixedWidth(nNumW);
-        s = new SpinArrw(pnl);
+        s = new SpinBtn(pnl);
         s->setObjectName(sSpn);
         h->addWidget(e);
         h->addWidget(s);
@@ -118,8 +119,8 @@ frmAnalysis::frmAnalysis(QWidget *parent) : QWidget(parent)
             if (!FocusValidate(b ? txtCpSm : txtCpMt, cmdDone))
                 CpStep(b, n);
         };
-        connect(s, &SpinArrw::SpinUp, this, [step] { step(1); });
-        connect(s, &SpinArrw::SpinDown, this, [step] { step(-1); });
+        connect(s, &SpinBtn::SpinUp, this, [step] { step(1); });
+        connect(s, &SpinBtn::SpinDown, this, [step] { step(-1); });
     }
     CpBind(txtCpMt, false);
     CpBind(txtCpSm, true);
@@ -266,13 +267,6 @@ void frmAnalysis::CpBind(QLineEdit *e, bool bStrm)
 QString frmAnalysis::StrmPart() const
 {
     return MdlTCurr.Mult ? QStringLiteral(" for stream ") + QString::number(m_nStrm) : QString();
-}
-
-bool frmAnalysis::event(QEvent *e)
-{
-    if (e->type() == QEvent::WindowActivate)
-        MbusCnfg(this);
-    return QWidget::event(e);
 }
 
 bool frmAnalysis::eventFilter(QObject *o, QEvent *e)

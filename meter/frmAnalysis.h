@@ -13,7 +13,7 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class SpinArrw;
+class SpinBtn;
 
 class frmAnalysis : public QWidget {
     Q_OBJECT
@@ -28,7 +28,6 @@ public:
     int16_t Slot() const { return m_nSlot; }
 
 protected:
-    bool event(QEvent *e) override;
     bool eventFilter(QObject *o, QEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
 
@@ -57,8 +56,8 @@ private:
     std::array<QLabel *, CmptCount> lblMolf_T{};
     QLineEdit *txtCpMt = nullptr;
     QLineEdit *txtCpSm = nullptr;
-    SpinArrw *spnCpMt = nullptr;
-    SpinArrw *spnCpSm = nullptr;
+    SpinBtn *spnCpMt = nullptr;
+    SpinBtn *spnCpSm = nullptr;
     QWidget *pnlCpSm = nullptr;
     QPushButton *cmdCpAz = nullptr;
     QPushButton *cmdRead = nullptr;

@@ -13,7 +13,7 @@
 #include "MsysInfo.h"
 #include "NumText.h"
 #include "PjctData.h"
-#include "SpinArrw.h"
+#include "SpinBtn.h"
 #include "UnitUtil.h"
 #include "frmDfme.h"
 #include "frmIdntMetr.h"
@@ -98,6 +98,7 @@ void MetrFormReg()
 
 frmCnfgMetr::frmCnfgMetr(QWidget *pParent) : QWidget(pParent)
 {
+    FormActvBind(this, [this] { FormActv(); });
     setObjectName(FormName::frmCnfgMetr);
     setWindowTitle(QStringLiteral("Meter Configuration"));
 
@@ -147,12 +148,12 @@ frmCnfgMetr::frmCnfgMetr(QWidget *pParent) : QWidget(pParent)
         return p;
     };
     const auto Spin = [this](const char *sName) {
-        auto *p = new SpinArrw(this);
+        auto *p = new SpinBtn(this);
         p->setObjectName(QLatin1String(sName));
         return p;
     };
     // A selector frame: box, spin button and the caption beside them.
-    const auto SlctGrup = [&](QGroupBox *g, QLineEdit *pBox, SpinArrw *pSpin, const char *sCapt) {
+    const auto SlctGrup = [&](QGroupBox *g, QLineEdit *pBox, SpinBtn *pSpin, const char *sCapt) {
         auto *l = new QHBoxLayout(g);
         l->addWidget(pBox);
         l->addWidget(pSpin);
@@ -683,22 +684,6 @@ void frmCnfgMetr::PrdGFill()
         Add(6);
 }
 
-bool frmCnfgMetr::event(QEvent *e)
-{
-    switch (e->type()) {
-    case QEvent::WindowActivate:
-        if (isWindow())
-            FormActv();
-        break;
-    case QEvent::ParentChange:
-        if (auto *pSub = qobject_cast<QMdiSubWindow *>(parentWidget()))
-            connect(pSub, &QMdiSubWindow::aboutToActivate, this, &frmCnfgMetr::FormActv, Qt::UniqueConnection);
-        break;
-    default:
-        break;
-    }
-    return QWidget::event(e);
-}
 
 void frmCnfgMetr::FormActv()
 {
@@ -740,7 +725,7 @@ void frmCnfgMetr::Form_SlctStrm()
 
 // ---- Selectors and copy -----------------------------------------------------------------------
 
-void frmCnfgMetr::SlctBind(QLineEdit *pBox, SpinArrw *pSpin, std::function<int()> fnMax, std::function<int()> fnEsc,
+void frmCnfgMetr::SlctBind(QLineEdit *pBox, SpinBtn *pSpin, std::function<int()> fnMax, std::function<int()> fnEsc,
                            std::function<void(int)> fnTake, std::function<void(int)> fnStep,
                            std::function<QString()> fnNote)
 {
@@ -759,8 +744,8 @@ void frmCnfgMetr::SlctBind(QLineEdit *pBox, SpinArrw *pSpin, std::function<int()
             return;
         fnStep(n);
     };
-    connect(pSpin, &SpinArrw::SpinUp, this, [Spin] { Spin(1); });
-    connect(pSpin, &SpinArrw::SpinDown, this, [Spin] { Spin(-1); });
+    connect(pSpin, &SpinBtn::SpinUp, this, [Spin] { Spin(1); });
+    connect(pSpin, &SpinBtn::SpinDown, this, [Spin] { Spin(-1); });
 }
 
 bool frmCnfgMetr::eventFilter(QObject *o, QEvent *e)

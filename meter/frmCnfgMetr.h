@@ -19,7 +19,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
-class SpinArrw;
+class SpinBtn;
 struct FieldHooks;
 class frmCnfgMetr;
 
@@ -60,7 +60,6 @@ public:
     void NoteSet(const QString &sText);
 
 protected:
-    bool event(QEvent *e) override;
     bool eventFilter(QObject *o, QEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
 
@@ -69,7 +68,7 @@ private:
     void FormActv();
     void FormUnld();
     void PrdGFill();
-    void SlctBind(QLineEdit *pBox, SpinArrw *pSpin, std::function<int()> fnMax, std::function<int()> fnEsc,
+    void SlctBind(QLineEdit *pBox, SpinBtn *pSpin, std::function<int()> fnMax, std::function<int()> fnEsc,
                   std::function<void(int)> fnTake, std::function<void(int)> fnStep, std::function<QString()> fnNote);
     void MetrStep(int n);
     void StrmStep(int n);
@@ -102,12 +101,12 @@ public:
     QLabel *lblMtSl = nullptr;
     QGroupBox *pnlMtSl = nullptr;
     QLineEdit *txtMetr = nullptr;
-    SpinArrw *spnMetr = nullptr;
+    SpinBtn *spnMetr = nullptr;
     QFrame *pnlMetrEnab = nullptr;
     QLabel *lblMetrEnab = nullptr;
     QGroupBox *pnlCopy = nullptr;
     QLineEdit *txtCpMt = nullptr;
-    SpinArrw *spnCpMt = nullptr;
+    SpinBtn *spnCpMt = nullptr;
     QPushButton *cmdCpMt = nullptr;
     QGroupBox *pnlMtag = nullptr;
     QLineEdit *txtMtag = nullptr;
@@ -173,7 +172,7 @@ public:
     QLabel *lblSmSl = nullptr;
     QGroupBox *pnlSmSl = nullptr;
     QLineEdit *txtStrm = nullptr;
-    SpinArrw *spnStrm = nullptr;
+    SpinBtn *spnStrm = nullptr;
     QFrame *pnlStrmEnab = nullptr;
     QLabel *lblStrmEnab = nullptr;
     QGroupBox *pnlDfme_S = nullptr;

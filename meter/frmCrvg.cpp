@@ -32,6 +32,7 @@ QString Num(float x) { return SnglText(x, Appl.DcmlSymb); }
 
 frmCrvg::frmCrvg(QWidget *parent) : QWidget(parent)
 {
+    FormActvBind(this, [this] { MbusCnfg(this); });
     setObjectName(QStringLiteral("frmCrvg"));
     m_nMetr = std::clamp<int16_t>(CurrMetr, 1, MetrMax);
     m_nStrm = std::clamp<int16_t>(CurrStrm, 1, StrmMax);
@@ -183,13 +184,6 @@ QString frmCrvg::CurvName() const
 QString frmCrvg::StrmPart() const
 {
     return MdlTCurr.Mult ? QStringLiteral(" for stream ") + QString::number(m_nStrm) : QString();
-}
-
-bool frmCrvg::event(QEvent *e)
-{
-    if (e->type() == QEvent::WindowActivate)
-        MbusCnfg(this);
-    return QWidget::event(e);
 }
 
 bool frmCrvg::eventFilter(QObject *o, QEvent *e)

@@ -23,7 +23,6 @@ public:
     void CrvgRfsh();
 
 protected:
-    bool event(QEvent *e) override;
     bool eventFilter(QObject *o, QEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
 

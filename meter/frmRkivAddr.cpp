@@ -7,7 +7,7 @@
 #include "PjctData.h"
 #include "RegBlk.h"
 #include "RkivTabl.h"
-#include "SpinArrw.h"
+#include "SpinBtn.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -111,7 +111,7 @@ frmRkivAddr::frmRkivAddr(QWidget *parent) : QDialog(parent)
     txtRkAg->setObjectName(QStringLiteral("txtRkAg"));
     txtRkAg->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 12);
     ha->addWidget(txtRkAg);
-    spnRkAg = new SpinArrw(this);
+    spnRkAg = new SpinBtn(this);
     spnRkAg->setObjectName(QStringLiteral("spnRkAg"));
     ha->addWidget(spnRkAg);
     ha->addStretch(1);
@@ -134,8 +134,8 @@ frmRkivAddr::frmRkivAddr(QWidget *parent) : QDialog(parent)
         if (!FocusValidate(txtRkAg, cmdClos))
             AgeStep(n);
     };
-    connect(spnRkAg, &SpinArrw::SpinUp, this, [step] { step(1); });
-    connect(spnRkAg, &SpinArrw::SpinDown, this, [step] { step(-1); });
+    connect(spnRkAg, &SpinBtn::SpinUp, this, [step] { step(1); });
+    connect(spnRkAg, &SpinBtn::SpinDown, this, [step] { step(-1); });
     FieldHooks h;
     h.LostFocus = [this] {
         int16_t n16 = 0;

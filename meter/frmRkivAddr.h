@@ -8,7 +8,7 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class SpinArrw;
+class SpinBtn;
 
 // What the archive configuration window hands over before it opens the window.
 struct RkivAddrParmRec {
@@ -52,7 +52,7 @@ private:
     int32_t m_nAge = 0;
     std::array<QWidget *, 4> pnlGrup{};
     QLineEdit *txtRkAg = nullptr;
-    SpinArrw *spnRkAg = nullptr;
+    SpinBtn *spnRkAg = nullptr;
     QLabel *lblAddr = nullptr;
     QPushButton *cmdClos = nullptr;
 };

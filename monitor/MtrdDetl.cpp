@@ -51,6 +51,7 @@ void MtrdDetlFormReg()
 MonrDetl::MonrDetl(const QString &sName, const QString &sCptn, bool &bOpen, int16_t nPlcX, int16_t nPlcY)
     : m_bOpen(bOpen), m_nPlcX(nPlcX), m_nPlcY(nPlcY)
 {
+    FormActvBind(this, [this] { FormActv(); });
     setObjectName(sName);
     setWindowTitle(sCptn);
     m_pRows = new QVBoxLayout;
@@ -112,22 +113,6 @@ QLineEdit *MonrDetl::Row(QVBoxLayout *pLayo, const QString &sSfx, const QString 
     return t;
 }
 
-bool MonrDetl::event(QEvent *e)
-{
-    switch (e->type()) {
-    case QEvent::WindowActivate:
-        if (isWindow())
-            FormActv();
-        break;
-    case QEvent::ParentChange:
-        if (auto *pSub = qobject_cast<QMdiSubWindow *>(parentWidget()))
-            connect(pSub, &QMdiSubWindow::aboutToActivate, this, &MonrDetl::FormActv, Qt::UniqueConnection);
-        break;
-    default:
-        break;
-    }
-    return QWidget::event(e);
-}
 
 void MonrDetl::FormActv()
 {

@@ -33,7 +33,6 @@ protected:
     // A row: the frame pnl<sfx> with its label and value box (a second box for two columns).
     QLineEdit *Row(QVBoxLayout *pLayo, const QString &sSfx, const QString &sLabl, QLineEdit **ppSecd = nullptr);
     QLineEdit *Box(QWidget *pPrnt, const QString &sName);
-    bool event(QEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
     virtual void FormActv();
 

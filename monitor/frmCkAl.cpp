@@ -43,6 +43,7 @@ void CkAlFormReg()
 
 frmCkAl::frmCkAl(QWidget *pParent) : QWidget(pParent)
 {
+    FormActvBind(this, [this] { FormActv(); });
     setObjectName(FormName::frmCkAl);
     setWindowTitle(QStringLiteral("Checksum Alarms"));
     MenuLock(1);
@@ -139,22 +140,6 @@ void frmCkAl::Unload()
     MenuLock(-1);
 }
 
-bool frmCkAl::event(QEvent *e)
-{
-    switch (e->type()) {
-    case QEvent::WindowActivate:
-        if (isWindow())
-            FormActv();
-        break;
-    case QEvent::ParentChange:
-        if (auto *pSub = qobject_cast<QMdiSubWindow *>(parentWidget()))
-            connect(pSub, &QMdiSubWindow::aboutToActivate, this, &frmCkAl::FormActv, Qt::UniqueConnection);
-        break;
-    default:
-        break;
-    }
-    return QWidget::event(e);
-}
 
 void frmCkAl::FormActv()
 {

@@ -24,7 +24,6 @@ public:
     const QStringList &MetrDesc() const { return m_aMetr; }
 
 protected:
-    bool event(QEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
 
 private:

@@ -99,6 +99,7 @@ QLabel *frmMtrd::Labl(const char *pSfx) const
 
 frmMtrd::frmMtrd(QWidget *pParent) : QWidget(pParent)
 {
+    FormActvBind(this, [this] { FormActv(); });
     setObjectName(FormName::frmMtrd);
     setWindowTitle(QStringLiteral("Meter Monitor"));
     MenuLock(1);
@@ -349,22 +350,6 @@ frmMtrd::~frmMtrd()
     Unload();
 }
 
-bool frmMtrd::event(QEvent *e)
-{
-    switch (e->type()) {
-    case QEvent::WindowActivate:
-        if (isWindow())
-            FormActv();
-        break;
-    case QEvent::ParentChange:
-        if (auto *pSub = qobject_cast<QMdiSubWindow *>(parentWidget()))
-            connect(pSub, &QMdiSubWindow::aboutToActivate, this, &frmMtrd::FormActv, Qt::UniqueConnection);
-        break;
-    default:
-        break;
-    }
-    return QWidget::event(e);
-}
 
 void frmMtrd::FormActv()
 {

@@ -51,7 +51,6 @@ public:
     int LayoCount() const { return m_nLayo; }
 
 protected:
-    bool event(QEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
 
 private:

@@ -71,6 +71,7 @@ void OvrlFormReg()
 
 frmOvrl::frmOvrl(QWidget *pParent) : QWidget(pParent)
 {
+    FormActvBind(this, [this] { FormActv(); });
     setObjectName(FormName::frmOvrl);
     setWindowTitle(QStringLiteral("Overall Monitor"));
     MenuLock(1);
@@ -295,22 +296,6 @@ void frmOvrl::Unload()
     MenuLock(-1);
 }
 
-bool frmOvrl::event(QEvent *e)
-{
-    switch (e->type()) {
-    case QEvent::WindowActivate:
-        if (isWindow())
-            FormActv();
-        break;
-    case QEvent::ParentChange:
-        if (auto *pSub = qobject_cast<QMdiSubWindow *>(parentWidget()))
-            connect(pSub, &QMdiSubWindow::aboutToActivate, this, &frmOvrl::FormActv, Qt::UniqueConnection);
-        break;
-    default:
-        break;
-    }
-    return QWidget::event(e);
-}
 
 void frmOvrl::FormActv()
 {

@@ -44,7 +44,6 @@ public:
     MonrPoll *Poll() const { return m_poll; }
 
 protected:
-    bool event(QEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
 
 private:

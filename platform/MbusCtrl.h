@@ -1,7 +1,8 @@
 #pragma once
 // The serial Modbus master control: one transaction at a time, RTU or ASCII, on a COM port.
-// The program sets the properties, calls Refresh and waits (yielding) until Busy falls; the serial
-// exchange itself runs on a thread of its own and Complete arrives on the owner's thread.
+// The program sets the properties, calls Refresh and waits (yielding) until Busy falls; the
+// exchange runs in the owner's event loop (the device is opened and closed on a thread of its
+// own) and Complete arrives as an event of that loop, never from within Refresh.
 #include <QObject>
 #include <QString>
 #include <cstdint>
@@ -61,6 +62,10 @@ public:
     int16_t MemQty() const { return m_nQnty; }
     void setMemQty(int16_t nQnty) { m_nQnty = nQnty; }
     int16_t Result() const { return m_nRslt; }
+    // What the result code alone cannot say: for a port that cannot be opened, the COM number, its
+    // device and the system's reason ("COM2 = /dev/ttyUSB7: No such file or directory"). Empty
+    // otherwise.
+    QString ResultNote() const { return m_sNote; }
     // Words outside the room read as 0 and are not stored.
     int16_t DataWord(int i) const;
     void setDataWord(int i, int16_t nValu);
@@ -73,6 +78,9 @@ public:
     static void PortConfSet(const QString &sPath);
     // The device of adapter n: the file's "COMn=" line, else /dev/ttyS<n-1>; empty when none.
     static QString PortDevice(int nAdpt);
+    // The note of a failed opening of adapter nAdpt's device sDvce; sPort is the port layer's own
+    // account, used where the system has none.
+    static QString OpenFailText(int nAdpt, const QString &sDvce, const QString &sPort);
 
 signals:
     void Complete();
@@ -81,7 +89,7 @@ signals:
 
 private:
     friend class MbusLine;
-    void Done(int nRslt, const QByteArray &bWord);
+    void Done(int nRslt, const QByteArray &bWord, const QString &sNote);
     void RlseDone();
 
     int16_t m_nAdpt = 1;
@@ -92,10 +100,12 @@ private:
     int16_t m_nAdTp = 1;
     bool m_bBusy = false;
     bool m_bRlsg = false;  // busy only giving up the port
+    bool m_bRlseAftr = false;  // give the port up once the transaction under way is over
     int16_t m_nFctn = 3;
     QString m_sStrt = QStringLiteral("0");
     int16_t m_nQnty = 1;
     int16_t m_nRslt = 0;
+    QString m_sNote;
     int16_t m_aWord[DataWordRoom] = {};
     QThread *m_pThrd = nullptr;
     MbusLine *m_pLine = nullptr;

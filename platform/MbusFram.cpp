@@ -2,6 +2,8 @@
 
 #include "MbusCtrl.h"
 
+#include <algorithm>
+
 namespace {
 
 // Reflected polynomial 0xA001, initial value 0xFFFF, sent low byte first.
@@ -219,6 +221,18 @@ int MbusRtuScan(QByteArray &bRecv, const MbusRqst &r, QByteArray &bPdu)
         const uint8_t nNode = Byte(bRecv, 0), nFctn = Byte(bRecv, 1);
         if (nNode == r.nNode && (nFctn & 0x7F) == r.nFctn) {
             const int nLen = (nFctn & 0x80) ? 5 : 1 + MbusPduRplyLen(r) + 2;
+            // A read reply that checks out at the length its own byte count gives is whole, and
+            // malformed when that is not the length asked for: waiting for the rest would end in a
+            // time-out, and a CRC taken at the wrong place would blame the line.
+            const int nOwn = RtuFramLen(bRecv);
+            if (nOwn > 0 && nOwn != nLen) {
+                if (bRecv.size() >= nOwn && RtuCrcOk(bRecv, nOwn)) {
+                    bRecv.remove(0, nOwn);
+                    return MbusCtrl::RsltRead;
+                }
+                if (bRecv.size() < std::max(nOwn, nLen))
+                    return MbusScanMore;
+            }
             if (bRecv.size() < nLen)
                 return MbusScanMore;
             if (!RtuCrcOk(bRecv, nLen))
@@ -253,14 +267,21 @@ int MbusAsciiScan(QByteArray &bRecv, const MbusRqst &r, QByteArray &bPdu)
             return MbusScanMore;
         }
         bRecv.remove(0, nColn);
-        const int nLf = bRecv.indexOf('\n');
+        // A colon always starts a frame: whatever came before the last one is noise or a frame
+        // cut short.
+        int nLf = bRecv.indexOf('\n');
+        const int nLast = bRecv.lastIndexOf(':', nLf < 0 ? -1 : nLf);
+        if (nLast > 0) {
+            bRecv.remove(0, nLast);
+            nLf = bRecv.indexOf('\n');
+        }
         if (nLf < 0)
             return MbusScanMore;
         const QByteArray bLine = bRecv.left(nLf + 1);
         bRecv.remove(0, nLf + 1);
-        // ':' hex... CR LF; a colon inside means the frame before it was cut short.
+        // ':' hex... CR LF.
         const int nHex = bLine.size() - 3;
-        if (nHex < 6 || bLine.at(nHex + 1) != '\r' || (nHex & 1) || bLine.indexOf(':', 1) >= 0)
+        if (nHex < 6 || bLine.at(nHex + 1) != '\r' || (nHex & 1))
             return MbusCtrl::RsltCrc;
         QByteArray bBody;
         for (int i = 1; i <= nHex; i += 2) {
@@ -282,4 +303,27 @@ int MbusAsciiScan(QByteArray &bRecv, const MbusRqst &r, QByteArray &bPdu)
         }
         return 0;
     }
+}
+
+Q_LOGGING_CATEGORY(lcMbusFram, "qmx.mbus.frame", QtWarningMsg)
+
+MbusFramTrace::MbusFramTrace(const QByteArray &bRqst, const QByteArray &bRecv) : m_bRecv(bRecv)
+{
+    if (!lcMbusFram().isDebugEnabled())
+        return;
+    m_tmr.start();
+    qCDebug(lcMbusFram).noquote() << "request" << bRqst.toHex(' ').toUpper();
+}
+
+MbusFramTrace::~MbusFramTrace()
+{
+    if (!m_tmr.isValid())
+        return;
+    const double dMs = double(m_tmr.nsecsElapsed()) / 1e6;
+    if (m_bRecv.isEmpty())
+        qCDebug(lcMbusFram).noquote() << QStringLiteral("no reply after %1 ms").arg(dMs, 0, 'f', 1);
+    else
+        qCDebug(lcMbusFram).noquote() << QStringLiteral("reply %1 after %2 ms")
+                                             .arg(QString::fromLatin1(m_bRecv.toHex(' ').toUpper()))
+                                             .arg(dMs, 0, 'f', 1);
 }

@@ -8,7 +8,9 @@
 #include <QFile>
 #include <QHash>
 #include <QStringList>
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace {
 constexpr qint64 CnfgFileSizeMax = 64 * 1024 * 1024;
@@ -18,8 +20,19 @@ struct SectHit {
     int nStop; // lines read by the search
 };
 
+// The file is indexed once when it is opened, so that a lookup costs a hash probe instead of a
+// walk over the lines: every finder below answers exactly as the line-by-line walk would, with
+// the same current line left behind for the error log.
+struct RdrIndx {
+    std::vector<int> aBrkt;                  // for each line, the index of the next '[' line at or after it
+    QHash<QString, std::vector<int>> hKey;   // "KEY=" (up to the first '=') -> its lines, ascending
+    QHash<QString, int> hHead;               // "[NAME]" upper case (up to the first ']') -> first such line
+    int nRmap = -1;                          // first line that opens the remap section
+};
+
 struct RdrState {
     QStringList lLine;     // the file's lines, decoded and trimmed
+    RdrIndx Indx;
     QHash<QString, SectHit> hSect;
     int nPosn = 0;         // index of the next line to read
     int nLine = 0;         // 1-based number of the current line
@@ -49,6 +62,45 @@ void LinesSet(const QByteArray &bText)
             ++j;
         i = j + 1;
     }
+    RdrIndx &x = Rdr.Indx;
+    x = RdrIndx();
+    const int nLine = int(Rdr.lLine.size());
+    x.aBrkt.assign(size_t(nLine) + 1, nLine);
+    for (int k = nLine - 1; k >= 0; --k) {
+        const QString &sLine = Rdr.lLine[k];
+        x.aBrkt[size_t(k)] = sLine.startsWith(QLatin1Char('[')) ? k : x.aBrkt[size_t(k) + 1];
+    }
+    for (int k = 0; k < nLine; ++k) {
+        const QString &sLine = Rdr.lLine[k];
+        if (sLine.startsWith(QLatin1Char('['))) {
+            const qsizetype e = sLine.indexOf(QLatin1Char(']'));
+            // A prefix whose upper case changes length can match no header name.
+            const QString sHead = e >= 0 ? sLine.left(e + 1).toUpper() : QString();
+            if (e >= 0 && sHead.size() == e + 1 && !x.hHead.contains(sHead))
+                x.hHead.insert(sHead, k);
+            if (x.nRmap < 0 && sLine.left(6).toUpper() == QLatin1String("[RMAP]"))
+                x.nRmap = k;
+            continue;
+        }
+        const qsizetype e = sLine.indexOf(QLatin1Char('='));
+        if (e >= 0)
+            x.hKey[sLine.left(e + 1)].push_back(k);
+    }
+}
+
+// Leaves the reader where the line-by-line walk from nPosn would have stopped, having read
+// through line nStop (exclusive of nothing: nStop itself is the last line read), or the end.
+void WalkTo(int nStop)
+{
+    const int nLine = int(Rdr.lLine.size());
+    if (nStop >= nLine) {
+        if (Rdr.nPosn < nLine)
+            Rdr.sLine = Rdr.lLine[nLine - 1];
+        Rdr.nPosn = Rdr.nLine = nLine;
+        return;
+    }
+    Rdr.sLine = Rdr.lLine[nStop];
+    Rdr.nPosn = Rdr.nLine = nStop + 1;
 }
 
 void StateRset()
@@ -64,13 +116,15 @@ void StateRset()
     Rdr.pLog.reset();
 }
 
-bool LineRead()
+
+// The first remap header at or after line p (the index only knows the first in the file).
+int RmapFrom(int p)
 {
-    if (Rdr.nPosn >= Rdr.lLine.size())
-        return false;
-    Rdr.sLine = Rdr.lLine[Rdr.nPosn++];
-    ++Rdr.nLine;
-    return true;
+    const int nLine = int(Rdr.lLine.size());
+    for (int k = Rdr.Indx.aBrkt[size_t(p)]; k < nLine; k = Rdr.Indx.aBrkt[size_t(k) + 1])
+        if (Rdr.lLine[k].left(6).toUpper() == QLatin1String("[RMAP]"))
+            return k;
+    return -1;
 }
 
 QString ValuOf(const QString &sLine)
@@ -90,8 +144,7 @@ bool LoadOpen(const QString &sPath, QString *pErr)
     if (!f.open(QIODevice::ReadOnly)) {
         if (pErr)
             *pErr = f.errorString();
-        Rdr.lLine.clear();
-        Rdr.hSect.clear();
+        LinesSet(QByteArray());
         return false;
     }
     // A whole project with a full remap table is a few megabytes; anything far larger is not a
@@ -127,34 +180,60 @@ void LoadClos()
 
 QString LineFind(const QString &sTrgt)
 {
+    const RdrIndx &x = Rdr.Indx;
+    const int nLine = int(Rdr.lLine.size());
+    const int p = qBound(0, Rdr.nPosn, nLine);
     if (sTrgt.startsWith(QLatin1Char('['))) {
-        const qsizetype n = sTrgt.size();
-        while (LineRead()) {
-            const QString sHead = Rdr.sLine.left(n).toUpper();
-            if (sHead == sTrgt) {
-                Rdr.sSect = Rdr.sLine.toUpper();
-                return Rdr.sLine;
-            }
-            // Nothing but the remap lines follows the remap header.
-            if (Rdr.sLine.left(6).toUpper() == QLatin1String("[RMAP]"))
-                return QString();
+        // The first header from here whose start matches, unless the remap section opens first:
+        // nothing but the remap lines follows the remap header.
+        int h = -1;
+        const qsizetype e = sTrgt.indexOf(QLatin1Char(']'));
+        if (p == 0 && e == sTrgt.size() - 1) {
+            h = x.hHead.value(sTrgt, -1);
+        } else {
+            for (int k = x.aBrkt[size_t(p)]; k < nLine; k = x.aBrkt[size_t(k) + 1])
+                if (Rdr.lLine[k].left(sTrgt.size()).toUpper() == sTrgt) {
+                    h = k;
+                    break;
+                }
         }
+        const int r = x.nRmap >= p ? x.nRmap : (x.nRmap < 0 ? -1 : RmapFrom(p));
+        if (h >= 0 && (r < 0 || h <= r)) {
+            WalkTo(h);
+            Rdr.sSect = Rdr.sLine.toUpper();
+            return Rdr.sLine;
+        }
+        WalkTo(r >= 0 ? r : nLine);
         return QString();
     }
-    while (LineRead()) {
-        if (Rdr.sLine.startsWith(QLatin1Char('[')))
-            return QString();
-        if (Rdr.sLine.startsWith(sTrgt))
-            return Rdr.sLine;
+    const int nStop = x.aBrkt[size_t(p)];
+    const qsizetype e = sTrgt.indexOf(QLatin1Char('='));
+    if (e == sTrgt.size() - 1) {
+        const auto it = x.hKey.constFind(sTrgt);
+        if (it != x.hKey.constEnd()) {
+            const auto k = std::lower_bound(it->begin(), it->end(), p);
+            if (k != it->end() && *k < nStop) {
+                WalkTo(*k);
+                return Rdr.sLine;
+            }
+        }
+        WalkTo(nStop);
+        return QString();
     }
+    for (int k = p; k < nStop; ++k)
+        if (Rdr.lLine[k].startsWith(sTrgt)) {
+            WalkTo(k);
+            return Rdr.sLine;
+        }
+    WalkTo(nStop);
     return QString();
 }
 
-QString SectFind(const QString &sSect, const QString &sKey)
+namespace {
+// Where the header of a section lies; the place is remembered so that a long file is not
+// searched again for each key.
+const SectHit &SectHitOf(const QString &sHead)
 {
-    const QString sHead = QLatin1Char('[') + sSect + QLatin1Char(']');
-    // Every lookup starts from the top; the header's place is remembered so that a long file
-    // is not searched again for each key.
     auto it = Rdr.hSect.constFind(sHead);
     if (it == Rdr.hSect.constEnd()) {
         Rdr.nPosn = 0;
@@ -162,15 +241,28 @@ QString SectFind(const QString &sSect, const QString &sKey)
         const bool bHit = !LineFind(sHead).isEmpty();
         it = Rdr.hSect.insert(sHead, {bHit ? Rdr.nPosn - 1 : -1, Rdr.nPosn});
     }
-    if (it->nIndx < 0) {
-        Rdr.nPosn = it->nStop;
-        Rdr.nLine = it->nStop;
-        Rdr.sLine = it->nStop > 0 ? Rdr.lLine[it->nStop - 1] : QString();
+    return *it;
+}
+} // namespace
+
+bool SectExst(const QString &sSect)
+{
+    return SectHitOf(QLatin1Char('[') + sSect + QLatin1Char(']')).nIndx >= 0;
+}
+
+QString SectFind(const QString &sSect, const QString &sKey)
+{
+    // Every lookup starts from the header.
+    const SectHit &h = SectHitOf(QLatin1Char('[') + sSect + QLatin1Char(']'));
+    if (h.nIndx < 0) {
+        Rdr.nPosn = h.nStop;
+        Rdr.nLine = h.nStop;
+        Rdr.sLine = h.nStop > 0 ? Rdr.lLine[h.nStop - 1] : QString();
         return QString();
     }
-    Rdr.nPosn = it->nIndx + 1;
-    Rdr.nLine = it->nIndx + 1;
-    Rdr.sLine = Rdr.lLine[it->nIndx];
+    Rdr.nPosn = h.nIndx + 1;
+    Rdr.nLine = h.nIndx + 1;
+    Rdr.sLine = Rdr.lLine[h.nIndx];
     Rdr.sSect = Rdr.sLine.toUpper();
     const QString sFnd = LineFind(sKey);
     return sFnd.isEmpty() ? QString() : ValuOf(sFnd);
@@ -209,20 +301,36 @@ void ToknHide() { Rdr.bToknShow = false; }
 int16_t LoadRslt() { return Rdr.nRslt; }
 int LoadLineNmbr() { return Rdr.nLine; }
 
-void LoadErrr(const QString &sMsg)
+namespace {
+// Marks the load as having data errors; true when the log is open to take the entry.
+bool LoadLogOpen()
 {
     Rdr.nRslt = CnfgReadErrs;
     if (!Rdr.bLogEnbl || Rdr.sLogPath.isEmpty())
-        return;
+        return false;
     if (!Rdr.pLog) {
         Rdr.pLog = std::make_unique<QFile>(Rdr.sLogPath);
         if (!Rdr.pLog->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
             // A log that cannot be written must not stop the load; the message still names it.
             Rdr.pLog.reset();
             Rdr.bLogEnbl = false;
-            return;
+            return false;
         }
     }
+    return true;
+}
+} // namespace
+
+void LoadSectMiss(const QString &sSect)
+{
+    if (LoadLogOpen())
+        Rdr.pLog->write(CnfgEncode(QStringLiteral("Section [") + sSect + QStringLiteral("] missing") + CRLF));
+}
+
+void LoadErrr(const QString &sMsg)
+{
+    if (!LoadLogOpen())
+        return;
     QString s = QStringLiteral("Line ") + QString::number(Rdr.nLine).rightJustified(5, QLatin1Char(' ')) +
                 QStringLiteral(": ") + CnfgScrub(Rdr.sLine) + CRLF + QStringLiteral("  (Section ") + Rdr.sSect +
                 QStringLiteral(") ") + sMsg;

@@ -804,14 +804,21 @@ int16_t CnfgRead(const QString &sPath, QString *pErr)
         return LoadCncl();
     const int nMtrs = qBound(0, int(MdlTCurr.Mtrs), MetrMax);
     const int nStrs = qBound(1, int(MdlTCurr.Strs), StrmMax);
+    const auto SectNeed = [](const QString &sSect) {
+        if (!SectExst(sSect))
+            LoadSectMiss(sSect);
+    };
     for (int m = 1; m <= nMtrs; ++m) {
         TrakActn(QStringLiteral("Loading meter %1 configuration ...").arg(m));
+        SectNeed(QStringLiteral("METER") + Nn(m));
         MetrRead(m);
         if (TrakCncl)
             return LoadCncl();
-        for (int k = 1; k <= nStrs; ++k)
+        for (int k = 1; k <= nStrs; ++k) {
+            SectNeed(QStringLiteral("MTR") + Nn(m) + QStringLiteral("STRM") + QString::number(k));
             if (!StrmRead(m, k))
                 return LoadCncl();
+        }
         if (FirmVrsn >= 0x206)
             for (int k = 1; k <= nStrs; ++k)
                 if (!SlotRead(m, k))
@@ -819,11 +826,13 @@ int16_t CnfgRead(const QString &sPath, QString *pErr)
     }
     if (FirmVrsn >= 0x207) {
         TrakActn(QStringLiteral("Loading prover configuration ..."));
+        SectNeed(QStringLiteral("PROVER"));
         PrvrRead();
         if (TrakCncl)
             return LoadCncl();
     }
     TrakActn(QStringLiteral("Loading virtual slave address map ..."));
+    SectNeed(QStringLiteral("RMAP"));
     for (s = SectFind(QStringLiteral("RMAP"), QStringLiteral("MAP=")); !s.isEmpty(); s = KeyNext(QStringLiteral("MAP=")))
         RmapLine(s);
     if (TrakCncl)

@@ -25,6 +25,8 @@ void LoadOpenText(const QByteArray &bText);
 void LoadClos();
 
 QString SectFind(const QString &sSect, const QString &sKey);
+// True when the file holds the section's header.
+bool SectExst(const QString &sSect);
 QString KeyNext(const QString &sKey);
 QString LineFind(const QString &sTrgt);
 QString TokNext(QString &sValu);
@@ -33,6 +35,9 @@ void ToknSet(const QString &sTokn);
 void ToknHide();
 
 void LoadErrr(const QString &sMsg);
+// A section that the writer always writes for the file's module type is not there: the file was
+// cut short or edited, and what the section held falls back to defaults.
+void LoadSectMiss(const QString &sSect);
 int16_t LoadRslt();
 int LoadLineNmbr();
 

@@ -16,6 +16,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <cerrno>
+#include <cstring>
 
 namespace {
 QString Blnk(const QString &s) { return QLatin1Char(' ') + s; }
@@ -330,8 +332,13 @@ QString ClasText(int16_t nWord, int16_t nGrup)
     QStringList l;
     l << IntText(nGrup) << ((nWord & 1) ? QStringLiteral("PULS") : QStringLiteral("ORFC"))
       << MsysKywd((nWord & 2) ? 1 : 0) << DnsUKywd((nWord & 4) ? 1 : (nWord & 8) ? 2 : 0);
+    // Before 2.01 the token is written only for an integrating meter, which such a project can
+    // hold only from a file: the reader takes the token whatever the firmware, and the limits
+    // checked on the meter's other values follow it, so dropping it would lose them at the next load.
     if (FirmVrsn >= 0x201)
         l << ((nWord & 0x10) ? QStringLiteral("INTG") : QStringLiteral("STND"));
+    else if (nWord & 0x10)
+        l << QStringLiteral("INTG");
     return l.join(QLatin1Char(' '));
 }
 
@@ -394,6 +401,18 @@ int16_t CnfgBuild(QStringList &lLine, bool bRmap)
     return w.nLine;
 }
 
+namespace {
+// The file's own error text, unless it lost the reason: then the system's reason for the call
+// that failed.
+QString SaveErrText(const QFileDevice &f, int nErrn)
+{
+    const QString s = f.errorString();
+    if (nErrn != 0 && (s.isEmpty() || s == QLatin1String("Unknown error")))
+        return QString::fromLocal8Bit(std::strerror(nErrn));
+    return s;
+}
+} // namespace
+
 int16_t CnfgWrit(const QString &sPath, bool bRmap, bool *pOk, QString *pErr)
 {
     QStringList lLine;
@@ -404,17 +423,24 @@ int16_t CnfgWrit(const QString &sPath, bool bRmap, bool *pOk, QString *pErr)
         return nLine;
     QSaveFile f(sPath);
     bool bOk = f.open(QIODevice::WriteOnly);
+    QString sErr = bOk ? QString() : f.errorString();
     if (bOk) {
         QString sText;
         for (const QString &s : lLine)
             sText += s + CRLF;
         const QByteArray b = CnfgEncode(sText);
-        // A short write (a full disk, a size limit) must not be committed as if it were whole.
-        bOk = f.write(b) == b.size() && f.commit();
+        // A short write (a full disk, a size limit) must not be committed as if it were whole. The
+        // system's reason is taken where the step fails: once commit has closed the file it is gone.
+        errno = 0;
+        bOk = f.write(b) == b.size() && f.flush();
+        if (!bOk)
+            sErr = SaveErrText(f, errno);
+        else if (!(bOk = f.commit()))
+            sErr = SaveErrText(f, errno);
     }
     if (!bOk) {
         if (pErr)
-            *pErr = f.errorString();
+            *pErr = sErr;
         f.cancelWriting();
         if (pOk)
             *pOk = false;

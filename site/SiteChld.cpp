@@ -1,5 +1,6 @@
 #include "SiteChld.h"
 
+#include "FormUtil.h"
 #include "ApplGlob.h"
 #include "CommCnct.h"
 
@@ -10,6 +11,7 @@
 SiteChld::SiteChld(const char *pName, const QString &sCptn, bool bLock, QWidget *pParent)
     : QWidget(pParent), m_bLock(bLock)
 {
+    FormActvBind(this, [this] { FormActv(); });
     setObjectName(QLatin1String(pName));
     setWindowTitle(sCptn);
     if (m_bLock)
@@ -37,23 +39,6 @@ void SiteChld::closeEvent(QCloseEvent *e)
     QWidget::closeEvent(e);
 }
 
-bool SiteChld::event(QEvent *e)
-{
-    switch (e->type()) {
-    case QEvent::WindowActivate:
-        // A window of its own; as a child window the frame's activation counts instead.
-        if (isWindow())
-            FormActv();
-        break;
-    case QEvent::ParentChange:
-        if (auto *pSub = qobject_cast<QMdiSubWindow *>(parentWidget()))
-            connect(pSub, &QMdiSubWindow::aboutToActivate, this, &SiteChld::FormActv, Qt::UniqueConnection);
-        break;
-    default:
-        break;
-    }
-    return QWidget::event(e);
-}
 
 void SiteChld::FormActv()
 {

@@ -15,7 +15,6 @@ public:
     ~SiteChld() override;
 
 protected:
-    bool event(QEvent *e) override;
     bool eventFilter(QObject *o, QEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
     // The note a control shows in lblNote while it has the focus.

@@ -3,13 +3,19 @@
 
 #include <QDir>
 #include <QMenuBar>
+#include <QStandardPaths>
 
 namespace {
 struct StartPin {
-    explicit StartPin(const QString &sFldr) { AppFldrOvrd = sFldr; }
+    explicit StartPin(const QString &sFldr)
+    {
+        AppFldrOvrd = sFldr;
+        PjctRootOvrd = sFldr;
+    }
     ~StartPin()
     {
         AppFldrOvrd.clear();
+        PjctRootOvrd.clear();
         ApplStateReset();
         QDir::setCurrent(QStringLiteral(QMX_BIN_DIR));
     }
@@ -82,4 +88,31 @@ TEST(MainStart, BrokenTypeFileEndsBeforeAnyWindow)
     EXPECT_EQ(box.calls[0].nStyle, vbOKOnly);
     EXPECT_EQ(MainWndwLoaded(), nullptr);
     EXPECT_EQ(nBanr, 0);
+}
+
+TEST(MainStart, ProjectsFolderThatCannotBeMadeIsNamed)
+{
+    // A file where the folder that holds Projects should be: the message names the folder and the
+    // system's reason, not a broken installation.
+    QTemporaryDir dir;
+    QFile f(dir.filePath(QStringLiteral("docs")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    StartPin pin(QStringLiteral(QMX_BIN_DIR "/"));
+    PjctRootOvrd = dir.filePath(QStringLiteral("docs"));
+    BanrHook = [](QWidget *) { return true; };
+    MsgBoxRec box;
+    EXPECT_FALSE(Main());
+    ASSERT_EQ(box.calls.size(), 1);
+    EXPECT_EQ(box.calls[0].sPrompt, QStringLiteral("Unable to create the folder for projects.\n\n") +
+                                        dir.filePath(QStringLiteral("docs/Projects")) + QStringLiteral("\nNot a directory"));
+    EXPECT_EQ(MainWndwLoaded(), nullptr);
+
+    // The user's documents folder otherwise, made when missing.
+    PjctRootOvrd.clear();
+    EXPECT_EQ(PjctRoot(), QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)));
+    PjctRootOvrd = dir.filePath(QStringLiteral("new/docs"));
+    ASSERT_TRUE(ApplInitPjct());
+    EXPECT_EQ(Appl.PjctFldr, dir.filePath(QStringLiteral("new/docs/Projects")));
+    EXPECT_EQ(QDir::currentPath(), Appl.PjctFldr);
 }

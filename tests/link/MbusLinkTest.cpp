@@ -17,6 +17,9 @@
 
 #include <memory>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 constexpr int SimSlav = 17;
@@ -186,6 +189,37 @@ TEST_P(MbusLink, StrayBytesBeforeARequestAreDropped)
     EXPECT_EQ(MbusWordGet(Ocx(), 0), 222);
 }
 
+TEST_P(MbusLink, LateReplyIsNotTakenForTheNextRequest)
+{
+    // Each answer carries its own number, so that the late first one cannot pass for the second.
+    m_sim.ReadHookAdd([](ModSim &sim, const ModSimTran &t) {
+        if (t.nStrt == 80)
+            sim.HoldSet(80, uint16_t(sim.Hold(80) + 1));
+    });
+    Ocx()->setTimeoutTrans(150);
+    m_sim.FaltSet(3, 80, ModSimFalt::Dlay(200));
+    EXPECT_EQ(Tran(3, 80, 1), MbusCtrl::RsltTmot);
+    m_sim.FaltClr();
+    Ocx()->setTimeoutTrans(1000);
+    EXPECT_EQ(Tran(3, 80, 1), 0);
+    EXPECT_EQ(MbusWordGet(Ocx(), 0), 2);
+    EXPECT_EQ(Tran(3, 80, 1), 0);
+    EXPECT_EQ(MbusWordGet(Ocx(), 0), 3);
+}
+
+TEST_P(MbusLink, ReadAnswerOfAnotherSizeIsMalformed)
+{
+    // Sound frame, CRC or LRC right, byte count true to what came but not to what was asked.
+    m_sim.FaltSet(3, 90, ModSimFalt::Shrt());
+    m_sim.FaltSet(1, 90, ModSimFalt::Shrt());
+    EXPECT_EQ(Tran(3, 90, 3), MbusCtrl::RsltRead);
+    EXPECT_EQ(Tran(1, 90, 20), MbusCtrl::RsltRead);
+    m_sim.FaltClr();
+    m_sim.HoldSet(90, 9);
+    EXPECT_EQ(Tran(3, 90, 3), 0);
+    EXPECT_EQ(MbusWordGet(Ocx(), 0), 9);
+}
+
 TEST_P(MbusLink, BadCrcOrLrcIsReported)
 {
     m_sim.FaltSet(4, 9, ModSimFalt::BadCrc());
@@ -219,7 +253,8 @@ TEST_P(MbusLink, PortThatCannotBeOpened)
     // Missing device.
     Ocx()->setAdapter(4);
     EXPECT_EQ(Tran(3, 0, 1), MbusCtrl::RsltOpen);
-    EXPECT_EQ(MbusErrText(Ocx()->Result()), "Can't open comm port.  In use by another process?");
+    EXPECT_EQ(MbusErrText(Ocx()->Result()), "Can't open comm port.  In use by another process?\r\n"
+                                            "COM4 = /dev/qmx-no-such-port: No such file or directory");
     // In use by another control.
     Ocx()->setAdapter(3);
     ASSERT_EQ(Tran(3, 0, 1), 0);
@@ -303,6 +338,52 @@ TEST_P(MbusLink, BroadcastWritesGoOutUnansweredAndReadsAreRefused)
     EXPECT_EQ(Tran(3, 20, 1), MbusCtrl::RsltBcst);
 }
 
+// The same rig, in ASCII only.
+class MbusAsciiLink : public MbusLink {};
+
+TEST_P(MbusAsciiLink, NoiseHoldingAColonBeforeTheReplyIsDropped)
+{
+    m_sim.HoldSet(30, 303);
+    for (const QByteArray &bNois : {QByteArray(":"), QByteArray("\x7F:1103"), QByteArray(":11:0"), QByteArray("::\r")}) {
+        m_sim.FaltSet(3, 30, ModSimFalt::Prfx(bNois));
+        EXPECT_EQ(Tran(3, 30, 1), 0) << bNois.toHex().toStdString();
+        EXPECT_EQ(MbusWordGet(Ocx(), 0), 303);
+    }
+}
+
+TEST(MbusOpenFail, NamesTheDeviceAndTheSystemsReason)
+{
+    EXPECT_EQ(MbusCtrl::OpenFailText(2, QStringLiteral("/dev/qmx-no-such-port"), QString()),
+              "COM2 = /dev/qmx-no-such-port: No such file or directory");
+    // A device the user may not open, tried as a user other than root.
+    QTemporaryFile f;
+    ASSERT_TRUE(f.open());
+    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const QString sWant = QStringLiteral("COM7 = %1: Permission denied (the user must be in the dialout group)").arg(f.fileName());
+    if (::geteuid() != 0) {
+        EXPECT_EQ(MbusCtrl::OpenFailText(7, f.fileName(), QString()), sWant);
+        return;
+    }
+    int aPipe[2];
+    ASSERT_EQ(::pipe(aPipe), 0);
+    const pid_t nPid = ::fork();
+    ASSERT_GE(nPid, 0);
+    if (nPid == 0) {
+        ::close(aPipe[0]);
+        const QByteArray b = ::setuid(65534) == 0 ? MbusCtrl::OpenFailText(7, f.fileName(), QString()).toUtf8() : QByteArray("setuid");
+        [[maybe_unused]] auto n = ::write(aPipe[1], b.constData(), size_t(b.size()));
+        ::_exit(0);
+    }
+    ::close(aPipe[1]);
+    QByteArray bGot;
+    char aBuf[512];
+    for (ssize_t n; (n = ::read(aPipe[0], aBuf, sizeof aBuf)) > 0;)
+        bGot.append(aBuf, int(n));
+    ::close(aPipe[0]);
+    ::waitpid(nPid, nullptr, 0);
+    EXPECT_EQ(QString::fromUtf8(bGot), sWant);
+}
+
 TEST(MbusAscii, RequestFrameMatchesOneWorkedByHand)
 {
     // Node 17, read holding registers from address 107, three of them:
@@ -328,3 +409,5 @@ TEST(MbusAscii, RequestFrameMatchesOneWorkedByHand)
 
 INSTANTIATE_TEST_SUITE_P(Framing, MbusLink, ::testing::Values(ModSim::Rtu, ModSim::Ascii),
                          [](const auto &i) { return i.param == ModSim::Rtu ? "Rtu" : "Ascii"; });
+INSTANTIATE_TEST_SUITE_P(Framing, MbusAsciiLink, ::testing::Values(ModSim::Ascii),
+                         [](const auto &) { return "Ascii"; });

@@ -162,7 +162,7 @@ TEST_F(MbusMstr, LoadsWithItsStartValuesAndAppliesItsPortOnActivation)
     EXPECT_FALSE(ValD(0)->isEnabled());
 
     // Activation showed and applied the copy of the program's link settings.
-    EXPECT_EQ(Ctl<QComboBox>(QStringLiteral("cboPort"))->currentText(), "COM 3");
+    EXPECT_TRUE(Ctl<QComboBox>(QStringLiteral("cboPort"))->currentText().startsWith(QStringLiteral("COM 3  /dev/")));
     EXPECT_EQ(Ctl<QComboBox>(QStringLiteral("cboBaud"))->currentText(), "19200");
     EXPECT_EQ(Box("txtSlav")->text(), "17");
     EXPECT_EQ(Box("txtTmot")->text(), "500");

@@ -88,16 +88,17 @@ protected:
         answers = {vbYes};
         ASSERT_TRUE(rig.Click("mnuPjctUpld"));
     }
-    // Clicks Cancel on the progress window as soon as it shows sActn.
-    void CnclAt(const QString &sActn)
+    // Clicks Cancel on the progress window once the module has answered the read from nStrt (or
+    // taken it, when it keeps silent).
+    void CnclOnRqst(int nStrt)
     {
         auto *t = new QTimer(MainWndw());
         t->setInterval(1);
-        QObject::connect(t, &QTimer::timeout, t, [t, sActn] {
-            frmTrak *p = TrakForm();
-            if (p && p->lblActn && p->lblActn->text() == sActn) {
+        QObject::connect(t, &QTimer::timeout, t, [this, t, nStrt] {
+            const QList<ModSimTran> aLog = rig.m_sim.Log();
+            if (!aLog.isEmpty() && aLog.back().nFctn == 3 && aLog.back().nStrt == nStrt && TrakForm()) {
                 t->stop();
-                p->cmdCncl->click();
+                TrakForm()->cmdCncl->click();
             }
         });
         t->start();
@@ -300,18 +301,49 @@ TEST_F(PjctXfer, UploadCancelledLeavesTheProjectIncomplete)
     boxes.clear();
     cptn.clear();
     styl.clear();
-    CnclAt(QStringLiteral("Uploading meter 5 configuration ..."));
+    // Cancel once the module answers meter 5's first read; its second takes its time.
+    const int nMetr5 = 8000 + 2000 * 4;
+    rig.m_sim.FaltSet(3, nMetr5 + 130, ModSimFalt::Dlay(200));
+    CnclOnRqst(nMetr5);
+    rig.m_sim.LogClr();
     Upld();
+    // The upload ended with the transaction under way when Cancel came: meter 5's first read or
+    // its second, nothing after.
+    ASSERT_FALSE(rig.m_sim.Log().isEmpty());
+    const int nLast = rig.m_sim.Log().back().nStrt;
+    EXPECT_TRUE(nLast == nMetr5 || nLast == nMetr5 + 130) << nLast;
     EXPECT_EQ(boxes, QStringList{UpldAsk});
     EXPECT_TRUE(UpldIncm);
     EXPECT_EQ(MainWndw()->windowTitle(), Title(QStringLiteral(" (upload was incomplete)")));
     EXPECT_EQ(SiteCnfg.PjctName, QStringLiteral("Plant A"));
     EXPECT_EQ(PrvrCnfg.Tag, QStringLiteral("PRV-1"));
     EXPECT_EQ(MetrCnfg[3].Tag, QStringLiteral("FT-104"));
-    EXPECT_EQ(MetrCnfg[4].Tag, QStringLiteral("FT-105"));  // meter 5 was read before the cancel counted
     EXPECT_NE(MetrCnfg[5].Tag, QStringLiteral("FT-106"));
     EXPECT_EQ(TrakForm(), nullptr);
     EXPECT_TRUE(MainWndw()->isEnabled());
+    EXPECT_EQ(BusyCnt, 0);
+}
+
+// Cancel while the module keeps silent: the upload ends with the transaction under way, with no
+// message about the time-out the user no longer waits for.
+TEST_F(PjctXfer, CancelDuringATimeOutEndsTheUploadWithThatTransaction)
+{
+    Full(0x0207);
+    Dnld();
+    PjctNew(PjctXferMdlT(0x0207));
+    MainCptn(QString());
+    boxes.clear();
+    const int nMetr5 = 8000 + 2000 * 4;
+    rig.m_sim.FaltSet(3, nMetr5, ModSimFalt::Slnt());
+    rig.m_sim.FaltSet(3, nMetr5 + 130, ModSimFalt::Slnt());
+    rig.m_sim.LogClr();
+    CnclOnRqst(nMetr5);
+    Upld();
+    ASSERT_FALSE(rig.m_sim.Log().isEmpty());
+    EXPECT_EQ(rig.m_sim.Log().back().nStrt, nMetr5);
+    EXPECT_EQ(boxes, QStringList{UpldAsk});
+    EXPECT_EQ(MainWndw()->windowTitle(), Title(QStringLiteral(" (upload was incomplete)")));
+    EXPECT_EQ(TrakForm(), nullptr);
     EXPECT_EQ(BusyCnt, 0);
 }
 

@@ -63,7 +63,7 @@ TEST_F(PortLoclTest, OpensOnTheLinkResetValuesAndAppliesThem)
     Ocx()->setAdapter(7);
     Open();
     EXPECT_EQ(m_pDlg->windowTitle(), QStringLiteral("Local Port Settings"));
-    EXPECT_EQ(Ctl<QComboBox>("cboPort")->currentText(), QStringLiteral("COM 1"));
+    EXPECT_TRUE(Ctl<QComboBox>("cboPort")->currentText().startsWith(QStringLiteral("COM 1  /dev/")));
     EXPECT_EQ(Ctl<QComboBox>("cboPort")->count(), 10);
     EXPECT_EQ(Ctl<QComboBox>("cboBaud")->currentText(), QStringLiteral("2400"));
     EXPECT_EQ(Ctl<QLineEdit>("txtSlav")->text(), QStringLiteral("17"));

@@ -165,6 +165,29 @@ TEST_F(SiteXfer, AfterAWriteThePcLinkFollowsTheModule)
     EXPECT_EQ(Sim().Log().first().nNode, 5);
 }
 
+TEST_F(SiteXfer, ThePcLinkFollowsOnlyASlaveAndARateItCanUse)
+{
+    // A module whose site block was never set: the project keeps what it says, the link does not
+    // broadcast to it.
+    Start(XferMdlT(QStringLiteral("1756"), 0x0207));
+    Sim().HoldSet(100, QList<uint16_t>(100, 0));
+    ASSERT_TRUE(SiteUpld(nullptr, Ocx()));
+    EXPECT_EQ(SiteCnfg.SlavPrim, 0);
+    PortLocl.Baud = 6;
+    SiteCnfg.Port[0].Baud = 9;  // not a rate of the link's list
+    CommReset();
+    EXPECT_EQ(PortLocl.SlavAddr, SimSlav);
+    EXPECT_EQ(PortLocl.Baud, 6);
+    Link(PortLocl.SlavAddr);
+    EXPECT_EQ(SiteRead(nullptr, Ocx()), 0);
+    // Within range, both are taken.
+    SiteCnfg.SlavPrim = 247;
+    SiteCnfg.Port[0].Baud = 0;
+    CommReset();
+    EXPECT_EQ(PortLocl.SlavAddr, 247);
+    EXPECT_EQ(PortLocl.Baud, 0);
+}
+
 TEST_F(SiteXfer, AFailedWriteLeavesThePcLinkAsItWas)
 {
     Start(XferMdlT(QStringLiteral("1756"), 0x0207));

@@ -4,7 +4,7 @@
 #include "MetrTestEnv.h"
 
 #include "MetrEdit.h"
-#include "SpinArrw.h"
+#include "SpinBtn.h"
 #include "frmIdntMetr.h"
 
 #include <QComboBox>
@@ -158,7 +158,7 @@ TEST_F(MetrWndwTest, SelectorRefusesOutOfRangeAndSpinsFromTheTypedMeter)
     }
     m_box.calls.clear();
     Type(txtMetr, QStringLiteral("2"));
-    QTest::mouseClick(C<SpinArrw>("spnMetr")->UpBtn(), Qt::LeftButton);
+    QTest::mouseClick(C<SpinBtn>("spnMetr")->UpBtn(), Qt::LeftButton);
     QCoreApplication::processEvents();
     EXPECT_TRUE(m_box.calls.isEmpty());
     EXPECT_EQ(CurrMetr, 3);

@@ -11,6 +11,8 @@
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
+#include <time.h>
 #include <sys/ioctl.h>
 #include <sys/prctl.h>
 #include <termios.h>
@@ -54,6 +56,18 @@ void Put16(QByteArray &b, uint16_t n)
 {
     b.append(char(n >> 8));
     b.append(char(n & 0xFF));
+}
+
+// A read answer one register (or one byte of bits) short, its byte count telling the truth: the
+// frame is sound, the answer wrong.
+void Shorten(QByteArray &bPdu)
+{
+    const int nFctn = uint8_t(bPdu.at(0));
+    const int nCut = nFctn == 3 || nFctn == 4 ? 2 : nFctn == 1 || nFctn == 2 ? 1 : 0;
+    if (nCut == 0 || bPdu.size() < 2 + nCut)
+        return;
+    bPdu.chop(nCut);
+    bPdu[1] = char(uint8_t(bPdu.at(1)) - nCut);
 }
 
 QByteArray Excp(int nFctn, int nCode)
@@ -314,6 +328,16 @@ void ModSim::LogAdd(const ModSimTran &t)
     m_aLog.append(t);
 }
 
+double ModSim::CpuSecs() const
+{
+    clockid_t nClk;
+    timespec ts{};
+    if (!m_thrd.joinable() || pthread_getcpuclockid(const_cast<std::thread &>(m_thrd).native_handle(), &nClk) != 0
+        || clock_gettime(nClk, &ts) != 0)
+        return 0;
+    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
+}
+
 void ModSim::ReadHookAdd(Hook h)
 {
     std::lock_guard l(m_mx);
@@ -541,7 +565,10 @@ void ModSim::ServeRtu()
             modbus_reply_exception(pCtx, aRqst, unsigned(f.nExcp));
         } else {
             // The answer's content is the module's; libmodbus frames it and adds the CRC.
-            const QByteArray bAnsw = char(t.nNode) + Answer(bPdu, t);
+            QByteArray bPdu1 = Answer(bPdu, t);
+            if (f.bShrt && t.eKind == ModSimTran::Rply)
+                Shorten(bPdu1);
+            const QByteArray bAnsw = char(t.nNode) + bPdu1;
             if (f.bBadCrc) {
                 t.eKind = ModSimTran::BadCrc;
                 LogAdd(t);
@@ -614,14 +641,21 @@ void ModSim::ServeAscii()
                 bAnsw = Excp(t.nFctn, f.nExcp);
             } else {
                 bAnsw = Answer(bPdu, t);
+                if (f.bShrt && t.eKind == ModSimTran::Rply)
+                    Shorten(bAnsw);
                 if (f.bBadCrc)
                     t.eKind = ModSimTran::BadCrc;
             }
-            LogAdd(t);
-            if (!bAnsw.isEmpty() && t.nNode != 0) {
+            // As in RTU, the answer waits out its wire time and the log has the transaction, wire
+            // time included, before the answer goes out.
+            const bool bAnsw1 = !bAnsw.isEmpty() && t.nNode != 0;
+            if (bAnsw1) {
                 t.nWireUs = WireUs(int(t.bRaw.size()), int(bAnsw.size()));
                 if (t.nWireUs > 0 && !PauseUs(t.nWireUs))
                     return;
+            }
+            LogAdd(t);
+            if (bAnsw1) {
                 QByteArray bFram = char(t.nNode) + bAnsw;
                 uint8_t nLrc = Lrc(bFram);
                 if (f.bBadCrc)

@@ -29,12 +29,14 @@ struct ModSimFalt {
     bool bBadCrc = false; // answer correctly but with a broken CRC (LRC in ASCII)
     int nDlay = 0;        // ms to wait before answering
     QByteArray bPrfx;     // raw bytes sent ahead of the answer (another node's frame, noise)
+    bool bShrt = false;   // answer a read with one register (or byte of bits) less, and say so
 
     static ModSimFalt Excp(int nCode) { ModSimFalt f; f.nExcp = nCode; return f; }
     static ModSimFalt Slnt() { ModSimFalt f; f.bSlnt = true; return f; }
     static ModSimFalt BadCrc() { ModSimFalt f; f.bBadCrc = true; return f; }
     static ModSimFalt Dlay(int nMs) { ModSimFalt f; f.nDlay = nMs; return f; }
     static ModSimFalt Prfx(const QByteArray &b) { ModSimFalt f; f.bPrfx = b; return f; }
+    static ModSimFalt Shrt() { ModSimFalt f; f.bShrt = true; return f; }
 };
 
 // One request as the module saw it.
@@ -101,6 +103,9 @@ public:
     bool Send(const QByteArray &bRaw);
     // Bytes that have reached the master's end and wait there unread.
     int MstrPend() const;
+
+    // CPU time the simulator's thread has used, in seconds (benchmarks take it off the process's).
+    double CpuSecs() const;
 
     void ReadHookAdd(Hook h);
     void WritHookAdd(Hook h);

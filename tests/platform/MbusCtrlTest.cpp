@@ -1,5 +1,6 @@
 // Which device a COM number means.
 #include "MbusCtrl.h"
+#include "PortMap.h"
 
 #include <QTemporaryFile>
 
@@ -22,6 +23,8 @@ TEST(MbusPortDevice, ComportsConfThenTheSerialPortOfTheNumber)
             "COM10=/dev/ttyUSB9\n");
     f.flush();
     MbusCtrl::PortConfSet(f.fileName());
+    // A machine without serial ports of its own: the unmapped numbers keep the old default.
+    PortMapListHookSet([] { return QList<PortInfo>(); });
     const std::pair<int, const char *> aCase[] = {
         {1, "/dev/ttyUSB0"}, {2, "/dev/ttyACM1"}, {3, "/dev/ttyS2"}, {4, "/dev/ttyS3"},
         {10, "/dev/ttyUSB9"}, {254, "/dev/ttyS253"}, {255, ""}, {0, ""}, {-1, ""},
@@ -32,6 +35,7 @@ TEST(MbusPortDevice, ComportsConfThenTheSerialPortOfTheNumber)
     MbusCtrl::PortConfSet(f.fileName() + QStringLiteral(".missing"));
     EXPECT_EQ(MbusCtrl::PortDevice(1), "/dev/ttyS0");
     MbusCtrl::PortConfSet(QString());
+    PortMapListHookSet(nullptr);
 }
 
 } // namespace

@@ -78,6 +78,9 @@ TEST(MbusFram, RtuScanFramesByExpectedLength)
         {MbusRtuWrap(1, Hex("8300")), MbusCtrl::RsltRead, "exception 0 is no success"},
         {MbusRtuWrap(1, Hex("83")), MbusScanMore, "exception cut short"},
         {Hex("FF64FFFF") + bOurs, MbusScanMore, "garbage with our reply behind: dropped together"},
+        {MbusRtuWrap(1, Hex("03020007")), MbusCtrl::RsltRead, "one register short, byte count saying so"},
+        {MbusRtuWrap(1, Hex("0306000700080009")), MbusCtrl::RsltRead, "one register more"},
+        {MbusRtuWrap(1, Hex("0306000700080009")).left(9), MbusScanMore, "one register more, still coming"},
     };
     for (const Case &c : aCase) {
         QByteArray bRecv = c.bRecv;
@@ -103,7 +106,9 @@ TEST(MbusFram, AsciiScanTakesEitherCaseAndChecksTheLrc)
         {":110302012CBE\r\n", MbusCtrl::RsltCrc, "bad LRC"},
         {":110302012CXD\r\n", MbusCtrl::RsltCrc, "not hex"},
         {":110302012CBD\n", MbusCtrl::RsltCrc, "no CR"},
-        {":1103:110302012CBD\r\n", MbusCtrl::RsltCrc, "a frame cut short by the next"},
+        {":1103:110302012CBD\r\n", 0, "a frame cut short by the next"},
+        {"::\r:1:110302012CBD\r\n", 0, "noise of colons"},
+        {":1103\r\n", MbusCtrl::RsltCrc, "a frame too short"},
         {":1183026A\r\n", 2, "exception"},
     };
     for (const Case &c : aCase) {
@@ -116,3 +121,41 @@ TEST(MbusFram, AsciiScanTakesEitherCaseAndChecksTheLrc)
 }
 
 } // namespace
+
+namespace {
+QStringList FramLog;
+void FramLogHndl(QtMsgType, const QMessageLogContext &c, const QString &s)
+{
+    if (QLatin1String(c.category) == QLatin1String("qmx.mbus.frame"))
+        FramLog << s;
+}
+} // namespace
+
+// The frame log is silent unless asked for; asked, it shows each request and reply in hex.
+TEST(MbusFram, FrameLogOnlyWhenAskedFor)
+{
+    const QtMessageHandler pOld = qInstallMessageHandler(FramLogHndl);
+    FramLog.clear();
+    QByteArray bRecv;
+    {
+        const MbusFramTrace t(Hex("01030000000AC5CD"), bRecv);
+        bRecv = Hex("0183");
+    }
+    EXPECT_TRUE(FramLog.isEmpty());
+    QLoggingCategory::setFilterRules(QStringLiteral("qmx.mbus.frame.debug=true"));
+    {
+        bRecv.clear();
+        const MbusFramTrace t(Hex("01030000000AC5CD"), bRecv);
+        bRecv = Hex("01830270F0");
+    }
+    {
+        bRecv.clear();
+        const MbusFramTrace t(Hex("0106000100030000"), bRecv);
+    }
+    QLoggingCategory::setFilterRules(QString());
+    qInstallMessageHandler(pOld);
+    ASSERT_EQ(FramLog.size(), 4);
+    EXPECT_EQ(FramLog[0], QStringLiteral("request 01 03 00 00 00 0A C5 CD"));
+    EXPECT_TRUE(FramLog[1].startsWith(QStringLiteral("reply 01 83 02 70 F0 after "))) << FramLog[1].toStdString();
+    EXPECT_TRUE(FramLog[3].startsWith(QStringLiteral("no reply after "))) << FramLog[3].toStdString();
+}

@@ -81,7 +81,7 @@ protected:
         static const QByteArray sLast = qgetenv("QMX_FUZZ_LAST");
         if (!sLast.isEmpty())
             FileWrit(QString::fromLocal8Bit(sLast), b);
-        const int16_t n = ReadBytes(b);
+        const int16_t n = ReadBytes(b, QStringLiteral("t"), false);
         ASSERT_TRUE(n == CnfgReadOk || n == CnfgReadErrs || n == CnfgReadMdlT) << n;
         if (n != CnfgReadMdlT) {
             ASSERT_FALSE(Text().isEmpty());

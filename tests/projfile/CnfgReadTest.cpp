@@ -7,9 +7,9 @@
 namespace {
 class CnfgReader : public CnfgTest {
 protected:
-    int16_t ReadFixture(const char *pName)
+    int16_t ReadFixture(const char *pName, bool bWhole = true)
     {
-        return ReadBytes(FileBytes(QStringLiteral(QMX_FIXTURES "/") + QLatin1String(pName)));
+        return ReadBytes(FileBytes(QStringLiteral(QMX_FIXTURES "/") + QLatin1String(pName)), QStringLiteral("t"), bWhole);
     }
     static QString Lines(std::initializer_list<const char *> l)
     {
@@ -194,13 +194,16 @@ TEST_F(CnfgReader, ProverValuesReplacedAndLogged)
 
 TEST_F(CnfgReader, RemapRulesAndNothingAfterTheRemapSection)
 {
-    ASSERT_EQ(ReadFixture("RmapErrs.qmx"), CnfgReadErrs);
+    ASSERT_EQ(ReadFixture("RmapErrs.qmx", false), CnfgReadErrs);
     EXPECT_TRUE(RmapGet(100) == (RmapEntr{5, true, false, QStringLiteral("input")}));
     EXPECT_TRUE(RmapGet(101) == (RmapEntr{0, false, false, QStringLiteral("unassigned")}));
     EXPECT_TRUE(RmapGet(102) == (RmapEntr{65535, false, false, QStringLiteral("spaced  desc")}));
     EXPECT_TRUE(RmapGet(103) == (RmapEntr{1, false, false, QStringLiteral("x")}));
     EXPECT_EQ(PrvrCnfg.Type, 0); // its section follows the remap section: never found
     EXPECT_EQ(Log(), Lines({
+        "Section [METER01] missing",
+        "Section [MTR01STRM1] missing",
+        "Section [PROVER] missing",
         "Line     4: MAP= 99 1 NOINRG NOWENB low",
         "  (Section [RMAP]) Virtual slave register out of bounds: \"99\"",
         "Line     5: MAP= 100 5 INRG WENB input",
@@ -318,4 +321,18 @@ TEST_F(CnfgReader, BelowAnalysisSlotsStreamsCarryTheAnalyses)
     MetrCnfg[0].StrmSlot[1] = 1;
     const QByteArray b = Text();
     EXPECT_TRUE(b.contains("[MTR01STRM2]\r\n OPTIONS=0\r\n ANALYSIS= 10 20\r\n"));
+}
+
+TEST_F(CnfgReader, CutFileLogsTheSectionsItLost)
+{
+    const QByteArray b = FileBytes(QStringLiteral(QMX_FIXTURES "/Dflt207.qmx"));
+    ASSERT_EQ(ReadBytes(b, QStringLiteral("t"), false), CnfgReadOk);
+    EXPECT_FALSE(QFile::exists(Scratch(QStringLiteral("t.log"))));
+    // Cut inside meter 16: what follows falls back to defaults, and the log says which sections.
+    const qsizetype i = b.indexOf("[METER16]");
+    ASSERT_GT(i, 0);
+    ASSERT_EQ(ReadBytes(b.left(i + 3), QStringLiteral("t"), false), CnfgReadErrs);
+    EXPECT_EQ(Log(), Lines({"Section [METER16] missing", "Section [MTR16STRM1] missing", "Section [MTR16STRM2] missing",
+                            "Section [MTR16STRM3] missing", "Section [MTR16STRM4] missing",
+                            "Section [PROVER] missing", "Section [RMAP] missing"}));
 }

@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -75,11 +76,46 @@ protected:
         return CnfgEncode(s);
     }
 
-    // Reads a script given as bytes, with its log beside it; returns the reader's result.
-    int16_t ReadBytes(const QByteArray &b, const QString &sName = QStringLiteral("t"))
+    // A fragment completed with the empty sections that a file of its module type always holds
+    // (meters, their streams, the prover from 2.07, the remap table), so that a test of some
+    // keys is not also a test of a cut file. They go before the remap section, or at the end.
+    static QByteArray Whole(const QByteArray &b)
+    {
+        const QString s = CnfgDecode(b);
+        const QRegularExpressionMatch f =
+            QRegularExpression(QStringLiteral("FIRMWARE=\\s*(\\d+)\\s+(\\d+)\\s+(\\d+)"),
+                               QRegularExpression::CaseInsensitiveOption).match(s);
+        const int16_t t = f.hasMatch() ? MdlTFind(int16_t(f.captured(1).toInt()), int16_t(f.captured(2).toInt()),
+                                                  f.captured(3).toInt())
+                                       : int16_t(0);
+        if (t <= 0)
+            return b;
+        const MdlTInfoRec &r = MdlTInfo[t];
+        QString sAdd;
+        const auto Need = [&](const QString &sHead) {
+            if (!s.contains(sHead, Qt::CaseInsensitive))
+                sAdd += sHead + CRLF;
+        };
+        for (int m = 1; m <= r.Mtrs; ++m) {
+            const QString sNn = QString::number(m).rightJustified(2, QLatin1Char('0'));
+            Need(QStringLiteral("[METER") + sNn + QLatin1Char(']'));
+            for (int k = 1; k <= qMax<int>(1, r.Strs); ++k)
+                Need(QStringLiteral("[MTR") + sNn + QStringLiteral("STRM") + QString::number(k) + QLatin1Char(']'));
+        }
+        if (r.FirmVrsn >= 0x207)
+            Need(QStringLiteral("[PROVER]"));
+        const qsizetype i = s.indexOf(QStringLiteral("[RMAP]"), 0, Qt::CaseInsensitive);
+        if (i < 0)
+            return CnfgEncode(s + (s.endsWith(CRLF) || s.isEmpty() ? QString() : CRLF) + sAdd + QStringLiteral("[RMAP]") + CRLF);
+        return CnfgEncode(s.left(i) + sAdd + s.mid(i));
+    }
+
+    // Reads a script given as bytes, with its log beside it; returns the reader's result. A
+    // fragment is read whole unless the test is about what is missing.
+    int16_t ReadBytes(const QByteArray &b, const QString &sName = QStringLiteral("t"), bool bWhole = true)
     {
         const QString sPath = Scratch(sName);
-        EXPECT_TRUE(FileWrit(sPath + QStringLiteral(".qmx"), b));
+        EXPECT_TRUE(FileWrit(sPath + QStringLiteral(".qmx"), bWhole ? Whole(b) : b));
         LoadLogPathSet(sPath + QStringLiteral(".log"));
         return CnfgRead(sPath + QStringLiteral(".qmx"));
     }

@@ -223,6 +223,8 @@ TEST_F(CnfgWriter, SaveFailureKeepsThePreviousFile)
     ASSERT_EQ(box.calls.size(), 1);
     EXPECT_TRUE(box.calls[0].sPrompt.startsWith(QStringLiteral("Unable to save file.")));
     EXPECT_TRUE(box.calls[0].sPrompt.endsWith(QStringLiteral("The previous file is unchanged.")));
+    // The system's own reason, not a reason lost with the closed file.
+    EXPECT_TRUE(box.calls[0].sPrompt.contains(QStringLiteral("File too large"))) << box.calls[0].sPrompt.toStdString();
     EXPECT_EQ(FileBytes(sPath + QStringLiteral(".qmx")), bOld);
     EXPECT_TRUE(PjctChngFlag); // still to be saved
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("keep.qmx")}); // no leftovers
@@ -275,4 +277,19 @@ TEST(PathSplt, LastExtensionOnly)
         EXPECT_EQ(e, QLatin1String(c.extn)) << c.file;
         EXPECT_EQ(PathNoExtn(QString::fromLatin1(c.file)), QLatin1String(c.path)) << c.file;
     }
+}
+
+TEST_F(CnfgWriter, IntegratingMeterBelow201KeepsItsClassOnTheWayBack)
+{
+    // The reader takes an integrating meter whatever the firmware, and the meter's limits follow
+    // it: a save that dropped the token would refuse the meter's own values at the next load.
+    PjctNew(TypeOf(1746, 81, 0x200));
+    ASSERT_EQ(ReadBytes(Crlf("[SITE]\n FIRMWARE=1746 81 512\n[METER02]\n CLASS= 0 ORFC SI KGM3 INTG\n PMDPFT= 1E+12\n")),
+              CnfgReadOk)
+        << Log().toStdString();
+    const QByteArray b = Text();
+    EXPECT_TRUE(b.contains("[METER01]\r\n TAG=M01\r\n CLASS= 0 ORFC SI KGM3\r\n")); // others as before
+    EXPECT_TRUE(b.contains(" CLASS= 0 ORFC SI KGM3 INTG\r\n"));
+    ASSERT_EQ(ReadBytes(b, QStringLiteral("t2")), CnfgReadOk) << Log(QStringLiteral("t2")).toStdString();
+    EXPECT_EQ(Text(), b);
 }

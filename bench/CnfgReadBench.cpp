@@ -1,0 +1,85 @@
+// Reading a project file: a whole 16-meter, 4-stream project, and a damaged file of 4 MB whose
+// site section is mostly junk lines. The reader indexes the text once, so both cost one pass
+// over the file; the counters give the time per read and the file's size.
+#include "CnfgRead.h"
+#include "CnfgText.h"
+
+#include "DictMetr.h"
+#include "MdlType.h"
+#include "MsysInfo.h"
+#include "PjctData.h"
+#include "RegBlk.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+bool TablLoad()
+{
+    MsysInit();
+    DnsUInit();
+    PtfmInit();
+    RegBlkInit();
+    return MdlTLoad(QStringLiteral(QMX_BIN_DIR "/ProcType.dat")) &&
+           DictLoadFile(QStringLiteral(QMX_BIN_DIR "/DictMetr.dat"));
+}
+
+QByteArray Full()
+{
+    QFile f(QStringLiteral(QMX_FIXTURES "/Dflt207.qmx"));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The whole project with junk lines after the site header until the file holds nBytes.
+QByteArray Damaged(qsizetype nBytes)
+{
+    QByteArray b = Full();
+    QByteArray junk;
+    while (b.size() + junk.size() < nBytes)
+        junk += " JUNK=" + QByteArray::number(junk.size()) + " 1 2 3 4 5 6 7 8 9\r\n";
+    return b.replace("[SITE]\r\n", "[SITE]\r\n" + junk);
+}
+
+void ReadBench(benchmark::State &state, const QByteArray &b)
+{
+    if (!TablLoad() || b.isEmpty()) {
+        state.SkipWithError("tables or fixture not found");
+        return;
+    }
+    QTemporaryDir dir;
+    const QString sPath = dir.filePath(QStringLiteral("bench.qmx"));
+    QFile f(sPath);
+    if (!f.open(QIODevice::WriteOnly) || f.write(b) != b.size()) {
+        state.SkipWithError("scratch file not written");
+        return;
+    }
+    f.close();
+    LoadLogPathSet(QString());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(CnfgRead(sPath));
+    state.counters["bytes"] = double(b.size());
+}
+
+void BM_CnfgReadFull(benchmark::State &state) { ReadBench(state, Full()); }
+void BM_CnfgReadDamaged4M(benchmark::State &state) { ReadBench(state, Damaged(4 * 1024 * 1024)); }
+
+} // namespace
+
+BENCHMARK(BM_CnfgReadFull)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CnfgReadDamaged4M)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+int main(int argc, char **argv)
+{
+    // The reader shows its progress window.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,99 @@
+// libFuzzer target: the project reader on any bytes, with a round trip. What was read is written,
+// read again and written again: the two texts must be the same, or the reader and the writer
+// disagree about a value the file can hold. A file that read with data errors had values
+// replaced, and a replacement may let a later rule apply on the next load (a port's data bits
+// are fixed up only when all its values were in range); such a project must be stable from its
+// first save on.
+#include "CnfgRead.h"
+#include "CnfgScript.h"
+#include "CnfgText.h"
+
+#include "ApplGlob.h"
+#include "DictMetr.h"
+#include "LoclFacts.h"
+#include "LumoUtl.h"
+#include "MdlType.h"
+#include "MsysInfo.h"
+#include "PjctData.h"
+#include "RegBlk.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+QApplication *App = nullptr; // never destroyed: the platform plugin may be gone by then
+std::unique_ptr<QTemporaryDir> Dir;
+
+QByteArray Written()
+{
+    QStringList l;
+    CnfgBuild(l, true);
+    QString s;
+    for (const QString &x : l)
+        s += x + CRLF;
+    return CnfgEncode(s);
+}
+
+int16_t ReadOf(const QByteArray &b)
+{
+    const QString sPath = Dir->filePath(QStringLiteral("f.qmx"));
+    QFile f(sPath);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(b) != b.size())
+        std::abort();
+    f.close();
+    return CnfgRead(sPath);
+}
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *pArgc, char ***pArgv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    App = new QApplication(*pArgc, *pArgv);
+    Dir = std::make_unique<QTemporaryDir>();
+    MsysInit();
+    DnsUInit();
+    PtfmInit();
+    RegBlkInit();
+    if (!MdlTLoad(QStringLiteral(QMX_BIN_DIR "/ProcType.dat")) || !DictLoadFile(QStringLiteral(QMX_BIN_DIR "/DictMetr.dat"))) {
+        std::fprintf(stderr, "tables not found in " QMX_BIN_DIR "\n");
+        std::abort();
+    }
+    LoclOverrideSet({QStringLiteral(","), QStringLiteral("."), QStringLiteral(","), 1033});
+    LumoDttmSysFix(LumoDttmPak("2026-03-14.15:09:26"));
+    LoadLogPathSet(QString());
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t nSize)
+{
+    // The progress window of each read is deleted later: let it go before the next input.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const int16_t n = ReadOf(QByteArray(reinterpret_cast<const char *>(pData), qsizetype(nSize)));
+    if (n != CnfgReadOk && n != CnfgReadErrs)
+        return 0;
+    QByteArray b1 = Written();
+    const auto Again = [](const QByteArray &b) {
+        const int16_t n1 = ReadOf(b);
+        if (n1 != CnfgReadOk && n1 != CnfgReadErrs) {
+            std::fprintf(stderr, "what was written reads as %d:\n%s\n", int(n1), b.constData());
+            std::abort();
+        }
+        return Written();
+    };
+    QByteArray b2 = Again(b1);
+    if (n == CnfgReadErrs) {
+        b1 = b2;
+        b2 = Again(b1);
+    }
+    if (b1 != b2) {
+        std::fprintf(stderr, "round trip differs:\n--- first\n%s\n--- second\n%s\n", b1.constData(), b2.constData());
+        std::abort();
+    }
+    return 0;
+}
