@@ -449,7 +449,10 @@ class ActvFltr : public QObject {
 public:
     ActvFltr(QWidget *p, std::function<void()> fn) : QObject(p), m_p(p), m_fn(std::move(fn)) {}
     // A member, not a lambda: only a member connection can be kept unique across reparentings.
-    void Actv() { m_fn(); }
+    // A sub-window activates inside show() or a switch of windows; what the window does on
+    // activation (configuring the port lets events through) runs once that has ended, so that the
+    // window cannot be closed and deleted under its own show.
+    void Actv() { QMetaObject::invokeMethod(this, [this] { m_fn(); }, Qt::QueuedConnection); }
 
 protected:
     bool eventFilter(QObject *o, QEvent *e) override

@@ -271,9 +271,11 @@ bool MbusBusy(QWidget *frmForm)
 
 bool MbusCnfg(QWidget *frmForm)
 {
+    // Configuring the port lets events through; the window may be closed and gone meanwhile.
+    const QPointer<QWidget> pForm(frmForm);
     MbusCtrl *pOcx = ocxMbus();
     const bool bOk = pOcx && MbusPortCnfg(pOcx, PortLocl) && PortUsable(pOcx);
-    if (frmForm) {
+    if (pForm) {
         QWidget *pStat = Ctrl(frmForm, "lblMbusStat");
         CptnSet(Ctrl(frmForm, "lblMbusTime"), QStringLiteral("0"));
         ForeSet(pStat, bOk ? ColrBlue() : ColrRed());

@@ -32,7 +32,6 @@ QString Num(float x) { return SnglText(x, Appl.DcmlSymb); }
 
 frmCrvg::frmCrvg(QWidget *parent) : QWidget(parent)
 {
-    FormActvBind(this, [this] { MbusCnfg(this); });
     setObjectName(QStringLiteral("frmCrvg"));
     m_nMetr = std::clamp<int16_t>(CurrMetr, 1, MetrMax);
     m_nStrm = std::clamp<int16_t>(CurrStrm, 1, StrmMax);
@@ -110,6 +109,7 @@ frmCrvg::frmCrvg(QWidget *parent) : QWidget(parent)
                      CRLF + QStringLiteral("Interpolation of this table over ") + Q +
                      QStringLiteral(" flow rate yields the actual ") + W + QStringLiteral("factor."));
     setFixedSize(sizeHint());
+    FormActvBind(this, [this] { MbusCnfg(this); });
 }
 
 frmCrvg::~frmCrvg()

@@ -59,7 +59,9 @@ TEST_F(FormContract, EveryRegisteredWindowKeepsIt)
         MsgBoxRec box;
         QPointer<QWidget> pForm = FormOpen(sName);
         ASSERT_NE(pForm, nullptr);
+        // What the window does once active, then the layout that follows from it.
         QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents();
         EXPECT_EQ(pForm->objectName(), sName);
         const QStringList aName = FormNameFaults(pForm), aText = FormTextFaults(pForm);
         EXPECT_TRUE(aName.isEmpty()) << aName.join(QLatin1Char('\n')).toStdString();

@@ -730,6 +730,7 @@ TEST_F(MbusMstrMain, MenuOpensOneChildWindowThatAppliesItsPort)
 {
     ASSERT_TRUE(On("mnuCommMbus"));
     Act(QStringLiteral("mnuCommMbus"))->trigger();
+    QCoreApplication::processEvents();  // the window applies its port once it is active
     auto *pForm = qobject_cast<frmMbusMstr *>(FormFind(QStringLiteral("frmMbusMstr")));
     ASSERT_NE(pForm, nullptr);
     EXPECT_NE(qobject_cast<QMdiSubWindow *>(pForm->parentWidget()), nullptr);
@@ -741,6 +742,7 @@ TEST_F(MbusMstrMain, MenuOpensOneChildWindowThatAppliesItsPort)
     FormOpen(QStringLiteral("frmOthr"));
     m_ocx.setNodeAddress(99);
     Act(QStringLiteral("mnuCommMbus"))->trigger();
+    QCoreApplication::processEvents();
     EXPECT_EQ(FormFind(QStringLiteral("frmMbusMstr")), pForm);
     EXPECT_EQ(Main()->MdiArea()->subWindowList().size(), 2);
     EXPECT_EQ(m_ocx.NodeAddress(), SimSlav);
