@@ -15,7 +15,10 @@
 #include <QMetaMethod>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QFontMetrics>
+#include <QLayout>
 #include <QPalette>
+#include <QStyle>
 #include <QWidget>
 
 #include <algorithm>
@@ -139,6 +142,27 @@ void FormPlace(QWidget *pForm, int16_t x, int16_t y)
     // A window larger than the client area would go off its top or left edge, title bar and all:
     // keep that corner inside, where the user can still take hold of it.
     pMove->move(std::max(qRound(left), d.x()), std::max(qRound(top), d.y()));
+}
+
+void FormFit(QWidget *pForm, int nDsgnWdth)
+{
+    if (!pForm)
+        return;
+    // The title bar holds the caption beside its icon and buttons, about a bar's height each.
+    QFont fCptn = QApplication::font("QMdiSubWindowTitleBar");
+    fCptn.setBold(true);
+    const int nBar = pForm->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, pForm);
+    const int nCptn = QFontMetrics(fCptn).horizontalAdvance(pForm->windowTitle()) + 4 * std::max(nBar, 20);
+    int nWdth = std::max({nDsgnWdth, nCptn, pForm->minimumWidth()});
+    if (QLayout *pLayo = pForm->layout()) {
+        pLayo->activate();
+        nWdth = std::max(nWdth, pLayo->minimumSize().width());
+        nWdth = std::max(nWdth, pLayo->sizeHint().width());
+    }
+    if (pForm->minimumWidth() == pForm->maximumWidth())
+        pForm->setFixedWidth(nWdth);
+    else if (pForm->width() < nWdth)
+        pForm->resize(nWdth, pForm->height());
 }
 
 void StylNote(QWidget *p, bool bBold)

@@ -27,6 +27,10 @@ frmTrak *TrakForm()
     return TrakInst;
 }
 
+namespace {
+constexpr int TrakWdth = 284;
+} // namespace
+
 frmTrak::frmTrak(QWidget *pParent) : QDialog(pParent)
 {
     // Not a child of the main window: disabling the main window must leave Cancel usable.
@@ -49,7 +53,7 @@ frmTrak::frmTrak(QWidget *pParent) : QDialog(pParent)
     pLayo->addWidget(lblActn, 1);
     pLayo->addWidget(cmdCncl, 0, Qt::AlignHCenter);
     connect(cmdCncl, &QPushButton::clicked, this, [this] { cmdCncl_Click(); });
-    setFixedSize(284, 93); // 4260 x 1395 twips
+    setFixedSize(TrakWdth, 93); // 4260 x 1395 twips
     FormInit(this);
     FormPlace(this, 0, 0);
 }
@@ -78,7 +82,10 @@ void frmTrak::closeEvent(QCloseEvent *e)
 
 void TrakActn(const QString &sActn)
 {
-    TrakLoad()->lblActn->setText(sActn);
+    frmTrak *pTrak = TrakLoad();
+    pTrak->lblActn->setText(sActn);
+    // A long step text or caption widens the window rather than being cut.
+    FormFit(pTrak, TrakWdth);
     QCoreApplication::processEvents();
 }
 
@@ -86,6 +93,7 @@ void TrakInit(const QString &sCptn, const QString &sActn)
 {
     frmTrak *pTrak = TrakLoad();
     pTrak->setWindowTitle(sCptn);
+    FormFit(pTrak, TrakWdth);
     TrakActn(sActn);
     TrakCncl = false;
     // The step above may have handled a Cancel that was still pending from an earlier run.

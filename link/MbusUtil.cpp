@@ -50,36 +50,62 @@ int32_t MbusWordPutU(MbusCtrl *pOcx, int16_t n, int32_t nValu)
     return nValu;
 }
 
-int32_t MbusLongGet(MbusCtrl *pOcx, int16_t n)
+int32_t PairLong(uint16_t nHi, uint16_t nLo)
 {
-    const uint32_t nBits = uint32_t(WordU(pOcx, n)) << 16 | WordU(pOcx, n + 1);
+    const uint32_t nBits = uint32_t(nHi) << 16 | nLo;
     int32_t nValu;
     LumoUtil_cpy(&nValu, &nBits, sizeof nValu);
     return nValu;
 }
 
-int32_t MbusLongPut(MbusCtrl *pOcx, int16_t n, int32_t nValu)
+float PairFlot(uint16_t nHi, uint16_t nLo)
 {
-    uint32_t nBits;
-    LumoUtil_cpy(&nBits, &nValu, sizeof nBits);
-    pOcx->setDataWord(n, int16_t(uint16_t(nBits >> 16)));
-    pOcx->setDataWord(n + 1, int16_t(uint16_t(nBits & 0xFFFF)));
-    return nValu;
-}
-
-float MbusFlotGet(MbusCtrl *pOcx, int16_t n)
-{
-    const int32_t nBits = MbusLongGet(pOcx, n);
+    const int32_t nBits = PairLong(nHi, nLo);
     float nValu;
     LumoUtil_cpy(&nValu, &nBits, sizeof nValu);
     return nValu;
 }
 
-float MbusFlotPut(MbusCtrl *pOcx, int16_t n, float nValu)
+void PairSplt(int32_t nValu, uint16_t &nHi, uint16_t &nLo)
+{
+    uint32_t nBits;
+    LumoUtil_cpy(&nBits, &nValu, sizeof nBits);
+    nHi = uint16_t(nBits >> 16);
+    nLo = uint16_t(nBits & 0xFFFF);
+}
+
+void PairSplt(float nValu, uint16_t &nHi, uint16_t &nLo)
 {
     int32_t nBits;
     LumoUtil_cpy(&nBits, &nValu, sizeof nBits);
-    MbusLongPut(pOcx, n, nBits);
+    PairSplt(nBits, nHi, nLo);
+}
+
+int32_t MbusLongGet(MbusCtrl *pOcx, int16_t n)
+{
+    return PairLong(uint16_t(WordU(pOcx, n)), uint16_t(WordU(pOcx, n + 1)));
+}
+
+int32_t MbusLongPut(MbusCtrl *pOcx, int16_t n, int32_t nValu)
+{
+    uint16_t nHi, nLo;
+    PairSplt(nValu, nHi, nLo);
+    pOcx->setDataWord(n, int16_t(nHi));
+    pOcx->setDataWord(n + 1, int16_t(nLo));
+    return nValu;
+}
+
+float MbusFlotGet(MbusCtrl *pOcx, int16_t n)
+{
+    return PairFlot(uint16_t(WordU(pOcx, n)), uint16_t(WordU(pOcx, n + 1)));
+}
+
+float MbusFlotPut(MbusCtrl *pOcx, int16_t n, float nValu)
+{
+    uint16_t nHi, nLo;
+    PairSplt(nValu, nHi, nLo);
+    pOcx->setDataWord(n, int16_t(nHi));
+    pOcx->setDataWord(n + 1, int16_t(nLo));
     return nValu;
 }
 

@@ -24,6 +24,12 @@ int16_t MbusWordGet(MbusCtrl *pOcx, int16_t n);
 int32_t MbusWordGetU(MbusCtrl *pOcx, int16_t n);
 int16_t MbusWordPut(MbusCtrl *pOcx, int16_t n, int16_t nValu);
 int32_t MbusWordPutU(MbusCtrl *pOcx, int16_t n, int32_t nValu);
+// A 32-bit value as two 16-bit words, high word and low word, bit for bit.
+int32_t PairLong(uint16_t nHi, uint16_t nLo);
+float PairFlot(uint16_t nHi, uint16_t nLo);
+void PairSplt(int32_t nValu, uint16_t &nHi, uint16_t &nLo);
+void PairSplt(float nValu, uint16_t &nHi, uint16_t &nLo);
+
 int32_t MbusLongGet(MbusCtrl *pOcx, int16_t n);
 int32_t MbusLongPut(MbusCtrl *pOcx, int16_t n, int32_t nValu);
 float MbusFlotGet(MbusCtrl *pOcx, int16_t n);

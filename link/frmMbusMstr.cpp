@@ -7,7 +7,6 @@
 #include "EntryUtil.h"
 #include "FormName.h"
 #include "FormUtil.h"
-#include "LumoUtl.h"
 #include "MbusCtrl.h"
 #include "MbusUtil.h"
 #include "MsgBox.h"
@@ -72,19 +71,22 @@ bool PortSame(const PortLoclRec &a, const PortLoclRec &b)
 
 QColor BtnFace() { return QApplication::palette().color(QPalette::Button); }
 
-// A number typed by the user, with the locale's decimal symbol or a point.
+// A number typed by the user: the program's locale entry conversion.
 bool NumParse(const QString &sText, double &x)
 {
-    QString s = sText.trimmed();
-    if (!Appl.DcmlSymb.isEmpty() && Appl.DcmlSymb != QStringLiteral("."))
-        s.replace(Appl.DcmlSymb, QStringLiteral("."));
-    bool bOk = false;
-    x = s.toDouble(&bOk);
-    return bOk && std::isfinite(x);
+    return EntrDbl(sText.trimmed(), x);
 }
 
+// A whole number typed by the user; hexadecimal and octal entries (base 16, 8) are digits only.
 bool IntParse(const QString &sText, int64_t &n, int nBase = 10)
 {
+    if (nBase == 10) {
+        int32_t n32 = 0;
+        if (!EntrInt32(sText.trimmed(), n32))
+            return false;
+        n = n32;
+        return true;
+    }
     bool bOk = false;
     n = sText.trimmed().toLongLong(&bOk, nBase);
     return bOk;
@@ -655,37 +657,33 @@ void frmMbusMstr::ArryPack(int i, const uint16_t aPair[2])
     Put(i + (m_nWord ^ 1), aPair[1]);
 }
 
+// The pair holds the low word first.
 int32_t frmMbusMstr::ArryLongGet(int i) const
 {
     uint16_t aPair[2];
     ArryUnpk(i, aPair);
-    const uint32_t nBits = uint32_t(aPair[1]) << 16 | aPair[0];
-    int32_t nValu;
-    LumoUtil_cpy(&nValu, &nBits, sizeof nValu);
-    return nValu;
+    return PairLong(aPair[1], aPair[0]);
 }
 
 float frmMbusMstr::ArryFlotGet(int i) const
 {
-    const int32_t nBits = ArryLongGet(i);
-    float nValu;
-    LumoUtil_cpy(&nValu, &nBits, sizeof nValu);
-    return nValu;
+    uint16_t aPair[2];
+    ArryUnpk(i, aPair);
+    return PairFlot(aPair[1], aPair[0]);
 }
 
 void frmMbusMstr::ArryLongPut(int i, int32_t nValu)
 {
-    uint32_t nBits;
-    LumoUtil_cpy(&nBits, &nValu, sizeof nBits);
-    const uint16_t aPair[2] = {uint16_t(nBits & 0xFFFF), uint16_t(nBits >> 16)};
+    uint16_t aPair[2];
+    PairSplt(nValu, aPair[1], aPair[0]);
     ArryPack(i, aPair);
 }
 
 void frmMbusMstr::ArryFlotPut(int i, float nValu)
 {
-    int32_t nBits;
-    LumoUtil_cpy(&nBits, &nValu, sizeof nBits);
-    ArryLongPut(i, nBits);
+    uint16_t aPair[2];
+    PairSplt(nValu, aPair[1], aPair[0]);
+    ArryPack(i, aPair);
 }
 
 void frmMbusMstr::MstrValuLayo()

@@ -296,6 +296,8 @@ int MbusLine::Send(const LineJob &j, QList<uint16_t> &aWord)
     m_pPort->clearError();
     const QByteArray bPdu = MbusPduRqst(j.r);
     const QByteArray bFram = j.bAsci ? MbusAsciiWrap(j.r.nNode, bPdu) : MbusRtuWrap(j.r.nNode, bPdu);
+    QByteArray bRecv, bRply;
+    const MbusFramTrace trace(bFram, bRecv);
     const auto Fail = [this](int nRslt) {
         // The device is gone or broken: give it up, the next transaction opens it again.
         Close();
@@ -339,7 +341,6 @@ int MbusLine::Send(const LineJob &j, QList<uint16_t> &aWord)
     // The last byte is in the driver; it reaches the line within its wire time, and the reply
     // time-out runs from there.
     const QDeadlineTimer tRply(j.nTmot + WireMs(bFram.size()), Qt::PreciseTimer);
-    QByteArray bRecv, bRply;
     for (;;) {
         if (m_pPort->bytesAvailable() == 0) {
             if (m_bStop)

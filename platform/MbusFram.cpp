@@ -304,3 +304,26 @@ int MbusAsciiScan(QByteArray &bRecv, const MbusRqst &r, QByteArray &bPdu)
         return 0;
     }
 }
+
+Q_LOGGING_CATEGORY(lcMbusFram, "qmx.mbus.frame", QtWarningMsg)
+
+MbusFramTrace::MbusFramTrace(const QByteArray &bRqst, const QByteArray &bRecv) : m_bRecv(bRecv)
+{
+    if (!lcMbusFram().isDebugEnabled())
+        return;
+    m_tmr.start();
+    qCDebug(lcMbusFram).noquote() << "request" << bRqst.toHex(' ').toUpper();
+}
+
+MbusFramTrace::~MbusFramTrace()
+{
+    if (!m_tmr.isValid())
+        return;
+    const double dMs = double(m_tmr.nsecsElapsed()) / 1e6;
+    if (m_bRecv.isEmpty())
+        qCDebug(lcMbusFram).noquote() << QStringLiteral("no reply after %1 ms").arg(dMs, 0, 'f', 1);
+    else
+        qCDebug(lcMbusFram).noquote() << QStringLiteral("reply %1 after %2 ms")
+                                             .arg(QString::fromLatin1(m_bRecv.toHex(' ').toUpper()))
+                                             .arg(dMs, 0, 'f', 1);
+}

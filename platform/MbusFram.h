@@ -2,8 +2,27 @@
 // Modbus frames as the serial master builds and reads them: the request PDU of each function, the
 // RTU (CRC-16) and ASCII (LRC) envelopes, and the scanners that pick our reply out of what arrives.
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QList>
+#include <QLoggingCategory>
 #include <cstdint>
+
+// Every request and reply on the line, in hex with its timing: off by default, on with
+// QT_LOGGING_RULES="qmx.mbus.frame.debug=true", for diagnosing a real line.
+Q_DECLARE_LOGGING_CATEGORY(lcMbusFram)
+
+// Logs a transaction's request when made and, when it ends, what came back and when.
+class MbusFramTrace {
+public:
+    MbusFramTrace(const QByteArray &bRqst, const QByteArray &bRecv);
+    ~MbusFramTrace();
+    MbusFramTrace(const MbusFramTrace &) = delete;
+    MbusFramTrace &operator=(const MbusFramTrace &) = delete;
+
+private:
+    const QByteArray &m_bRecv;
+    QElapsedTimer m_tmr;
+};
 
 uint16_t MbusCrc16(const char *pData, int nLen);
 uint8_t MbusLrc(const char *pData, int nLen);

@@ -24,6 +24,8 @@ frmPrnt::frmPrnt(QWidget *pParent) : QDialog(pParent)
     setWindowTitle(QStringLiteral("Print Configuration"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(3000 / 15, 3840 / 15);
+    // The design's width cuts the caption in this platform's fonts.
+    FormFit(this, 3000 / 15);
 
     const auto box = [this](int i, const QString &sCptn, QRect r) {
         auto *p = new QCheckBox(sCptn, this);

@@ -239,8 +239,9 @@ TEST(frmEnum, LayoutByRange)
             EXPECT_EQ(b14->y(), b0->y()) << "second column starts at the top";
             EXPECT_GT(b14->x(), b0->x());
         }
-        if (c.last < 27)
+        if (c.last < 27) {
             EXPECT_FALSE(Find<QRadioButton>(&f, QStringLiteral("rdbBitv(%1)").arg(c.last + 1))->isVisibleTo(&f));
+        }
         EXPECT_TRUE(b0->isChecked());
     }
 }

@@ -285,8 +285,9 @@ TEST(EntryFocus, ClickAfterAnEditChecksOnceAndTakesEffectWhenAccepted)
             EXPECT_EQ(bTook, bGood);
             EXPECT_EQ(f.nOk + f.nCncl, (t == Ok || t == Cncl) && bGood ? 1 : 0);
             EXPECT_EQ(box.calls.size(), bGood ? 0 : 1);
-            if (!bGood)
+            if (!bGood) {
                 EXPECT_EQ(QApplication::focusWidget(), f.txtValu);
+            }
             // Nothing is left pressed.
             EXPECT_FALSE(f.cmdOkOk->isDown());
             EXPECT_FALSE(f.cmdCncl->isDown());

@@ -133,8 +133,9 @@ TEST_F(MdlTChngTest, VolumeUnitsScaleAcross201)
         const QString x = Text(t);
         EXPECT_EQ(x.contains(QStringLiteral("\nFor some meters, some volume units will be ")),
                   c.line != nullptr) << x.toStdString();
-        if (c.line)
+        if (c.line) {
             EXPECT_TRUE(x.contains(QLatin1String(c.line)));
+        }
         MdlTChngApply(int16_t(t), chng);
         EXPECT_EQ(MetrCnfg[2].Unit.UnitCode[8], c.want) << c.code;
         UnitCnfg u = MetrCnfg[2].Unit;
@@ -178,8 +179,9 @@ TEST_F(MdlTChngTest, RemapAcross205ClearsWriteEnableAndRebuildsTheBlockMap)
     const int b = RmapBlok(1000);
     EXPECT_EQ(RmapBlokMap[b / 16], 1 << (b % 16));
     for (int w = 0; w < RmapBlokWordCount; ++w)
-        if (w != b / 16)
+        if (w != b / 16) {
             EXPECT_EQ(RmapBlokMap[w], 0);
+        }
 
     // An empty table: the map ends all zero.
     PjctNew(TypeOf("1756", 0x204, 16, 4));

@@ -279,8 +279,9 @@ TEST(MdlType, StartUpEndsWithTheInstallMessageBeforeAnyWindow)
     struct Case { const char *fixture; } cases[] = {{nullptr}, {"OneType.dat"}};
     for (const Case &c : cases) {
         QDir(dir.path()).remove(QStringLiteral("ProcType.dat"));
-        if (c.fixture)
+        if (c.fixture) {
             ASSERT_TRUE(QFile::copy(Fixture(c.fixture), dir.filePath(QStringLiteral("ProcType.dat"))));
+        }
         AppFldrOvrd = dir.path() + QLatin1Char('/');
         MsgBoxRec rec;
         EXPECT_FALSE(Main());

@@ -1,4 +1,5 @@
 // The progress window of long operations and its cancel flag.
+#include "FormCheck.h"
 #include "ShellTestEnv.h"
 
 #include <QLabel>
@@ -66,4 +67,19 @@ TEST_F(ShellTest, TrakCancelIsSeenAtTheNextStep)
     }
     EXPECT_EQ(nSteps, 4);
     EXPECT_TRUE(Main()->isEnabled());
+}
+
+// A long step text widens the window rather than being cut; the design's width stays the least.
+TEST_F(ShellTest, TrakStepTextFits)
+{
+    TrakInit(QStringLiteral("Downloading Project"), QStringLiteral("Writing ..."));
+    frmTrak *pTrak = TrakForm();
+    ASSERT_NE(pTrak, nullptr);
+    EXPECT_EQ(pTrak->width(), 284);
+    TrakActn(QStringLiteral("Writing meter 16 stream 4 curve and analysis slot 4 configuration ..."));
+    QCoreApplication::processEvents();
+    const QStringList aText = FormTextFaults(pTrak);
+    EXPECT_TRUE(aText.isEmpty()) << aText.join(QLatin1Char('\n')).toStdString();
+    EXPECT_GT(pTrak->width(), 284);
+    TrakTerm();
 }

@@ -273,8 +273,9 @@ TEST_F(MetrXfer, DownloadThenUploadIntoAFreshProjectGivesTheSameMeters)
                 AnlzPakd pak;
                 AnlzPack(pak, MetrCnfg[m - 1].Anlz[k - 1], MetrCnfg[m - 1].CmptSlct, MetrCnfg[m - 1].SlotPrcs[k - 1]);
                 ASSERT_TRUE(AnlzWrit(pak, m, int16_t(k), nullptr, Ocx()));
-                if (MetrCnfg[m - 1].Clss.Devc == 1)
+                if (MetrCnfg[m - 1].Clss.Devc == 1) {
                     ASSERT_TRUE(CrvgWrit(m, int16_t(s), nullptr, Ocx()));
+                }
             }
         }
 
@@ -339,8 +340,9 @@ TEST_F(MetrXfer, DownloadWritesItsGroupsInOrder)
         Sim().LogClr();
         ASSERT_TRUE(MetrDnld(1, nullptr, Ocx()));
         EXPECT_EQ(Trans(), c.aWant);
-        if (!c.bEnbl)
+        if (!c.bEnbl) {
             EXPECT_EQ(Sim().Hold(8027), 0x0100);
+        }
         // The slot word goes to modules that keep it, 0 to older ones.
         const MetrCnfgRec &metr = MetrCnfg[0];
         EXPECT_EQ(Sim().Hold(8133), c.nFirm >= 0x0206 ? ZpSaPack(metr.SlotPrcs, metr.StrmSlot) : 0);
@@ -468,8 +470,9 @@ TEST_F(MetrXfer, AnalysisLayoutsPackedAndUnpacked)
         EXPECT_EQ(Trans(), (QList<Tran>{{16, a, c.nQnty}, {3, a, c.nQnty}}));
         EXPECT_EQ(back.FracInt, pak.FracInt);
         EXPECT_EQ(back.FracFlot, pak.FracFlot);
-        if (!c.bPckd && c.nPrcs == 1)
+        if (!c.bPckd && c.nPrcs == 1) {
             EXPECT_EQ(Sim().Hold(a + 3), pak.FracInt[3]) << "component 3 keeps its own register";
+        }
         if (!c.bPckd && c.nPrcs == 2) {
             EXPECT_EQ(Sim().Hold(a + 5 * 2), 0) << "an unselected component is written as 0";
             EXPECT_EQ(Sim().Hold(a + 4 * 2), uint16_t(std::bit_cast<uint32_t>(pak.FracFlot[4]) >> 16));
@@ -519,8 +522,9 @@ TEST_F(MetrXfer, ArchiveItemsAsTheModuleHoldsThem)
     MetrCnfg[0].Rkiv[0].Word[3] = int16_t(SwapOfst);
     DictSwapAdd(SwapOfst);
     ASSERT_TRUE(RkivCnfgWrit(1, 0, MetrCnfg[0].Rkiv[0], nullptr, Ocx()));
-    if (DictFind(1999, true, MetrCnfg[0].Clss.AplcMask, MetrCnfg[0].SlotPrcs) == 0)
+    if (DictFind(1999, true, MetrCnfg[0].Clss.AplcMask, MetrCnfg[0].SlotPrcs) == 0) {
         EXPECT_EQ(Sim().Hold(a + 4), 0);
+    }
     EXPECT_EQ(Sim().Hold(a + 6) & DictFlagASwap, DictFlagASwap);
     EXPECT_EQ(Sim().Hold(a + 7), SwapOfst ^ 1);
     MetrCnfg[0].Rkiv[0].RcrdType = 0;

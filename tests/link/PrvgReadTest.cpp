@@ -89,8 +89,9 @@ TEST_F(PrvgReadLink, PollReadsEveryCompletedRunThenTheAverage)
                                "Fetching prove setup and acceptance", "Fetching prove setup and acceptance",
                                "Fetching prover configuration", "Fetching prove global calculations"}));
         EXPECT_EQ(m_form.aStat.back(), "Fetching readings for prove");
-        if (c.nRead > 0)
+        if (c.nRead > 0) {
             EXPECT_EQ(m_form.aStat.at(7), "Fetching calculations for run 1");
+        }
 
         for (int r = 0; r <= PrvgRunMax; ++r) {
             const PrvgRunRec &run = PrvgData.Run[size_t(r)];

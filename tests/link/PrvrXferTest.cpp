@@ -148,8 +148,9 @@ TEST_F(PrvrXferLink, ExceptionOneOnAProverWriteCountsAsWritten)
         EXPECT_EQ(Reqs(c.nWrit).size(), c.nWrit);
         EXPECT_FALSE(MbusXcp1Ok);
         EXPECT_EQ(BusyCnt, 0);
-        if (c.f.nDlay)
+        if (c.f.nDlay) {
             EXPECT_GE(t.nTick, 5);
+        }
     }
 }
 

@@ -97,8 +97,9 @@ TEST_F(MetrDlg, ClosingCheckTable)
         MetrCnfg[0].TubeDiam = k.D;
         const DfmeProb p = DfmeChek(1);
         EXPECT_EQ(p.sText, QString::fromLatin1(k.sText));
-        if (!p.sText.isEmpty())
+        if (!p.sText.isEmpty()) {
             EXPECT_EQ(p.nFld, k.nFld);
+        }
     }
     EXPECT_FLOAT_EQ(DfmeTubeMin(1), 12.7f);
 }

@@ -72,8 +72,9 @@ TEST_F(DetlForm, ProcessInputRowsFollowTheMeterKind)
             if (Shown(w, QStringLiteral("lblPvbl(%1)").arg(i)))
                 a << Text(w, QStringLiteral("lblPvbl(%1)").arg(i));
         EXPECT_EQ(a, c.aLabl);
-        if (c.nClss & ClssUs)
+        if (c.nClss & ClssUs) {
             EXPECT_EQ(Text(w, "lblUnit(2)"), "(hw)");
+        }
         if (c.nBit3Row >= 0) {
             Click(Ctl<QCheckBox>(w, QStringLiteral("chkCalb(%1)").arg(c.nBit3Row)));
             EXPECT_EQ(w->WorkWord(), 0x08u);

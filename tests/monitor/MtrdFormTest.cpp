@@ -82,26 +82,33 @@ TEST_F(MtrdForm, LayoutFollowsTheMeterKind)
         EXPECT_EQ(w->TPfcMode(), c.bTPfc);
         EXPECT_EQ(Shown(w, "pnlDfme"), c.bDfme);
         EXPECT_EQ(Shown(w, "pnlLinr"), c.bLinr);
-        if (c.bLinr)
+        if (c.bLinr) {
             EXPECT_EQ(Shown(w, "pnlPuls"), c.bPuls);
+        }
         EXPECT_EQ(Shown(w, "pnlGass"), c.bGass);
         EXPECT_EQ(Shown(w, "pnlLiqd"), !c.bGass);
-        if (!c.bGass)
+        if (!c.bGass) {
             EXPECT_EQ(Shown(w, "pnlErrW"), c.bErrW);
+        }
         EXPECT_EQ(Text(w, "lblIxtf"), QString::fromUtf8(c.sIxtf));
-        if (c.sI3cf)
+        if (c.sI3cf) {
             EXPECT_EQ(Text(w, "lblI3cf"), QString::fromUtf8(c.sI3cf));
-        if (c.sIfdn)
+        }
+        if (c.sIfdn) {
             EXPECT_EQ(Text(w, "lblIfdn"), QString::fromUtf8(c.sIfdn));
-        if (c.sDRef)
+        }
+        if (c.sDRef) {
             EXPECT_EQ(Text(w, "lblDRef"), QString::fromUtf8(c.sDRef));
-        if (c.sVpsG)
+        }
+        if (c.sVpsG) {
             EXPECT_EQ(Text(w, "lblVpsG"), QString::fromUtf8(c.sVpsG));
+        }
         EXPECT_EQ(Text(w, "txtI3cf"), c.bTPfc ? "Click Me" : "");
         EXPECT_EQ(Text(w, "txtAcma"), "Click Me");
         EXPECT_EQ(w->MtAlDefn().BitLabl[9], QString::fromUtf8(c.sBit9));
-        if (c.sBit10)
+        if (c.sBit10) {
             EXPECT_EQ(w->MtAlDefn().BitLabl[10], QString::fromUtf8(c.sBit10));
+        }
         // No valid data: Manual, Log and Print disabled.
         EXPECT_TRUE(w->Poll()->optPoll[0]->isChecked());
         EXPECT_FALSE(Ctl<QPushButton>(w, "cmdLogf")->isEnabled());

@@ -120,10 +120,12 @@ TEST_F(OvrlForm, ColumnsFollowTheMeterKind)
         EXPECT_EQ(Shown(w, "txtDifP(1)"), c.bDifP);
         EXPECT_EQ(Ctl<QLabel>(w, "lblUnTemp(1)")->text(), QString::fromUtf8(c.sTemp));
         EXPECT_EQ(Ctl<QLabel>(w, "lblUnPres(1)")->text(), QString::fromUtf8(c.sPres));
-        if (c.sDifP)
+        if (c.sDifP) {
             EXPECT_EQ(Ctl<QLabel>(w, "lblUnDifP(1)")->text(), QString::fromUtf8(c.sDifP));
-        if (c.sDens)
+        }
+        if (c.sDens) {
             EXPECT_EQ(Ctl<QLabel>(w, "lblUnDFlw(1)")->text(), QString::fromUtf8(c.sDens));
+        }
         EXPECT_EQ(Txt(w, "Mtag", 1)->text(), "FT-1");
         w->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

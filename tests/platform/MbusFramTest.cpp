@@ -121,3 +121,41 @@ TEST(MbusFram, AsciiScanTakesEitherCaseAndChecksTheLrc)
 }
 
 } // namespace
+
+namespace {
+QStringList FramLog;
+void FramLogHndl(QtMsgType, const QMessageLogContext &c, const QString &s)
+{
+    if (QLatin1String(c.category) == QLatin1String("qmx.mbus.frame"))
+        FramLog << s;
+}
+} // namespace
+
+// The frame log is silent unless asked for; asked, it shows each request and reply in hex.
+TEST(MbusFram, FrameLogOnlyWhenAskedFor)
+{
+    const QtMessageHandler pOld = qInstallMessageHandler(FramLogHndl);
+    FramLog.clear();
+    QByteArray bRecv;
+    {
+        const MbusFramTrace t(Hex("01030000000AC5CD"), bRecv);
+        bRecv = Hex("0183");
+    }
+    EXPECT_TRUE(FramLog.isEmpty());
+    QLoggingCategory::setFilterRules(QStringLiteral("qmx.mbus.frame.debug=true"));
+    {
+        bRecv.clear();
+        const MbusFramTrace t(Hex("01030000000AC5CD"), bRecv);
+        bRecv = Hex("01830270F0");
+    }
+    {
+        bRecv.clear();
+        const MbusFramTrace t(Hex("0106000100030000"), bRecv);
+    }
+    QLoggingCategory::setFilterRules(QString());
+    qInstallMessageHandler(pOld);
+    ASSERT_EQ(FramLog.size(), 4);
+    EXPECT_EQ(FramLog[0], QStringLiteral("request 01 03 00 00 00 0A C5 CD"));
+    EXPECT_TRUE(FramLog[1].startsWith(QStringLiteral("reply 01 83 02 70 F0 after "))) << FramLog[1].toStdString();
+    EXPECT_TRUE(FramLog[3].startsWith(QStringLiteral("no reply after "))) << FramLog[3].toStdString();
+}

@@ -95,8 +95,9 @@ TEST(CnfgRdr, NumberConversions)
     for (const Case &c : shrt) {
         int16_t n = 0;
         EXPECT_EQ(TextToShrt(QString::fromLatin1(c.tok), n), c.ok) << c.tok;
-        if (c.ok)
+        if (c.ok) {
             EXPECT_EQ(n, c.n) << c.tok;
+        }
     }
     int32_t l = 0;
     EXPECT_TRUE(TextToLong(QStringLiteral("465537"), l));
