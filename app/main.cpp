@@ -1,6 +1,7 @@
 #include "ApplBind.h"
 #include "ApplGlob.h"
 #include "frmMain_MDI.h"
+#include "StrtProbe.h"
 
 #include <QApplication>
 
@@ -8,6 +9,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(ApplName);
+    StrtProbe::Install();
     ApplBind();
     if (!Main())
         return 1;

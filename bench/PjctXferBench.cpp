@@ -2,6 +2,7 @@
 // prover) from the simulated module emulating a 19200 baud line: the wall time of the command
 // against the time its transactions spend on the wire. The counters give both and their ratio;
 // the program may add at most a tenth to the line's own time.
+#include "BenchRow.h"
 #include "PjctXfer.h"
 #include "PjctXferEnv.h"
 
@@ -17,6 +18,7 @@
 namespace {
 
 constexpr int Baud = 19200;
+double Wall = 0, Wire = 0;  // seconds per upload
 
 // Answers every question Yes and every message OK; counts the messages that are not the
 // command's own questions or its closing word.
@@ -70,6 +72,8 @@ void BM_PjctUpld(benchmark::State &state)
         }
     }
     const double n = double(state.iterations());
+    Wall = dWall / n;
+    Wire = dWire / n;
     state.counters["wall_s"] = dWall / n;
     state.counters["wire_s"] = dWire / n;
     state.counters["ratio"] = dWire > 0 ? dWall / dWire : 0;
@@ -95,5 +99,7 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    if (Wire > 0)
+        BenchRow(QStringLiteral("Upload Project at 19200 baud, wall/wire s"), Wall, Wire, 1.10);
     return 0;
 }

@@ -198,21 +198,10 @@ void MbusPortRlse(MbusCtrl *pOcx)
 
 void MbusWait(MbusCtrl *pOcx)
 {
-    // A local event loop runs the user interface until the control reports that it is idle;
-    // it sleeps between events rather than spinning.
-    // A reply on a fast line comes back within a fraction of a millisecond: keep the user
-    // interface running for that long before going to sleep on the control's signal, which saves
-    // a thread wake-up on each transaction.
-    QElapsedTimer tSpin;
-    tSpin.start();
-    while (pOcx->Busy() && tSpin.nsecsElapsed() < 300000)
-        QCoreApplication::processEvents();
-    if (pOcx->Busy()) {
-        QEventLoop loop;
-        QObject::connect(pOcx, &MbusCtrl::Idle, &loop, &QEventLoop::quit);
-        while (pOcx->Busy())
-            loop.exec();
-    }
+    // The user interface runs, sleeping between its events, until the control's completion (an
+    // event like any other) has made it idle.
+    while (pOcx->Busy())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     QCoreApplication::processEvents();
 }
 

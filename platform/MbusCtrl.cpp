@@ -6,10 +6,10 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QSerialPort>
+#include <QSocketNotifier>
 #include <QThread>
+#include <QTimer>
 
-#include <chrono>
-#include <thread>
 #include <QDeadlineTimer>
 
 #include <atomic>
@@ -20,9 +20,11 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <termios.h>
 #include <unistd.h>
 
 namespace {
@@ -84,28 +86,42 @@ struct LineJob {
 
 } // namespace
 
-// The serial side: the control's own thread runs one command at a time from a queue. The
-// exchange itself waits on the port (QSerialPort's waits), never on the user interface's thread.
+// The control in two parts. The device itself (opening, settings, closing) belongs to a thread of
+// its own, since opening a real port may take its time; that thread sleeps until it has a command
+// and never reads. The transaction runs on the owner's thread, in its event loop: the request is
+// written straight to the descriptor, then a socket notifier and a timer wake the loop when the
+// reply's bytes come or its time is up. A transaction costs a write, the loop's poll and a read
+// or two, with no thread hand-off; nothing spins and nothing blocks.
 class MbusLine
 {
 public:
     explicit MbusLine(MbusCtrl *pCtrl) : m_pCtrl(pCtrl) {}
 
-    // From the control's thread.
+    // The device thread: a queue of commands.
     void Post(std::function<void()> fCmd);
     void Stop();
-    // The thread's body.
     void Loop();
+    // Opens the device of j (or applies j's settings to it) and tells the owner's thread.
+    void OpenJob(const LineJob &j);
+    void CloseJob(bool bTell);
 
-    void Exchange(const LineJob &j);
-    void Rlse();
+    // The owner's thread.
+    void Start(const LineJob &j);      // runs j, opening the device first when needed
+    void Opened(int nFd, int nAdpt, const CommSet &c, const QString &sNote);
+    void Release();                    // gives up the device (Busy until it is given up)
+    bool InFlight() const { return m_eStat != Idle; }
 
 private:
-    int Send(const LineJob &j, QList<uint16_t> &aWord);
-    bool Open(const LineJob &j);
-    void Settle();
+    // Device thread.
+    bool Open(const LineJob &j, QString &sNote);
     void Close();
     void Apply(const CommSet &c);
+    // Owner's thread.
+    void Send();
+    void Readable();
+    void TimeUp();
+    void Finish(int nRslt, const QList<uint16_t> &aWord = {});
+    void Broken(int nRslt);
     int WireMs(int nByte) const;
     int GapMs() const;
 
@@ -113,17 +129,27 @@ private:
     std::mutex m_mx;
     std::condition_variable m_cv;
     std::deque<std::function<void()>> m_aCmd;
-    std::atomic<bool> m_bStop{false};
-    std::atomic<int> m_nPend{0};  // commands queued, readable without the lock
-    std::unique_ptr<QSerialPort> m_pPort;
-    int m_nAdpt = 0;  // the adapter whose device is open
+    bool m_bStop = false;
+    std::unique_ptr<QSerialPort> m_pPort;  // device thread
+    int m_nAdpt = 0;
     CommSet m_c;
     bool m_bOpen = false;
+
+    // Owner's thread: the open device as last reported, and the transaction.
+    int m_nFd = -1;
+    int m_nFdAdpt = 0;
+    CommSet m_cFd;
+    enum Stat { Idle, Opng, Setl, Rply } m_eStat = Idle;
+    LineJob m_j;
+    QByteArray m_bRecv;
+    std::optional<MbusFramTrace> m_oTrac;  // from the request's write to the transaction's end
+    std::unique_ptr<QSocketNotifier> m_pNtfy;
+    QTimer m_tmr;
     // After a time-out the reply may still come: until this deadline, or the line's gap after the
     // last byte that came, whatever arrives is the old reply's and goes.
     bool m_bDrty = false;
     QDeadlineTimer m_tDrty;
-    QString m_sOpenFail;  // why the last opening failed, for the user
+    friend class MbusCtrl;
 };
 
 void MbusLine::Post(std::function<void()> fCmd)
@@ -131,7 +157,6 @@ void MbusLine::Post(std::function<void()> fCmd)
     {
         std::lock_guard l(m_mx);
         m_aCmd.push_back(std::move(fCmd));
-        m_nPend.fetch_add(1, std::memory_order_release);
     }
     m_cv.notify_one();
 }
@@ -151,18 +176,12 @@ void MbusLine::Loop()
     for (;;) {
         std::function<void()> fCmd;
         {
-            // A program that polls sends its next request right after the last reply: look for it
-            // a moment before going to sleep, which saves a thread wake-up on each transaction.
-            const auto tSpin = std::chrono::steady_clock::now() + std::chrono::microseconds(500);
-            while (!m_nPend.load(std::memory_order_acquire) && !m_bStop && std::chrono::steady_clock::now() < tSpin)
-                std::this_thread::yield();
             std::unique_lock l(m_mx);
             m_cv.wait(l, [this] { return m_bStop || !m_aCmd.empty(); });
             if (m_bStop)
                 break;
             fCmd = std::move(m_aCmd.front());
             m_aCmd.pop_front();
-            m_nPend.fetch_sub(1, std::memory_order_relaxed);
         }
         fCmd();
     }
@@ -172,33 +191,13 @@ void MbusLine::Loop()
 
 int MbusLine::WireMs(int nByte) const
 {
-    return int(std::ceil(double(nByte) * m_c.BitsPerChar() * 1000.0 / m_c.nBaud));
+    return int(std::ceil(double(nByte) * m_cFd.BitsPerChar() * 1000.0 / m_cFd.nBaud));
 }
 
 int MbusLine::GapMs() const
 {
     // 3.5 characters, and never less than the 1.75 ms that fast lines use.
-    return std::max(2, int(std::ceil(3.5 * m_c.BitsPerChar() * 1000.0 / m_c.nBaud)));
-}
-
-void MbusLine::Settle()
-{
-    m_bDrty = false;
-    const int nFd = int(m_pPort->handle());
-    char aBuf[256];
-    while (!m_tDrty.hasExpired() && !m_bStop) {
-        pollfd p{nFd, POLLIN, 0};
-        const int n = ::poll(&p, 1, int(std::min<qint64>(m_tDrty.remainingTime(), 50)));
-        if (n < 0 && errno != EINTR)
-            return;
-        if (n > 0 && (p.revents & POLLIN)) {
-            if (::read(nFd, aBuf, sizeof aBuf) <= 0)
-                return;
-            m_tDrty.setRemainingTime(GapMs(), Qt::PreciseTimer);
-        } else if (n > 0) {
-            return;
-        }
-    }
+    return std::max(2, int(std::ceil(3.5 * m_cFd.BitsPerChar() * 1000.0 / m_cFd.nBaud)));
 }
 
 void MbusLine::Apply(const CommSet &c)
@@ -214,7 +213,7 @@ void MbusLine::Apply(const CommSet &c)
     m_c = c;
 }
 
-bool MbusLine::Open(const LineJob &j)
+bool MbusLine::Open(const LineJob &j, QString &sNote)
 {
     if (m_bOpen && m_nAdpt == j.nAdpt) {
         if (!(m_c == j.c))
@@ -227,7 +226,7 @@ bool MbusLine::Open(const LineJob &j)
     const QString sDvce = MbusCtrl::PortDevice(j.nAdpt);
     m_pPort->setPortName(sDvce);
     const auto Fail = [&] {
-        m_sOpenFail = MbusCtrl::OpenFailText(j.nAdpt, sDvce, m_pPort->errorString());
+        sNote = MbusCtrl::OpenFailText(j.nAdpt, sDvce, m_pPort->errorString());
         m_pPort->clearError();
         return false;
     };
@@ -247,7 +246,6 @@ bool MbusLine::Open(const LineJob &j)
     m_pPort->clearError();
     m_nAdpt = j.nAdpt;
     m_bOpen = true;
-    m_bDrty = false;
     return true;
 }
 
@@ -261,112 +259,184 @@ void MbusLine::Close()
     m_nAdpt = 0;
 }
 
-void MbusLine::Rlse()
+void MbusLine::OpenJob(const LineJob &j)
+{
+    QString sNote;
+    const bool bOk = Open(j, sNote);
+    const int nFd = bOk ? int(m_pPort->handle()) : -1;
+    const CommSet c = j.c;
+    const int nAdpt = j.nAdpt;
+    QMetaObject::invokeMethod(m_pCtrl, [this, nFd, nAdpt, c, sNote] { Opened(nFd, nAdpt, c, sNote); },
+                              Qt::QueuedConnection);
+}
+
+void MbusLine::CloseJob(bool bTell)
 {
     Close();
-    MbusCtrl *pCtrl = m_pCtrl;
-    QMetaObject::invokeMethod(pCtrl, [pCtrl] { pCtrl->RlseDone(); }, Qt::QueuedConnection);
-}
-
-void MbusLine::Exchange(const LineJob &j)
-{
-    QList<uint16_t> aWord;
-    m_sOpenFail.clear();
-    const int nRslt = Send(j, aWord);
-    if (nRslt == MbusCtrl::RsltTmot) {
-        m_bDrty = true;
-        m_tDrty.setRemainingTime(j.nTmot, Qt::PreciseTimer);
+    if (bTell) {
+        MbusCtrl *pCtrl = m_pCtrl;
+        QMetaObject::invokeMethod(pCtrl, [pCtrl] { pCtrl->RlseDone(); }, Qt::QueuedConnection);
     }
-    QByteArray bWord(reinterpret_cast<const char *>(aWord.constData()), aWord.size() * int(sizeof(uint16_t)));
-    MbusCtrl *pCtrl = m_pCtrl;
-    const QString sNote = m_sOpenFail;
-    QMetaObject::invokeMethod(pCtrl, [pCtrl, nRslt, bWord, sNote] { pCtrl->Done(nRslt, bWord, sNote); }, Qt::QueuedConnection);
 }
 
-int MbusLine::Send(const LineJob &j, QList<uint16_t> &aWord)
+void MbusLine::Start(const LineJob &j)
 {
-    // Waits are cut in slices so that a control going away is not held up by a long time-out.
-    constexpr int SlceMs = 50;
-    if (!Open(j))
-        return MbusCtrl::RsltOpen;
-    if (m_bDrty)
-        Settle();
-    // Whatever came in since the last transaction belongs to none.
-    m_pPort->clear(QSerialPort::Input);
-    m_pPort->clearError();
+    m_j = j;
+    if (m_nFd < 0 || m_nFdAdpt != j.nAdpt || !(m_cFd == j.c)) {
+        m_eStat = Opng;
+        Post([this, j] { OpenJob(j); });
+        return;
+    }
+    Send();
+}
+
+void MbusLine::Opened(int nFd, int nAdpt, const CommSet &c, const QString &sNote)
+{
+    if (m_eStat != Opng)
+        return;
+    if (nFd < 0) {
+        m_nFd = -1;
+        m_eStat = Idle;
+        m_pCtrl->Done(MbusCtrl::RsltOpen, QByteArray(), sNote);
+        return;
+    }
+    if (nFd != m_nFd || !m_pNtfy) {
+        m_pNtfy = std::make_unique<QSocketNotifier>(nFd, QSocketNotifier::Read);
+        m_pNtfy->setEnabled(false);
+        QObject::connect(m_pNtfy.get(), &QSocketNotifier::activated, m_pCtrl, [this] { Readable(); });
+        m_bDrty = false;
+    }
+    m_nFd = nFd;
+    m_nFdAdpt = nAdpt;
+    m_cFd = c;
+    Send();
+}
+
+void MbusLine::Release()
+{
+    m_pNtfy.reset();
+    m_nFd = -1;
+    m_nFdAdpt = 0;
+    m_bDrty = false;
+    Post([this] { CloseJob(true); });
+}
+
+void MbusLine::Broken(int nRslt)
+{
+    // The device is gone or broken: give it up, the next transaction opens it again.
+    m_pNtfy.reset();
+    m_nFd = -1;
+    m_nFdAdpt = 0;
+    m_bDrty = false;
+    Post([this] { CloseJob(false); });
+    Finish(nRslt);
+}
+
+void MbusLine::Send()
+{
+    if (m_bDrty && !m_tDrty.hasExpired()) {
+        // Wait for the line to fall quiet; what comes meanwhile is discarded (Readable).
+        m_eStat = Setl;
+        m_pNtfy->setEnabled(true);
+        m_tmr.start(int(std::max<qint64>(1, m_tDrty.remainingTime())));
+        return;
+    }
+    m_bDrty = false;
+    // Whatever came in since the last transaction belongs to none; the flush is only asked for
+    // when something is there.
+    pollfd pPend{m_nFd, POLLIN, 0};
+    if (::poll(&pPend, 1, 0) > 0 && (pPend.revents & POLLIN))
+        ::tcflush(m_nFd, TCIFLUSH);
+    const LineJob &j = m_j;
     const QByteArray bPdu = MbusPduRqst(j.r);
     const QByteArray bFram = j.bAsci ? MbusAsciiWrap(j.r.nNode, bPdu) : MbusRtuWrap(j.r.nNode, bPdu);
-    QByteArray bRecv, bRply;
-    const MbusFramTrace trace(bFram, bRecv);
-    const auto Fail = [this](int nRslt) {
-        // The device is gone or broken: give it up, the next transaction opens it again.
-        Close();
-        return nRslt;
-    };
-    // A wait that ends without data is not an error of its own: the port reports a time-out, or a
-    // read error when its read finds nothing; only a device that has hung up or gone is one.
-    const auto Broken = [this] {
-        const auto eErr = m_pPort->error();
-        m_pPort->clearError();
-        if (eErr == QSerialPort::ResourceError)
-            return true;
-        if (eErr != QSerialPort::ReadError && eErr != QSerialPort::WriteError)
-            return false;
-        pollfd p{int(m_pPort->handle()), POLLIN, 0};
-        return ::poll(&p, 1, 0) < 0 || (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
-    };
-    // The request goes straight to the descriptor: through QSerialPort's write buffer it would
-    // cost a write notifier switched on and off for every frame.
-    const int nFd = int(m_pPort->handle());
+    m_bRecv.clear();
+    m_oTrac.emplace(bFram, m_bRecv);
+    // A request fits the driver's buffer many times over: the write does not wait, short of a
+    // line that takes nothing at all.
     const QDeadlineTimer tWrit(j.nTmot + WireMs(bFram.size()), Qt::PreciseTimer);
     for (int nDone = 0; nDone < bFram.size();) {
-        const ssize_t n = ::write(nFd, bFram.constData() + nDone, size_t(bFram.size() - nDone));
+        const ssize_t n = ::write(m_nFd, bFram.constData() + nDone, size_t(bFram.size() - nDone));
         if (n > 0) {
             nDone += int(n);
             continue;
         }
         if (n < 0 && errno != EAGAIN && errno != EINTR)
-            return Fail(MbusCtrl::RsltWrit);
-        if (m_bStop)
-            return MbusCtrl::RsltTerm;
-        if (tWrit.hasExpired())
-            return Fail(MbusCtrl::RsltWrit);
-        pollfd p{nFd, POLLOUT, 0};
-        if (::poll(&p, 1, int(std::min<qint64>(tWrit.remainingTime(), SlceMs))) > 0
-            && (p.revents & (POLLERR | POLLHUP | POLLNVAL)))
-            return Fail(MbusCtrl::RsltWrit);
+            return Broken(MbusCtrl::RsltWrit);
+        pollfd p{m_nFd, POLLOUT, 0};
+        const int nRdy = ::poll(&p, 1, int(std::max<qint64>(0, tWrit.remainingTime())));
+        if (nRdy == 0 || (p.revents & (POLLERR | POLLHUP | POLLNVAL)))
+            return Broken(MbusCtrl::RsltWrit);
     }
-    if (j.r.nNode == 0)  // broadcast: nobody answers
-        return 0;
+    if (j.r.nNode == 0) {  // broadcast: nobody answers; the end is still an event of its own
+        m_eStat = Opng;
+        QMetaObject::invokeMethod(m_pCtrl, [this] { Finish(0); }, Qt::QueuedConnection);
+        return;
+    }
     // The last byte is in the driver; it reaches the line within its wire time, and the reply
     // time-out runs from there.
-    const QDeadlineTimer tRply(j.nTmot + WireMs(bFram.size()), Qt::PreciseTimer);
-    for (;;) {
-        if (m_pPort->bytesAvailable() == 0) {
-            if (m_bStop)
-                return MbusCtrl::RsltTerm;
-            if (tRply.hasExpired())
-                return MbusCtrl::RsltTmot;
-            if (!m_pPort->waitForReadyRead(int(std::min<qint64>(tRply.remainingTime(), SlceMs)))) {
-                if (Broken())
-                    return Fail(MbusCtrl::RsltRead);
-                continue;
-            }
-        }
-        bRecv.append(m_pPort->readAll());
-        const int nRslt = j.bAsci ? MbusAsciiScan(bRecv, j.r, bRply) : MbusRtuScan(bRecv, j.r, bRply);
-        if (nRslt == MbusScanMore)
-            continue;
-        if (nRslt != 0)
-            return nRslt;
-        return MbusPduRply(j.r, bRply, aWord);
+    m_eStat = Rply;
+    m_pNtfy->setEnabled(true);
+    m_tmr.start(j.nTmot + WireMs(bFram.size()));
+}
+
+void MbusLine::Readable()
+{
+    char aBuf[1024];
+    const ssize_t n = ::read(m_nFd, aBuf, sizeof aBuf);
+    if (n < 0 && (errno == EAGAIN || errno == EINTR))
+        return;
+    if (n <= 0)  // a device that has hung up reads nothing, or fails
+        return Broken(MbusCtrl::RsltRead);
+    if (m_eStat == Setl) {
+        m_tDrty.setRemainingTime(GapMs(), Qt::PreciseTimer);
+        m_tmr.start(GapMs());
+        return;
     }
+    if (m_eStat != Rply) {
+        m_pNtfy->setEnabled(false);
+        return;
+    }
+    m_bRecv.append(aBuf, int(n));
+    QByteArray bRply;
+    const int nRslt = m_j.bAsci ? MbusAsciiScan(m_bRecv, m_j.r, bRply) : MbusRtuScan(m_bRecv, m_j.r, bRply);
+    if (nRslt == MbusScanMore)
+        return;
+    QList<uint16_t> aWord;
+    Finish(nRslt != 0 ? nRslt : MbusPduRply(m_j.r, bRply, aWord), aWord);
+}
+
+void MbusLine::TimeUp()
+{
+    if (m_eStat == Setl) {
+        m_pNtfy->setEnabled(false);
+        m_bDrty = false;
+        Send();
+    } else if (m_eStat == Rply) {
+        m_bDrty = true;
+        m_tDrty.setRemainingTime(m_j.nTmot, Qt::PreciseTimer);
+        Finish(MbusCtrl::RsltTmot);
+    }
+}
+
+void MbusLine::Finish(int nRslt, const QList<uint16_t> &aWord)
+{
+    m_tmr.stop();
+    if (m_pNtfy)
+        m_pNtfy->setEnabled(false);
+    m_eStat = Idle;
+    m_oTrac.reset();
+    const QByteArray bWord(reinterpret_cast<const char *>(aWord.constData()), aWord.size() * int(sizeof(uint16_t)));
+    m_pCtrl->Done(nRslt, bWord, QString());
 }
 
 MbusCtrl::MbusCtrl(QObject *pParent) : QObject(pParent)
 {
     m_pLine = new MbusLine(this);
     MbusLine *pLine = m_pLine;
+    pLine->m_tmr.setSingleShot(true);
+    pLine->m_tmr.setTimerType(Qt::PreciseTimer);
+    connect(&pLine->m_tmr, &QTimer::timeout, this, [pLine] { pLine->TimeUp(); });
     m_pThrd = QThread::create([pLine] { pLine->Loop(); });
     m_pThrd->setObjectName(QStringLiteral("MbusCtrl"));
     m_pThrd->start();
@@ -374,6 +444,8 @@ MbusCtrl::MbusCtrl(QObject *pParent) : QObject(pParent)
 
 MbusCtrl::~MbusCtrl()
 {
+    m_pLine->m_tmr.stop();
+    m_pLine->m_pNtfy.reset();
     m_pLine->Stop();
     m_pThrd->wait();
     delete m_pThrd;
@@ -390,8 +462,10 @@ void MbusCtrl::setAdapter(int16_t nAdpt)
         m_bBusy = true;
         m_bRlsg = true;
     }
-    MbusLine *pLine = m_pLine;
-    pLine->Post([pLine] { pLine->Rlse(); });
+    if (m_pLine->InFlight())
+        m_bRlseAftr = true;  // after the transaction under way
+    else
+        m_pLine->Release();
 }
 
 void MbusCtrl::RlseDone()
@@ -484,8 +558,7 @@ void MbusCtrl::Refresh()
         for (int i = 0; i < nWord; ++i)
             j.r.aWord.append(uint16_t(m_aWord[i]));
     }
-    MbusLine *pLine = m_pLine;
-    pLine->Post([pLine, j] { pLine->Exchange(j); });
+    m_pLine->Start(j);
 }
 
 void MbusCtrl::Done(int nRslt, const QByteArray &bWord, const QString &sNote)
@@ -497,6 +570,10 @@ void MbusCtrl::Done(int nRslt, const QByteArray &bWord, const QString &sNote)
         m_aWord[i] = int16_t(pWord[i]);
     m_nRslt = int16_t(nRslt);
     m_bBusy = false;
+    if (m_bRlseAftr) {
+        m_bRlseAftr = false;
+        m_pLine->Release();
+    }
     emit Complete();
     if (!m_bBusy)  // Complete may have started the next transaction
         emit Idle();

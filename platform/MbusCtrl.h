@@ -1,7 +1,8 @@
 #pragma once
 // The serial Modbus master control: one transaction at a time, RTU or ASCII, on a COM port.
-// The program sets the properties, calls Refresh and waits (yielding) until Busy falls; the serial
-// exchange itself runs on a thread of its own and Complete arrives on the owner's thread.
+// The program sets the properties, calls Refresh and waits (yielding) until Busy falls; the
+// exchange runs in the owner's event loop (the device is opened and closed on a thread of its
+// own) and Complete arrives as an event of that loop, never from within Refresh.
 #include <QObject>
 #include <QString>
 #include <cstdint>
@@ -99,6 +100,7 @@ private:
     int16_t m_nAdTp = 1;
     bool m_bBusy = false;
     bool m_bRlsg = false;  // busy only giving up the port
+    bool m_bRlseAftr = false;  // give the port up once the transaction under way is over
     int16_t m_nFctn = 3;
     QString m_sStrt = QStringLiteral("0");
     int16_t m_nQnty = 1;

@@ -11,6 +11,8 @@
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
+#include <time.h>
 #include <sys/ioctl.h>
 #include <sys/prctl.h>
 #include <termios.h>
@@ -326,6 +328,16 @@ void ModSim::LogAdd(const ModSimTran &t)
     m_aLog.append(t);
 }
 
+double ModSim::CpuSecs() const
+{
+    clockid_t nClk;
+    timespec ts{};
+    if (!m_thrd.joinable() || pthread_getcpuclockid(const_cast<std::thread &>(m_thrd).native_handle(), &nClk) != 0
+        || clock_gettime(nClk, &ts) != 0)
+        return 0;
+    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
+}
+
 void ModSim::ReadHookAdd(Hook h)
 {
     std::lock_guard l(m_mx);
@@ -634,11 +646,16 @@ void ModSim::ServeAscii()
                 if (f.bBadCrc)
                     t.eKind = ModSimTran::BadCrc;
             }
-            LogAdd(t);
-            if (!bAnsw.isEmpty() && t.nNode != 0) {
+            // As in RTU, the answer waits out its wire time and the log has the transaction, wire
+            // time included, before the answer goes out.
+            const bool bAnsw1 = !bAnsw.isEmpty() && t.nNode != 0;
+            if (bAnsw1) {
                 t.nWireUs = WireUs(int(t.bRaw.size()), int(bAnsw.size()));
                 if (t.nWireUs > 0 && !PauseUs(t.nWireUs))
                     return;
+            }
+            LogAdd(t);
+            if (bAnsw1) {
                 QByteArray bFram = char(t.nNode) + bAnsw;
                 uint8_t nLrc = Lrc(bFram);
                 if (f.bBadCrc)

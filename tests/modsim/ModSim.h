@@ -104,6 +104,9 @@ public:
     // Bytes that have reached the master's end and wait there unread.
     int MstrPend() const;
 
+    // CPU time the simulator's thread has used, in seconds (benchmarks take it off the process's).
+    double CpuSecs() const;
+
     void ReadHookAdd(Hook h);
     void WritHookAdd(Hook h);
 
