@@ -2,6 +2,11 @@
 #include "MonrTestEnv.h"
 
 #include "EntryUtil.h"
+#include "MonrUtil.h"
+#include "frmMtrd.h"
+
+#include <QLineEdit>
+#include <QPushButton>
 
 namespace {
 // Values of meter m that tell its fields apart.
@@ -101,35 +106,129 @@ TEST_F(OvrlRptTest, PrimaryInputLineFollowsTheMeterKind)
     }
 }
 
+namespace {
+// A meter report with a golden file: the module type, the meter with its kind and values, and the
+// boxes the report takes.
+struct MtrdGold {
+    const char *sName;
+    int16_t nCode1, nCode2;
+    int32_t nFirm;
+    int16_t m;
+    void (*fnMetr)(int16_t m);
+    const char *sSnam, *sMtag, *sStmA;
+};
+
+const MtrdGold GoldLinr = {"MtrdLinr", 1769, 44, 0x205, 2,
+                           [](int16_t m) {
+                               MonrTest::MetrKind(m, ClssLinr, 2, QStringLiteral("Line \"2\""));
+                               for (int k = 0; k < 3; ++k)
+                                   MetrOnln[m - 1].Iscl[k].RawFmat = int16_t(k == 1 ? 1 : 0);
+                               LiveFill(m);
+                               OnlnDataRec &d = OnlnData[m - 1];
+                               d.CurrPuls = 3000000000u;
+                               d.PrevPuls = 2999999990u;
+                               d.ThrmCoef = 0.000321f;
+                               d.Ctpl = 0.9987f;
+                               d.ErrCode = {1, 2, 3, 4, 5, 6, 7, 8};
+                           },
+                           " Typed site ", " Line \"2\" ", "3"};
+const MtrdGold GoldGass = {"MtrdGass", 1756, 164, 0x204, 5,
+                           [](int16_t m) {
+                               MonrTest::MetrKind(m, ClssUs, 0, QStringLiteral("Sales gas"));
+                               LiveFill(m);
+                               OnlnData[m - 1].AlrmWord = 0x0201;
+                               OnlnData[m - 1].RelDens = 0.6f;
+                           },
+                           "North Terminal", "Sales gas", "1"};
+
+void GoldCheck(const MtrdGold &g, const QString &sText, const QString &sCsv)
+{
+    MonrTest::Golden(sText, (QLatin1String(g.sName) + QLatin1String(".txt")).toLatin1().constData());
+    MonrTest::Golden(sCsv, (QLatin1String(g.sName) + QLatin1String(".csv")).toLatin1().constData());
+}
+
+// What the module serves for a meter whose live values are d, with stream nActv active.
+SimMonrRec SimOf(const OnlnDataRec &d, int nActv)
+{
+    SimMonrRec r;
+    r.ActvIndx = nActv - 1;
+    r.StrmBits = uint16_t(1u << (nActv - 1));
+    for (size_t k = 0; k < r.Acum.size(); ++k)
+        r.Acum[k] = {d.Acum[k].Acum, d.Acum[k].Rsdu};
+    r.Rate = d.Rate;
+    r.Incr = d.Incr;
+    for (size_t k = 0; k < 5; ++k)
+        r.PinpRaw[k] = uint32_t(d.PinpRaw[k]);
+    r.PinpScal = d.PinpScal;
+    r.AlrmWord = uint16_t(d.AlrmWord);
+    r.ErrCode = d.ErrCode;
+    r.InptScan = uint16_t(d.InptScan);
+    r.CalcScan = uint16_t(d.CalcScan);
+    r.TempBase = d.TempBase;
+    r.PresBase = d.PresBase;
+    r.MolrMass = d.MolrMass, r.IdelRd = d.IdelRd, r.RefZ = d.RefZ, r.RefDens = d.RefDens, r.RelDens = d.RelDens;
+    r.FlowZ = d.FlowZ, r.Fpv = d.Fpv, r.PresExtn = d.PresExtn, r.FlowDens = d.FlowDens, r.Ev = d.Ev;
+    r.Yfac = d.Yfac, r.Cd = d.Cd, r.CmpsFctr = d.CmpsFctr, r.TempFctr = d.TempFctr, r.PresFctr = d.PresFctr;
+    r.LinrDens = d.LinrDens;
+    r.ThrmCoef = d.ThrmCoef, r.Ctpl = d.Ctpl, r.Dens15 = d.Dens15, r.DensCorr = d.DensCorr, r.VaprPres = d.VaprPres;
+    r.CplA = d.CplA, r.CplB = d.CplB, r.CplF = d.CplF, r.Ctl = d.Ctl, r.Cpl = d.Cpl, r.Csw = d.Csw;
+    r.PrevPuls = d.PrevPuls, r.MstrPuls = d.MstrPuls, r.StrtPuls = d.StrtPuls, r.CurrPuls = d.CurrPuls;
+    r.PulsFreq = d.PulsFreq, r.Kfac = d.Kfac, r.MetrFctr = d.MetrFctr;
+    return r;
+}
+
+void GoldBuild(const MtrdGold &g)
+{
+    MonrTest::PjctOf(g.nCode1, g.nCode2, g.nFirm);
+    g.fnMetr(g.m);
+    const MtrdRptRslt r = MtrdRptBuild(g.m, QLatin1String(g.sSnam), QStringLiteral("Station 7"),
+                                       QString::fromUtf8(g.sMtag), QLatin1String(g.sStmA));
+    GoldCheck(g, r.Text, r.Csv);
+}
+
+// The same reports from a poll of the meter monitor: the module serves the values, the boxes are
+// typed, the window keeps the result.
+class MtrdRptPoll : public MonrLink {
+protected:
+    void PollGold(const MtrdGold &g)
+    {
+        Start(g.nCode1, g.nCode2, g.nFirm);
+        if (HasFatalFailure())
+            return;
+        g.fnMetr(g.m);
+        SimMonrSet(m_sim, g.m, SimOf(OnlnData[g.m - 1], QByteArray(g.sStmA).toInt()));
+        OnlnData[g.m - 1] = OnlnDataRec{};
+        MetrSlct(g.m, false);
+        auto *w = qobject_cast<frmMtrd *>(FormOpen(FormName::frmMtrd));
+        ASSERT_NE(w, nullptr);
+        Ctl<QLineEdit>(w, "txtSnam")->setText(QLatin1String(g.sSnam));
+        Ctl<QLineEdit>(w, "txtMtag")->setText(QString::fromUtf8(g.sMtag));
+        Click(w->Poll()->cmdPoll);
+        ASSERT_TRUE(Wait([w] { return !w->Poll()->bPolling; }));
+        ASSERT_EQ(OnlnData[g.m - 1].Vald, -1);
+        GoldCheck(g, w->MtrdText(g.m), w->MtrdCsv(g.m));
+    }
+};
+} // namespace
+
 TEST_F(MtrdRptTest, LinearPulseLiquidOn205)
 {
-    PjctOf(1769, 44, 0x205);
-    MetrKind(2, ClssLinr, 2, QStringLiteral("Line \"2\""));
-    for (int k = 0; k < 3; ++k)
-        MetrOnln[2 - 1].Iscl[k].RawFmat = int16_t(k == 1 ? 1 : 0);
-    LiveFill(2);
-    OnlnData[2 - 1].CurrPuls = 3000000000u;
-    OnlnData[2 - 1].PrevPuls = 2999999990u;
-    OnlnData[2 - 1].ThrmCoef = 0.000321f;
-    OnlnData[2 - 1].Ctpl = 0.9987f;
-    OnlnData[2 - 1].ErrCode = {1, 2, 3, 4, 5, 6, 7, 8};
-    const MtrdRptRslt r = MtrdRptBuild(2, QStringLiteral(" Typed site "), QStringLiteral("Station 7"),
-                                       QStringLiteral(" Line \"2\" "), QStringLiteral("3"));
-    Golden(r.Text, "MtrdLinr.txt");
-    Golden(r.Csv, "MtrdLinr.csv");
+    GoldBuild(GoldLinr);
 }
 
 TEST_F(MtrdRptTest, UsGasOrificeOn204)
 {
-    PjctOf(1756, 164, 0x204);
-    MetrKind(5, ClssUs, 0, QStringLiteral("Sales gas"));
-    LiveFill(5);
-    OnlnData[5 - 1].AlrmWord = 0x0201;
-    OnlnData[5 - 1].RelDens = 0.6f;
-    const MtrdRptRslt r = MtrdRptBuild(5, QStringLiteral("North Terminal"), QStringLiteral("Station 7"),
-                                       QStringLiteral("Sales gas"), QStringLiteral("1"));
-    Golden(r.Text, "MtrdGass.txt");
-    Golden(r.Csv, "MtrdGass.csv");
+    GoldBuild(GoldGass);
+}
+
+TEST_F(MtrdRptPoll, LinearPulseLiquidOn205)
+{
+    PollGold(GoldLinr);
+}
+
+TEST_F(MtrdRptPoll, UsGasOrificeOn204)
+{
+    PollGold(GoldGass);
 }
 
 TEST_F(MtrdRptTest, DisabledMeterGetsTheShortReport)

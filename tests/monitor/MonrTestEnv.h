@@ -72,6 +72,7 @@ protected:
         ApplTest::TearDown();
     }
 
+public:
     // The separators the reports use, and the language of their spellings.
     static void LoclPin(const QString &sListSep, const QString &sDcml, bool bUs)
     {
@@ -225,6 +226,16 @@ protected:
         QList<MonrReq> a;
         for (const ModSimTran &t : m_sim.Log())
             a.append({t.nFctn, t.nStrt, t.nQnty});
+        return a;
+    }
+
+    // The data words of the writes (function 16) the module saw, in order.
+    QList<uint16_t> Data() const
+    {
+        QList<uint16_t> a;
+        for (const ModSimTran &t : m_sim.Log())
+            for (int i = 0; t.nFctn == 16 && i < t.nQnty && 8 + 2 * i < t.bRaw.size(); ++i)
+                a.append(uint16_t(uint8_t(t.bRaw[7 + 2 * i]) << 8 | uint8_t(t.bRaw[8 + 2 * i])));
         return a;
     }
 

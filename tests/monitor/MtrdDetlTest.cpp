@@ -1,4 +1,5 @@
 #include "MonrTestEnv.h"
+#include "MonrUtil.h"
 #include "MtrdDetl.h"
 #include "frmAcma.h"
 #include "frmCkAl.h"
@@ -12,6 +13,8 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
+
+#include <algorithm>
 
 namespace {
 QString Text(QWidget *w, const QString &sName)
@@ -192,4 +195,247 @@ TEST_F(DetlForm, ChecksumGridBeforeAnyConnection)
     g->setCurrentCell(4, 13);
     EXPECT_EQ(Text(w, "lblNote"), "Meter archive detail, hourly");
     EXPECT_FALSE(g->item(0, 3)->flags() & Qt::ItemIsSelectable);
+}
+
+TEST_F(DetlForm, FactorAndPulseWindowsFollowTheMonitorsLayout)
+{
+    PjctOf(1756, 164, 0x207);
+    MetrKind(1, ClssLinr, 0, QStringLiteral("FT-1"));
+    MetrKind(2, 0, 2, QStringLiteral("FT-2"));
+    MetrKind(3, ClssLinr, 2, QStringLiteral("FT-3"));
+    MetrKind(4, ClssLinr | ClssIntg, 0, QStringLiteral("FT-4"));
+    MetrSlct(1, false);
+    auto *w = qobject_cast<frmMtrd *>(FormOpen(FormName::frmMtrd));
+    ASSERT_NE(w, nullptr);
+    Click(Ctl<QLineEdit>(w, "txtI3cf"));
+    Click(Ctl<QLineEdit>(w, "txtPuls"));
+    ASSERT_TRUE(TPfcOpen && PulsOpen);
+    // T&P factors shows for a linear gas meter only; Pulse Counts takes what the last linear meter
+    // left of its frame, since a differential meter does not touch that frame.
+    struct Step {
+        int16_t m;
+        bool bTPfc, bPuls;
+    };
+    for (const Step &s : {Step{4, true, false}, Step{2, false, false}, Step{3, false, true}, Step{2, false, true},
+                          Step{1, true, true}}) {
+        SCOPED_TRACE(s.m);
+        MetrSlct(s.m, false);
+        EXPECT_EQ(FormFind(FormName::frmTPfc)->isVisible(), s.bTPfc);
+        EXPECT_EQ(FormFind(FormName::frmPuls)->isVisible(), s.bPuls);
+    }
+    CloseAll(w);
+    EXPECT_FALSE(TPfcOpen || PulsOpen);
+}
+
+namespace {
+class DetlLink : public MonrLink {
+protected:
+    void SetUp() override
+    {
+        MonrLink::SetUp();
+        MtrdDetlFormReg();
+        CkAlFormReg();
+    }
+    // The meter monitor on meter m after one poll, and the detail window its box sBox opens.
+    QWidget *Detl(int16_t m, const char *pBox, const QString &sName)
+    {
+        MetrSlct(m, false);
+        m_pMtrd = qobject_cast<frmMtrd *>(FormOpen(FormName::frmMtrd));
+        if (!m_pMtrd || !Poll())
+            return nullptr;
+        Click(Ctl<QLineEdit>(m_pMtrd, QLatin1String(pBox)));
+        return FormFind(sName);
+    }
+    bool Poll()
+    {
+        Click(m_pMtrd->Poll()->cmdPoll);
+        return Wait([this] { return !m_pMtrd->Poll()->bPolling; }) && OnlnData[CurrMetr - 1].Vald;
+    }
+    frmMtrd *m_pMtrd = nullptr;
+};
+} // namespace
+
+TEST_F(DetlLink, ChecksumClearWritesTheCommandAndPollsAgain)
+{
+    Start(1746, 41, 0x207);
+    m_sim.HoldSet(201, 0x0004);
+    m_sim.HoldSet(SimMonrAddr(2) + 304, 0x0080);
+    PortLocl.CnctLvl = CnctLvlPort;
+    ASSERT_TRUE(CommCnctNeed(nullptr, CnctLvlPoll, MdlTCurr.MdlTIndx));
+    SiteCnfg.PjctName = SiteImage.PjctName;
+    auto *w = qobject_cast<frmCkAl *>(FormOpen(FormName::frmCkAl));
+    ASSERT_NE(w, nullptr);
+    auto *g = Ctl<QTableWidget>(w, "grdCkAl");
+    const auto Xs = [g] {
+        QStringList a;
+        for (int r = 1; r < g->rowCount(); ++r)
+            for (int c = 1; c <= 16; ++c)
+                if (g->item(r, c)->text() == "X")
+                    a << g->item(r, 0)->text() + " " + QString::number(c - 1);
+        return a;
+    };
+    EXPECT_EQ(Xs(), (QStringList{"Site 2", "Meter 2 7"}));
+    EXPECT_EQ(g->item(5, 0)->text(), "Meter 4");
+    QPushButton *cmdCler = Ctl<QPushButton>(w, "cmdCler");
+    EXPECT_TRUE(cmdCler->isEnabled());
+
+    MsgBoxRec box;
+    box.Answer(vbNo);
+    m_sim.LogClr();
+    Click(cmdCler);
+    EXPECT_EQ(box.Prompts(), QStringList{"Do you want to clear all checksum alarms?"});
+    EXPECT_TRUE(Reqs().isEmpty());
+    EXPECT_EQ(Xs().size(), 2);
+
+    box.Answer(vbYes);
+    Click(cmdCler);
+    const QList<MonrReq> a = Reqs();
+    ASSERT_FALSE(a.isEmpty());
+    EXPECT_EQ(a[0], (MonrReq{16, 200, 1}));
+    EXPECT_EQ(Data(), QList<uint16_t>{2});
+    // The link went back to level 2 and on line again: the site's and every meter's words re-read.
+    const auto Read = [&a](int nAddr) {
+        return std::any_of(a.begin() + 1, a.end(), [nAddr](const MonrReq &r) {
+            return r.nFctn == 3 && r.nStrt <= nAddr && nAddr < r.nStrt + r.nQnty;
+        });
+    };
+    EXPECT_TRUE(Read(6));
+    EXPECT_TRUE(Read(201));
+    for (int m = 1; m <= 4; ++m)
+        EXPECT_TRUE(Read(SimMonrAddr(m) + 304)) << m;
+    EXPECT_EQ(PortLocl.CnctLvl, CnctLvlPoll);
+    EXPECT_TRUE(Xs().isEmpty());
+    EXPECT_FALSE(cmdCler->isEnabled());
+}
+
+TEST_F(DetlLink, CalibrationApplyWritesTheBitsAndReadsThemBack)
+{
+    Start(1756, 161, 0x207);
+    MetrKind(6, 0, 2, QStringLiteral("FT-6"));
+    MetrKind(5, 0, 2, QStringLiteral("FT-5"));
+    SimMonrRec r;
+    r.Calb = 0x0120;
+    SimMonrSet(m_sim, 6, r);
+    PortLocl.CnctLvl = CnctLvlWrit;
+    auto *w = qobject_cast<frmPvin *>(Detl(6, "txtPvin", FormName::frmPvin));
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(PvinOpen);
+    const auto Box = [w](int i) { return Ctl<QCheckBox>(w, QStringLiteral("chkCalb(%1)").arg(i)); };
+    QPushButton *cmdAply = Ctl<QPushButton>(w, "cmdAply"), *cmdClos = Ctl<QPushButton>(w, "cmdClos");
+    Click(Box(0));
+    Click(Box(4));
+    EXPECT_EQ(w->WorkWord(), 0x0131u);
+
+    // A poll keeps the pending change.
+    ASSERT_TRUE(Poll());
+    EXPECT_TRUE(Box(0)->isChecked() && Box(4)->isChecked());
+    EXPECT_EQ(cmdClos->text(), "&Reset");
+
+    m_sim.LogClr();
+    Click(cmdAply);
+    EXPECT_EQ(Reqs(2), (QList<MonrReq>{{16, 18009, 1}, {3, 18008, 20}}));
+    EXPECT_EQ(Data(), QList<uint16_t>{0x0131});
+    EXPECT_EQ(MetrOnln[5].CalbWord, 0x0131u);
+    EXPECT_EQ(cmdClos->text(), "&Close");
+    EXPECT_FALSE(cmdAply->isEnabled());
+
+    // Reset puts the module's bits back without closing; a change of meter drops the change.
+    Click(Box(1));
+    EXPECT_EQ(cmdClos->text(), "&Reset");
+    Click(cmdClos);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_FALSE(Box(1)->isChecked());
+    EXPECT_EQ(w->WorkWord(), 0x0131u);
+    Click(Box(1));
+    MetrSlct(5, false);
+    EXPECT_EQ(w->WorkWord(), MetrOnln[4].CalbWord);
+    EXPECT_EQ(cmdClos->text(), "&Close");
+    EXPECT_FALSE(cmdAply->isEnabled());
+}
+
+TEST_F(DetlLink, AccumulatorResetAsksThenZeroesTheTickedResettables)
+{
+    Start(1756, 161, 0x207);
+    MetrKind(5, 0, 0, QStringLiteral("FT-5"));
+    MetrOnln[4].RaslSlct = {4, 4, 3, 0};
+    SimMonrRec r;
+    r.Acum[6] = {400, 0.5f};
+    r.Acum[7] = {500, 0.5f};
+    r.Acum[8] = {600, 0.25f};
+    SimMonrSet(m_sim, 5, r);
+    PortLocl.CnctLvl = CnctLvlWrit;
+    auto *w = qobject_cast<frmAcma *>(Detl(5, "txtAcma", FormName::frmAcma));
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->Rows().size(), 7u);
+    const auto Totl = [w](int i) { return Text(w, QStringLiteral("txtTotl(%1)").arg(i)); };
+    EXPECT_EQ((QStringList{Totl(4), Totl(5), Totl(6)}), (QStringList{"400", "500", "600"}));
+    QPushButton *cmdAply = Ctl<QPushButton>(w, "cmdAply");
+    EXPECT_FALSE(cmdAply->isEnabled());
+    Click(Ctl<QCheckBox>(w, "ckbRset(5)"));
+    Click(Ctl<QCheckBox>(w, "ckbRset(6)"));
+    EXPECT_EQ(AcmaRsetMask, 0x60u);
+
+    MsgBoxRec box;
+    box.Answer(vbNo);
+    m_sim.LogClr();
+    Click(cmdAply);
+    ASSERT_EQ(box.calls.size(), 1);
+    EXPECT_EQ(box.calls[0].sPrompt, "This action will zero the selected Resettable Accumulators\r\n"
+                                    "of the current meter.\r\n\r\nContinue?");
+    EXPECT_EQ(box.calls[0].sTitle, "Reset Accumulators");
+    EXPECT_EQ(box.calls[0].nStyle, vbYesNo + vbQuestion + vbDefaultButton2);
+    EXPECT_TRUE(Reqs().isEmpty());
+    EXPECT_EQ(AcmaRsetMask, 0x60u);
+    EXPECT_TRUE(Ctl<QCheckBox>(w, "ckbRset(5)")->isChecked() && cmdAply->isEnabled());
+
+    box.Answer(vbYes);
+    Click(cmdAply);
+    EXPECT_EQ(Reqs(1), QList<MonrReq>{(MonrReq{16, 16003, 1})});
+    EXPECT_EQ(Data(), QList<uint16_t>{0x0060});
+    EXPECT_EQ(AcmaRsetMask, 0u);
+    EXPECT_FALSE(Ctl<QCheckBox>(w, "ckbRset(5)")->isChecked() || cmdAply->isEnabled());
+    ASSERT_TRUE(Poll());
+    EXPECT_EQ((QStringList{Totl(4), Totl(5), Totl(6)}), (QStringList{"400", "0", "0"}));
+    EXPECT_EQ(Text(w, "txtRsdu(5)"), "0.0000000");
+}
+
+TEST_F(DetlLink, StreamViewStepsWithinTheStreamsAndReadsTheShownStream)
+{
+    Start(1756, 164, 0x207);
+    MetrKind(1, 0, 0, QStringLiteral("FT-1"));
+    SimMonrRec r;
+    r.ActvIndx = 1;
+    r.StrmBits = 0x03;
+    r.StrmAcum[3][3] = {4000000000u, 0.125f};
+    SimMonrSet(m_sim, 1, r);
+    auto *w = qobject_cast<frmAcma *>(Detl(1, "txtAcma", FormName::frmAcma));
+    ASSERT_NE(w, nullptr);
+    QPushButton *cmdActv = Ctl<QPushButton>(w, "cmdActv");
+    QLineEdit *txtStrm = Ctl<QLineEdit>(w, "txtStrm");
+    EXPECT_EQ(w->windowTitle(), "Accumulators, Meter");
+    EXPECT_FALSE(txtStrm->isEnabled());
+    Click(Ctl<QRadioButton>(w, "optStrm(1)"));
+    EXPECT_EQ(w->windowTitle(), "Accumulators, Stream 2 (active)");
+    EXPECT_FALSE(cmdActv->isEnabled());
+    struct Step {
+        int nKey, nWant;
+    };
+    for (const Step &s : {Step{Qt::Key_Down, 1}, Step{Qt::Key_Down, 1}, Step{Qt::Key_Up, 2}, Step{Qt::Key_Up, 3},
+                          Step{Qt::Key_Up, 4}, Step{Qt::Key_Up, 4}}) {
+        QTest::keyClick(txtStrm, Qt::Key(s.nKey));
+        EXPECT_EQ(w->ShownStrm(), s.nWant);
+        EXPECT_EQ(txtStrm->text(), QString::number(s.nWant));
+    }
+    EXPECT_EQ(w->windowTitle(), "Accumulators, Stream 4");
+    EXPECT_TRUE(cmdActv->isEnabled());
+    // Stream 4 is not enabled: nothing read yet, until the next poll reads it as well.
+    EXPECT_EQ(Text(w, "txtTotl(0)"), "");
+    m_sim.LogClr();
+    ASSERT_TRUE(Poll());
+    EXPECT_TRUE(Reqs().contains(MonrReq{3, 9360, 40}));
+    EXPECT_EQ(Text(w, "txtTotl(0)"), "4000000000");
+    EXPECT_EQ(Text(w, "txtRsdu(0)"), "0.1250000");
+    Click(cmdActv);
+    EXPECT_EQ(w->ShownStrm(), 2);
+    EXPECT_FALSE(cmdActv->isEnabled());
 }

@@ -164,11 +164,17 @@ TEST_F(MtrdLink, ReadPollsTheCurrentMeterAndShowsItsAlarms)
     for (int b = 0; b < 16; ++b)
         EXPECT_EQ(Ctl<QCheckBox>(v, QStringLiteral("ckbBitv(%1)").arg(b))->isChecked(), b == 0 || b == 7) << b;
     EXPECT_EQ(Ctl<QLabel>(v, "lblBitv(7)")->text(), "Accumulation overflow");
+    const int nLayo = w->LayoCount();
     m_sim.HoldSet(10000 + 1500 + 101, 0x0002);
     ASSERT_TRUE(Poll(w));
     EXPECT_TRUE(Ctl<QCheckBox>(v, "ckbBitv(1)")->isChecked());
     EXPECT_FALSE(Ctl<QCheckBox>(v, "ckbBitv(7)")->isChecked());
     EXPECT_EQ(Ctl<QLineEdit>(w, "txtMtAl")->palette().color(QPalette::Base), QColor(255, 0, 0));
+    // The same meter's image: no new layout; an image reseeded from the project: a new one.
+    EXPECT_EQ(w->LayoCount(), nLayo);
+    MetrOnln[1].PollFlag = 0;
+    ASSERT_TRUE(Poll(w));
+    EXPECT_EQ(w->LayoCount(), nLayo + 1);
 
     // A silent module: Manual, and the boxes and the report stay as they were.
     const QString sText = w->MtrdText(2);
