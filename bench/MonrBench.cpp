@@ -167,14 +167,58 @@ void Report(benchmark::State &state, const char *pName, double dWall, double dWi
                  "Auto at 0.001 s: longest gap %.0f ms (the bare reads alone %.0f ms)\n",
                  pName, Baud, dWall, dWire, dWire > 0 ? dWall / dWire : 0.0, dBare, dGap, dBareGap);
     BenchRow(QStringLiteral("%1 at %2 baud, wall/wire s").arg(QLatin1String(pName)).arg(Baud), dWall, dWire, 1.10);
-    BenchRow(QStringLiteral("%1, Auto at 0.001 s: longest gap of a 10 ms timer / 50 ms").arg(QLatin1String(pName)),
-             dGap, 50, 0.99);
+    // The gap's goal is a bound, not a peer: under 50 ms.
+    BenchRow(QStringLiteral("%1, Auto 0.001 s: 10 ms timer gap / 50 ms").arg(QLatin1String(pName)), dGap, 50, 0.99);
     if (MonrRig::MsgCount)
         state.SkipWithError("a message box came up");
     else if (dWire > 0 && dWall / dWire > 1.10)
         state.SkipWithError("the program adds more than a tenth to the wire time");
     else if (dGap >= 50)
         state.SkipWithError("the user interface paused for 50 ms or more");
+}
+
+// Times the window's Read (fnDone tells whether a poll read all it should), then the same reads
+// without the window (fnBare), then four Auto polls at an update time of 0.001 s, and reports.
+void PollBench(benchmark::State &state, MonrRig &rig, MonrPoll *pPoll, const char *pName,
+               const std::function<void()> &fnBare, const std::function<bool()> &fnDone)
+{
+    double dWall = 0, dWire = 0;
+    for (auto _ : state) {
+        rig.m_sim.LogClr();
+        QElapsedTimer tmr;
+        tmr.start();
+        pPoll->cmdPoll->click();
+        const double dOne = double(tmr.nsecsElapsed()) / 1e9;
+        state.SetIterationTime(dOne);
+        dWall += dOne;
+        dWire += rig.WireSecs();
+        if (!fnDone())
+            state.SkipWithError("the poll did not read all it should");
+    }
+    const double n = double(state.iterations());
+    // The bare reads: what the link itself costs over the wire time, and their longest pause of the
+    // user interface, for comparison on a loaded machine.
+    rig.m_sim.LogClr();
+    QElapsedTimer tBare;
+    tBare.start();
+    fnBare();
+    const double dBare = double(tBare.nsecsElapsed()) / 1e9, dBareWire = rig.WireSecs();
+    const double dBareGap = Gap(fnBare);
+    pPoll->tmrPoll->setInterval(1);
+    rig.m_sim.LogClr();
+    const auto Polls = [&rig] {
+        int k = 0;
+        for (const ModSimTran &r : rig.m_sim.Log())
+            k += r.nStrt == 8000 && r.nQnty == 28;
+        return k;
+    };
+    const double dGap = Gap([&] {
+        pPoll->optPoll[1]->click();
+        Pump([&] { return Polls() < 4; });
+        pPoll->optPoll[0]->click();
+        Pump([pPoll] { return pPoll->bPolling; });
+    });
+    Report(state, pName, dWall / n, dWire / n, dGap, dBare / dBareWire, dBareGap);
 }
 
 void BM_OvrlPoll(benchmark::State &state)
@@ -186,46 +230,12 @@ void BM_OvrlPoll(benchmark::State &state)
         return;
     }
     auto *w = qobject_cast<frmOvrl *>(FormOpen(FormName::frmOvrl));
-    double dWall = 0, dWire = 0;
-    for (auto _ : state) {
-        rig.m_sim.LogClr();
-        QElapsedTimer tmr;
-        tmr.start();
-        w->Poll()->cmdPoll->click();
-        const double dOne = double(tmr.nsecsElapsed()) / 1e9;
-        state.SetIterationTime(dOne);
-        dWall += dOne;
-        dWire += rig.WireSecs();
-    }
-    const double n = double(state.iterations());
-    // The same reads without the window: what the link itself costs over the wire time.
-    rig.m_sim.LogClr();
-    QElapsedTimer tBare;
-    tBare.start();
-    for (int16_t m = 1; m <= 16; ++m)
-        MetrMonrRead(m, w, rig.m_pOcx.get());
-    const double dBare = double(tBare.nsecsElapsed()) / 1e9, dBareWire = rig.WireSecs();
-    // The same reads' longest pause of the user interface, for comparison on a loaded machine.
-    const double dBareGap = Gap([&] {
-        for (int16_t m = 1; m <= 16; ++m)
-            MetrMonrRead(m, w, rig.m_pOcx.get());
-    });
-    // Three Auto polls as fast as the link allows.
-    w->Poll()->tmrPoll->setInterval(1);
-    rig.m_sim.LogClr();
-    const auto Polls = [&rig] {
-        int k = 0;
-        for (const ModSimTran &r : rig.m_sim.Log())
-            k += r.nStrt == 8000 && r.nQnty == 28;
-        return k;
-    };
-    const double dGap = Gap([&] {
-        w->Poll()->optPoll[1]->click();
-        Pump([&] { return Polls() < 4; });
-        w->Poll()->optPoll[0]->click();
-        Pump([w] { return w->Poll()->bPolling; });
-    });
-    Report(state, "Overall monitor poll", dWall / n, dWire / n, dGap, dBare / dBareWire, dBareGap);
+    PollBench(state, rig, w->Poll(), "Overall monitor poll",
+              [&] {
+                  for (int16_t m = 1; m <= 16; ++m)
+                      MetrMonrRead(m, w, rig.m_pOcx.get());
+              },
+              [] { return true; });
     rig.Term();
 }
 BENCHMARK(BM_OvrlPoll)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
@@ -260,10 +270,10 @@ void BM_MtrdPoll(benchmark::State &state)
     r.StrmBits = 0x0F;
     r.AlrmWord = 0x0081;
     for (int k = 0; k < 6; ++k) {
-        r.Acum[k].Totl = uint32_t(1000 + k);
-        r.Rate[k] = 1.5f + float(k);
-        for (int s = 0; s < 4; ++s)
-            r.StrmAcum[size_t(s)][size_t(k)].Totl = uint32_t(100 * s + k);
+        r.Acum[size_t(k)].Totl = uint32_t(1000 + k);
+        r.Rate[size_t(k)] = 1.5f + float(k);
+        for (size_t s = 0; s < 4; ++s)
+            r.StrmAcum[s][size_t(k)].Totl = uint32_t(100 * s + size_t(k));
     }
     SimMonrSet(rig.m_sim, 1, r);
     // The volume correction factors window opens on a liquid meter and stays open, hidden, on meter 1.
@@ -278,48 +288,14 @@ void BM_MtrdPoll(benchmark::State &state)
         rig.Term();
         return;
     }
-    double dWall = 0, dWire = 0;
-    for (auto _ : state) {
-        rig.m_sim.LogClr();
-        QElapsedTimer tmr;
-        tmr.start();
-        w->Poll()->cmdPoll->click();
-        const double dOne = double(tmr.nsecsElapsed()) / 1e9;
-        state.SetIterationTime(dOne);
-        dWall += dOne;
-        dWire += rig.WireSecs();
-        // The meter's state, its accumulators, four streams, three calculation groups, rates, clock.
-        if (rig.m_sim.Log().size() != 11 || w->MtrdText(1).isEmpty())
-            state.SkipWithError("the poll did not read the whole meter");
-    }
-    const double n = double(state.iterations());
-    // The same reads without the window, and their longest pause of the user interface.
-    const auto Bare = [&] {
-        for (int i = 0; i < 3; ++i)
-            MetrMonrRead(1, w, rig.m_pOcx.get());
-    };
-    rig.m_sim.LogClr();
-    QElapsedTimer tBare;
-    tBare.start();
-    Bare();
-    const double dBare = double(tBare.nsecsElapsed()) / 1e9, dBareWire = rig.WireSecs();
-    const double dBareGap = Gap(Bare);
-    // Four Auto polls at an update time of 0.001 s.
-    w->Poll()->tmrPoll->setInterval(1);
-    rig.m_sim.LogClr();
-    const auto Polls = [&rig] {
-        int k = 0;
-        for (const ModSimTran &t : rig.m_sim.Log())
-            k += t.nStrt == 8000 && t.nQnty == 28;
-        return k;
-    };
-    const double dGap = Gap([&] {
-        w->Poll()->optPoll[1]->click();
-        Pump([&] { return Polls() < 4; });
-        w->Poll()->optPoll[0]->click();
-        Pump([w] { return w->Poll()->bPolling; });
-    });
-    Report(state, "Meter monitor poll", dWall / n, dWire / n, dGap, dBare / dBareWire, dBareGap);
+    // Each poll: the meter's state, its accumulators, four streams, three calculation groups, the
+    // rates and the clock.
+    PollBench(state, rig, w->Poll(), "Meter monitor poll",
+              [&] {
+                  for (int i = 0; i < 3; ++i)
+                      MetrMonrRead(1, w, rig.m_pOcx.get());
+              },
+              [&] { return rig.m_sim.Log().size() == 11 && !w->MtrdText(1).isEmpty(); });
     rig.Term();
 }
 BENCHMARK(BM_MtrdPoll)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
