@@ -87,6 +87,25 @@ bool FormIsChld(const QWidget *p)
     return (t == Qt::Widget || t == Qt::Window) && !p->inherits("QDialog") && !p->inherits("QMainWindow");
 }
 
+// A window of its own placed in its load handler, before it shows, has neither its real size (its
+// layout is applied as it shows) nor its frame: it is placed again, by the same numbers, as it shows.
+class PlaceFltr : public QObject {
+public:
+    explicit PlaceFltr(QWidget *p) : QObject(p) {}
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::Show && o == parent()) {
+            auto *p = static_cast<QWidget *>(o);
+            const QVariant vx = p->property("FormPlaceX"), vy = p->property("FormPlaceY");
+            if (vx.isValid() && vy.isValid())
+                FormPlace(p, int16_t(vx.toInt()), int16_t(vy.toInt()));
+        }
+        return false;
+    }
+};
+
 QHash<QString, FormMaker> &Makers()
 {
     static QHash<QString, FormMaker> h;
@@ -135,8 +154,13 @@ void FormPlace(QWidget *pForm, int16_t x, int16_t y)
     QWidget *pMove = pSub ? static_cast<QWidget *>(pSub) : pForm;
     const QSize sz = pMove->frameGeometry().size();
     QPoint d;
-    if (!pSub)
+    if (!pSub) {
         d = pArea->mapToGlobal(QPoint(0, 0));
+        if (!pForm->property("FormPlaceFltr").toBool()) {
+            pForm->setProperty("FormPlaceFltr", true);
+            pForm->installEventFilter(new PlaceFltr(pForm));
+        }
+    }
     const float left = (W - float(sz.width())) / 20.0f * float(x + 10) + float(d.x());
     const float top = (H - float(sz.height())) / 20.0f * float(y + 10) + float(d.y());
     // A window larger than the client area would go off its top or left edge, title bar and all:

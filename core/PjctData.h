@@ -315,7 +315,7 @@ inline PrvrCnfgRec PrvrCnfg;
 inline std::array<int32_t, RmapBlokWordCount> RmapBlokMap{};
 
 inline QString PjctPath;        // project file path without extension; empty for a new project
-inline QString PjctDspl;        // caption name: "(new file)" or the path in upper case
+inline QString PjctDspl;        // caption name: "(new file)" or the path as it is (case matters here)
 inline bool PjctChngFlag = false;
 inline bool LoadIncm = false;   // last load cancelled or incomplete
 inline bool UpldIncm = false;   // last upload incomplete

@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QEvent>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -93,12 +94,21 @@ frmMain_MDI::frmMain_MDI(QWidget *pParent) : QMainWindow(pParent)
                                                       : QApplication::windowIcon());
     m_pArea = new QMdiArea(this);
     m_pArea->setObjectName(QStringLiteral("mdiArea"));
+    // A child window larger than what the main window leaves it stays reachable up to its edge.
+    m_pArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_pArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(m_pArea);
+    // Sub-windows are children of the viewport: their coming and going keeps the Window menu.
+    m_pArea->viewport()->installEventFilter(this);
+    connect(m_pArea, &QMdiArea::subWindowActivated, this, [this] { WndwMenuDue(); });
     MenuBuild();
     MenuRfsh();
 }
 
-frmMain_MDI::~frmMain_MDI() = default;
+frmMain_MDI::~frmMain_MDI()
+{
+    m_pArea->viewport()->removeEventFilter(this);
+}
 
 QMenu *frmMain_MDI::MenuTop(const QString &sName, const QString &sText)
 {
@@ -202,8 +212,9 @@ void frmMain_MDI::MenuBuild()
     });
     MenuItem(pComm, QStringLiteral("mnuCommMbus"), QStringLiteral("&Modbus Master ..."), open("mnuCommMbus"));
 
+    // Filled as windows open and close: a menu bar does not open an empty menu, so filling it only
+    // when it is about to show would leave it empty for good.
     m_pWndw = MenuTop(QStringLiteral("mnuWndw"), QStringLiteral("&Window"));
-    connect(m_pWndw, &QMenu::aboutToShow, this, [this] { WndwMenuShow(); });
 
     QMenu *pHelp = MenuTop(QStringLiteral("mnuHelp"), QStringLiteral("&Help"));
     MenuItem(pHelp, QStringLiteral("mnuHelpHelp"), QStringLiteral("QMX Manager &Help ..."), [this] { HelpHelp(); })
@@ -220,12 +231,46 @@ QAction *frmMain_MDI::Item(const QString &sName) const
     return findChild<QAction *>(sName);
 }
 
+bool frmMain_MDI::eventFilter(QObject *o, QEvent *e)
+{
+    switch (e->type()) {
+    case QEvent::ChildAdded:
+    case QEvent::ChildRemoved:
+        if (o == m_pArea->viewport())
+            WndwMenuDue();
+        break;
+    case QEvent::WindowTitleChange:
+    case QEvent::ShowToParent:
+    case QEvent::HideToParent:
+        if (qobject_cast<QMdiSubWindow *>(o))
+            WndwMenuDue();
+        break;
+    default:
+        break;
+    }
+    return QMainWindow::eventFilter(o, e);
+}
+
+void frmMain_MDI::WndwMenuDue()
+{
+    // A window on its way out is still listed while its events run, and an item chosen in the menu
+    // is still in use while it activates its window: fill once they are over.
+    if (m_bWndwDue)
+        return;
+    m_bWndwDue = true;
+    QMetaObject::invokeMethod(this, [this] { WndwMenuShow(); }, Qt::QueuedConnection);
+}
+
 void frmMain_MDI::WndwMenuShow()
 {
+    m_bWndwDue = false;
     m_pWndw->clear();
-    const QList<QMdiSubWindow *> subs = m_pArea->subWindowList();
+    QList<QMdiSubWindow *> subs = m_pArea->subWindowList();
+    subs.removeIf([](const QMdiSubWindow *p) { return p->isHidden(); });
     for (int i = 0; i < subs.size(); ++i) {
         QMdiSubWindow *pSub = subs[i];
+        // Its caption and visibility changes reach the menu (installing again only moves the filter).
+        pSub->installEventFilter(this);
         const QString sText = QStringLiteral("&%1 %2").arg(i + 1).arg(MenuText(pSub->windowTitle()));
         QAction *pItem = m_pWndw->addAction(sText);
         pItem->setObjectName(QStringLiteral("mnuWndwItem(%1)").arg(i));

@@ -69,6 +69,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *e) override;
+    bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
     void FormLoad();
@@ -76,13 +77,17 @@ private:
     QMenu *MenuTop(const QString &sName, const QString &sText);
     QAction *MenuItem(QMenu *pMenu, const QString &sName, const QString &sText, std::function<void()> fn);
     void PtfmMenuBuild(QMenu *pMenu, const QString &sBase, const std::function<void(int)> &fn);
+    // Lists the open child windows in the Window menu; kept up to date as windows come, go,
+    // change their caption or take their turn as the active one.
     void WndwMenuShow();
+    void WndwMenuDue();
     QAction *Item(const QString &sName) const;
     friend frmMain_MDI *MainWndw();
 
     QMdiArea *m_pArea = nullptr;
     QList<QMenu *> m_topMenus;
     QMenu *m_pWndw = nullptr;
+    bool m_bWndwDue = false;
 };
 
 // The main window, loaded (and its load sequence run) at the first touch.

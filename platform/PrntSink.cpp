@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QLineEdit>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrintDialog>
@@ -172,6 +173,7 @@ private:
 // What the dialog chose last, offered again within the run.
 QString LastPrinter;
 QString LastFile;
+QString LastSgst; // the suggestion LastFile was chosen for
 bool LastToFile = false;
 
 } // namespace
@@ -279,16 +281,22 @@ void PrntSinkHookSet(PrntSinkHook h)
     SinkHook = std::move(h);
 }
 
-std::unique_ptr<PrntSink> PrntSinkChoose(QWidget *pOwner)
+std::unique_ptr<PrntSink> PrntSinkChoose(QWidget *pOwner, const PrntDocRec &doc)
 {
     if (SinkHook)
         return SinkHook();
     auto pPrnt = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    pPrnt->setDocName(doc.sTitle);
     if (!LastPrinter.isEmpty())
         pPrnt->setPrinterName(LastPrinter);
-    if (LastToFile && !LastFile.isEmpty()) {
+    // The PDF file offered: the one chosen last time for this same suggestion, else the suggestion
+    // (the dialog's own would be print.pdf in the home folder, whatever the job).
+    QString sPdf = doc.sPdfFile;
+    if (!LastFile.isEmpty() && (sPdf.isEmpty() || LastSgst == sPdf))
+        sPdf = LastFile;
+    if (LastToFile && !sPdf.isEmpty()) {
         pPrnt->setOutputFormat(QPrinter::PdfFormat);
-        pPrnt->setOutputFileName(LastFile);
+        pPrnt->setOutputFileName(sPdf);
     }
     pPrnt->setPageOrientation(QPageLayout::Portrait);
     pPrnt->setCopyCount(1);
@@ -298,23 +306,30 @@ std::unique_ptr<PrntSink> PrntSinkChoose(QWidget *pOwner)
     dlg.setOption(QAbstractPrintDialog::PrintPageRange, false);
     dlg.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
     dlg.setOption(QAbstractPrintDialog::PrintToFile, true);
+    // With a printer chosen the file box is still filled in, for when the user turns to a PDF file.
+    if (!sPdf.isEmpty())
+        if (auto *pName = dlg.findChild<QLineEdit *>(QStringLiteral("filename")))
+            pName->setText(sPdf);
     if (dlg.exec() != QDialog::Accepted)
         return nullptr;
     pPrnt->setPageOrientation(QPageLayout::Portrait);
     pPrnt->setCopyCount(1);
     LastToFile = pPrnt->outputFormat() == QPrinter::PdfFormat;
-    if (LastToFile)
+    if (LastToFile) {
         LastFile = pPrnt->outputFileName();
-    else
+        LastSgst = doc.sPdfFile;
+    } else {
         LastPrinter = pPrnt->printerName();
+    }
     return std::make_unique<PrntSinkPntr>(std::move(pPrnt));
 }
 
-std::unique_ptr<PrntSink> PrntSinkPdf(const QString &sPath)
+std::unique_ptr<PrntSink> PrntSinkPdf(const QString &sPath, const QString &sTitle)
 {
     auto pPrnt = std::make_unique<QPrinter>(QPrinter::HighResolution);
     pPrnt->setOutputFormat(QPrinter::PdfFormat);
     pPrnt->setOutputFileName(sPath);
+    pPrnt->setDocName(sTitle);
     pPrnt->setPageSize(QPageSize(QPageSize::Letter));
     pPrnt->setPageOrientation(QPageLayout::Portrait);
     pPrnt->setPageMargins(QMarginsF(0.25, 0.25, 0.25, 0.25), QPageLayout::Inch);

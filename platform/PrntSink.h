@@ -88,11 +88,19 @@ private:
     PrntRecLine m_line;
 };
 
+// What a job is called: the document's title (the PDF's title, the printer queue's job name) and
+// the PDF file the dialog suggests.
+struct PrntDocRec {
+    QString sTitle;
+    QString sPdfFile;
+};
+
 // The print dialog: a printer or a PDF file. Null when the user cancels. The last choice is offered
-// again within the run.
-std::unique_ptr<PrntSink> PrntSinkChoose(QWidget *pOwner);
+// again within the run; a PDF file chosen for the same suggestion as now is offered again in its
+// place.
+std::unique_ptr<PrntSink> PrntSinkChoose(QWidget *pOwner, const PrntDocRec &doc = {});
 // A sink that writes a PDF file (US Letter, portrait) without asking.
-std::unique_ptr<PrntSink> PrntSinkPdf(const QString &sPath);
+std::unique_ptr<PrntSink> PrntSinkPdf(const QString &sPath, const QString &sTitle = QString());
 
 // Test seam: while set, it answers in place of the print dialog (null stands for Cancel).
 using PrntSinkHook = std::function<std::unique_ptr<PrntSink>()>;

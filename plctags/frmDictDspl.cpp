@@ -1,4 +1,5 @@
 #include "frmDictDspl.h"
+#include "frmPlcTagGn.h"
 
 #include "ApplGlob.h"
 #include "DictMetr.h"
@@ -540,4 +541,5 @@ void frmDictDspl::SrchFind()
 void DictFormReg()
 {
     FormMakerSet(QStringLiteral("frmDictDspl"), [] { return new frmDictDspl; });
+    PlcTagFormReg();
 }

@@ -79,4 +79,5 @@ private:
     bool m_bSrchEntr = false;        // the search box is being left by Enter
 };
 
+// The area's windows: this one and the PLC tag generator.
 void DictFormReg();

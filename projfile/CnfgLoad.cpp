@@ -154,7 +154,7 @@ void CnfgLoad()
         break;
     }
     PjctPath = sPath;
-    PjctDspl = sPath.toUpper();
+    PjctDspl = sPath;
     MainCptn(QString());
     CommReset();
 }
@@ -208,7 +208,7 @@ bool CnfgSvas()
     if (!CnfgSave(sPath))
         return false;
     PjctPath = sPath;
-    PjctDspl = sPath.toUpper();
+    PjctDspl = sPath;
     MainCptn(QString());
     return true;
 }

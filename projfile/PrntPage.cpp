@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <QApplication>
 #include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 #include <QLocale>
 #include <memory>
 
@@ -43,6 +45,16 @@ void RoomMake()
 
 } // namespace
 
+PrntDocRec PrntDoc()
+{
+    // Named after the project, beside it; a project not saved yet as Save As would name it.
+    const QString sPath = PjctPath.isEmpty() ? QDir::currentPath() + QLatin1Char('/') + MdlTCurr.Mnam : PjctPath;
+    PrntDocRec doc;
+    doc.sTitle = ApplName + QStringLiteral(" - ") + QFileInfo(sPath).fileName();
+    doc.sPdfFile = sPath + QStringLiteral(".pdf");
+    return doc;
+}
+
 void PrntDateSet()
 {
     // The program's clock (a fixed one in tests), in the locale's short date and time with seconds.
@@ -59,7 +71,7 @@ bool PrntSlct(int16_t nShowMsg)
     PrntPageOpen = false;
     PrntKill();
     HeadLast.clear();
-    Sink = PrntSinkChoose(QApplication::activeWindow());
+    Sink = PrntSinkChoose(QApplication::activeWindow(), PrntDoc());
     if (!Sink) {
         if (nShowMsg != 0)
             MsgBox(QStringLiteral("No printer selected."), vbExclamation, ApplName);

@@ -6,6 +6,8 @@
 #include <QString>
 #include <cstdint>
 
+struct PrntDocRec;
+
 class PrntSink;
 
 // Page geometry in twips.
@@ -36,6 +38,8 @@ void PrntDateSet();
 // Shows the print dialog: true when a printer (or a PDF file) was chosen. On cancel, with
 // nShowMsg not 0, "No printer selected." is shown.
 bool PrntSlct(int16_t nShowMsg);
+// The job's title and the PDF file offered: named after the project, in the project's folder.
+PrntDocRec PrntDoc();
 void PrntBlnk();
 void PrntLine(const QString &sText);
 QString PrntTitl(const QString &sTitl);

@@ -29,11 +29,7 @@ protected:
     void SetUp() override
     {
         ApplTest::SetUp();
-        MsysInit();
-        DnsUInit();
-        PtfmInit();
-        ASSERT_TRUE(MdlTLoad(QStringLiteral(QMX_BIN_DIR "/ProcType.dat")));
-        RegBlkInit();
+        ASSERT_TRUE(ApplTablesInit());
         ASSERT_TRUE(DictLoadFile(QStringLiteral(QMX_BIN_DIR "/DictMetr.dat")));
         BanrHook = [](QWidget *) { return true; };
         MainWndwBind();

@@ -4,6 +4,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QVBoxLayout>
+
+#include <cstdlib>
 
 namespace {
 QColor Back(QWidget *p) { return p->palette().color(QPalette::Base); }
@@ -130,4 +133,33 @@ TEST_F(ShellTest, FormPlaceInsideTheClientArea)
     FormPlace(&dlg, 10, -10);
     const QPoint org = pView->mapToGlobal(QPoint(0, 0));
     EXPECT_EQ(dlg.frameGeometry().topLeft(), QPoint(org.x() + area.width() - dlg.frameGeometry().width(), org.y()));
+}
+
+// A dialog that places itself in its load handler, before its layout has given it its size.
+class PlacedDlg : public QDialog {
+public:
+    PlacedDlg()
+    {
+        auto *pLayo = new QVBoxLayout(this);
+        for (int i = 0; i < 3; ++i)
+            pLayo->addWidget(new QLabel(QStringLiteral("A line of some length, number %1").arg(i), this));
+        FormInit(this);
+        FormPlace(this, 0, 0);
+    }
+};
+
+TEST_F(ShellTest, DialogOpensCentredOnTheMainWindowAtItsRealSize)
+{
+    Main()->showNormal();
+    Main()->setGeometry(100, 80, 1000, 700);
+    QCoreApplication::processEvents();
+    QWidget *pView = Main()->MdiArea()->viewport();
+    const QRect rArea(pView->mapToGlobal(QPoint(0, 0)), pView->size());
+    PlacedDlg dlg;
+    dlg.show();
+    QCoreApplication::processEvents();
+    const QRect r = dlg.frameGeometry();
+    EXPECT_LT(r.width(), rArea.width() / 2); // its own size, not a default one
+    EXPECT_LE(std::abs(r.center().x() - rArea.center().x()), 1) << r.x() << " in " << rArea.x();
+    EXPECT_LE(std::abs(r.center().y() - rArea.center().y()), 1) << r.y() << " in " << rArea.y();
 }

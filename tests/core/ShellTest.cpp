@@ -1,6 +1,7 @@
 #include "ShellTestEnv.h"
 
 #include <QMenu>
+#include <QScrollBar>
 #include <QTest>
 
 namespace {
@@ -131,16 +132,59 @@ TEST_F(ShellTest, OpenersLoadOnceAndFocus)
     EXPECT_EQ(pArea->activeSubWindow()->widget()->objectName(), QStringLiteral("frmCnfgSite"));
     EXPECT_EQ(BusyCnt, 0);
 
-    // The Window menu lists them by caption, a "&" in a caption shown as it is.
-    FormFind(QStringLiteral("frmEvlg"))->setWindowTitle(QStringLiteral("Log & more"));
+    // The Window menu lists them by caption, a "&" in a caption shown as it is, without waiting
+    // for the menu to open (a menu bar never opens an empty menu).
     QMenu *pWndw = Main()->findChild<QMenu *>(QStringLiteral("mnuWndw"));
-    emit pWndw->aboutToShow();
-    const QList<QAction *> items = pWndw->actions();
+    FormFind(QStringLiteral("frmEvlg"))->setWindowTitle(QStringLiteral("Log & more"));
+    FormFind(QStringLiteral("frmCnfgSite"))->setWindowTitle(QStringLiteral("Site"));
+    QCoreApplication::processEvents();
+    QList<QAction *> items = pWndw->actions();
     ASSERT_EQ(items.size(), 2);
     EXPECT_TRUE(items[0]->isChecked());
     EXPECT_EQ(items[1]->text(), QStringLiteral("&2 Log && more"));
     items[1]->trigger();
+    QCoreApplication::processEvents();
     EXPECT_EQ(pArea->activeSubWindow()->widget()->objectName(), QStringLiteral("frmEvlg"));
+    items = pWndw->actions();
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_TRUE(items[1]->isChecked());
+    // A window closed leaves the list; the last one leaves it empty.
+    pArea->activeSubWindow()->close();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    items = pWndw->actions();
+    ASSERT_EQ(items.size(), 1);
+    EXPECT_EQ(items[0]->text(), QStringLiteral("&1 Site"));
+    pArea->closeAllSubWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(pWndw->actions().isEmpty());
+}
+
+// A main window smaller than a child window: the client area scrolls to the child's far edge.
+TEST_F(ShellTest, SmallMainWindowScrollsToTheChildsEdge)
+{
+    Maker(QStringLiteral("frmCnfgSite"));
+    Main()->showNormal();
+    Main()->resize(400, 300);
+    QCoreApplication::processEvents();
+    QWidget *pForm = FormOpen(QStringLiteral("frmCnfgSite"));
+    ASSERT_NE(pForm, nullptr);
+    auto *pSub = qobject_cast<QMdiSubWindow *>(pForm->parentWidget());
+    pSub->setGeometry(0, 0, 900, 700);
+    QCoreApplication::processEvents();
+    QMdiArea *pArea = Main()->MdiArea();
+    EXPECT_GT(pArea->horizontalScrollBar()->maximum(), 0);
+    EXPECT_GT(pArea->verticalScrollBar()->maximum(), 0);
+    EXPECT_TRUE(pArea->horizontalScrollBar()->isVisible());
+    // Scrolled to the end, the child's right and bottom edges are in view.
+    pArea->horizontalScrollBar()->setValue(pArea->horizontalScrollBar()->maximum());
+    pArea->verticalScrollBar()->setValue(pArea->verticalScrollBar()->maximum());
+    QCoreApplication::processEvents();
+    const QRect rView = pArea->viewport()->rect();
+    EXPECT_LE(pSub->geometry().right(), rView.right());
+    EXPECT_LE(pSub->geometry().bottom(), rView.bottom());
 }
 
 TEST_F(ShellTest, TwoLockingWindowsHoldTheCommandsUntilBothClose)

@@ -1,68 +1,161 @@
-// The simulated module on its own, for trying QMX Manager by hand:
-//   modsim [--ascii] [--slave N] [--link PATH] [--module CODE1,CODE2,FIRMWARE,METERS,STREAMS]
-// prints the pseudo-terminal to map a COM port to (comports.conf: COM1=<that path>), or makes
-// PATH a link to it, and serves until interrupted. It answers as a module of the type given
-// (codes and firmware as ProcType.dat writes them; by default a 16-meter, 4-stream module of
-// firmware 2.07 on slave 244, the address of a new project).
-#include "SimMdul.h"
+// The simulated module on its own, for trying QMX Manager by hand. `modsim --help` tells the
+// options. It serves a whole module of one type from the program's table: its identification,
+// and the site, meters and prover of a new project of that type, put into the module by the
+// program's own download, so that what the user uploads first is what a new project holds. No
+// password is asked for. It prints the pseudo-terminal to map a COM port to (comports.conf:
+// COM1=<that path>), or makes PATH a link to it, and serves until interrupted.
 #include "ModSim.h"
 #include "SimIdnt.h"
 #include "SimLive.h"
-#include "SimMetr.h"
+#include "SimMdul.h"
 #include "SimMonr.h"
 #include "SimPrvg.h"
 #include "SimPrvr.h"
 #include "SimRmap.h"
-#include "SimSite.h"
 
-#include <QCoreApplication>
+#include "ApplGlob.h"
+#include "CommCnct.h"
+#include "LinkState.h"
+#include "MbusCtrl.h"
+#include "MbusUtil.h"
+#include "MdlType.h"
+#include "MetrXfer.h"
+#include "MsgBox.h"
+#include "PjctData.h"
+#include "PrvrXfer.h"
+#include "SiteXfer.h"
+
+#include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
+#include <QTemporaryFile>
 
 #include <csignal>
 #include <cstdio>
 
+namespace {
+
+const char Usage[] =
+    "usage: modsim [options]\n"
+    "Serves a simulated module on a pseudo-terminal until interrupted (Ctrl+C).\n"
+    "\n"
+    "  --type N     the module type of row N of --list (default: 16 meters, 4 streams,\n"
+    "               firmware 2.07)\n"
+    "  --list       lists the module types and ends\n"
+    "  --slave N    the module's primary slave address, 1 to 247 (default: that of a new\n"
+    "               project, 244)\n"
+    "  --ascii      Modbus ASCII instead of RTU\n"
+    "  --link PATH  makes PATH a link to the pseudo-terminal (removed again at the end)\n"
+    "  --help       shows this text and ends\n"
+    "\n"
+    "The module holds the site, meters and prover of a new project of its type; no password\n"
+    "is asked for. Map a COM number to the pseudo-terminal (or PATH) in\n"
+    "~/.config/QmxMgr/comports.conf, e.g. COM1=/tmp/qmx-com1, and connect from the program.\n";
+
+int Fail(const char *pText)
+{
+    std::fprintf(stderr, "modsim: %s\n", pText);
+    return 2;
+}
+
+// Puts the current project (a new one of the module's type) into the module through the program's
+// own download on a private COM map, then leaves the port. Nothing is reported as changed then.
+bool PjctLoad(ModSim &sim, QString &sErr)
+{
+    QTemporaryFile conf;
+    if (!conf.open()) {
+        sErr = QStringLiteral("cannot write a temporary file");
+        return false;
+    }
+    conf.write(QStringLiteral("COM1=%1\n").arg(sim.MstrDvce()).toUtf8());
+    conf.flush();
+    MbusCtrl::PortConfSet(conf.fileName());
+    MbusCtrl ocx;
+    CommCnctBind(&ocx);
+    PortLocl = PortLoclRec{};
+    PortLocl.ComIndx = 0;
+    PortLocl.RspTmot = 1000;
+    PortLocl.SlavAddr = int16_t(sim.Slav());
+    PortLocl.Mode = sim.ModeGet() == ModSim::Ascii ? 1 : 0;
+    bool bOk = MbusPortCnfg(&ocx, PortLocl) && SiteDnld(nullptr, &ocx);
+    for (int16_t m = 1; bOk && m <= MdlTCurr.Mtrs; ++m)
+        bOk = MetrDnld(m, nullptr, &ocx);
+    if (bOk && FirmVrsn >= 0x0207)
+        bOk = PrvrDnld(nullptr, &ocx);
+    if (!bOk)
+        sErr = QStringLiteral("the module did not take its configuration: %1").arg(MbusErrText(ocx.Result()));
+    CommCnctUnbind();
+    MbusPortRlse(&ocx);
+    MbusCtrl::PortConfSet(QString());
+    // A module that was set up this way reports no configuration change.
+    for (int r = 218; r <= 299; ++r)
+        sim.HoldSet(r, 0);
+    sim.HoldSet(6, uint16_t(sim.Hold(6) & ~0x0020u));
+    sim.LogClr();
+    return bOk;
+}
+
+} // namespace
+
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    // The program's routines fill the module; they need a GUI application, never a screen.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     const QStringList aArg = app.arguments();
     ModSim::Mode eMode = ModSim::Rtu;
-    int nSlav = 244;
+    int nSlav = 0, nType = -1;
+    bool bList = false;
     QString sLink;
-    SimIdntRec idnt;
-    int nMtrs = 16, nStrs = 4;
     for (int i = 1; i < aArg.size(); ++i) {
-        if (aArg[i] == u"--ascii") {
+        bool bOk = true;
+        if (aArg[i] == u"--help" || aArg[i] == u"-h") {
+            std::fputs(Usage, stdout);
+            return 0;
+        } else if (aArg[i] == u"--list") {
+            bList = true;
+        } else if (aArg[i] == u"--ascii") {
             eMode = ModSim::Ascii;
         } else if (aArg[i] == u"--slave" && i + 1 < aArg.size()) {
-            nSlav = aArg[++i].toInt();
+            nSlav = aArg[++i].toInt(&bOk);
+            if (!bOk || nSlav < 1 || nSlav > 247)
+                return Fail("the slave address must lie between 1 and 247");
+        } else if (aArg[i] == u"--type" && i + 1 < aArg.size()) {
+            nType = aArg[++i].toInt(&bOk);
+            if (!bOk)
+                return Fail("--type takes a row number of --list");
         } else if (aArg[i] == u"--link" && i + 1 < aArg.size()) {
-            sLink = aArg[++i];
-        } else if (aArg[i] == u"--module" && i + 1 < aArg.size()) {
-            const QStringList aFld = aArg[++i].split(QLatin1Char(','));
-            bool bOk = aFld.size() == 5;
-            int aNmbr[5] = {};
-            for (int k = 0; bOk && k < 5; ++k)
-                aNmbr[k] = aFld[k].trimmed().toInt(&bOk, 0);
-            if (!bOk || aNmbr[3] < 1 || aNmbr[3] > 16 || aNmbr[4] < 1 || aNmbr[4] > 4) {
-                std::fprintf(stderr, "modsim: --module takes CODE1,CODE2,FIRMWARE,METERS,STREAMS\n");
-                return 2;
-            }
-            idnt.ProdCod1 = uint16_t(aNmbr[0]);
-            idnt.ProdCod2 = uint16_t(aNmbr[1]);
-            idnt.FirmCode = uint16_t(aNmbr[2]);
-            nMtrs = aNmbr[3];
-            nStrs = aNmbr[4];
+            // Taken before the program's start-up moves into its own folder.
+            sLink = QFileInfo(aArg[++i]).absoluteFilePath();
         } else {
-            std::fprintf(stderr, "usage: modsim [--ascii] [--slave N] [--link PATH] "
-                                 "[--module CODE1,CODE2,FIRMWARE,METERS,STREAMS]\n");
+            std::fputs(Usage, stderr);
             return 2;
         }
     }
-    if (nSlav < 1 || nSlav > 247) {
-        std::fprintf(stderr, "modsim: slave address must lie between 1 and 247\n");
-        return 2;
+    // The tables beside the program, as the program reads them.
+    MsgBoxHookSet([](const MsgBoxCall &c) {
+        std::fprintf(stderr, "modsim: %s\n", qPrintable(c.sPrompt));
+        return int(vbOK);
+    });
+    if (!ApplInit())
+        return Fail("cannot read ProcType.dat and DictMetr.dat beside the program");
+    if (bList) {
+        for (int t = 1; t < MdlTCnt; ++t)
+            std::printf("%4d  %s\n", t, qPrintable(MdlTInfo[t].Desc));
+        return 0;
     }
+    if (nType < 0)
+        nType = MdlTFind(1756, 164, 0x0207);
+    if (nType < 1 || nType >= MdlTCnt)
+        return Fail("no such module type (see --list)");
+    PjctNew(int16_t(nType));
+    if (nSlav != 0)
+        SiteCnfg.SlavPrim = int16_t(nSlav);
+    // The module answers in the framing it is started with, on every port.
+    for (PortCnfg &p : SiteCnfg.Port)
+        p.Mode = eMode == ModSim::Ascii ? 1 : 0;
+
     // Interrupts are taken by sigwait below, on this thread only.
     sigset_t aSet;
     sigemptyset(&aSet);
@@ -70,29 +163,39 @@ int main(int argc, char **argv)
     sigaddset(&aSet, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &aSet, nullptr);
 
+    const MdlTInfoRec &r = MdlTInfo[nType];
     ModSim sim;
-    if (!sim.Start(eMode, nSlav)) {
+    if (!sim.Start(eMode, SiteCnfg.SlavPrim)) {
         std::fprintf(stderr, "modsim: %s\n", qPrintable(sim.Error()));
         return 1;
     }
-    // The module's behaviours: identification with read and write granted, site, meters, prover,
-    // proving on a bidirectional pipe prover, remap table, a running clock and live values that move.
+    // The module's behaviours: identification with read and write granted without a password,
+    // site, meters, prover, proving, remap table, a running clock and live values that move.
+    SimIdntRec idnt;
+    idnt.ProdCod1 = uint16_t(r.Code1);
+    idnt.ProdCod2 = uint16_t(r.Code2);
+    idnt.FirmCode = uint16_t(r.FirmVrsn);
     idnt.Grnt = 3;
-    SimMdulInstall(sim, idnt, nMtrs, nStrs);
-    SimPrvrInstall(sim);
-    SimPrvgMdul prve;
-    prve.bPrvrCnfg = true;
-    SimPrvgInstall(sim, prve);
-    SimRmapInstall(sim, idnt.FirmCode >= 0x205);
+    SimMdulInstall(sim, idnt, r.Mtrs, r.Strs);
+    if (r.FirmVrsn >= 0x0207) {
+        SimPrvrInstall(sim, SimPrvrWrit::Take, PtfmInfo[size_t(r.PtfmIndx)].PlcI);
+        SimPrvgInstall(sim);
+    }
+    SimRmapInstall(sim, r.FirmVrsn >= 0x205);
     SimLiveClockRun(sim);
-    SimMonrDemo(sim, nMtrs);
+    SimMonrDemo(sim, r.Mtrs);
+    QString sErr;
+    if (!PjctLoad(sim, sErr)) {
+        std::fprintf(stderr, "modsim: %s\n", qPrintable(sErr));
+        return 1;
+    }
     if (!sLink.isEmpty()) {
         QFile::remove(sLink);
         if (!QFile::link(sim.MstrDvce(), sLink))
             std::fprintf(stderr, "modsim: cannot link %s\n", qPrintable(sLink));
     }
-    std::printf("modsim: %s slave %d on %s\n", eMode == ModSim::Rtu ? "RTU" : "ASCII", nSlav,
-                qPrintable(sim.MstrDvce()));
+    std::printf("modsim: %s, %s slave %d on %s\n", qPrintable(r.Desc), eMode == ModSim::Rtu ? "RTU" : "ASCII",
+                sim.Slav(), qPrintable(sim.MstrDvce()));
     std::fflush(stdout);
     int nSig = 0;
     sigwait(&aSet, &nSig);

@@ -3,6 +3,7 @@
 #include "CnfgTestEnv.h"
 
 #include "LinkState.h"
+#include "PrntPage.h"
 #include "RmapTabl.h"
 #include "SeamRec.h"
 #include "frmMain_MDI.h"
@@ -70,7 +71,8 @@ TEST_F(CnfgMenu, SaveAsAndSave)
     EXPECT_FALSE(QFile::exists(sPath + QStringLiteral(".txt")));
     EXPECT_EQ(PjctPath, sPath);
     EXPECT_FALSE(PjctChngFlag);
-    EXPECT_EQ(w->windowTitle(), Cptn(MdlTCurr.Desc + QLatin1Char(' ') + sPath.toUpper()));
+    // The path as it is: on this system another case names another file.
+    EXPECT_EQ(w->windowTitle(), Cptn(MdlTCurr.Desc + QLatin1Char(' ') + sPath));
     EXPECT_TRUE(boxes.isEmpty());
 
     // File > Save shows the same dialog, filled in with the project's file.
@@ -122,7 +124,8 @@ TEST_F(CnfgMenu, LoadWithDataErrors)
     EXPECT_EQ(MdlTCurr.Code1, 3100);
     EXPECT_EQ(MdlTCurr.Code2, 11);
     EXPECT_EQ(PjctPath, sPath);
-    EXPECT_EQ(w->windowTitle(), Cptn(MdlTCurr.Desc + QLatin1Char(' ') + sPath.toUpper()));
+    EXPECT_EQ(w->windowTitle(), Cptn(MdlTCurr.Desc + QLatin1Char(' ') + sPath));
+    EXPECT_TRUE(PrntHead(QString(), QString(), QString(), QString(), QString(), 200).contains(QStringLiteral("File: ") + sPath));
     EXPECT_TRUE(Item("mnuFileSave")->isEnabled());
     EXPECT_EQ(SiteCnfg.EohMint, 30);
 }
@@ -131,7 +134,7 @@ TEST_F(CnfgMenu, LoadOfUnknownTypeOrMissingFile)
 {
     PjctNew(TypeOf(1756, 84, 0x205));
     PjctPath = Scratch(QStringLiteral("before"));
-    PjctDspl = PjctPath.toUpper();
+    PjctDspl = PjctPath;
     MainCptn(QString());
     const QString sCptn = w->windowTitle();
     ASSERT_TRUE(FileWrit(Scratch(QStringLiteral("odd.qmx")), Crlf("[SITE]\n FIRMWARE=3100 11 517\n")));

@@ -4,7 +4,14 @@
 
 #include "EntryUtil.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QProcess>
 #include <QStringList>
+#include <QTemporaryDir>
+#include <QTimer>
 
 namespace {
 
@@ -180,4 +187,43 @@ TEST_F(PrntTest, AFailingJobIsAbandonedWhole)
     EXPECT_TRUE(r.Killed);
     EXPECT_FALSE(r.Ended);
     EXPECT_TRUE(r.Lines.empty());
+}
+
+// The real print dialog: a PDF named after the project is offered in the project's folder, and the
+// PDF written carries the project's name as its title.
+TEST_F(PrntTest, PdfIsOfferedBesideTheProjectAndTitledAfterIt)
+{
+    QTemporaryDir dir;
+    PjctOf(1756, 164, 0x205);
+    PjctPath = dir.filePath(QStringLiteral("Plant North"));
+    PrntSinkHookSet(nullptr);
+    QString sOfrd;
+    bool bSeen = false;
+    QTimer::singleShot(0, [&] {
+        auto *pDlg = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
+        if (!pDlg)
+            return;
+        bSeen = true;
+        if (auto *pName = pDlg->findChild<QLineEdit *>(QStringLiteral("filename")))
+            sOfrd = pName->text();
+        // Print to File (PDF) is the last entry of the printers.
+        if (auto *pList = pDlg->findChild<QComboBox *>(QStringLiteral("printers")))
+            pList->setCurrentIndex(pList->count() - 1);
+        pDlg->accept();
+    });
+    const bool bSlct = PrntSlct(0);
+    PjctPath.clear();
+    ASSERT_TRUE(bSeen);
+    const QString sPdf = dir.filePath(QStringLiteral("Plant North.pdf"));
+    EXPECT_EQ(sOfrd, sPdf);
+    ASSERT_TRUE(bSlct);
+    PrntPage(QStringLiteral("HEAD\r\n"));
+    PrntLine(QStringLiteral("line"));
+    PrntFoot();
+    ASSERT_TRUE(PrntDone());
+    ASSERT_TRUE(QFile::exists(sPdf));
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {sPdf});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_TRUE(QString::fromUtf8(p.readAllStandardOutput()).contains(QStringLiteral("QMX Manager - Plant North")));
 }

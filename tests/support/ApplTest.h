@@ -11,6 +11,11 @@
 // and resets the state.
 void ApplStateLeft();
 
+// The reference tables a test of windows needs, as start-up fills them: measurement systems,
+// density units, platforms, the module types of the installed ProcType.dat and the register
+// blocks. False when the module types cannot be read.
+bool ApplTablesInit();
+
 class ApplTest : public ::testing::Test {
 protected:
     void SetUp() override { ApplStateReset(); }

@@ -1,0 +1,148 @@
+// The simulated module as a user runs it by hand (the README's command): a whole module of the
+// type chosen, on which Upload, Download and the monitors work at the first try.
+#include "ApplTest.h"
+#include "PjctXfer.h"
+#include "PjctXferEnv.h"
+
+#include "MsgBox.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString ModSimPath = QStringLiteral(QMX_BIN_DIR "/modsim");
+
+TEST(ModSimHand, HelpListsItsOptions)
+{
+    QProcess p;
+    p.start(ModSimPath, {QStringLiteral("--help")});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitCode(), 0);
+    const QString sOut = QString::fromUtf8(p.readAllStandardOutput());
+    for (const char *pOpt : {"--type N", "--list", "--slave N", "--ascii", "--link PATH", "--help"})
+        EXPECT_TRUE(sOut.contains(QLatin1String(pOpt))) << pOpt;
+    // An option it does not know is refused, with the usage.
+    p.start(ModSimPath, {QStringLiteral("--bogus")});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitCode(), 2);
+    EXPECT_TRUE(p.readAllStandardError().contains("usage: modsim"));
+}
+
+class ModSimHandRun : public ApplTest {
+protected:
+    void SetUp() override
+    {
+        ApplTest::SetUp();
+        ASSERT_TRUE(rig.Init());
+        PjctXferBind();
+        MsgBoxHookSet([this](const MsgBoxCall &c) {
+            boxes.append(c.sPrompt);
+            return answers.isEmpty() ? int(vbOK) : answers.takeFirst();
+        });
+    }
+    void TearDown() override
+    {
+        MsgBoxHookSet({});
+        rig.Term();
+        // The module ends on an interrupt, as by hand; it never outlives its test.
+        if (m_proc.state() != QProcess::NotRunning) {
+            m_proc.terminate();
+            if (!m_proc.waitForFinished(10000))
+                m_proc.kill();
+            m_proc.waitForFinished(5000);
+        }
+        ApplTest::TearDown();
+    }
+    // Starts the module by hand with these options; true once it says where it serves.
+    bool Start(const QStringList &aOpt)
+    {
+        m_proc.start(ModSimPath, aOpt);
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 30000 && m_proc.state() != QProcess::NotRunning) {
+            m_proc.waitForReadyRead(100);
+            m_sOut += QString::fromUtf8(m_proc.readAllStandardOutput());
+            if (m_sOut.contains(QLatin1Char('\n')))
+                return true;
+        }
+        m_sOut += QString::fromUtf8(m_proc.readAllStandardError());
+        return false;
+    }
+
+    PjctXferRig rig;
+    QProcess m_proc;
+    QString m_sOut;
+    QStringList boxes;
+    QList<int> answers;
+};
+
+TEST_F(ModSimHandRun, UploadDownloadAndMonitorsWorkAtTheFirstTry)
+{
+    // The type chosen: eight meters of four streams, firmware 2.07.
+    const int16_t t = MdlTFind(1756, 84, 0x0207);
+    ASSERT_GE(t, 1);
+    QTemporaryDir dir;
+    const QString sLink = dir.filePath(QStringLiteral("qmx-com1"));
+    ASSERT_TRUE(Start({QStringLiteral("--type"), QString::number(t), QStringLiteral("--link"), sLink}))
+        << m_sOut.toStdString();
+    EXPECT_TRUE(m_sOut.contains(MdlTInfo[t].Desc)) << m_sOut.toStdString();
+    EXPECT_TRUE(m_sOut.contains(QStringLiteral("slave 244"))) << m_sOut.toStdString();
+
+    // What a new project of that type holds, for comparison.
+    PjctNew(t);
+    const SiteCnfgRec site = SiteCnfg;
+    const MetrCnfgRec metr = MetrCnfg[MdlTInfo[t].Mtrs - 1];
+    const PrvrCnfgRec prvr = PrvrCnfg;
+    PjctNew(0);
+    CommReset();
+
+    // The user's link: the COM number mapped to the link, the slave the README names.
+    rig.m_conf.Set(QStringLiteral("COM3=%1\n").arg(sLink));
+    PortLocl.ComIndx = 2;
+    PortLocl.RspTmot = 1000;
+    PortLocl.SlavAddr = 244;
+    PortLocl.CnctLvl = CnctLvlPort;
+    MbusPortCnfg(rig.Ocx(), PortLocl);
+
+    answers = {vbYes};
+    ASSERT_TRUE(rig.Click("mnuPjctUpld"));
+    ASSERT_FALSE(boxes.isEmpty());
+    EXPECT_EQ(boxes.last(), QStringLiteral("Upload is finished")) << boxes.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(boxes.size(), 2) << boxes.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(MdlTCurr.MdlTIndx, t);
+    EXPECT_FALSE(UpldIncm);
+    // The module held the site, meters and prover of a new project.
+    EXPECT_EQ(SiteCnfg.SlavPrim, site.SlavPrim);
+    EXPECT_TRUE(SiteCnfg.Port[0] == site.Port[0]);
+    EXPECT_EQ(SiteCnfg.EodMint, site.EodMint);
+    const MetrCnfgRec &m = MetrCnfg[MdlTInfo[t].Mtrs - 1];
+    EXPECT_EQ(m.Tag, metr.Tag);
+    EXPECT_EQ(m.Clss.ClssWord, metr.Clss.ClssWord);
+    EXPECT_EQ(m.CtrlOpts, metr.CtrlOpts);
+    EXPECT_FLOAT_EQ(m.RefTemp, metr.RefTemp);
+    EXPECT_FLOAT_EQ(m.Strm[3].DfltKfac, metr.Strm[3].DfltKfac);
+    EXPECT_EQ(PrvrCnfg.Type, prvr.Type);
+    EXPECT_FLOAT_EQ(PrvrCnfg.BaseTemp, prvr.BaseTemp);
+    // The link still reaches the module.
+    EXPECT_EQ(PortLocl.SlavAddr, 244);
+
+    // Download, with the project not saved first.
+    boxes.clear();
+    answers = {vbYes, vbNo, vbYes, vbYes};
+    ASSERT_TRUE(rig.Click("mnuPjctDnld"));
+    ASSERT_FALSE(boxes.isEmpty());
+    EXPECT_EQ(boxes.last(), QStringLiteral("Download is finished.")) << boxes.join(QLatin1Char('|')).toStdString();
+    for (const QString &s : std::as_const(boxes))
+        EXPECT_FALSE(s.startsWith(QStringLiteral("Comm error"))) << s.toStdString();
+
+    // The monitors' reads: the site and each meter.
+    EXPECT_EQ(SiteRead(nullptr, rig.Ocx()), 0);
+    for (int16_t n = 1; n <= MdlTInfo[t].Mtrs; ++n)
+        EXPECT_TRUE(MetrPoll(n, nullptr, rig.Ocx())) << n;
+}
+
+} // namespace
