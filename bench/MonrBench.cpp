@@ -1,8 +1,11 @@
 // The monitors' polls of a 16-meter 4-stream 2.07 module emulating a 19200 baud line: the wall time
 // of one poll (reads, report, refresh) against the time its transactions spend on the wire, which
 // the program may exceed by a tenth at most; and, while Auto polls at an update time of 0.001 s,
-// the longest gap between the ticks of a 10 ms timer, which must stay under 50 ms.
+// the longest gap between the ticks of a 10 ms timer, which must stay under 50 ms. The overall
+// monitor polls all sixteen meters; the meter monitor one meter with four enabled streams, its
+// alarm viewer and every detail window open.
 #include "ApplGlob.h"
+#include "BenchRow.h"
 #include "CommCnct.h"
 #include "FormName.h"
 #include "FormUtil.h"
@@ -25,10 +28,12 @@
 #include "SimMonr.h"
 #include "UnitUtil.h"
 #include "frmMain_MDI.h"
+#include "frmMtrd.h"
 #include "frmOvrl.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -161,12 +166,59 @@ void Report(benchmark::State &state, const char *pName, double dWall, double dWi
                  "%s at %d baud: wall %.3f s, wire %.3f s, ratio %.4f (the bare reads alone %.4f); "
                  "Auto at 0.001 s: longest gap %.0f ms (the bare reads alone %.0f ms)\n",
                  pName, Baud, dWall, dWire, dWire > 0 ? dWall / dWire : 0.0, dBare, dGap, dBareGap);
+    BenchRow(QStringLiteral("%1 at %2 baud, wall/wire s").arg(QLatin1String(pName)).arg(Baud), dWall, dWire, 1.10);
+    // The gap's goal is a bound, not a peer: under 50 ms.
+    BenchRow(QStringLiteral("%1, Auto 0.001 s: 10 ms timer gap / 50 ms").arg(QLatin1String(pName)), dGap, 50, 0.99);
     if (MonrRig::MsgCount)
         state.SkipWithError("a message box came up");
     else if (dWire > 0 && dWall / dWire > 1.10)
         state.SkipWithError("the program adds more than a tenth to the wire time");
     else if (dGap >= 50)
         state.SkipWithError("the user interface paused for 50 ms or more");
+}
+
+// Times the window's Read (fnDone tells whether a poll read all it should), then the same reads
+// without the window (fnBare), then four Auto polls at an update time of 0.001 s, and reports.
+void PollBench(benchmark::State &state, MonrRig &rig, MonrPoll *pPoll, const char *pName,
+               const std::function<void()> &fnBare, const std::function<bool()> &fnDone)
+{
+    double dWall = 0, dWire = 0;
+    for (auto _ : state) {
+        rig.m_sim.LogClr();
+        QElapsedTimer tmr;
+        tmr.start();
+        pPoll->cmdPoll->click();
+        const double dOne = double(tmr.nsecsElapsed()) / 1e9;
+        state.SetIterationTime(dOne);
+        dWall += dOne;
+        dWire += rig.WireSecs();
+        if (!fnDone())
+            state.SkipWithError("the poll did not read all it should");
+    }
+    const double n = double(state.iterations());
+    // The bare reads: what the link itself costs over the wire time, and their longest pause of the
+    // user interface, for comparison on a loaded machine.
+    rig.m_sim.LogClr();
+    QElapsedTimer tBare;
+    tBare.start();
+    fnBare();
+    const double dBare = double(tBare.nsecsElapsed()) / 1e9, dBareWire = rig.WireSecs();
+    const double dBareGap = Gap(fnBare);
+    pPoll->tmrPoll->setInterval(1);
+    rig.m_sim.LogClr();
+    const auto Polls = [&rig] {
+        int k = 0;
+        for (const ModSimTran &r : rig.m_sim.Log())
+            k += r.nStrt == 8000 && r.nQnty == 28;
+        return k;
+    };
+    const double dGap = Gap([&] {
+        pPoll->optPoll[1]->click();
+        Pump([&] { return Polls() < 4; });
+        pPoll->optPoll[0]->click();
+        Pump([pPoll] { return pPoll->bPolling; });
+    });
+    Report(state, pName, dWall / n, dWire / n, dGap, dBare / dBareWire, dBareGap);
 }
 
 void BM_OvrlPoll(benchmark::State &state)
@@ -178,49 +230,75 @@ void BM_OvrlPoll(benchmark::State &state)
         return;
     }
     auto *w = qobject_cast<frmOvrl *>(FormOpen(FormName::frmOvrl));
-    double dWall = 0, dWire = 0;
-    for (auto _ : state) {
-        rig.m_sim.LogClr();
-        QElapsedTimer tmr;
-        tmr.start();
-        w->Poll()->cmdPoll->click();
-        const double dOne = double(tmr.nsecsElapsed()) / 1e9;
-        state.SetIterationTime(dOne);
-        dWall += dOne;
-        dWire += rig.WireSecs();
-    }
-    const double n = double(state.iterations());
-    // The same reads without the window: what the link itself costs over the wire time.
-    rig.m_sim.LogClr();
-    QElapsedTimer tBare;
-    tBare.start();
-    for (int16_t m = 1; m <= 16; ++m)
-        MetrMonrRead(m, w, rig.m_pOcx.get());
-    const double dBare = double(tBare.nsecsElapsed()) / 1e9, dBareWire = rig.WireSecs();
-    // The same reads' longest pause of the user interface, for comparison on a loaded machine.
-    const double dBareGap = Gap([&] {
-        for (int16_t m = 1; m <= 16; ++m)
-            MetrMonrRead(m, w, rig.m_pOcx.get());
-    });
-    // Three Auto polls as fast as the link allows.
-    w->Poll()->tmrPoll->setInterval(1);
-    rig.m_sim.LogClr();
-    const auto Polls = [&rig] {
-        int k = 0;
-        for (const ModSimTran &r : rig.m_sim.Log())
-            k += r.nStrt == 8000 && r.nQnty == 28;
-        return k;
-    };
-    const double dGap = Gap([&] {
-        w->Poll()->optPoll[1]->click();
-        Pump([&] { return Polls() < 4; });
-        w->Poll()->optPoll[0]->click();
-        Pump([w] { return w->Poll()->bPolling; });
-    });
-    Report(state, "Overall monitor poll", dWall / n, dWire / n, dGap, dBare / dBareWire, dBareGap);
+    PollBench(state, rig, w->Poll(), "Overall monitor poll",
+              [&] {
+                  for (int16_t m = 1; m <= 16; ++m)
+                      MetrMonrRead(m, w, rig.m_pOcx.get());
+              },
+              [] { return true; });
     rig.Term();
 }
 BENCHMARK(BM_OvrlPoll)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// Presses a key in one of the monitor's boxes that open a window, as the user would.
+void Press(QWidget *w, const char *pName)
+{
+    QWidget *p = w->findChild<QWidget *>(QLatin1String(pName));
+    if (!p)
+        return;
+    QKeyEvent e(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    QCoreApplication::sendEvent(p, &e);
+    QCoreApplication::processEvents();
+}
+
+void BM_MtrdPoll(benchmark::State &state)
+{
+    MonrRig rig;
+    if (!rig.Init()) {
+        state.SkipWithError("rig not started");
+        rig.Term();
+        return;
+    }
+    // Meter 1 a linear gas meter with its four streams enabled, so that every detail window applies
+    // and the poll reads every stream.
+    MetrOnlnRec &o = MetrOnln[0];
+    o.Clss.ClssWord = 0x01;
+    o.Clss.PrdGrup = 0;
+    ClassDcod(o.Clss);
+    UnitDflt(o.Unit, SiteImage.MdlTIndx, o.Clss);
+    SimMonrRec r;
+    r.StrmBits = 0x0F;
+    r.AlrmWord = 0x0081;
+    for (int k = 0; k < 6; ++k) {
+        r.Acum[size_t(k)].Totl = uint32_t(1000 + k);
+        r.Rate[size_t(k)] = 1.5f + float(k);
+        for (size_t s = 0; s < 4; ++s)
+            r.StrmAcum[s][size_t(k)].Totl = uint32_t(100 * s + size_t(k));
+    }
+    SimMonrSet(rig.m_sim, 1, r);
+    // The volume correction factors window opens on a liquid meter and stays open, hidden, on meter 1.
+    MetrSlct(3, false);
+    auto *w = qobject_cast<frmMtrd *>(FormOpen(FormName::frmMtrd));
+    Press(w, "txtCtpw");
+    MetrSlct(1, false);
+    for (const char *p : {"txtAcma", "txtRate", "txtPvin", "txtPuls", "txtI3cf", "txtMtAl"})
+        Press(w, p);
+    if (!(AcmaOpen && FlowOpen && PvinOpen && PulsOpen && CtpwOpen && TPfcOpen && w->AlrmView())) {
+        state.SkipWithError("the detail windows or the alarm viewer did not open");
+        rig.Term();
+        return;
+    }
+    // Each poll: the meter's state, its accumulators, four streams, three calculation groups, the
+    // rates and the clock.
+    PollBench(state, rig, w->Poll(), "Meter monitor poll",
+              [&] {
+                  for (int i = 0; i < 3; ++i)
+                      MetrMonrRead(1, w, rig.m_pOcx.get());
+              },
+              [&] { return rig.m_sim.Log().size() == 11 && !w->MtrdText(1).isEmpty(); });
+    rig.Term();
+}
+BENCHMARK(BM_MtrdPoll)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 
