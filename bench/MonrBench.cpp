@@ -5,6 +5,7 @@
 // monitor polls all sixteen meters; the meter monitor one meter with four enabled streams, its
 // alarm viewer and every detail window open.
 #include "ApplGlob.h"
+#include "ApplTabl.h"
 #include "BenchRow.h"
 #include "CommCnct.h"
 #include "FormName.h"
@@ -54,12 +55,8 @@ public:
     bool Init()
     {
         ApplStateReset();
-        MsysInit();
-        DnsUInit();
-        PtfmInit();
-        if (!MdlTLoad(QStringLiteral(QMX_BIN_DIR "/ProcType.dat")))
+        if (!ApplTablesInit())
             return false;
-        RegBlkInit();
         MsgBoxHookSet([](const MsgBoxCall &) { ++MsgCount; return int(vbOK); });
         BanrHook = [](QWidget *) { return true; };
         MainWndwBind();

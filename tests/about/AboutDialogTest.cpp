@@ -1,5 +1,6 @@
 // The about box itself: default texts, beta colours and the stacking layout.
 #include "AboutTestUtil.h"
+#include "WdgtUtil.h"
 #include "CAboutDialog.h"
 
 #include <QFontInfo>
@@ -8,7 +9,7 @@
 
 namespace {
 
-QWidget *Ctl(QDialog &d, const char *pName) { return d.findChild<QWidget *>(QLatin1String(pName)); }
+QWidget *Ctl(QDialog &d, const char *pName) { return ::Ctl(&d, QLatin1String(pName)); }
 QString Text(QDialog &d, const char *pName) { return static_cast<QLabel *>(Ctl(d, pName))->text(); }
 int Bottom(QWidget *p) { return p->y() + p->height(); }
 

@@ -1,4 +1,5 @@
 #include "frmBmap.h"
+#include "WdgtUtil.h"
 #include "frmEnum.h"
 
 #include <QApplication>
@@ -13,15 +14,8 @@
 #include <gtest/gtest.h>
 
 namespace {
-template <class T> T *Find(QWidget *w, const QString &name)
-{
-    T *c = w->findChild<T *>(name);
-    EXPECT_NE(c, nullptr) << name.toStdString();
-    return c;
-}
-
-QCheckBox *Box(QWidget *w, int n) { return Find<QCheckBox>(w, QStringLiteral("ckbBitv(%1)").arg(n)); }
-QLabel *Labl(QWidget *w, int n) { return Find<QLabel>(w, QStringLiteral("lblBitv(%1)").arg(n)); }
+QCheckBox *Box(QWidget *w, int n) { return Ctl<QCheckBox>(w, QStringLiteral("ckbBitv(%1)").arg(n)); }
+QLabel *Labl(QWidget *w, int n) { return Ctl<QLabel>(w, QStringLiteral("lblBitv(%1)").arg(n)); }
 
 BmapDefn Editable(int32_t nValu)
 {
@@ -112,9 +106,9 @@ TEST(frmBmap, ViewOnlyShowsCloseAndEscStillHandsBackTheValue)
     ed.ShowDefn(d);
     for (int n = 0; n < 32; ++n)
         EXPECT_FALSE(Box(&ed, n)->isEnabled());
-    auto *ok = Find<QPushButton>(&ed, QStringLiteral("cmdOkOk"));
+    auto *ok = Ctl<QPushButton>(&ed, QStringLiteral("cmdOkOk"));
     EXPECT_EQ(ok->text(), QStringLiteral("&Close"));
-    EXPECT_FALSE(Find<QPushButton>(&ed, QStringLiteral("cmdCncl"))->isVisible());
+    EXPECT_FALSE(Ctl<QPushButton>(&ed, QStringLiteral("cmdCncl"))->isVisible());
     EXPECT_EQ(Labl(&ed, 0)->palette().color(QPalette::WindowText), QColor(0x80, 0x80, 0x80));
     QTest::mouseClick(Labl(&ed, 1), Qt::LeftButton); // not editable: nothing changes
     QTest::keyClick(&ed, Qt::Key_Escape);
@@ -131,7 +125,7 @@ TEST(frmBmap, DoneStyleIgnoresEscAndCloseBoxCancels)
     QObject::connect(ed, &frmBmap::SetVal, [&](int32_t) { ++nSet; });
     QObject::connect(ed, &frmBmap::Unloaded, [&] { ++nUnld; });
     ed->ShowDefn(d);
-    EXPECT_EQ(Find<QPushButton>(ed, QStringLiteral("cmdOkOk"))->text(), QStringLiteral("&Done"));
+    EXPECT_EQ(Ctl<QPushButton>(ed, QStringLiteral("cmdOkOk"))->text(), QStringLiteral("&Done"));
     QTest::keyClick(ed, Qt::Key_Escape);
     EXPECT_TRUE(ed->isVisible());
     ed->close();
@@ -150,12 +144,12 @@ TEST(frmBmap, LayoutHidesUncaptionedGroupsAndTakesOwnersHelp)
     d.Ownr = &owner;
     frmBmap ed;
     ed.ShowDefn(d);
-    EXPECT_TRUE(Find<QGroupBox>(&ed, QStringLiteral("fraByte(0)"))->isVisible());
-    EXPECT_TRUE(Find<QGroupBox>(&ed, QStringLiteral("fraByte(1)"))->isVisible());
-    EXPECT_FALSE(Find<QGroupBox>(&ed, QStringLiteral("fraByte(2)"))->isVisible());
-    EXPECT_FALSE(Find<QGroupBox>(&ed, QStringLiteral("fraByte(3)"))->isVisible());
-    EXPECT_TRUE(Find<QGroupBox>(&ed, QStringLiteral("fraByte(0)"))->title().isEmpty());
-    const int nFrame = Find<QGroupBox>(&ed, QStringLiteral("fraByte(0)"))->width();
+    EXPECT_TRUE(Ctl<QGroupBox>(&ed, QStringLiteral("fraByte(0)"))->isVisible());
+    EXPECT_TRUE(Ctl<QGroupBox>(&ed, QStringLiteral("fraByte(1)"))->isVisible());
+    EXPECT_FALSE(Ctl<QGroupBox>(&ed, QStringLiteral("fraByte(2)"))->isVisible());
+    EXPECT_FALSE(Ctl<QGroupBox>(&ed, QStringLiteral("fraByte(3)"))->isVisible());
+    EXPECT_TRUE(Ctl<QGroupBox>(&ed, QStringLiteral("fraByte(0)"))->title().isEmpty());
+    const int nFrame = Ctl<QGroupBox>(&ed, QStringLiteral("fraByte(0)"))->width();
     EXPECT_EQ(ed.width(), nFrame + 240 / 15);
     EXPECT_EQ(ed.HelpCntx(), 4711);
 
@@ -181,7 +175,7 @@ TEST(frmBmap, ModalEditDisablesOwnerAndStoresOnlyOnOk)
         WhenShown(sName, [&](QWidget *w) {
             bOwnerWasDisabled = !owner.isEnabled();
             QTest::mouseClick(Box(w, 2), Qt::LeftButton, {}, QPoint(4, 4));
-            QTest::mouseClick(Find<QPushButton>(w, QStringLiteral("cmdOkOk")), Qt::LeftButton);
+            QTest::mouseClick(Ctl<QPushButton>(w, QStringLiteral("cmdOkOk")), Qt::LeftButton);
         });
         EXPECT_TRUE(BmapEdit(d, bMod));
         EXPECT_EQ(d.Valu, 0x14);
@@ -190,13 +184,13 @@ TEST(frmBmap, ModalEditDisablesOwnerAndStoresOnlyOnOk)
 
         WhenShown(sName, [&](QWidget *w) {
             QTest::mouseClick(Box(w, 3), Qt::LeftButton, {}, QPoint(4, 4));
-            QTest::mouseClick(Find<QPushButton>(w, QStringLiteral("cmdCncl")), Qt::LeftButton);
+            QTest::mouseClick(Ctl<QPushButton>(w, QStringLiteral("cmdCncl")), Qt::LeftButton);
         });
         EXPECT_FALSE(BmapEdit(d, bMod));
         EXPECT_EQ(d.Valu, 0x14);
 
         WhenShown(sName, [&](QWidget *w) {
-            QTest::mouseClick(Find<QPushButton>(w, QStringLiteral("cmdOkOk")), Qt::LeftButton);
+            QTest::mouseClick(Ctl<QPushButton>(w, QStringLiteral("cmdOkOk")), Qt::LeftButton);
         });
         EXPECT_FALSE(BmapEdit(d, bMod)); // OK without a change is no change
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -229,18 +223,18 @@ TEST(frmEnum, LayoutByRange)
     for (const Case &c : cases) {
         EnumFill(0, c.last, 0);
         frmEnum f;
-        auto *pnl = Find<QGroupBox>(&f, QStringLiteral("pnlItmv(0)"));
+        auto *pnl = Ctl<QGroupBox>(&f, QStringLiteral("pnlItmv(0)"));
         EXPECT_EQ(pnl->height(), c.pnlH / 15) << c.last;
         EXPECT_GE(pnl->width(), c.minW / 15) << c.last;
-        EXPECT_FALSE(Find<QGroupBox>(&f, QStringLiteral("pnlItmv(1)"))->isVisibleTo(&f));
-        auto *b0 = Find<QRadioButton>(&f, QStringLiteral("rdbBitv(0)"));
+        EXPECT_FALSE(Ctl<QGroupBox>(&f, QStringLiteral("pnlItmv(1)"))->isVisibleTo(&f));
+        auto *b0 = Ctl<QRadioButton>(&f, QStringLiteral("rdbBitv(0)"));
         if (c.last >= 14) {
-            auto *b14 = Find<QRadioButton>(&f, QStringLiteral("rdbBitv(14)"));
+            auto *b14 = Ctl<QRadioButton>(&f, QStringLiteral("rdbBitv(14)"));
             EXPECT_EQ(b14->y(), b0->y()) << "second column starts at the top";
             EXPECT_GT(b14->x(), b0->x());
         }
         if (c.last < 27) {
-            EXPECT_FALSE(Find<QRadioButton>(&f, QStringLiteral("rdbBitv(%1)").arg(c.last + 1))->isVisibleTo(&f));
+            EXPECT_FALSE(Ctl<QRadioButton>(&f, QStringLiteral("rdbBitv(%1)").arg(c.last + 1))->isVisibleTo(&f));
         }
         EXPECT_TRUE(b0->isChecked());
     }
@@ -253,8 +247,8 @@ TEST(frmEnum, ChoosesSkipsDisabledAndCloseBoxKeepsTheValue)
         QTest::mouseClick(Labl(w, 2), Qt::LeftButton); // disabled: nothing
         EXPECT_EQ(EnumWork.SlctValu[0], 3);
         QTest::mouseClick(Labl(w, 5), Qt::LeftButton);
-        EXPECT_TRUE(Find<QRadioButton>(w, QStringLiteral("rdbBitv(5)"))->isChecked());
-        EXPECT_FALSE(Find<QRadioButton>(w, QStringLiteral("rdbBitv(1)"))->isChecked());
+        EXPECT_TRUE(Ctl<QRadioButton>(w, QStringLiteral("rdbBitv(5)"))->isChecked());
+        EXPECT_FALSE(Ctl<QRadioButton>(w, QStringLiteral("rdbBitv(1)"))->isChecked());
         EXPECT_TRUE(Labl(w, 5)->font().bold());
         EXPECT_FALSE(Labl(w, 1)->font().bold());
         w->close();
@@ -264,8 +258,8 @@ TEST(frmEnum, ChoosesSkipsDisabledAndCloseBoxKeepsTheValue)
 
     EnumFill(0, 3, 1);
     WhenShown(QStringLiteral("frmEnum"), [](QWidget *w) {
-        QTest::mouseClick(Find<QRadioButton>(w, QStringLiteral("rdbBitv(3)")), Qt::LeftButton, {}, QPoint(4, 4));
-        QTest::mouseClick(Find<QPushButton>(w, QStringLiteral("cmdDone")), Qt::LeftButton);
+        QTest::mouseClick(Ctl<QRadioButton>(w, QStringLiteral("rdbBitv(3)")), Qt::LeftButton, {}, QPoint(4, 4));
+        QTest::mouseClick(Ctl<QPushButton>(w, QStringLiteral("cmdDone")), Qt::LeftButton);
     });
     EnumShow();
     EXPECT_EQ(EnumWork.SlctValu[0], 3);

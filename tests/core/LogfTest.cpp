@@ -1,4 +1,5 @@
 #include "ApplGlob.h"
+#include "WdgtUtil.h"
 #include "SeamRec.h"
 #include "frmLogf.h"
 
@@ -18,13 +19,6 @@
 #include <unistd.h>
 
 namespace {
-template <class T> T *Ctrl(QWidget *w, const char *name)
-{
-    T *c = w->findChild<T *>(QString::fromLatin1(name));
-    EXPECT_NE(c, nullptr) << name;
-    return c;
-}
-
 QByteArray FileData(const QString &sPath)
 {
     QFile f(sPath);
@@ -61,12 +55,12 @@ protected:
     // Chooses the list type, types the name, sets Append and clicks OK.
     void Log(frmLogf &dlg, int nType, const QString &sName, bool bApnd)
     {
-        QComboBox *cbo = Ctrl<QComboBox>(&dlg, "cboFtyp");
+        QComboBox *cbo = Ctl<QComboBox>(&dlg, "cboFtyp");
         cbo->setCurrentIndex(nType);
         emit cbo->activated(nType);
-        Ctrl<QLineEdit>(&dlg, "txtFnam")->setText(sName);
-        Ctrl<QCheckBox>(&dlg, "ckbApnd")->setChecked(bApnd);
-        Ctrl<QPushButton>(&dlg, "cmdLogf")->click();
+        Ctl<QLineEdit>(&dlg, "txtFnam")->setText(sName);
+        Ctl<QCheckBox>(&dlg, "ckbApnd")->setChecked(bApnd);
+        Ctl<QPushButton>(&dlg, "cmdLogf")->click();
     }
     QString Path(const QString &sName) const { return tmp.path() + u'/' + sName; }
 
@@ -85,30 +79,30 @@ TEST_F(LogfTest, StartsInTheCurrentFolderWithTextLogsAndAppend)
     QDir(tmp.path()).mkdir(QStringLiteral("sub"));
     frmLogf dlg;
     EXPECT_EQ(dlg.windowTitle(), "Log As");
-    EXPECT_EQ(Ctrl<QLabel>(&dlg, "lblPath")->text(), QDir(tmp.path()).absolutePath());
-    EXPECT_EQ(Ctrl<QComboBox>(&dlg, "cboFtyp")->currentText(), "Text files (*.log)");
-    EXPECT_EQ(Ctrl<QLineEdit>(&dlg, "txtFnam")->text(), "*.log");
-    EXPECT_TRUE(Ctrl<QCheckBox>(&dlg, "ckbApnd")->isChecked());
+    EXPECT_EQ(Ctl<QLabel>(&dlg, "lblPath")->text(), QDir(tmp.path()).absolutePath());
+    EXPECT_EQ(Ctl<QComboBox>(&dlg, "cboFtyp")->currentText(), "Text files (*.log)");
+    EXPECT_EQ(Ctl<QLineEdit>(&dlg, "txtFnam")->text(), "*.log");
+    EXPECT_TRUE(Ctl<QCheckBox>(&dlg, "ckbApnd")->isChecked());
     auto Items = [](QListWidget *l) {
         QStringList s;
         for (int i = 0; i < l->count(); ++i)
             s << l->item(i)->text();
         return s;
     };
-    EXPECT_EQ(Items(Ctrl<QListWidget>(&dlg, "flsFsel")), QStringList{"a.log"});
-    EXPECT_EQ(Items(Ctrl<QListWidget>(&dlg, "flsFall")), (QStringList{"a.log", "b.csv", "plain"}));
-    EXPECT_EQ(Items(Ctrl<QListWidget>(&dlg, "dirFdir")), (QStringList{"..", "sub"}));
-    QComboBox *cbo = Ctrl<QComboBox>(&dlg, "cboFtyp");
+    EXPECT_EQ(Items(Ctl<QListWidget>(&dlg, "flsFsel")), QStringList{"a.log"});
+    EXPECT_EQ(Items(Ctl<QListWidget>(&dlg, "flsFall")), (QStringList{"a.log", "b.csv", "plain"}));
+    EXPECT_EQ(Items(Ctl<QListWidget>(&dlg, "dirFdir")), (QStringList{"..", "sub"}));
+    QComboBox *cbo = Ctl<QComboBox>(&dlg, "cboFtyp");
     cbo->setCurrentIndex(0);
     emit cbo->activated(0);
-    EXPECT_EQ(Ctrl<QLineEdit>(&dlg, "txtFnam")->text(), "*.*");
-    EXPECT_EQ(Items(Ctrl<QListWidget>(&dlg, "flsFsel")).size(), 3);
+    EXPECT_EQ(Ctl<QLineEdit>(&dlg, "txtFnam")->text(), "*.*");
+    EXPECT_EQ(Items(Ctl<QListWidget>(&dlg, "flsFsel")).size(), 3);
 
     // Into the subfolder and back up.
-    QListWidget *dir = Ctrl<QListWidget>(&dlg, "dirFdir");
+    QListWidget *dir = Ctl<QListWidget>(&dlg, "dirFdir");
     emit dir->itemActivated(dir->item(1));
     EXPECT_EQ(dlg.Fldr(), QDir(tmp.path()).absoluteFilePath("sub"));
-    EXPECT_TRUE(Items(Ctrl<QListWidget>(&dlg, "flsFall")).isEmpty());
+    EXPECT_TRUE(Items(Ctl<QListWidget>(&dlg, "flsFall")).isEmpty());
     emit dir->itemActivated(dir->item(0));
     EXPECT_EQ(dlg.Fldr(), QDir(tmp.path()).absolutePath());
 }
@@ -208,7 +202,7 @@ TEST_F(LogfTest, ShowHandsOverAndCancelKeepsDone)
         auto *dlg = qobject_cast<QDialog *>(QApplication::activeModalWidget());
         ASSERT_NE(dlg, nullptr);
         EXPECT_EQ(dlg->objectName(), "frmLogf");
-        Ctrl<QPushButton>(dlg, "cmdCncl")->click();
+        Ctl<QPushButton>(dlg, "cmdCncl")->click();
     });
     EXPECT_FALSE(LogfShow(&form, QStringLiteral("T"), QStringLiteral("C")));
     EXPECT_TRUE(LogfDone);
@@ -219,8 +213,8 @@ TEST_F(LogfTest, ShowHandsOverAndCancelKeepsDone)
     QTimer::singleShot(0, [] {
         QWidget *dlg = QApplication::activeModalWidget();
         ASSERT_NE(dlg, nullptr);
-        Ctrl<QLineEdit>(dlg, "txtFnam")->setText(QStringLiteral("shown"));
-        Ctrl<QPushButton>(dlg, "cmdLogf")->click();
+        Ctl<QLineEdit>(dlg, "txtFnam")->setText(QStringLiteral("shown"));
+        Ctl<QPushButton>(dlg, "cmdLogf")->click();
     });
     EXPECT_TRUE(LogfShow(&form, QStringLiteral("T"), QStringLiteral("C")));
     EXPECT_TRUE(LogfDone);

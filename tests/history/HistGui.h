@@ -2,6 +2,7 @@
 // Window tests of the readers: controls by name, golden files, the log dialog answered with a
 // real file, and a recording printer.
 #include "ApplGlob.h"
+#include "WdgtUtil.h"
 #include "LumoUtl.h"
 #include "PrntSink.h"
 #include "PrntSinkFwd.h"
@@ -22,13 +23,6 @@
 
 #include <functional>
 #include <memory>
-
-template <class T> T *Ctrl(const QObject *w, const QString &sName)
-{
-    T *c = w->findChild<T *>(sName);
-    EXPECT_NE(c, nullptr) << sName.toStdString();
-    return c;
-}
 
 // Compares with tests/fixtures/<sub>/<name>; QMX_GOLDEN_WRITE=1 writes it instead.
 inline void Golden(const QByteArray &data, const QString &sSub, const QString &sName)
@@ -89,12 +83,12 @@ inline void LogfAnsw(const QString &sName, bool bCsv)
 {
     ModalDo(QStringLiteral("frmLogf"), [sName, bCsv](QWidget *w) {
         if (sName.isEmpty()) {
-            Ctrl<QPushButton>(w, QStringLiteral("cmdCncl"))->click();
+            Ctl<QPushButton>(w, QStringLiteral("cmdCncl"))->click();
             return;
         }
-        Ctrl<QRadioButton>(w, bCsv ? QStringLiteral("optXcel") : QStringLiteral("optText"))->setChecked(true);
-        Ctrl<QLineEdit>(w, QStringLiteral("txtFnam"))->setText(sName);
-        Ctrl<QPushButton>(w, QStringLiteral("cmdLogf"))->click();
+        Ctl<QRadioButton>(w, bCsv ? QStringLiteral("optXcel") : QStringLiteral("optText"))->setChecked(true);
+        Ctl<QLineEdit>(w, QStringLiteral("txtFnam"))->setText(sName);
+        Ctl<QPushButton>(w, QStringLiteral("cmdLogf"))->click();
     });
 }
 

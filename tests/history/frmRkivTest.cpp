@@ -2,6 +2,7 @@
 // boxes and buttons, a meter change while a read waits, the bit pop-up, the value interpretations,
 // the chart, and the log files and printed pages.
 #include "FormUtil.h"
+#include "WdgtUtil.h"
 #include "HistGui.h"
 #include "MsgBox.h"
 #include "NumText.h"
@@ -172,7 +173,7 @@ TEST_F(RkivForm, AlarmPopUpArbitraryValuesAndChart)
         [&](QWidget *b) {
             sCptn = b->windowTitle();
             for (int n = 0; n < 16; ++n)
-                if (Ctrl<QCheckBox>(b, QStringLiteral("ckbBitv(%1)").arg(n))->isChecked())
+                if (Ctl<QCheckBox>(b, QStringLiteral("ckbBitv(%1)").arg(n))->isChecked())
                     aBits << QString::number(n);
             EXPECT_FALSE(m_w->isEnabled());
             b->close();

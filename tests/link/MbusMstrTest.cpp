@@ -8,6 +8,7 @@
 #include "MbusUtil.h"
 #include "ModSim.h"
 #include "SeamRec.h"
+#include "WdgtUtil.h"
 #include "../core/ShellTestEnv.h"
 #include "frmMbusMstr.h"
 
@@ -75,36 +76,17 @@ protected:
     }
 
     template <class T = QWidget>
-    T *Ctl(const QString &sName)
-    {
-        T *p = m_pForm->findChild<T *>(sName);
-        EXPECT_NE(p, nullptr) << sName.toStdString();
-        return p;
-    }
+    T *Ctl(const QString &sName) { return ::Ctl<T>(m_pForm.data(), sName); }
     QLineEdit *Box(const char *sName) { return Ctl<QLineEdit>(QLatin1String(sName)); }
     QLineEdit *ValW(int i) { return Ctl<QLineEdit>(QStringLiteral("txtValW(%1)").arg(i)); }
     QLineEdit *ValD(int d) { return Ctl<QLineEdit>(QStringLiteral("txtValD(%1)").arg(d)); }
     QString Stat() { return Ctl<QLabel>(QStringLiteral("lblMbusStat"))->text(); }
-    void Click(const QString &sName) { QTest::mouseClick(Ctl(sName), Qt::LeftButton); }
+    void Click(const QString &sName) { ::Click(m_pForm.data(), sName); }
 
     // Types into an entry box and commits it with Enter.
-    void Entr(const char *sName, const QString &sText)
-    {
-        QLineEdit *p = Box(sName);
-        p->setFocus(Qt::OtherFocusReason);
-        p->selectAll();
-        QTest::keyClicks(p, sText);
-        QTest::keyClick(p, Qt::Key_Return);
-    }
+    void Entr(const char *sName, const QString &sText) { ::Entr(Box(sName), sText); }
     // Types into a value box and leaves it for the next box.
-    void EntrValu(QLineEdit *p, const QString &sText)
-    {
-        p->setFocus(Qt::OtherFocusReason);
-        p->selectAll();
-        QTest::keyClick(p, Qt::Key_Delete);
-        QTest::keyClicks(p, sText);
-        Box("txtRgad")->setFocus(Qt::OtherFocusReason);
-    }
+    void EntrValu(QLineEdit *p, const QString &sText) { EntrMove(p, sText, Box("txtRgad")); }
     void Bank(int nIndx)
     {
         auto *p = Ctl<QComboBox>(QStringLiteral("cboBank"));
@@ -751,7 +733,7 @@ TEST_F(MbusMstrMain, MenuOpensOneChildWindowThatAppliesItsPort)
     auto *pCont = pForm->findChild<QLineEdit *>(QStringLiteral("txtNreg"));
     pCont->setFocus(Qt::OtherFocusReason);
     QTest::keyClicks(pCont, QStringLiteral("6"));
-    QTest::mouseClick(pForm->findChild<QPushButton *>(QStringLiteral("cmdSend")), Qt::LeftButton);
+    ::Click(pForm, QStringLiteral("cmdSend"));
     EXPECT_EQ(pForm->Valu(5), 4321);
     EXPECT_EQ(PortLocl.CnctLvl, 0);
 }

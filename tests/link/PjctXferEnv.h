@@ -6,6 +6,7 @@
 // defaults. Shared by the link tests, the program's round-trip test and the benchmark.
 #include "PortConfTemp.h"
 #include "AnlzXfer.h"
+#include "ApplTabl.h"
 #include "ApplGlob.h"
 #include "CommCnct.h"
 #include "DictMetr.h"
@@ -187,12 +188,8 @@ public:
     bool Init()
     {
         ApplStateReset();
-        MsysInit();
-        DnsUInit();
-        PtfmInit();
-        if (!MdlTLoad(QStringLiteral(QMX_BIN_DIR "/ProcType.dat")))
+        if (!ApplTablesInit())
             return false;
-        RegBlkInit();
         if (!DictLoadFile(QStringLiteral(QMX_BIN_DIR "/DictMetr.dat")))
             return false;
         BanrHook = [](QWidget *) { return true; };

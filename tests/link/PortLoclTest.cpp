@@ -49,7 +49,7 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowActive(m_pDlg.get()));
         return m_pDlg.get();
     }
-    template <class T> T *Ctl(const char *s) { return m_pDlg->findChild<T *>(QLatin1String(s)); }
+    template <class T> T *Ctl(const char *s) { return ::Ctl<T>(m_pDlg.get(), QLatin1String(s)); }
     bool Chkd(const char *s) { return Ctl<QRadioButton>(s)->isChecked(); }
 
     PortConfTemp m_conf;
@@ -135,7 +135,7 @@ TEST_F(PortLoclTest, BoxesKeepTheirRanges)
         QTest::keyClicks(pBox, QString::fromLatin1(c.sText));
         m_box.calls.clear();
         // Done runs the box's check; a refused value keeps the window and the focus in the box.
-        QTest::mouseClick(Ctl<QPushButton>("cmdDone"), Qt::LeftButton);
+        Click(Ctl<QPushButton>("cmdDone"));
         if (c.sMsg) {
             EXPECT_EQ(m_box.Prompts(), QStringList{QString::fromLatin1(c.sMsg)}) << m_box.Prompts().join(u'|').toStdString();
             EXPECT_TRUE(m_pDlg->isVisible());
@@ -163,7 +163,7 @@ TEST_F(PortLoclTest, CopyToLocalTakesTheChosenModulePort)
     Open();
     SiteCnfg.SlavPrim = 33;
     Ctl<QRadioButton>("optPort(1)")->click();
-    QTest::mouseClick(Ctl<QPushButton>("cmdCopy"), Qt::LeftButton);
+    Click(Ctl<QPushButton>("cmdCopy"));
     EXPECT_EQ(Ctl<QLineEdit>("txtSlav")->text(), QStringLiteral("33"));
     EXPECT_EQ(Ctl<QComboBox>("cboBaud")->currentText(), QStringLiteral("19200"));
     EXPECT_TRUE(Chkd("optPrty(1)"));

@@ -35,9 +35,7 @@ protected:
     }
 };
 
-template <class T> T *Ctl(QWidget *w, const char *s) { return w->findChild<T *>(QLatin1String(s)); }
-
-void Ok(QWidget *w) { QTest::mouseClick(Ctl<QPushButton>(w, "cmdDone"), Qt::LeftButton); }
+void Ok(QWidget *w) { Click(w, QStringLiteral("cmdDone")); }
 
 } // namespace
 
@@ -161,7 +159,7 @@ TEST_P(PswdLink, OldFirmwareOpensOnTheEntryAndAFailedLoginSaysSo)
         EXPECT_EQ(w->windowTitle(), QStringLiteral("Change Password"));
         EXPECT_FALSE(Ctl<QWidget>(w, "fraSlct")->isVisible());
         EXPECT_TRUE(Ctl<QWidget>(w, "fraPswd")->isVisible());
-        QTest::mouseClick(Ctl<QPushButton>(w, "cmdCncl"), Qt::LeftButton);
+        Click(w, QStringLiteral("cmdCncl"));
     });
     PswdMode = 1;
     PswdShow();

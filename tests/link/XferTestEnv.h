@@ -65,11 +65,7 @@ protected:
     void SetUp() override
     {
         ApplTest::SetUp();
-        MsysInit();
-        DnsUInit();
-        PtfmInit();
-        ASSERT_TRUE(MdlTLoad(QStringLiteral(QMX_BIN_DIR "/ProcType.dat")));
-        RegBlkInit();
+        ASSERT_TRUE(ApplTablesInit());
         ASSERT_TRUE(DictLoadFile(QStringLiteral(QMX_BIN_DIR "/DictMetr.dat")));
         ASSERT_TRUE(m_conf.open());
         MbusCtrl::PortConfSet(m_conf.fileName());

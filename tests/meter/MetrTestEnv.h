@@ -85,10 +85,7 @@ protected:
     void SetUp() override
     {
         ApplTest::SetUp();
-        MsysInit();
-        DnsUInit();
-        PtfmInit();
-        ASSERT_TRUE(MdlTLoad(QStringLiteral(QMX_BIN_DIR "/ProcType.dat")));
+        ASSERT_TRUE(ApplTablesInit());
         BanrHook = [](QWidget *) { return true; };
         MainWndwBind();
         MainWndw()->show();

@@ -57,11 +57,7 @@ protected:
     void SetUp() override
     {
         ApplTest::SetUp();
-        MsysInit();
-        DnsUInit();
-        PtfmInit();
-        ASSERT_TRUE(MdlTLoad(QStringLiteral(QMX_BIN_DIR "/ProcType.dat")));
-        RegBlkInit();
+        ASSERT_TRUE(ApplTablesInit());
         LoclPin(QStringLiteral(","), QStringLiteral("."), true);
         LumoDttmSysFix(LumoDttmPak("2010-03-15.14:05:09"));
     }

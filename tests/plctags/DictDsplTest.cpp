@@ -9,6 +9,7 @@
 #include "RegBlk.h"
 #include "SeamRec.h"
 #include "SpinBtn.h"
+#include "WdgtUtil.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -72,12 +73,7 @@ protected:
         QApplication::setActiveWindow(w.get());
         return w.get();
     }
-    template <class T> T *Ctl(const char *p) const
-    {
-        T *c = w->findChild<T *>(QLatin1String(p));
-        EXPECT_NE(c, nullptr) << p;
-        return c;
-    }
+    template <class T> T *Ctl(const char *p) const { return ::Ctl<T>(w.get(), QLatin1String(p)); }
     QTableWidget *Grid() const { return Ctl<QTableWidget>("grdDict"); }
     // The entry of a grid row.
     int RowEntry(int r) const { return Grid()->item(r, 0)->data(Qt::UserRole).toInt(); }
@@ -87,14 +83,6 @@ protected:
             if (RowEntry(r) == n)
                 return r;
         return -1;
-    }
-    // Types the text into a box and moves the focus on, as a user leaving the box.
-    void Entr(QLineEdit *p, const QString &s, QWidget *pNext)
-    {
-        p->setFocus();
-        p->setText(s);
-        pNext->setFocus();
-        QApplication::processEvents();
     }
 
     std::unique_ptr<frmDictDspl> w;
@@ -186,7 +174,7 @@ TEST_F(DictDspl, BitsAndTheKeptSelection)
     EXPECT_EQ(w->SlctRow(), r0);
     EXPECT_EQ(g->item(r0, 1)->background().color(), QColor(255, 255, 0));
     EXPECT_FALSE(Ctl<QPlainTextEdit>("txtDscr")->toPlainText().isNull());
-    QTest::mouseClick(Ctl<QCheckBox>("ckbBits"), Qt::LeftButton);
+    Click(Ctl<QCheckBox>("ckbBits"));
     EXPECT_TRUE(Listed([](const DictItem &e) { return e.Wdth > 0; }));
     ASSERT_GT(w->SlctRow(), 0);
     EXPECT_EQ(RowEntry(w->SlctRow()), nStat);
@@ -214,14 +202,14 @@ TEST_F(DictDspl, MeterBox)
     QWidget *pNext = Ctl<QLineEdit>("txtSrch");
     for (const char *p : {"0", "17", "65537", "x"}) {
         MsgBoxRec box;
-        Entr(t, QLatin1String(p), pNext);
+        EntrMove(t, QLatin1String(p), pNext);
         ASSERT_EQ(box.calls.size(), 1) << p;
         EXPECT_EQ(box.calls[0].sPrompt, QStringLiteral("Value must lie between 1 and 16.")) << p;
         EXPECT_EQ(QApplication::focusWidget(), t) << p;
         EXPECT_EQ(CurrMetr, 1) << p;
     }
     MsgBoxRec box;
-    Entr(t, QStringLiteral("2"), pNext);
+    EntrMove(t, QStringLiteral("2"), pNext);
     EXPECT_EQ(CurrMetr, 2);
     Ctl<SpinBtn>("spnMetr")->UpBtn()->click();
     EXPECT_EQ(CurrMetr, 3);
@@ -243,12 +231,12 @@ TEST_F(DictDspl, Search)
     }
     {
         MsgBoxRec box;
-        Entr(t, QStringLiteral("  ") + QString(41, QLatin1Char('a')) + QStringLiteral(" "), go);
+        EntrMove(t, QStringLiteral("  ") + QString(41, QLatin1Char('a')) + QStringLiteral(" "), go);
         ASSERT_EQ(box.Prompts(), QStringList{QStringLiteral("Length must not exceed 40.")});
         EXPECT_EQ(QApplication::focusWidget(), t);
     }
     MsgBoxRec box;
-    Entr(t, QStringLiteral("  mETER TAG "), go);
+    EntrMove(t, QStringLiteral("  mETER TAG "), go);
     EXPECT_TRUE(box.calls.isEmpty());
     EXPECT_EQ(t->text(), QStringLiteral("mETER TAG"));
     go->click();
@@ -276,7 +264,7 @@ TEST_F(DictDspl, DetailWrapsAtTheDesignWidth)
 TEST_F(DictDspl, WholeDictionaryRefill)
 {
     Open();
-    QTest::mouseClick(Ctl<QCheckBox>("ckbBits"), Qt::LeftButton);
+    Click(Ctl<QCheckBox>("ckbBits"));
     QElapsedTimer tm;
     tm.start();
     w->DictGridFill();

@@ -1,6 +1,7 @@
 // The configuration report: the selection window, the order of its sections, the cover and site
 // pages, and a real PDF read back as text.
 #include "PrntTestEnv.h"
+#include "WdgtUtil.h"
 
 #include "PrntCnfg.h"
 #include "frmMain_MDI.h"
@@ -23,12 +24,7 @@ QCheckBox *Box(QWidget &w, int i)
     return w.findChild<QCheckBox *>(QStringLiteral("ckbPrnt(%1)").arg(i));
 }
 
-void Click(QWidget &w, const char *pName)
-{
-    auto *p = w.findChild<QPushButton *>(QLatin1String(pName));
-    ASSERT_NE(p, nullptr) << pName;
-    QTest::mouseClick(p, Qt::LeftButton);
-}
+void Click(QWidget &w, const char *pName) { ::Click(Ctl<QPushButton>(&w, QLatin1String(pName))); }
 
 // The text of the lines, without positions and page marks, blanks collapsed.
 QString Words(const QString &s)

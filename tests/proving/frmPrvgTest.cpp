@@ -35,13 +35,7 @@ protected:
     template <class T> T *Ctl(const QString &sName) const { return ::Ctl<T>(m_pForm, sName); }
     bool Shown(const char *pName) const { return Ctl<QWidget>(QLatin1String(pName))->isVisibleTo(m_pForm); }
     void Entr(const char *pName, const QString &sText) { ::Entr(m_pForm, QLatin1String(pName), sText); }
-    // Clicks near the left edge, where a check box or option button has its box and text.
-    void Click(const QString &sName)
-    {
-        QAbstractButton *p = Ctl<QAbstractButton>(sName);
-        const QPoint pt = qobject_cast<QPushButton *>(p) ? p->rect().center() : QPoint(6, p->height() / 2);
-        QTest::mouseClick(p, Qt::LeftButton, {}, pt);
-    }
+    void Click(const QString &sName) { ::Click(m_pForm, sName); }
 
     QPointer<frmPrvg> m_pForm;
 };

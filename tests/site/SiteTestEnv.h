@@ -1,5 +1,6 @@
 #pragma once
 // The reference tables and a new project of a chosen module type, for the site area's tests.
+#include "ApplTabl.h"
 #include "LinkState.h"
 #include "MdlType.h"
 #include "MsysInfo.h"
@@ -24,10 +25,7 @@ class SiteTabl : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        MsysInit();
-        DnsUInit();
-        PtfmInit();
-        ASSERT_TRUE(MdlTLoad(QStringLiteral(QMX_BIN_DIR "/ProcType.dat")));
+        ASSERT_TRUE(ApplTablesInit());
     }
     void TearDown() override { PjctChngFlag = false; }
     // A new project of that type, unchanged.

@@ -19,14 +19,6 @@
 
 namespace {
 
-// A check box or option button is clicked on its box, which the control's middle may miss.
-void Tick(QWidget *w, const char *pName)
-{
-    QWidget *p = Ctl(w, QLatin1String(pName));
-    if (p)
-        QTest::mouseClick(p, Qt::LeftButton, {}, QPoint(6, p->height() / 2));
-}
-
 // The modal window the script acts on takes the keyboard, as the user's would.
 void Actv(QWidget *w)
 {
@@ -231,17 +223,17 @@ TEST_F(SiteWndw, PortThreeAsTheModuleReceivesItAndPortOneHidesNothing)
         auto *pBaud = Ctl<QComboBox>(w, QStringLiteral("cboBaud"));
         pBaud->setCurrentIndex(4);
         emit pBaud->activated(4);
-        Tick(w, "optPrty(1)");
-        Tick(w, "optDbts(0)");
-        Tick(w, "optSbts(1)");
-        Tick(w, "optMode(1)");
-        Tick(w, "ckbMstr");
+        Click(w, "optPrty(1)");
+        Click(w, "optDbts(0)");
+        Click(w, "optSbts(1)");
+        Click(w, "optMode(1)");
+        Click(w, "ckbMstr");
         EntrTab(Ctl(w, QStringLiteral("txtTmoR")), QStringLiteral("25"));
         EntrTab(Ctl(w, QStringLiteral("txtTmoC")), QStringLiteral("20"));
         EntrTab(Ctl(w, QStringLiteral("txtDly1")), QStringLiteral("6"));
         EntrTab(Ctl(w, QStringLiteral("txtDly0")), QStringLiteral("7"));
-        Tick(w, "ckbNsvP");
-        Tick(w, "ckbSwpW");
+        Click(w, "ckbNsvP");
+        Click(w, "ckbSwpW");
         EXPECT_FALSE(Ctl(w, QStringLiteral("ckbSwpB"))->isEnabled());
         auto *pAuth = Ctl<QComboBox>(w, QStringLiteral("cboPwAu"));
         pAuth->setCurrentIndex(1);

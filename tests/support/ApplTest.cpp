@@ -1,8 +1,5 @@
 #include "ApplTest.h"
 
-#include "MdlType.h"
-#include "MsysInfo.h"
-#include "RegBlk.h"
 #include "frmMain_MDI.h"
 #include "frmTrak.h"
 
@@ -23,15 +20,4 @@ void ApplStateLeft()
     for (int i = 0; i < MenuLockCount; ++i)
         EXPECT_EQ(MenuLockCntr[i], 0) << "the test left menu lock " << i << " raised";
     ApplStateReset();
-}
-
-bool ApplTablesInit()
-{
-    MsysInit();
-    DnsUInit();
-    PtfmInit();
-    if (!MdlTLoad(QStringLiteral(QMX_BIN_DIR "/ProcType.dat")))
-        return false;
-    RegBlkInit();
-    return true;
 }

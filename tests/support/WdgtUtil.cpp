@@ -1,12 +1,20 @@
 #include "WdgtUtil.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QTest>
 
 void Click(QWidget *pCtrl)
 {
-    if (pCtrl)
+    if (!pCtrl)
+        return;
+    // A check box or option button takes the click on its box, which the control's middle may
+    // miss when the control is wider than its text.
+    if (qobject_cast<QCheckBox *>(pCtrl) || qobject_cast<QRadioButton *>(pCtrl))
+        QTest::mouseClick(pCtrl, Qt::LeftButton, {}, QPoint(6, pCtrl->height() / 2));
+    else
         QTest::mouseClick(pCtrl, Qt::LeftButton);
 }
 
@@ -45,6 +53,15 @@ void Entr(QWidget *pBox, const QString &sText)
 }
 
 void Entr(const QWidget *pRoot, const QString &sName, const QString &sText) { Entr(Ctl(pRoot, sName), sText); }
+
+void EntrMove(QWidget *pBox, const QString &sText, QWidget *pNext)
+{
+    if (!pBox || !pNext)
+        return;
+    Type(pBox, sText);
+    pNext->setFocus(Qt::OtherFocusReason);
+    QCoreApplication::processEvents();
+}
 
 void EntrTab(QWidget *pBox, const QString &sText)
 {

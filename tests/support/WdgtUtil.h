@@ -22,7 +22,8 @@ template <class T = QWidget> T *Ctl(const QWidget *pRoot, const QString &sName)
     return p;
 }
 
-// A left click in the middle of the control, as the user makes it (focus and all).
+// A left click as the user makes it (focus and all): in the middle of the control, on the box of a
+// check box or option button.
 void Click(QWidget *pCtrl);
 void Click(const QWidget *pRoot, const QString &sName);
 // A quick click: its release arrives while the program is still handling the press (when the
@@ -33,6 +34,9 @@ void ClickQuick(QWidget *pCtrl, QPoint pos = QPoint());
 // Enter.
 void Entr(QWidget *pBox, const QString &sText);
 void Entr(const QWidget *pRoot, const QString &sName, const QString &sText);
+// The same, then gives the focus to pNext instead of pressing Enter, as a user leaving the box
+// for another control.
+void EntrMove(QWidget *pBox, const QString &sText, QWidget *pNext);
 // The same, then leaves the box with Tab instead of Enter.
 void EntrTab(QWidget *pBox, const QString &sText);
 
