@@ -15,7 +15,9 @@
 
 namespace {
 
-constexpr int Runs = 15;
+// Odd, so that the median is one launch; enough that a few launches slowed by other work on the
+// machine do not move it.
+constexpr int Runs = 31;
 std::vector<double> TimeOurs, TimeBare;
 
 double Median(std::vector<double> a)
