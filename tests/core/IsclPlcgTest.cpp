@@ -24,6 +24,15 @@ void Up(QWidget *w)
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
 }
 
+// Replaces the box's text by typing, without leaving or committing.
+void TypeIn(QLineEdit *p, const QString &sText)
+{
+    p->setFocus(Qt::OtherFocusReason);
+    QCoreApplication::processEvents();
+    p->selectAll();
+    QTest::keyClicks(p, sText);
+}
+
 IsclItemRec Row(int16_t nIndx, float lo, float hi, float sLo = 0, float sHi = 0, bool bNoFlot = false)
 {
     IsclItemRec r;
@@ -141,6 +150,22 @@ TEST_F(Iscl, ClosingOffersTheLastInconsistentRow)
     EXPECT_EQ(Rec(3).ZeroScal, 50.0f);
 }
 
+TEST_F(Iscl, EscRestoresTheBoxAndKeepsTheDialog)
+{
+    IsclItem = {Row(0, -75, 500)};
+    Rec(0) = {0, 100, 20, -1};
+    MsgBoxRec box;
+    frmIscl f;
+    Up(&f);
+    auto *txt = Ctl<QLineEdit>(&f, QStringLiteral("txtDflt(0)"));
+    TypeIn(txt, QStringLiteral("30"));
+    QTest::keyClick(txt, Qt::Key_Escape);
+    EXPECT_EQ(txt->text(), QStringLiteral("20"));
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(Rec(0).Dflt, 20.0f);
+    f.close();
+}
+
 TEST_F(Iscl, ProverRowsEditTheProver)
 {
     IsclOwnr = true;
@@ -243,6 +268,23 @@ TEST_F(PlcG, DialogEditsOnlyTheParameterBlock)
     EXPECT_FALSE(PlcgParm.OkRslt);
     EXPECT_EQ(box.calls.size(), nBoxes);
     EXPECT_FALSE(f.isVisible());
+}
+
+TEST_F(PlcG, EnterAndEscActOnTheBoxNotOnTheDialog)
+{
+    MsgBoxRec box;
+    frmPlcG f;
+    Up(&f);
+    auto *addr = Ctl<QLineEdit>(&f, QStringLiteral("txtAddr(0)"));
+    Entr(addr, QStringLiteral("400001"));
+    EXPECT_EQ(PlcgParm.Blok[0].Addr, 400001);
+    TypeIn(addr, QStringLiteral("400500"));
+    QTest::keyClick(addr, Qt::Key_Escape);
+    EXPECT_EQ(addr->text(), QStringLiteral("400001"));
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_FALSE(PlcgParm.OkRslt);
+    EXPECT_TRUE(box.calls.isEmpty());
+    f.close();
 }
 
 TEST_F(PlcG, OkAsksToCorrectTheLastOverlappingBlock)

@@ -93,6 +93,24 @@ TEST_F(Anlz, DeselectionClearsFractionsOnlyOnOk)
         EXPECT_EQ(mc.Anlz[2].MolFlot[1], bOk ? 0.0f : 0.03f);
         EXPECT_EQ(PjctChngFlag, bOk);
     }
+
+    // A deselection taken back before OK clears nothing.
+    box.calls.clear();
+    box.Answer(vbOK);
+    box.Answer(vbOK);
+    mc.Anlz[0].MolFrac[0] = 900;
+    mc.Anlz[0].MolFlot[0] = 0.09f;
+    PjctChngFlag = false;
+    frmCnfgAnlz f;
+    Up(&f);
+    auto *ckb = Ctl<QCheckBox>(&f, QStringLiteral("ckbCmpt(0)"));
+    ckb->click();
+    ckb->click();
+    EXPECT_EQ(box.calls.size(), 2);
+    QTest::mouseClick(Ctl<QPushButton>(&f, QStringLiteral("cmdOkOk")), Qt::LeftButton);
+    EXPECT_EQ(mc.CmptSlct, 0x5);
+    EXPECT_EQ(mc.Anlz[0].MolFrac[0], 900);
+    EXPECT_FALSE(PjctChngFlag);
 }
 
 TEST_F(Anlz, ToleranceAndSlotChecksOnOk)
@@ -225,5 +243,46 @@ TEST_F(Anlz, CopyLeavesOutWhatTheTargetDoesNotSelect)
     EXPECT_EQ(d.MolFrac[2], 0);
     EXPECT_TRUE(PjctChngFlag);
     box.Answer(vbNo);
+    f.close();
+}
+
+TEST_F(Anlz, SlotTabFollowsTheTypeAndAnUnfocusableTargetLeavesTheTab)
+{
+    struct Case { const char *type; std::array<int16_t, 4> prcs, slot; const char *msg; } cases[] = {
+        {"16 Meters, 1 Stream (Firmware 2.06)", A(1, 1, 0, 0), A(1, 0, 0, 0), "Cannot specify unsupported analysis slots"},
+        {"16 Meters, 4 Streams (Firmware 2.06)", A(1, 1, 1, 2), A(1, 2, 3, 4), "Last possible slot cannot be high-precision"},
+    };
+    MsgBoxRec box;
+    for (const Case &c : cases) {
+        New(QString::fromLatin1(c.type));
+        CurrMetr = 1;
+        MetrCnfgRec &mc = MetrCnfg[0];
+        mc.CmptSlct = 0x1;
+        mc.SlotPrcs = c.prcs;  // a layout only a project file or the module can give
+        mc.StrmSlot = c.slot;
+        box.calls.clear();
+        frmCnfgAnlz f;
+        Up(&f);
+        auto *tab = Ctl<QTabWidget>(&f, QStringLiteral("tabCfAz"));
+        EXPECT_TRUE(tab->isTabEnabled(1));
+        for (int i = 1; i <= 4; ++i) {
+            EXPECT_EQ(Ctl<QWidget>(&f, QStringLiteral("cboZslt(%1)").arg(i))->isHidden(), i > MdlTCurr.Strs) << i;
+            EXPECT_EQ(Ctl<QWidget>(&f, QStringLiteral("optZprc(%1)").arg(i))->isHidden(), i > MdlTCurr.Strs) << i;
+        }
+        QTest::mouseClick(Ctl<QPushButton>(&f, QStringLiteral("cmdOkOk")), Qt::LeftButton);
+        ASSERT_EQ(box.calls.size(), 1) << c.type;
+        EXPECT_EQ(box.calls[0].sPrompt, QString::fromLatin1(c.msg));
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(tab->currentIndex(), 1);
+        EXPECT_TRUE(tab->hasFocus()) << c.type;
+        EXPECT_FALSE(PjctChngFlag);
+        f.close();
+    }
+
+    New(QStringLiteral("16 Meters, 4 Streams (Firmware 2.05)"));
+    CurrMetr = 1;
+    frmCnfgAnlz f;
+    Up(&f);
+    EXPECT_FALSE(Ctl<QTabWidget>(&f, QStringLiteral("tabCfAz"))->isTabEnabled(1));
     f.close();
 }

@@ -69,6 +69,34 @@ TEST_F(Crvg, WordingAmbiguityAndEntries)
     EXPECT_FALSE(alive);
 }
 
+TEST_F(Crvg, ClosingAnAmbiguousCurveGoesToTheOffendingBox)
+{
+    MetrClssSet(1, 0x01, 2);
+    CurrMetr = 1;
+    CurrStrm = 1;
+    struct Case { const char *what; std::array<CrvgPoin, 2> pts; const char *box; } cases[] = {
+        {"no point used", {{{0, 0}, {0, 0}}}, "txtFctr(1)"},
+        {"a rate without a factor", {{{1.0f, 10}, {0, 50}}}, "txtRate(2)"},
+        {"a negative factor from the module", {{{1.0f, 10}, {-1.0f, 20}}}, "txtFctr(2)"},
+    };
+    for (const Case &c : cases) {
+        Curv(1, 1) = {};
+        Curv(1, 1)[0] = c.pts[0];
+        Curv(1, 1)[1] = c.pts[1];
+        MsgBoxRec box;
+        box.Answer(vbYes);
+        box.Answer(vbNo);
+        frmCrvg f;
+        Up(&f);
+        f.close();
+        EXPECT_TRUE(f.isVisible()) << c.what;
+        EXPECT_EQ(QApplication::focusWidget(), Ctl<QLineEdit>(&f, QLatin1String(c.box))) << c.what;
+        f.close();
+        EXPECT_FALSE(f.isVisible()) << c.what;
+        EXPECT_EQ(Curv(1, 1)[1].Fctr, c.pts[1].Fctr) << "No keeps the curve";
+    }
+}
+
 TEST_F(Crvg, MeterFactorWordingOnASingleStreamType)
 {
     New(QStringLiteral("16 Meters, 1 Stream (Firmware 2.07)"));
@@ -131,6 +159,7 @@ TEST_F(Dmtr, TypeChangeResetsAndRowsFollowTheType)
     EXPECT_EQ(box.calls.last().sPrompt, QStringLiteral("Value must lie between 0 and 90."));
     EXPECT_EQ(mc.DmtrParm[1], 1.0f);
     QTest::keyClick(Ctl<QLineEdit>(&f, QStringLiteral("txtDmtC(1)")), Qt::Key_Escape);
+    EXPECT_TRUE(f.isVisible()) << "Esc restores the box, it does not close the dialog";
     Entr(Ctl<QLineEdit>(&f, QStringLiteral("txtDmtC(0)")), QStringLiteral("-40.5"));
     EXPECT_EQ(box.calls.last().sPrompt, QStringLiteral("Value must lie between -40 and 100."));
     QTest::keyClick(Ctl<QLineEdit>(&f, QStringLiteral("txtDmtC(0)")), Qt::Key_Escape);

@@ -88,6 +88,14 @@ TEST_F(MdlgLink, CurveWritesAndReadsTheStreamItShows)
         m_sim.HoldSet(a, Flot({9.0f, 0.0f}));
         Click(f, QStringLiteral("cmdRead"));
         EXPECT_EQ(MetrCnfg[2].Strm[1].Crvg[0].Fctr, 3.0f);
+
+        // An ambiguous curve goes nowhere.
+        MetrCnfg[2].Strm[1].Crvg[1].Rate = 0.0f;
+        m_box.calls.clear();
+        m_sim.LogClr();
+        Click(f, QStringLiteral("cmdWrit"));
+        EXPECT_TRUE(m_box.Prompts().value(0).endsWith(QStringLiteral("Cannot download it.")));
+        EXPECT_TRUE(m_sim.Log().isEmpty());
         f->close();
         bDone = true;
     });
@@ -136,8 +144,10 @@ TEST_F(MdlgLink, AnalysisWritesAndReadsItsHighPrecisionSlot)
 
         m_sim.HoldSet(a, Flot({0.8f, 0.15f, 0.05f}));
         m_sim.LogClr();
+        PjctChngFlag = false;
         Click(f, QStringLiteral("cmdRead"));
         EXPECT_TRUE(HasTran(m_sim.Log(), 3, a, 6));
+        EXPECT_TRUE(PjctChngFlag);
         EXPECT_EQ(MetrCnfg[2].Anlz[1].MolFlot[1], 0.15f);
         EXPECT_EQ(MetrCnfg[2].Anlz[1].MolFrac[1], 1500);
 

@@ -56,6 +56,14 @@ TEST_F(MetrDlgs, ScalingRowsFollowTheClassification)
     MetrIsclRows(1);
     ASSERT_EQ(IsclItem.size(), 5);
     EXPECT_EQ(IsclItem[2].Labl + IsclItem[2].Unit, QStringLiteral("Pulse frequencyHz"));
+
+    // A scaled-integer temperature up to 400 °C is beyond 16-bit scaled integers only.
+    for (const char *p : {"1746", "1756"}) {
+        NewOf(QString::fromLatin1(p), 0x207, 1);
+        MetrClssSet(1, 0x00, 0);
+        MetrIsclRows(1);
+        EXPECT_EQ(ChkIscl(IsclItem[0], IsclRec{0, 400, 0, 0}), p == std::string_view("1746")) << p;
+    }
 }
 
 TEST_F(MetrDlgs, PlcBlocksFollowTheFirmwareAndCopyBackOnlyOnOk)
@@ -162,7 +170,7 @@ TEST_F(MetrDlgs, OptionEditorStoresIntoTheWordShown)
     MetrClssSet(3, 0x00, 2);
     CurrMetr = 3;
     QWidget owner;
-    MetrCnfg[2].CalcOpts = 0x4;  // radius taps
+    MetrCnfg[2].CalcOpts = 0x30004;  // radius taps, and bits above the 16 shown
     const int32_t nOthr = MetrCnfg[4].CalcOpts;
 
     OnEditor([](QWidget *w) { w->findChild<QPushButton *>(QStringLiteral("cmdOkOk"))->click(); });
@@ -176,7 +184,7 @@ TEST_F(MetrDlgs, OptionEditorStoresIntoTheWordShown)
         w->findChild<QPushButton *>(QStringLiteral("cmdOkOk"))->click();
     });
     EXPECT_TRUE(MetrOptsEdit(MoptCalc, &owner));
-    EXPECT_EQ(MetrCnfg[2].CalcOpts, 0x2);
+    EXPECT_EQ(MetrCnfg[2].CalcOpts, 0x30002);
     EXPECT_EQ(MetrCnfg[4].CalcOpts, nOthr);
     EXPECT_TRUE(PjctChngFlag);
     EXPECT_TRUE(owner.isEnabled());

@@ -296,11 +296,17 @@ TEST_F(PrvrWndw, OptionsProcessInputAndPlcImage)
         EXPECT_TRUE(a.value(0).startsWith(QStringLiteral("Inlet temperature")));
         EXPECT_TRUE(a.value(2).startsWith(QStringLiteral("Switch bar temperature")));
         EXPECT_TRUE(a.value(3).startsWith(QStringLiteral("Pressure")));
+        Actv(w);
+        Entr(Ctl(w, QStringLiteral("txtRngH(0)")), QStringLiteral("123"));
         Click(w, QStringLiteral("cmdDone"));
     });
+    const IsclRec othr = MetrCnfg[0].Iscl[0];
     Click(m_pForm, QStringLiteral("cmdIscl"));
     EXPECT_TRUE(script.Done());
     EXPECT_TRUE(IsclOwnr);
+    EXPECT_EQ(PrvrCnfg.Iscl[size_t(IsclItem[0].Indx)].FullScal, 123.0f);
+    EXPECT_EQ(MetrCnfg[0].Iscl[0], othr);
+    EXPECT_TRUE(PjctChngFlag);
 
     Open(SiteMdlT("QNTM", 0x0207, 16, 4), 1);
     script.Add(QStringLiteral("frmPlcG"), [](QWidget *w) {

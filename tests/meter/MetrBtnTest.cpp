@@ -1,0 +1,163 @@
+// The meter window's dialog buttons through the window itself: each opens its dialog or child
+// window, and what the button prepares before and takes back after.
+#include "MetrTestEnv.h"
+
+#include "FormUtil.h"
+#include "IsclTabl.h"
+#include "MetrDlgs.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+class MetrBtn : public MetrWndwTest {
+protected:
+    void SetUp() override
+    {
+        MetrWndwTest::SetUp();
+        CoreFormReg();
+        MdlgFormReg();
+        m_box.nDflt = vbNo;
+    }
+    struct Wait {
+        bool bSeen = false, bStop = false;
+    };
+    // Acts once on the first visible window of that name (modal dialog, option editor or child
+    // window) as soon as it is up, until the test stops the wait.
+    static std::shared_ptr<Wait> WhenUp(const QString &sName, std::function<void(QWidget *)> fn)
+    {
+        auto p = std::make_shared<Wait>();
+        Poll(sName, std::move(fn), p, 600);
+        return p;
+    }
+    static void Poll(const QString &sName, std::function<void(QWidget *)> fn, std::shared_ptr<Wait> p, int nTries)
+    {
+        QTimer::singleShot(5, [=] {
+            if (p->bStop)
+                return;
+            for (QWidget *w : QApplication::allWidgets())
+                if (w->objectName() == sName && w->isVisible()) {
+                    p->bSeen = true;
+                    QApplication::setActiveWindow(w->window());
+                    return fn(w);
+                }
+            if (nTries > 0)
+                Poll(sName, fn, p, nTries - 1);
+        });
+    }
+    static void Done(QWidget *w, const char *sBtn) { Click(w, QLatin1String(sBtn)); }
+};
+
+TEST_F(MetrBtn, EachButtonOpensItsWindow)
+{
+    struct Case {
+        const char *sBtn;
+        const char *sWndw;
+        int16_t nCod1;  // the platform of a type of 16 meters and 4 streams
+        int32_t nFirm;
+        int16_t nClss, nGrup;
+        std::function<void(QWidget *)> fnAct;  // closes the window
+        std::function<void(QWidget *)> fnAftr;  // given the meter window
+    } cases[] = {
+        {"cmdIscl", "frmIscl", 1756, 0x0207, 0x00, 0, [](QWidget *w) { Done(w, "cmdDone"); },
+         [](QWidget *) {
+             EXPECT_FALSE(IsclOwnr);
+             EXPECT_EQ(IsclItem.size(), 3);
+         }},
+        {"cmdPlcG", "frmPlcG", 3100, 0x0205, 0x00, 0,
+         [](QWidget *w) {
+             EXPECT_EQ(w->windowTitle(), QStringLiteral("Meter 1 PLC images"));
+             EXPECT_TRUE(Ctl(w, QStringLiteral("pnlPlcA(2)"))->isVisible());
+             EXPECT_FALSE(Ctl(w, QStringLiteral("pnlPlcA(3)"))->isVisible()) << "three blocks before 2.06";
+             Entr(w, QStringLiteral("txtAddr(1)"), QStringLiteral("400101"));
+             Done(w, "cmdOkOk");
+         },
+         [](QWidget *) {
+             EXPECT_EQ(MetrCnfg[0].PlcAddr[1], 400101);
+             EXPECT_TRUE(PjctChngFlag);
+         }},
+        {"cmdDmtr", "frmDmtr", 1756, 0x0207, 0x00, 2, [](QWidget *w) { Done(w, "cmdDone"); }, {}},
+        {"cmdCfAz", "frmCnfgAnlz", 1756, 0x0207, 0x00, 0, [](QWidget *w) { Done(w, "cmdCncl"); }, {}},
+        {"cmdRkCf", "frmCnfgRkiv", 1756, 0x0207, 0x00, 0, [](QWidget *w) { Done(w, "cmdCncl"); }, {}},
+        {"cmdMopC", "frmBmap", 1756, 0x0207, 0x00, 0,
+         [](QWidget *w) {
+             EXPECT_EQ(w->windowTitle(), QStringLiteral("Meter Control Options"));
+             Ctl<QCheckBox>(w, QStringLiteral("ckbBitv(15)"))->click();
+             Done(w, "cmdOkOk");
+         },
+         [](QWidget *f) {
+             EXPECT_EQ(MetrCnfg[0].CtrlOpts & 0x8000, 0x8000);
+             EXPECT_EQ(Ctl<QLabel>(f, QStringLiteral("lblMetrEnab"))->text(), QStringLiteral("Meter Enabled")) << "refreshed at once";
+             EXPECT_TRUE(PjctChngFlag);
+         }},
+        {"cmdMopA", "frmBmap", 1756, 0x0207, 0x00, 0,
+         [](QWidget *w) {
+             EXPECT_EQ(w->windowTitle(), QStringLiteral("Meter Calculation Options"));
+             Done(w, "cmdOkOk");
+         },
+         [](QWidget *) { EXPECT_FALSE(PjctChngFlag) << "Done without a change"; }},
+        {"cmdSopt", "frmBmap", 1756, 0x0207, 0x01, 2,
+         [](QWidget *w) {
+             EXPECT_EQ(w->windowTitle(), QStringLiteral("Stream 1 Options"));
+             Ctl<QCheckBox>(w, QStringLiteral("ckbBitv(8)"))->click();
+             Done(w, "cmdOkOk");
+         },
+         [](QWidget *f) {
+             EXPECT_EQ(MetrCnfg[0].Strm[0].Opts & 0x100, 0x100);
+             EXPECT_EQ(Ctl<QPushButton>(f, QStringLiteral("cmdCrvg"))->text(), QStringLiteral("&K-Factors"));
+         }},
+        {"cmdCrvg", "frmCrvg", 1756, 0x0207, 0x01, 2, [](QWidget *w) { Done(w, "cmdDone"); }, {}},
+        {"cmdAnlz", "frmAnalysis", 1756, 0x0207, 0x00, 0, [](QWidget *w) { Done(w, "cmdDone"); }, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.sBtn);
+        Close();
+        New(c.nCod1, 164, c.nFirm);
+        MetrClssSet(1, c.nClss, c.nGrup);
+        MetrCnfg[0].CmptSlct = 0x1;
+        MetrCnfg[0].Anlz[0].MolFrac[0] = 10000;
+        MetrCnfg[0].Anlz[0].MolFlot[0] = 1.0f;
+        PjctChngFlag = false;
+        Open();
+        ASSERT_TRUE(Shown(c.sBtn));
+        const auto pWait = WhenUp(QLatin1String(c.sWndw), c.fnAct);
+        Click(m_pForm, QLatin1String(c.sBtn));
+        pWait->bStop = true;
+        EXPECT_TRUE(pWait->bSeen);
+        EXPECT_TRUE(m_pForm->isEnabled());
+        if (c.fnAftr)
+            c.fnAftr(m_pForm);
+    }
+}
+
+TEST_F(MetrBtn, AnalysisWithoutComponentsGoesThroughTheConfigurationFirst)
+{
+    for (bool bSlct : {false, true}) {
+        Close();
+        New(1756, 164, 0x0207);
+        MetrCnfg[0].CmptSlct = 0;
+        Open();
+        m_box.calls.clear();
+        const auto pCfAz = WhenUp(QStringLiteral("frmCnfgAnlz"), [bSlct](QWidget *w) {
+            if (bSlct)
+                Ctl<QCheckBox>(w, QStringLiteral("ckbCmpt(0)"))->click();
+            Done(w, bSlct ? "cmdOkOk" : "cmdCncl");
+        });
+        // The analysis window closes with its unnormalized question answered No.
+        const auto pAnlz = WhenUp(QStringLiteral("frmAnalysis"), [](QWidget *w) { Done(w, "cmdDone"); });
+        Click(m_pForm, QStringLiteral("cmdAnlz"));
+        pCfAz->bStop = pAnlz->bStop = true;
+        EXPECT_TRUE(pCfAz->bSeen);
+        EXPECT_EQ(pAnlz->bSeen, bSlct);
+        if (bSlct) {
+            EXPECT_FALSE(m_box.Prompts().contains(QStringLiteral("No components selected; cannot enter analysis.")));
+        } else {
+            EXPECT_EQ(m_box.Prompts(), QStringList{QStringLiteral("No components selected; cannot enter analysis.")});
+        }
+        EXPECT_TRUE(m_pForm->isEnabled());
+    }
+}
+
+} // namespace
