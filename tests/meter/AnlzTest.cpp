@@ -47,6 +47,7 @@ TEST_F(Anlz, StreamListsAndPrecisionRules)
         {"low on a high slot", 4, A(2, 0, 1, 1), A(1, 1, 3, 4), 1, 1, A(1, 1, 1, 1), A(1, 1, 3, 4)},
         {"high on slot 2 of two streams", 2, A(1, 1, 0, 0), A(1, 2, 0, 0), 2, 2, A(1, 2, 0, 0), A(1, 2, 0, 0)},
         {"high on slot 1, slot 2 high, two streams", 2, A(1, 2, 0, 0), A(1, 2, 0, 0), 1, 2, A(2, 0, 0, 0), A(1, 1, 0, 0)},
+        {"low on a high slot 2 of two streams", 2, A(1, 2, 0, 0), A(1, 2, 0, 0), 2, 1, A(1, 1, 0, 0), A(1, 2, 0, 0)},
         {"the same precision again", 4, A(1, 1, 1, 1), A(1, 2, 3, 4), 3, 1, A(1, 1, 1, 1), A(1, 2, 3, 4)},
     };
     for (const Case &c : cases) {
@@ -111,6 +112,32 @@ TEST_F(Anlz, DeselectionClearsFractionsOnlyOnOk)
     EXPECT_EQ(mc.CmptSlct, 0x5);
     EXPECT_EQ(mc.Anlz[0].MolFrac[0], 900);
     EXPECT_FALSE(PjctChngFlag);
+}
+
+TEST_F(Anlz, SelectAllTakesTheSupportedComponentsOnly)
+{
+    CurrMetr = 1;
+    MetrCnfg[0].CmptSlct = 0x200001;  // component 22, which no product group supports
+    MsgBoxRec box;
+    frmCnfgAnlz f;
+    Up(&f);
+    auto *ckb = Ctl<QCheckBox>(&f, QStringLiteral("ckbCmpt(21)"));
+    EXPECT_TRUE(ckb->isChecked());
+    EXPECT_FALSE(ckb->isEnabled());
+    EXPECT_TRUE(Ctl<QCheckBox>(&f, QStringLiteral("ckbCmpt(20)"))->isEnabled());
+    QTest::mouseClick(Ctl<QPushButton>(&f, QStringLiteral("cmdSlcA")), Qt::LeftButton);
+    EXPECT_EQ(Ctl<QLineEdit>(&f, QStringLiteral("txtCmap"))->text(), QStringLiteral("1FFFFFh"));
+    EXPECT_FALSE(ckb->isChecked());
+    EXPECT_TRUE(box.calls.isEmpty());
+    f.close();
+
+    MetrClssSet(2, 0x00, 2);  // a liquid meter supports none
+    CurrMetr = 2;
+    frmCnfgAnlz g;
+    Up(&g);
+    for (int i = 0; i < 24; ++i)
+        EXPECT_FALSE(Ctl<QCheckBox>(&g, QStringLiteral("ckbCmpt(%1)").arg(i))->isEnabled()) << i;
+    g.close();
 }
 
 TEST_F(Anlz, ToleranceAndSlotChecksOnOk)
@@ -285,4 +312,31 @@ TEST_F(Anlz, SlotTabFollowsTheTypeAndAnUnfocusableTargetLeavesTheTab)
     Up(&f);
     EXPECT_FALSE(Ctl<QTabWidget>(&f, QStringLiteral("tabCfAz"))->isTabEnabled(1));
     f.close();
+}
+
+TEST_F(Anlz, HighPrecisionEntryKeepsTheFloat)
+{
+    CurrMetr = 1;
+    CurrStrm = 1;
+    MetrCnfgRec &mc = MetrCnfg[0];
+    mc.CmptSlct = 0x3;
+    mc.SlotPrcs = A(2, 0, 1, 1);
+    mc.StrmSlot = A(1, 1, 3, 4);
+    mc.Anlz[0] = AnlzSlot();
+    MsgBoxRec box;
+    auto *f = new frmAnalysis;
+    f->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<frmAnalysis> alive(f);
+    Up(f);
+    auto *molf = Ctl<QLineEdit>(f, QStringLiteral("txtMolf(0)"));
+    Entr(molf, QStringLiteral("0.12345"));
+    EXPECT_EQ(mc.Anlz[0].MolFlot[0], 0.12345f);
+    EXPECT_EQ(mc.Anlz[0].MolFrac[0], 1235);
+    EXPECT_EQ(molf->text(), QStringLiteral("0.12345"));
+    // A float sum within half a millionth of 1 is normalized: closing asks nothing.
+    Entr(Ctl<QLineEdit>(f, QStringLiteral("txtMolf(1)")), QStringLiteral("0.8765504"));
+    f->close();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(box.calls.isEmpty());
+    EXPECT_FALSE(alive);
 }

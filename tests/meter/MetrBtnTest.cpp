@@ -132,6 +132,36 @@ TEST_F(MetrBtn, EachButtonOpensItsWindow)
     }
 }
 
+TEST_F(MetrBtn, NotesOnFocus)
+{
+    const QString sCfAz = QStringLiteral("Select components of the molar analysis and the normalization error tolerance.");
+    struct Case { int32_t nFirm; int16_t nClss, nGrup; const char *sBtn; QString sNote; } cases[] = {
+        {0x0207, 0x01, 2, "cmdIscl", QStringLiteral("Configure the process input for this meter.")},
+        {0x0207, 0x01, 2, "cmdMopC", QStringLiteral("Control options, 16 bits.\r\nCheck bit 15 to enable the meter calculation.")},
+        {0x0207, 0x01, 2, "cmdMopA", QStringLiteral("Calculation options, 16 bits.")},
+        {0x0207, 0x01, 2, "cmdSopt", QStringLiteral("Stream options, 16 bits.")},
+        {0x0207, 0x01, 2, "cmdRkCf", QStringLiteral("Configure sizes and contents of meter archive files.")},
+        {0x0207, 0x01, 2, "cmdDmtr", QStringLiteral("Configure the densitometer to be used for this meter.")},
+        {0x0207, 0x01, 2, "cmdPlcG", QStringLiteral("Locations in the PLC of image files --\r\n  0 => not defined (file will "
+                                                     "not be scanned)\r\n  else must lie between 400001 and 465535.")},
+        {0x0207, 0x01, 2, "cmdCrvg", QStringLiteral("The meter factor linearization curve for stream 1.")},
+        {0x0207, 0x00, 0, "cmdAnlz", QStringLiteral("Enter the molar analysis for the current stream.")},
+        {0x0207, 0x00, 0, "cmdCfAz", sCfAz + QStringLiteral("  Specify precision of analyses and assignment to streams.")},
+        {0x0205, 0x00, 0, "cmdCfAz", sCfAz},
+    };
+    for (const Case &c : cases) {
+        Close();
+        New(3100, 164, c.nFirm);
+        MetrClssSet(1, c.nClss, c.nGrup);
+        Open();
+        QWidget *b = C(c.sBtn);
+        ASSERT_TRUE(Shown(c.sBtn)) << c.sBtn;
+        b->setFocus(Qt::OtherFocusReason);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(C<QLabel>("lblNote")->text(), c.sNote) << c.sBtn;
+    }
+}
+
 TEST_F(MetrBtn, AnalysisWithoutComponentsGoesThroughTheConfigurationFirst)
 {
     for (bool bSlct : {false, true}) {

@@ -200,3 +200,51 @@ TEST_F(Rkiv, OkAsksPerChangedFileAndNoStoresNeither)
     EXPECT_TRUE(f.isVisible());
     f.close();
 }
+
+TEST_F(Rkiv, RemovingATwoWordItemKeepsCarriedPairsOnEvenWords)
+{
+    struct Case { const char *what; std::array<int16_t, 3> dict; int16_t s; int16_t nOfst; } cases[] = {
+        // one word at 10, pairs at 11 and 13: the pair after the removed one moves up to 12
+        {"moves up one word", {1, 2, 2}, 9, 12},
+        // pairs at 10 and 12: the next pair would start on 11 and keeps an empty word before it
+        {"keeps its even word", {2, 2, 0}, 8, 12},
+    };
+    for (const Case &c : cases) {
+        RkivWork w;
+        RkivWorkFrom(w, Full(3, 0), 3);
+        for (int j = 0; j < 3; ++j)
+            if (c.dict[j])
+                w.Item[8 + j] = {0, c.dict[j] == 1 ? m_nOne : m_nTwo, int16_t(c.dict[j] - 1)};
+        RkCfDerive(w);
+        RkivWork v = ItemRemoveList(w, c.s);
+        RkCfDerive(v);
+        int16_t nOfst = -1;
+        int nWord = 0;
+        for (int k = v.Frst; k < v.End; ++k) {
+            if (v.Item[k].Dict == m_nTwo && nOfst < 0)
+                nOfst = v.Item[k].Ofst;
+            nWord += v.Item[k].TwoW + 1;
+        }
+        EXPECT_EQ(nOfst, c.nOfst) << c.what;
+        EXPECT_EQ(nWord, 20) << c.what;
+        EXPECT_EQ(v.Item[c.s].Dict, 0) << c.what;
+    }
+}
+
+TEST_F(Rkiv, OkWithoutEditsStoresNothingAndAnUndefinedFileHasNoAddresses)
+{
+    MetrCnfg[2].Rkiv[1] = Full(0, 0);
+    const std::array<RkivCnfg, 2> old = MetrCnfg[2].Rkiv;
+    MsgBoxRec box;
+    frmCnfgRkiv f;
+    Up(&f);
+    Ctl<QTabWidget>(&f, QStringLiteral("tabRkFi"))->setCurrentIndex(1);
+    QTest::mouseClick(Ctl<QPushButton>(&f, QStringLiteral("cmdAddr(1)")), Qt::LeftButton);
+    EXPECT_EQ(box.Prompts(), QStringList{QStringLiteral("Archive file not defined.")});
+    box.calls.clear();
+    QTest::mouseClick(Ctl<QPushButton>(&f, QStringLiteral("cmdOkOk")), Qt::LeftButton);
+    EXPECT_EQ(box.Prompts(), QStringList());
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(MetrCnfg[2].Rkiv, old);
+    EXPECT_FALSE(PjctChngFlag);
+}
