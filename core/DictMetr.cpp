@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QTextStream>
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -21,14 +22,14 @@ bool IsSep(QChar c)
 // A number of the given width, as the data file writes it: decimal with an optional sign, or
 // hexadecimal after "&H" taken as the two's complement of that width. Overflow fails.
 template <typename T>
-bool DictNmbr(const QString &sTokn, T &nOut)
+bool DictNmbr(QStringView sTokn, T &nOut)
 {
-    const QString s = sTokn.trimmed();
+    const QStringView s = sTokn.trimmed();
     if (s.isEmpty())
         return false;
     constexpr int nBits = sizeof(T) * 8;
     if (s.startsWith(QLatin1String("&H"), Qt::CaseInsensitive)) {
-        const QString sHex = s.mid(2);
+        const QStringView sHex = s.sliced(2);
         if (sHex.isEmpty() || sHex.size() > nBits / 4)
             return false;
         bool bOk = false;
@@ -51,38 +52,88 @@ bool DictNmbr(const QString &sTokn, T &nOut)
     return true;
 }
 
+// The next token as DictTokn reads it. The file's tokens are nearly all plain, and those are
+// handed out as a piece of the line without a copy; a token with quotes is built in sBuf.
+QStringView DictToknView(QStringView sLine, qsizetype &n, QString &sBuf)
+{
+    const qsizetype nLen = sLine.size();
+    while (n < nLen && IsSep(sLine.at(n)))
+        ++n;
+    const qsizetype nBgn = n;
+    while (n < nLen && !IsSep(sLine.at(n)) && sLine.at(n) != QLatin1Char('"'))
+        ++n;
+    if (n >= nLen || IsSep(sLine.at(n))) {
+        const QStringView sTokn = sLine.sliced(nBgn, n - nBgn);
+        if (n < nLen)
+            ++n; // the separator that ends the token is consumed
+        return sTokn;
+    }
+    sBuf = sLine.sliced(nBgn, n - nBgn).toString();
+    bool bQuot = false;
+    while (n < nLen) {
+        const QChar c = sLine.at(n);
+        if (bQuot) {
+            if (c == QLatin1Char('"')) {
+                if (n + 1 < nLen && sLine.at(n + 1) == QLatin1Char('"')) {
+                    sBuf += c;
+                    n += 2;
+                    continue;
+                }
+                bQuot = false;
+                ++n;
+                continue;
+            }
+            sBuf += IsSep(c) ? QChar(QLatin1Char(' ')) : c;
+            ++n;
+            continue;
+        }
+        if (IsSep(c)) {
+            ++n;
+            break;
+        }
+        if (c == QLatin1Char('"'))
+            bQuot = true;
+        else
+            sBuf += c;
+        ++n;
+    }
+    return sBuf;
+}
+
 // Reading state of one load.
 struct DictRead {
     bool bVrsn = false;  // the version line has been accepted
     bool bOpen = false;  // the last line was an accepted entry line or its continuation
+    QString sBuf;        // a quoted token being built
 };
 
 // Entry numbers are 16-bit: a longer file keeps its first entries.
 constexpr int DictCntMax = std::numeric_limits<int16_t>::max();
 
-bool DictEntr(const QString &sLine, DictItem &e)
+bool DictEntr(QStringView sLine, DictItem &e, QString &sBuf)
 {
     qsizetype n = 1; // after the "*"
-    auto num16 = [&](int16_t &v) { return DictNmbr(DictTokn(sLine, n), v); };
-    auto num32 = [&](int32_t &v) { return DictNmbr(DictTokn(sLine, n), v); };
+    auto num16 = [&](int16_t &v) { return DictNmbr(DictToknView(sLine, n, sBuf), v); };
+    auto num32 = [&](int32_t &v) { return DictNmbr(DictToknView(sLine, n, sBuf), v); };
     if (!(num16(e.Blok) && num16(e.Metr) && num16(e.Strm) && num32(e.Reg) && num16(e.Wdth) &&
           num16(e.BitNmbr) && num32(e.FlagA) && num32(e.FlagB) && num32(e.FlagC) && num16(e.UnitKind) &&
           num16(e.VrsnFrst) && num16(e.VrsnEnd) && num16(e.PtfmMask) && num32(e.OptnMask) &&
           num16(e.UnitSlct) && num16(e.Mode)))
         return false;
-    e.Desc = DictTokn(sLine, n);
+    const QStringView sDesc = DictToknView(sLine, n, sBuf);
+    e.Desc = sDesc.isEmpty() ? QString() : sDesc.toString();
     return true;
 }
 
-void DictLine(const QString &sLine, DictRead &rd)
+void DictLine(QStringView sLine, DictRead &rd)
 {
     if (sLine.startsWith(QLatin1Char(';')))
         return;
     if (!rd.bVrsn) {
         qsizetype n = 0;
         int16_t nCode = 0, nOthr = 0;
-        if (DictTokn(sLine, n) == QLatin1String("Version") && DictNmbr(DictTokn(sLine, n), nCode) &&
-            DictNmbr(DictTokn(sLine, n), nOthr)) {
+        if (DictToknView(sLine, n, rd.sBuf) == QLatin1String("Version") &&
+            DictNmbr(DictToknView(sLine, n, rd.sBuf), nCode) && DictNmbr(DictToknView(sLine, n, rd.sBuf), nOthr)) {
             DictVrsnCode = nCode;
             DictVrsnOthr = nOthr;
             rd.bVrsn = true;
@@ -91,9 +142,9 @@ void DictLine(const QString &sLine, DictRead &rd)
     }
     if (sLine.startsWith(QLatin1Char('*'))) {
         DictItem e;
-        rd.bOpen = DictCnt < DictCntMax && DictEntr(sLine, e);
+        rd.bOpen = DictCnt < DictCntMax && DictEntr(sLine, e, rd.sBuf);
         if (rd.bOpen) {
-            DictList.push_back(e);
+            DictList.push_back(std::move(e));
             ++DictCnt;
         }
         return;
@@ -101,7 +152,7 @@ void DictLine(const QString &sLine, DictRead &rd)
     if (sLine.startsWith(QLatin1Char(' '))) {
         if (!rd.bOpen)
             return;
-        const QString sPiece = sLine.mid(1).trimmed();
+        const QStringView sPiece = sLine.sliced(1).trimmed();
         if (sPiece.isEmpty())
             return;
         QString &sDetl = DictList.back().Detl;
@@ -128,39 +179,9 @@ int16_t PtfmBitCurr()
 
 QString DictTokn(const QString &sLine, qsizetype &n)
 {
-    const qsizetype nLen = sLine.size();
-    while (n < nLen && IsSep(sLine.at(n)))
-        ++n;
-    QString s;
-    bool bQuot = false;
-    while (n < nLen) {
-        const QChar c = sLine.at(n);
-        if (bQuot) {
-            if (c == QLatin1Char('"')) {
-                if (n + 1 < nLen && sLine.at(n + 1) == QLatin1Char('"')) {
-                    s += c;
-                    n += 2;
-                    continue;
-                }
-                bQuot = false;
-                ++n;
-                continue;
-            }
-            s += IsSep(c) ? QChar(QLatin1Char(' ')) : c;
-            ++n;
-            continue;
-        }
-        if (IsSep(c)) {
-            ++n; // the separator that ends the token is consumed
-            break;
-        }
-        if (c == QLatin1Char('"'))
-            bQuot = true;
-        else
-            s += c;
-        ++n;
-    }
-    return s;
+    QString sBuf;
+    const QStringView sTokn = DictToknView(sLine, n, sBuf);
+    return sTokn.isEmpty() ? QString() : sTokn.toString();
 }
 
 bool DictLoadFile(const QString &sPath)
@@ -173,6 +194,10 @@ bool DictLoadFile(const QString &sPath)
     QFile f(sPath);
     if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
         return false;
+    // An entry line holds at least sixteen numbers after its "*", each followed by a separator:
+    // room for as many entries as the file can hold, so that the list is never moved while it
+    // fills (space reserved beyond the last entry is never touched).
+    DictList.reserve(size_t(std::min<qint64>(f.size() / 33 + 2, DictCntMax + 1)));
     QTextStream ts(&f);
     DictRead rd;
     QString sLine;

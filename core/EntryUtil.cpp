@@ -14,7 +14,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
-#include <QRegularExpression>
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstring>
@@ -490,8 +490,13 @@ QString VrsnRvsnText(int32_t nVrsn, int32_t nRvsn)
 
 QString NumFmat(double x, const QString &sPtrn)
 {
-    static const QRegularExpression reExpo(QStringLiteral("[eE][+-]"));
-    const qsizetype e = sPtrn.indexOf(reExpo);
+    // The exponent part starts at the first "e" or "E" that a sign follows. Plain scans, not
+    // patterns: start-up formats its limits here before the first window shows.
+    qsizetype e = -1;
+    for (qsizetype i = 0; i + 1 < sPtrn.size() && e < 0; ++i)
+        if ((sPtrn[i] == QLatin1Char('e') || sPtrn[i] == QLatin1Char('E')) &&
+            (sPtrn[i + 1] == QLatin1Char('+') || sPtrn[i + 1] == QLatin1Char('-')))
+            e = i;
     const QString sMant = e < 0 ? sPtrn : sPtrn.left(e);
     const qsizetype d = sMant.indexOf(QLatin1Char('.'));
     const QString sIntg = d < 0 ? sMant : sMant.left(d);
@@ -522,8 +527,8 @@ QString NumFmat(double x, const QString &sPtrn)
             sI.prepend(QLatin1Char('0'));
         t = sI + sF;
         // A value that rounds to zero shows no sign.
-        static const QRegularExpression reZero(QStringLiteral("^[0.]*$"));
-        if (bNeg && !reZero.match(t).hasMatch())
+        const bool bZero = std::all_of(t.cbegin(), t.cend(), [](QChar c) { return c == QLatin1Char('0') || c == QLatin1Char('.'); });
+        if (bNeg && !bZero)
             t.prepend(QLatin1Char('-'));
         return t;
     };

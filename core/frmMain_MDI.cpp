@@ -90,8 +90,6 @@ frmMain_MDI::frmMain_MDI(QWidget *pParent) : QMainWindow(pParent)
     setObjectName(QStringLiteral("frmMain_MDI"));
     SaveGard = false;
     setWindowTitle(ApplName);
-    setWindowIcon(QApplication::windowIcon().isNull() ? style()->standardIcon(QStyle::SP_ComputerIcon)
-                                                      : QApplication::windowIcon());
     m_pArea = new QMdiArea(this);
     m_pArea->setObjectName(QStringLiteral("mdiArea"));
     // A child window larger than what the main window leaves it stays reachable up to its edge.
@@ -155,7 +153,7 @@ void frmMain_MDI::MenuBuild()
     QMenu *pNewP = pFile->addMenu(QStringLiteral("&New"));
     pNewP->setObjectName(QStringLiteral("mnuFileNewP"));
     pNewP->menuAction()->setObjectName(QStringLiteral("mnuFileNewP"));
-    PtfmMenuBuild(pNewP, QStringLiteral("mnuFileNewP"), [this](int n) { FileNewP(n); });
+    m_pNewP = pNewP;
     MenuItem(pFile, QStringLiteral("mnuFileLoad"), QStringLiteral("&Load ..."), [this] { FileLoad(); });
     MenuItem(pFile, QStringLiteral("mnuFileSave"), QStringLiteral("&Save"), [this] { FileSave(); });
     MenuItem(pFile, QStringLiteral("mnuFileSvas"), QStringLiteral("Save &As ..."), [this] { FileSave(); });
@@ -185,7 +183,7 @@ void frmMain_MDI::MenuBuild()
     QMenu *pMdlT = pPjct->addMenu(QStringLiteral("&Change Module Type"));
     pMdlT->setObjectName(QStringLiteral("mnuPjctMdlT"));
     pMdlT->menuAction()->setObjectName(QStringLiteral("mnuPjctMdlT"));
-    PtfmMenuBuild(pMdlT, QStringLiteral("mnuPjctMdlT"), [this](int n) { PjctMdlT(n); });
+    m_pMdlT = pMdlT;
     MenuItem(pPjct, QStringLiteral("mnuPjctTags"), QStringLiteral("Make &PLC Tags"), [this] { PjctTags(); });
     MenuItem(pPjct, QStringLiteral("mnuPjctDict"), QStringLiteral("Modbus Dic&tionary ..."), open("mnuPjctDict"));
 
@@ -360,6 +358,13 @@ void frmMain_MDI::FormLoad()
         p->menuAction()->setVisible(false);
     showMaximized();
     QCoreApplication::processEvents();
+    // What the first paint does not show comes once the window is up: the icon, which the style
+    // decodes from an image, and the platforms' module-type items, hidden with their menus until
+    // here.
+    setWindowIcon(QApplication::windowIcon().isNull() ? style()->standardIcon(QStyle::SP_ComputerIcon)
+                                                      : QApplication::windowIcon());
+    PtfmMenuBuild(m_pNewP, QStringLiteral("mnuFileNewP"), [this](int n) { FileNewP(n); });
+    PtfmMenuBuild(m_pMdlT, QStringLiteral("mnuPjctMdlT"), [this](int n) { PjctMdlT(n); });
     BanrShow();
     MainCptn(QString());
     for (QMenu *p : std::as_const(m_topMenus))

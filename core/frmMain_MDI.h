@@ -87,6 +87,8 @@ private:
     QMdiArea *m_pArea = nullptr;
     QList<QMenu *> m_topMenus;
     QMenu *m_pWndw = nullptr;
+    QMenu *m_pNewP = nullptr; // File > New: the platforms' module types, built by FormLoad
+    QMenu *m_pMdlT = nullptr; // Project > Change Module Type: the same
     bool m_bWndwDue = false;
 };
 
