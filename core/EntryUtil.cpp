@@ -76,8 +76,7 @@ template <typename T> bool EntrIntTake(QLineEdit *pFld, T &n, T nMin, T nMax)
 {
     if (EntrInt(pFld->text(), n, double(nMin), double(nMax)))
         return true;
-    MsgBox(EntrRngText(nMin, nMax), vbOKOnly);
-    FocusBack(pFld);
+    EntrRefuse(pFld, EntrRngText(nMin, nMax));
     return false;
 }
 } // namespace
@@ -359,6 +358,24 @@ void FocusBack(QWidget *pCtrl)
     FocusFail = true;
     if (pCtrl)
         pCtrl->setFocus(Qt::OtherFocusReason);
+}
+
+void EntrRefuse(QWidget *pFld, const QString &sText)
+{
+    MsgBox(sText, vbOKOnly);
+    FocusBack(pFld);
+}
+
+bool EntrDoneTest(QWidget *pCtrl, std::initializer_list<EntrDoneFld> aFld)
+{
+    if (FocusTest(pCtrl))
+        return true;
+    for (const EntrDoneFld &f : aFld)
+        if (f.pFld && f.pFld->isVisible() && !f.fnTest()) {
+            EntrRefuse(f.pFld, f.sText);
+            return true;
+        }
+    return false;
 }
 
 void FocusRedo(QWidget *pActv, QWidget *pEdit)

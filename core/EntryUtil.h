@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 #include <functional>
+#include <initializer_list>
 
 class QFocusEvent;
 class QLineEdit;
@@ -27,6 +28,19 @@ inline bool FocusFail = false;
 bool FocusTest(QWidget *pCtrl);
 // A field that refuses its value takes the focus back.
 void FocusBack(QWidget *pCtrl);
+// A field's refusal: its message (OK only), and the focus back in the field (FocusBack).
+void EntrRefuse(QWidget *pFld, const QString &sText);
+// The start of an OK or Done handler over entry fields, so that a refused value is said once: the
+// focused field's leave check runs through FocusTest (a refusal shows its message there); then each
+// field given that shows on screen is checked by fnTest, since it may have been filled without
+// ever having had the focus, and the first refused shows sText through EntrRefuse. True when the
+// handler stops there.
+struct EntrDoneFld {
+    QWidget *pFld;
+    std::function<bool()> fnTest;
+    QString sText;
+};
+bool EntrDoneTest(QWidget *pCtrl, std::initializer_list<EntrDoneFld> aFld = {});
 // After a message box that still accepted the value: the focus passes through the edited field
 // and returns to the active control.
 void FocusRedo(QWidget *pActv, QWidget *pEdit);

@@ -35,7 +35,7 @@ int16_t MdulVrfyRegs(const uint16_t aReg[IdntRegCnt], int16_t nMdlT)
     m.FirmCode = nFirm;
     m.FirmRvsn = aReg[3];
     m.FirmText = VrsnRvsnText(int32_t(m.FirmCode), int32_t(m.FirmRvsn));
-    m.SrlNmbr = int32_t(uint32_t(aReg[4]) << 16 | aReg[5]);
+    m.SrlNmbr = PairLong(aReg[4], aReg[5]);
     m.SiteStat = aReg[6];
     m.PlcStat = int16_t(aReg[7] & 0xFF);
     m.EvlgSesn = int16_t(aReg[7] / 256);

@@ -1,6 +1,6 @@
 #include "frmMbusMstr.h"
 
-#include "PortMap.h"
+#include "PortPanl.h"
 
 #include "ApplGlob.h"
 #include "CommCnct.h"
@@ -132,34 +132,36 @@ frmMbusMstr::frmMbusMstr(QWidget *pParent) : QWidget(pParent)
     txtPsta = Edit("txtPsta");
     txtPsta->setReadOnly(true);
     txtPsta->setFocusPolicy(Qt::NoFocus);
-    cboPort = new QComboBox(this);
-    cboPort->setObjectName(QStringLiteral("cboPort"));
-    cboBaud = new QComboBox(this);
-    cboBaud->setObjectName(QStringLiteral("cboBaud"));
-    const char *const aPrty[] = {"None", "Odd", "Even"};
-    for (int i = 0; i < 3; ++i)
-        optPrty[i] = Opt(Indx("optPrty", i), aPrty[i]);
-    optMode[0] = Opt(Indx("optMode", 0), "RTU");
-    optMode[1] = Opt(Indx("optMode", 1), "ASCII");
-    optDbts[0] = Opt(Indx("optDbts", 0), "8 Bits");
-    optDbts[1] = Opt(Indx("optDbts", 1), "7 Bits");
-    optSbts[0] = Opt(Indx("optSbts", 0), "1 Bit");
-    optSbts[1] = Opt(Indx("optSbts", 1), "2 Bits");
+    // A click on a list or option stores the new code in the window's copy and applies it.
+    m_pPanl = new PortPanl(this, m_port, [this] { MstrPortAply(); });
+    m_pPanl->ListMake(this);
+    cboPort = m_pPanl->cboPort;
+    cboBaud = m_pPanl->cboBaud;
     auto *fraPort = new QGroupBox(QStringLiteral("Set Port"), this);
     {
         auto *l = new QGridLayout(fraPort);
         l->addWidget(txtPsta, 0, 0, 1, 4);
         l->addWidget(cboPort, 1, 0, 1, 2);
         l->addWidget(cboBaud, 1, 2, 1, 2);
-        l->addWidget(Grup("Parity", {optPrty[0], optPrty[1], optPrty[2]}), 2, 0);
-        l->addWidget(Grup("Mode", {optMode[0], optMode[1]}), 2, 1);
-        l->addWidget(Grup("Data", {optDbts[0], optDbts[1]}), 2, 2);
-        l->addWidget(Grup("Stop", {optSbts[0], optSbts[1]}), 2, 3);
+        l->addWidget(m_pPanl->OptMake(this, &PortLoclRec::Prty, {0, 1, 2}), 2, 0);
+        l->addWidget(m_pPanl->OptMake(this, &PortLoclRec::Mode, {0, 1}), 2, 1);
+        l->addWidget(m_pPanl->OptMake(this, &PortLoclRec::Dbts, {0, 1}), 2, 2);
+        l->addWidget(m_pPanl->OptMake(this, &PortLoclRec::Sbts, {0, 1}), 2, 3);
     }
 
     // Set Transaction
-    txtSlav = Edit("txtSlav");
-    txtTmot = Edit("txtTmot");
+    // An accepted entry that changes the settings applies them; a new slave's values are stale.
+    txtSlav = m_pPanl->FldMake(this, &PortLoclRec::SlavAddr, 1, 247, [this](bool bChng) {
+        if (!bChng)
+            return;
+        MstrPortAply();
+        FrshClr();
+        MstrValuShow();
+    });
+    txtTmot = m_pPanl->FldMake(this, &PortLoclRec::RspTmot, 100, 32767, [this](bool bChng) {
+        if (bChng)
+            MstrPortAply();
+    });
     optRead = Opt(QStringLiteral("optRead"), "Read");
     optWrit = Opt(QStringLiteral("optWrit"), "Write");
     cboBank = new QComboBox(this);
@@ -298,10 +300,6 @@ void frmMbusMstr::FormLoad()
         StylSlct(p);
     FormPlace(this, 0, 0);
 
-    for (int i = 1; i <= 10; ++i)
-        cboPort->addItem(PortMapText(i)); // the number, and the device it reaches
-    for (int i = 0; i <= 6; ++i)
-        cboBaud->addItem(QString::number(300 << i));
     for (const char *s : BankText)
         cboBank->addItem(QLatin1String(s));
     cboBank->setCurrentIndex(BankHold);
@@ -330,52 +328,11 @@ void frmMbusMstr::FormLoad()
     sbvValu->setValue(0);
     FrshClr();
 
-    // Port controls: a click stores the new code and applies the settings.
-    connect(cboPort, &QComboBox::activated, this, [this](int i) { m_port.ComIndx = int16_t(i); MstrPortAply(); });
-    connect(cboBaud, &QComboBox::activated, this, [this](int i) { m_port.Baud = int16_t(i); MstrPortAply(); });
-    const auto OptBind = [this](auto &aOpt, int16_t PortLoclRec::*pCode) {
-        for (int i = 0; i < int(aOpt.size()); ++i)
-            connect(aOpt[i], &QRadioButton::clicked, this, [this, i, pCode] {
-                m_port.*pCode = int16_t(i);
-                MstrPortAply();
-            });
-    };
-    OptBind(optPrty, &PortLoclRec::Prty);
-    OptBind(optDbts, &PortLoclRec::Dbts);
-    OptBind(optSbts, &PortLoclRec::Sbts);
-    OptBind(optMode, &PortLoclRec::Mode);
-
     // Entry boxes with limits.
-    const auto Refuse = [](QLineEdit *pBox, const QString &sText) {
-        MsgBox(sText, vbOKOnly);
-        FocusBack(pBox);
-    };
-    FieldBind(txtSlav, {{}, [this, Refuse] {
-        int64_t n = 0;
-        if (!IntParse(txtSlav->text(), n) || n < 1 || n > 247)
-            return Refuse(txtSlav, QStringLiteral("Value must lie between 1 and 247"));
-        if (n != m_port.SlavAddr) {
-            m_port.SlavAddr = int16_t(n);
-            MstrPortAply();
-            FrshClr();
-            MstrValuShow();
-        }
-        txtSlav->setText(QString::number(m_port.SlavAddr));
-    }, [this] { return QString::number(m_port.SlavAddr); }});
-    FieldBind(txtTmot, {{}, [this, Refuse] {
-        int64_t n = 0;
-        if (!IntParse(txtTmot->text(), n) || n < 100 || n > 32767)
-            return Refuse(txtTmot, QStringLiteral("Value must lie between 100 and 32767"));
-        if (n != m_port.RspTmot) {
-            m_port.RspTmot = int16_t(n);
-            MstrPortAply();
-        }
-        txtTmot->setText(QString::number(m_port.RspTmot));
-    }, [this] { return QString::number(m_port.RspTmot); }});
-    FieldBind(txtRgad, {{}, [this, Refuse] {
+    FieldBind(txtRgad, {{}, [this] {
         int64_t n = 0;
         if (!IntParse(txtRgad->text(), n) || n < 0 || n > 65535)
-            return Refuse(txtRgad, QStringLiteral("Value must lie between 0 and 65535."));
+            return EntrRefuse(txtRgad, QStringLiteral("Value must lie between 0 and 65535."));
         if (n != m_nOfst) {
             m_nOfst = int32_t(n);
             FrshClr();
@@ -384,13 +341,13 @@ void frmMbusMstr::FormLoad()
         txtRgad->setText(QString::number(m_nOfst));
     }, [this] { return QString::number(m_nOfst); }});
     const auto ContText = [this] { return m_nCont == 0 ? QString() : QString::number(m_nCont); };
-    FieldBind(txtNreg, {{}, [this, Refuse, ContText] {
+    FieldBind(txtNreg, {{}, [this, ContText] {
         const int nMaxm = m_bBits ? BitsMaxm : RegsMaxm;
         int64_t n = 0;
         if (!txtNreg->text().trimmed().isEmpty() && !IntParse(txtNreg->text(), n))
             n = -1;
         if (n < 0 || n > nMaxm)
-            return Refuse(txtNreg, QStringLiteral("Value must lie between 0 and %1.").arg(nMaxm));
+            return EntrRefuse(txtNreg, QStringLiteral("Value must lie between 0 and %1.").arg(nMaxm));
         if (n != m_nCont) {
             // Words that come into the block start at 0.
             for (int k = m_nCont; k < n && k < ValuCount; ++k)
@@ -400,10 +357,10 @@ void frmMbusMstr::FormLoad()
         }
         txtNreg->setText(ContText());
     }, ContText});
-    FieldBind(txtAuto, {{}, [this, Refuse] {
+    FieldBind(txtAuto, {{}, [this] {
         double x = 0;
         if (!NumParse(txtAuto->text(), x) || x < 0.001 || x > 32.0)
-            return Refuse(txtAuto, QStringLiteral("Value must lie between 0.001 and 32.000."));
+            return EntrRefuse(txtAuto, QStringLiteral("Value must lie between 0.001 and 32.000."));
         m_nAutoTime = float(x);
         tmrAuto->setInterval(std::max(1, int(std::lround(double(m_nAutoTime) * 1000.0))));
         txtAuto->setText(SnglText(m_nAutoTime, Appl.DcmlSymb));
@@ -441,18 +398,7 @@ void frmMbusMstr::FormActv()
 
 void frmMbusMstr::MstrPortShow()
 {
-    const auto Pick = [](auto &aOpt, int16_t nCode) {
-        if (nCode >= 0 && nCode < int(aOpt.size()))
-            aOpt[nCode]->setChecked(true);
-    };
-    cboPort->setCurrentIndex(m_port.ComIndx >= 0 && m_port.ComIndx < cboPort->count() ? m_port.ComIndx : -1);
-    txtSlav->setText(QString::number(m_port.SlavAddr));
-    txtTmot->setText(QString::number(m_port.RspTmot));
-    cboBaud->setCurrentIndex(m_port.Baud >= 0 && m_port.Baud < cboBaud->count() ? m_port.Baud : -1);
-    Pick(optPrty, m_port.Prty);
-    Pick(optDbts, m_port.Dbts);
-    Pick(optSbts, m_port.Sbts);
-    Pick(optMode, m_port.Mode);
+    m_pPanl->Show();
     m_bPortShow = true;
     MstrPortAply();
 }

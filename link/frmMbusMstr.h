@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 
+class PortPanl;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -88,13 +89,10 @@ private:
     bool DsplFlot() const;
     bool DsplLong() const;
 
+    PortPanl *m_pPanl = nullptr;  // the port lists and options, the slave and time-out boxes
     QLineEdit *txtPsta = nullptr;
     QComboBox *cboPort = nullptr;
     QComboBox *cboBaud = nullptr;
-    std::array<QRadioButton *, 3> optPrty{};
-    std::array<QRadioButton *, 2> optMode{};
-    std::array<QRadioButton *, 2> optDbts{};
-    std::array<QRadioButton *, 2> optSbts{};
     QLineEdit *txtSlav = nullptr;
     QLineEdit *txtTmot = nullptr;
     QRadioButton *optRead = nullptr;

@@ -8,6 +8,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class PortPanl;
 
 class frmPortLocl : public QDialog {
     Q_OBJECT
@@ -22,7 +23,8 @@ public:
     QLabel *lblMbusStat = nullptr;
     QPushButton *cmdCopy = nullptr;
     QPushButton *cmdDone = nullptr;
-    // Option groups, the button ids being the codes of PortLocl.
+    // Option groups, the button ids being the codes of PortLocl. All but optPort are the shared
+    // port panel's.
     QButtonGroup *optPort = nullptr;
     QButtonGroup *optPrty = nullptr;
     QButtonGroup *optDbts = nullptr;
@@ -37,8 +39,5 @@ private:
     void PortAply();
     void cmdCopy_Click();
     void cmdDone_Click();
-    // The leaving check of the slave address and time-out boxes.
-    void NumbLost(QLineEdit *pFld, int16_t &nStor, int nMin, int nMax);
-
-    bool m_bRedy = false;
+    PortPanl *m_pPanl = nullptr;
 };

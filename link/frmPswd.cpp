@@ -25,6 +25,10 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+namespace {
+QString PswdRngText() { return QStringLiteral("Value must lie between -32768 and 32767"); }
+} // namespace
+
 void PswdShow()
 {
     frmPswd dlg(MainWndwLoaded());
@@ -154,10 +158,8 @@ bool frmPswd::eventFilter(QObject *o, QEvent *e)
             break;
         m_bFcsd = false;
         FieldLeave(txtPswd, static_cast<QFocusEvent *>(e), [this] {
-            if (!PswdTake()) {
-                MsgBox(QStringLiteral("Value must lie between -32768 and 32767"), vbOKOnly);
-                FocusBack(txtPswd);
-            }
+            if (!PswdTake())
+                EntrRefuse(txtPswd, PswdRngText());
         });
         break;
     }
@@ -196,14 +198,8 @@ bool frmPswd::PswdTake()
 
 void frmPswd::cmdDone_Click()
 {
-    if (FocusTest(cmdDone))
+    if (EntrDoneTest(cmdDone, {{txtPswd, [this] { return PswdTake(); }, PswdRngText()}}))
         return;
-    // The box may have been filled without ever having had the focus: its check runs here too.
-    if (fraPswd->isVisible() && !PswdTake()) {
-        MsgBox(QStringLiteral("Value must lie between -32768 and 32767"), vbOKOnly);
-        FocusBack(txtPswd);
-        return;
-    }
     switch (m_nStep) {
     case 0:
         if (MdulIdnt.SiteStat & SiteStatHardPswd) {

@@ -10,13 +10,7 @@
 
 #include <functional>
 
-inline void PjctTablesLoad()
-{
-    MsysInit();
-    DnsUInit();
-    PtfmInit();
-    ASSERT_TRUE(MdlTLoad(QStringLiteral(QMX_BIN_DIR "/ProcType.dat")));
-}
+inline void PjctTablesLoad() { ASSERT_TRUE(ApplTablesInit()); }
 
 // First module type (row 1 on) that meets the test; -1 when none.
 inline int MdlTWith(const std::function<bool(const MdlTInfoRec &, const PtfmInfoRec &)> &test)

@@ -44,39 +44,6 @@ inline QByteArray FileData(const QString &sPath)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
-// Runs fn on the next modal window of that name once it is up.
-inline void ModalDo(const QString &sName, std::function<void(QWidget *)> fn)
-{
-    auto *t = new QTimer;
-    t->setInterval(5);
-    QObject::connect(t, &QTimer::timeout, [t, sName, fn] {
-        QWidget *w = QApplication::activeModalWidget();
-        if (!w || w->objectName() != sName)
-            return;
-        t->stop();
-        t->deleteLater();
-        fn(w);
-    });
-    t->start();
-}
-
-// Runs fn once on the window fnFind gives, as soon as it gives one that is visible (a window that a
-// command opens and then waits on).
-inline void WhenUp(std::function<QWidget *()> fnFind, std::function<void(QWidget *)> fn)
-{
-    auto *t = new QTimer;
-    t->setInterval(5);
-    QObject::connect(t, &QTimer::timeout, [t, fnFind, fn] {
-        QWidget *w = fnFind();
-        if (!w || !w->isVisible())
-            return;
-        t->stop();
-        t->deleteLater();
-        fn(w);
-    });
-    t->start();
-}
-
 // Answers the next log dialog: writes the CSV (or text) file sName in the current folder, or
 // cancels when sName is empty.
 inline void LogfAnsw(const QString &sName, bool bCsv)

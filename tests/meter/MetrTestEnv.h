@@ -47,21 +47,6 @@ inline void PrintTo(const QString &s, std::ostream *os)
     *os << '"' << s.toStdString() << '"';
 }
 
-// Acts once on the next modal window to come up (a dialog shown with exec).
-inline void ModalDo(std::function<void(QWidget *)> fn)
-{
-    auto *t = new QTimer;
-    t->setInterval(5);
-    QObject::connect(t, &QTimer::timeout, [t, fn] {
-        if (QWidget *w = QApplication::activeModalWidget()) {
-            t->stop();
-            t->deleteLater();
-            fn(w);
-        }
-    });
-    t->start();
-}
-
 // Another open window that follows the current meter.
 class MetrProbe : public QWidget {
     Q_OBJECT

@@ -24,6 +24,7 @@
 #include "PortConfTemp.h"
 #include "PrntPage.h"
 #include "PrntSink.h"
+#include "PrntSinkFwd.h"
 #include "RegBlk.h"
 #include "SeamRec.h"
 #include "SimIdnt.h"
@@ -133,25 +134,6 @@ public:
         ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << pName;
         EXPECT_EQ(sText, QString::fromUtf8(f.readAll())) << pName;
     }
-};
-
-// Hands the calls of a print job to a recording sink that the test keeps.
-class MonrSinkFwd : public PrntSink {
-public:
-    explicit MonrSinkFwd(PrntSinkRec &r) : m_r(r) {}
-    void FontSet(const QString &sName, double fSize) override { m_r.FontSet(sName, fSize); }
-    int CurrY() const override { return m_r.CurrY(); }
-    void CurrYSet(int nTwip) override { m_r.CurrYSet(nTwip); }
-    void Print(const QString &sText, bool bLineEnd = true) override { m_r.Print(sText, bLineEnd); }
-    void NewPage() override { m_r.NewPage(); }
-    int Page() const override { return m_r.Page(); }
-    bool EndDoc() override { return m_r.EndDoc(); }
-    void KillDoc() override { m_r.KillDoc(); }
-    bool Fail() const override { return m_r.Fail(); }
-    int PageHigh() const override { return m_r.PageHigh(); }
-
-private:
-    PrntSinkRec &m_r;
 };
 
 // One request: function, start, quantity.

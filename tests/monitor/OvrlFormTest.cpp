@@ -307,7 +307,7 @@ TEST_F(OvrlLink, PrintPaginatesAndAFailedJobIsReported)
     ASSERT_TRUE(Poll(w));
     // The job's lines go to a recording sink the test keeps.
     PrntSinkRec rec;
-    PrntSinkHookSet([&rec]() -> std::unique_ptr<PrntSink> { return std::make_unique<MonrSinkFwd>(rec); });
+    PrntSinkHookSet([&rec]() -> std::unique_ptr<PrntSink> { return std::make_unique<PrntSinkFwd>(rec); });
     Click(w, "cmdPrnt");
     EXPECT_TRUE(rec.Ended);
     EXPECT_GE(rec.Page(), 3);
@@ -317,7 +317,7 @@ TEST_F(OvrlLink, PrintPaginatesAndAFailedJobIsReported)
 
     PrntSinkRec fail;
     fail.FailAt = 10;
-    PrntSinkHookSet([&fail]() -> std::unique_ptr<PrntSink> { return std::make_unique<MonrSinkFwd>(fail); });
+    PrntSinkHookSet([&fail]() -> std::unique_ptr<PrntSink> { return std::make_unique<PrntSinkFwd>(fail); });
     MsgBoxRec box;
     Click(w, "cmdPrnt");
     EXPECT_EQ(box.Prompts(), QStringList{"The report could not be printed."});

@@ -35,18 +35,12 @@ void Actv(QWidget *w)
 // not modal: it disables its owner and the owner waits).
 void OnTop(const QString &sName, std::function<void(QWidget *)> fn)
 {
-    auto *pTmr = new QTimer;
-    pTmr->setInterval(5);
-    QObject::connect(pTmr, &QTimer::timeout, [pTmr, sName, fn] {
+    WhenUp([sName]() -> QWidget * {
         for (QWidget *w : QApplication::topLevelWidgets())
-            if (w->objectName() == sName && w->isVisible()) {
-                pTmr->stop();
-                pTmr->deleteLater();
-                fn(w);
-                return;
-            }
-    });
-    pTmr->start();
+            if (w->objectName() == sName && w->isVisible())
+                return w;
+        return nullptr;
+    }, std::move(fn));
 }
 
 class PrvrWndw : public SiteRig {

@@ -71,6 +71,34 @@ void EntrTab(QWidget *pBox, const QString &sText)
     QTest::keyClick(pBox, Qt::Key_Tab);
 }
 
+void WhenUp(std::function<QWidget *()> fnFind, std::function<void(QWidget *)> fn)
+{
+    auto *t = new QTimer;
+    t->setInterval(5);
+    QObject::connect(t, &QTimer::timeout, [t, fnFind = std::move(fnFind), fn = std::move(fn)] {
+        QWidget *w = fnFind();
+        if (!w || !w->isVisible())
+            return;
+        t->stop();
+        t->deleteLater();
+        fn(w);
+    });
+    t->start();
+}
+
+void ModalDo(std::function<void(QWidget *)> fn)
+{
+    WhenUp([] { return QApplication::activeModalWidget(); }, std::move(fn));
+}
+
+void ModalDo(const QString &sName, std::function<void(QWidget *)> fn)
+{
+    WhenUp([sName] {
+        QWidget *w = QApplication::activeModalWidget();
+        return w && w->objectName() == sName ? w : nullptr;
+    }, std::move(fn));
+}
+
 ModalScript::ModalScript()
 {
     m_tmr.setInterval(5);

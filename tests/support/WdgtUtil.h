@@ -40,6 +40,14 @@ void EntrMove(QWidget *pBox, const QString &sText, QWidget *pNext);
 // The same, then leaves the box with Tab instead of Enter.
 void EntrTab(QWidget *pBox, const QString &sText);
 
+// Runs fn once on the window fnFind gives, as soon as it gives one that is visible (a window that a
+// command opens and then waits on).
+void WhenUp(std::function<QWidget *()> fnFind, std::function<void(QWidget *)> fn);
+// Runs fn once on the next modal window to come up (a dialog shown with exec); with sName, on the
+// next one of that name.
+void ModalDo(std::function<void(QWidget *)> fn);
+void ModalDo(const QString &sName, std::function<void(QWidget *)> fn);
+
 // Answers modal windows in order: each step waits for the active modal window of its name (a new
 // one each time) and acts on it. A modal window that nobody scripted is closed after a while and
 // counted, so that a test fails instead of waiting for a user.
