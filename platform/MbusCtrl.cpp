@@ -382,6 +382,12 @@ void MbusLine::Send()
 
 void MbusLine::Readable()
 {
+    if (m_eStat != Rply && m_eStat != Setl) {
+        // Between transactions the notifier stays on (switching it costs the event loop a wake-up
+        // each way); what comes now is left for the next transaction to settle or flush.
+        m_pNtfy->setEnabled(false);
+        return;
+    }
     char aBuf[1024];
     const ssize_t n = ::read(m_nFd, aBuf, sizeof aBuf);
     if (n < 0 && (errno == EAGAIN || errno == EINTR))
@@ -391,10 +397,6 @@ void MbusLine::Readable()
     if (m_eStat == Setl) {
         m_tDrty.setRemainingTime(GapMs(), Qt::PreciseTimer);
         m_tmr.start(GapMs());
-        return;
-    }
-    if (m_eStat != Rply) {
-        m_pNtfy->setEnabled(false);
         return;
     }
     m_bRecv.append(aBuf, int(n));
@@ -409,7 +411,6 @@ void MbusLine::Readable()
 void MbusLine::TimeUp()
 {
     if (m_eStat == Setl) {
-        m_pNtfy->setEnabled(false);
         m_bDrty = false;
         Send();
     } else if (m_eStat == Rply) {
@@ -422,8 +423,6 @@ void MbusLine::TimeUp()
 void MbusLine::Finish(int nRslt, const QList<uint16_t> &aWord)
 {
     m_tmr.stop();
-    if (m_pNtfy)
-        m_pNtfy->setEnabled(false);
     m_eStat = Idle;
     m_oTrac.reset();
     const QByteArray bWord(reinterpret_cast<const char *>(aWord.constData()), aWord.size() * int(sizeof(uint16_t)));
