@@ -86,7 +86,9 @@ int32_t MbusLongGet(MbusCtrl *pOcx, int16_t n)
     return PairLong(uint16_t(WordU(pOcx, n)), uint16_t(WordU(pOcx, n + 1)));
 }
 
-int32_t MbusLongPut(MbusCtrl *pOcx, int16_t n, int32_t nValu)
+namespace {
+// A long or a float into two data words, high word first.
+template <class T> T PairPut(MbusCtrl *pOcx, int16_t n, T nValu)
 {
     uint16_t nHi, nLo;
     PairSplt(nValu, nHi, nLo);
@@ -94,20 +96,16 @@ int32_t MbusLongPut(MbusCtrl *pOcx, int16_t n, int32_t nValu)
     pOcx->setDataWord(n + 1, int16_t(nLo));
     return nValu;
 }
+} // namespace
+
+int32_t MbusLongPut(MbusCtrl *pOcx, int16_t n, int32_t nValu) { return PairPut(pOcx, n, nValu); }
 
 float MbusFlotGet(MbusCtrl *pOcx, int16_t n)
 {
     return PairFlot(uint16_t(WordU(pOcx, n)), uint16_t(WordU(pOcx, n + 1)));
 }
 
-float MbusFlotPut(MbusCtrl *pOcx, int16_t n, float nValu)
-{
-    uint16_t nHi, nLo;
-    PairSplt(nValu, nHi, nLo);
-    pOcx->setDataWord(n, int16_t(nHi));
-    pOcx->setDataWord(n + 1, int16_t(nLo));
-    return nValu;
-}
+float MbusFlotPut(MbusCtrl *pOcx, int16_t n, float nValu) { return PairPut(pOcx, n, nValu); }
 
 QString MbusStrgGet(MbusCtrl *pOcx, int16_t n, int16_t nLen)
 {
