@@ -101,6 +101,18 @@ void MonrHook(QWidget *pCtrl, MonrHooks h)
         pCtrl->installEventFilter(new HookFltr(pCtrl, std::move(h)));
 }
 
+void MonrBtnNote(QWidget *pForm, QWidget *cmdPoll, QWidget *cmdLogf, QWidget *cmdPrnt, QWidget *cmdClos,
+                 const QString &sRead)
+{
+    MonrHook(cmdPoll, {[pForm, sRead] { MonrNote(pForm, sRead); }, {}, {}});
+    MonrHook(cmdLogf, {[pForm] {
+                           if (!LogfDone)
+                               MonrNote(pForm, QStringLiteral("Log data into a file."));
+                       }, {}, {}});
+    MonrHook(cmdPrnt, {[pForm] { MonrNote(pForm, QStringLiteral("Print data as a formatted report.")); }, {}, {}});
+    MonrHook(cmdClos, {[pForm] { MonrNote(pForm, QString()); }, {}, {}});
+}
+
 QScrollBar *MonrSpin(QWidget *pPrnt, const QString &sName, std::function<void(int)> fnStep)
 {
     // A scroll bar with no room to scroll: only its two arrows are left, each a step.

@@ -30,6 +30,10 @@ struct MonrHooks {
 };
 void MonrHook(QWidget *pCtrl, MonrHooks h);
 
+// The notes of a monitor's Read, Log, Print and Close buttons; sRead says what Read polls.
+void MonrBtnNote(QWidget *pForm, QWidget *cmdPoll, QWidget *cmdLogf, QWidget *cmdPrnt, QWidget *cmdClos,
+                 const QString &sRead);
+
 // A selector's spin button: fnStep(+1) for the upper half, fnStep(-1) for the lower.
 QScrollBar *MonrSpin(QWidget *pPrnt, const QString &sName, std::function<void(int)> fnStep);
 

@@ -255,13 +255,7 @@ frmMtrd::frmMtrd(QWidget *pParent) : QWidget(pParent)
     connect(cmdLogf, &QPushButton::clicked, this, [this] { cmdLogf_Click(); });
     connect(cmdPrnt, &QPushButton::clicked, this, [this] { cmdPrnt_Click(); });
     connect(cmdClos, &QPushButton::clicked, this, [this] { cmdClos_Click(); });
-    MonrHook(m_poll->cmdPoll, {[this] { MonrNote(this, QStringLiteral("Poll the selected meter.")); }, {}, {}});
-    MonrHook(cmdLogf, {[this] {
-                           if (!LogfDone)
-                               MonrNote(this, QStringLiteral("Log data into a file."));
-                       }, {}, {}});
-    MonrHook(cmdPrnt, {[this] { MonrNote(this, QStringLiteral("Print data as a formatted report.")); }, {}, {}});
-    MonrHook(cmdClos, {[this] { MonrNote(this, QString()); }, {}, {}});
+    MonrBtnNote(this, m_poll->cmdPoll, cmdLogf, cmdPrnt, cmdClos, QStringLiteral("Poll the selected meter."));
     const QString sEdit = QStringLiteral("Changes made here will appear in the log and report only.");
     for (QLineEdit *p : {txtSnam, txtPjct, txtMtag})
         MonrHook(p, {[this, sEdit] { MonrNote(this, sEdit); }, {}, {}});

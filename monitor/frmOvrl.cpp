@@ -215,13 +215,7 @@ frmOvrl::frmOvrl(QWidget *pParent) : QWidget(pParent)
     connect(cmdLogf, &QPushButton::clicked, this, [this] { cmdLogf_Click(); });
     connect(cmdPrnt, &QPushButton::clicked, this, [this] { cmdPrnt_Click(); });
     connect(cmdClos, &QPushButton::clicked, this, [this] { cmdClos_Click(); });
-    MonrHook(m_poll->cmdPoll, {[this] { MonrNote(this, QStringLiteral("Poll the meters.")); }, {}, {}});
-    MonrHook(cmdLogf, {[this] {
-                           if (!LogfDone)
-                               MonrNote(this, QStringLiteral("Log data into a file."));
-                       }, {}, {}});
-    MonrHook(cmdPrnt, {[this] { MonrNote(this, QStringLiteral("Print data as a formatted report.")); }, {}, {}});
-    MonrHook(cmdClos, {[this] { MonrNote(this, QString()); }, {}, {}});
+    MonrBtnNote(this, m_poll->cmdPoll, cmdLogf, cmdPrnt, cmdClos, QStringLiteral("Poll the meters."));
     const QString sEdit = QStringLiteral("Changes made here will appear in the log and report only.");
     MonrHook(txtSnam, {[this, sEdit] { MonrNote(this, sEdit); }, {}, {}});
     MonrHook(txtPjct, {[this, sEdit] { MonrNote(this, sEdit); }, {}, {}});
