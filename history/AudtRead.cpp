@@ -57,8 +57,10 @@ private:
     std::array<uint16_t, 125> m_a{};
 };
 
-bool Read(QWidget *frmForm, int16_t nFctn, int32_t nStrt, int16_t nQnty, const QString &sStat)
+bool Read(QWidget *frmForm, const AudtView &view, int16_t nFctn, int32_t nStrt, int16_t nQnty, const QString &sStat)
 {
+    if (view.AudtStop())
+        return false;
     MbusTranSet(ocxMbus(), nFctn, nStrt, nQnty);
     return XferRun(frmForm, ocxMbus(), sStat) == 0;
 }
@@ -127,6 +129,8 @@ bool AudtRead(QWidget *frmForm, AudtHeadRec &head, AudtView &view)
         return false;
     }
 
+    if (view.AudtStop())
+        return false;
     MbusCtrl *pOcx = ocxMbus();
     MbusTranSet(pOcx, 16, 382, 2);
     MbusWordPut(pOcx, 0, m);
@@ -139,7 +143,7 @@ bool AudtRead(QWidget *frmForm, AudtHeadRec &head, AudtView &view)
     int32_t nLast = -1;
     int nSame = 0;
     for (;;) {
-        if (!Read(frmForm, 3, 383, 9, QStringLiteral("Polling for completion (%1)").arg(p)))
+        if (!Read(frmForm, view, 3, 383, 9, QStringLiteral("Polling for completion (%1)").arg(p)))
             return false;
         const Words w(9);
         const int32_t aPart[6] = {w.S(1), w.S(2), w.S(3), w.S(4), w.S(5), w.S(6)};
@@ -155,7 +159,8 @@ bool AudtRead(QWidget *frmForm, AudtHeadRec &head, AudtView &view)
             nLast = nDown;
             nSame = 0;
         }
-        if (nSame >= AudtSameMax) {
+        // A counter that never settles (a stale or restarting capture) ends as a stuck one does.
+        if (nSame >= AudtSameMax || p + 1 >= AudtPollMax(N)) {
             MsgBox(QStringLiteral("Audit did not complete."));
             return false;
         }
@@ -170,7 +175,7 @@ bool AudtRead(QWidget *frmForm, AudtHeadRec &head, AudtView &view)
     const auto HedrText = [&g] { return QStringLiteral("Reading audit header group %1").arg(g); };
     if (g0 == 0 && bLinr) {
         g = 1;
-        if (!Read(frmForm, 4, AudtBase() + 94, 4, HedrText()))
+        if (!Read(frmForm, view, 4, AudtBase() + 94, 4, HedrText()))
             return false;
         const Words w(4);
         head.FacT = w.Flot(0);
@@ -178,7 +183,7 @@ bool AudtRead(QWidget *frmForm, AudtHeadRec &head, AudtView &view)
     }
     if (bDfpr) {
         ++g;
-        if (!Read(frmForm, 3, MetrAddr(m) + 160, 12, HedrText()))
+        if (!Read(frmForm, view, 3, MetrAddr(m) + 160, 12, HedrText()))
             return false;
         const Words w(12);
         head.OrfT = w.Flot(0);
@@ -188,13 +193,13 @@ bool AudtRead(QWidget *frmForm, AudtHeadRec &head, AudtView &view)
         head.TubD = w.Flot(8);
         head.TubA = w.Flot(10, 1000000.0f);
         ++g;
-        if (!Read(frmForm, 3, StrmAddr(m, s) + 6, 2, HedrText()))
+        if (!Read(frmForm, view, 3, StrmAddr(m, s) + 6, 2, HedrText()))
             return false;
         head.Visc = Words(2).Flot(0);
     }
     if (g0 == 4 || g0 == 6) {
         ++g;
-        if (!Read(frmForm, 3, StrmAddr(m, s) + 20, 8, HedrText()))
+        if (!Read(frmForm, view, 3, StrmAddr(m, s) + 20, 8, HedrText()))
             return false;
         const Words w(8);
         head.BnDn = w.Flot(0);
@@ -202,7 +207,7 @@ bool AudtRead(QWidget *frmForm, AudtHeadRec &head, AudtView &view)
     }
     if (bLinr) {
         ++g;
-        if (!Read(frmForm, 3, StrmAddr(m, s) + 30, 20, HedrText()))
+        if (!Read(frmForm, view, 3, StrmAddr(m, s) + 30, 20, HedrText()))
             return false;
         const Words w(20);
         for (int k = 0; k < 5; ++k) {
@@ -222,18 +227,18 @@ bool AudtRead(QWidget *frmForm, AudtHeadRec &head, AudtView &view)
         const int32_t b = AudtBase();
         QStringList aAnlz;
         if (bHigh) {
-            if (!Read(frmForm, 4, b + 400, 30, Grup(n, "1")))
+            if (!Read(frmForm, view, 4, b + 400, 30, Grup(n, "1")))
                 return false;
             const Words w1(30);
             for (int k = 0; k < 15; ++k)
                 aAnlz << w1.Flot(2 * k);
-            if (!Read(frmForm, 4, b + 50, 18, Grup(n, "1a")))
+            if (!Read(frmForm, view, 4, b + 50, 18, Grup(n, "1a")))
                 return false;
             const Words w2(18);
             for (int k = 0; k < 9; ++k)
                 aAnlz << w2.Flot(2 * k);
         } else {
-            if (!Read(frmForm, 4, b + 400, 24, Grup(n, "1")))
+            if (!Read(frmForm, view, 4, b + 400, 24, Grup(n, "1")))
                 return false;
             const Words w(24);
             for (int k = 0; k < 24; ++k)
@@ -243,7 +248,7 @@ bool AudtRead(QWidget *frmForm, AudtHeadRec &head, AudtView &view)
         for (int j = 0; j < 24; ++j)
             S[size_t(10 + j)] = aDist[size_t(j)];
 
-        if (!Read(frmForm, 4, b + 440, 24, Grup(n, "2")))
+        if (!Read(frmForm, view, 4, b + 440, 24, Grup(n, "2")))
             return false;
         {
             const Words w(24);
@@ -252,7 +257,7 @@ bool AudtRead(QWidget *frmForm, AudtHeadRec &head, AudtView &view)
                 S[size_t(84 + k)] = w.Flot(4 * k + 2);
             }
         }
-        if (!Read(frmForm, 4, b, 100, Grup(n, "3")))
+        if (!Read(frmForm, view, 4, b, 100, Grup(n, "3")))
             return false;
         {
             const Words w(100);
@@ -264,7 +269,7 @@ bool AudtRead(QWidget *frmForm, AudtHeadRec &head, AudtView &view)
             for (int k = 0; k < 5; ++k)
                 S[size_t(5 + k)] = w.Flot(20 + 2 * k);
         }
-        if (!Read(frmForm, 4, b + 100, 100, Grup(n, "4")))
+        if (!Read(frmForm, view, 4, b + 100, 100, Grup(n, "4")))
             return false;
         {
             const Words w(100);
@@ -276,7 +281,7 @@ bool AudtRead(QWidget *frmForm, AudtHeadRec &head, AudtView &view)
             for (const auto &[nSlt, nOfst] : aFlot)
                 S[size_t(nSlt)] = w.Flot(nOfst - 100);
         }
-        if (!Read(frmForm, 4, b + 222, 38, Grup(n, "5")))
+        if (!Read(frmForm, view, 4, b + 222, 38, Grup(n, "5")))
             return false;
         {
             const Words w(38);
@@ -284,7 +289,7 @@ bool AudtRead(QWidget *frmForm, AudtHeadRec &head, AudtView &view)
             for (int k = 0; k < 14; ++k)
                 S[size_t(39 + k)] = w.Flot(aOfst[k] - 222);
         }
-        if (!Read(frmForm, 4, b + 340, 60, Grup(n, "6")))
+        if (!Read(frmForm, view, 4, b + 340, 60, Grup(n, "6")))
             return false;
         {
             const Words w(60);

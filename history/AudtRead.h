@@ -36,6 +36,8 @@ public:
     virtual void AudtReadFlag() = 0;
     // Scan n has been read completely.
     virtual void AudtScanDone(int16_t n) = 0;
+    // True when the user asked the Read to end: it ends before its next transaction.
+    virtual bool AudtStop() const { return false; }
 };
 
 int32_t AudtBase();
@@ -48,3 +50,6 @@ std::array<QString, 24> AudtAnlzDist(const QStringList &aRead, int32_t nMask);
 QString AudtWclkText(const int32_t aPart[6]);
 // Consecutive replies with the same non-zero down-counter after which the Read gives up.
 inline constexpr int AudtSameMax = 100;
+// Completion polls after which a capture of n scans gives up however its down-counter moves: each
+// of the n counts (and one stale value) may hold for as long as a stuck counter is given.
+constexpr int32_t AudtPollMax(int n) { return (n + 1) * (AudtSameMax + 1); }

@@ -18,6 +18,7 @@
 #include "frmLogf.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -246,7 +247,9 @@ frmAudt::frmAudt(QWidget *pParent) : HistForm(pParent)
     connect(cmdLogf, &QPushButton::clicked, this, &frmAudt::CmdLogf);
     connect(cmdPrnt, &QPushButton::clicked, this, &frmAudt::CmdPrnt);
     connect(cmdClos, &QPushButton::clicked, this, [this] {
-        if (!FocusTest(cmdClos) && !MbusBusy(this))
+        if (m_bRead)
+            ReadStop(true);
+        else if (!FocusTest(cmdClos) && !MbusBusy(this))
             close();
     });
 }
@@ -269,6 +272,12 @@ void frmAudt::FormActv()
 void frmAudt::closeEvent(QCloseEvent *e)
 {
     if (!m_bClsd) {
+        // The Read works on this window until it returns: it ends first, then the window goes.
+        if (m_bRead) {
+            ReadStop(true);
+            e->ignore();
+            return;
+        }
         if (MbusBusy(this)) {
             e->ignore();
             return;
@@ -282,6 +291,22 @@ void frmAudt::closeEvent(QCloseEvent *e)
         MenuLock(-1);
     }
     HistForm::closeEvent(e);
+}
+
+void frmAudt::keyPressEvent(QKeyEvent *e)
+{
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier && m_bRead) {
+        ReadStop(false);
+        e->accept();
+        return;
+    }
+    HistForm::keyPressEvent(e);
+}
+
+void frmAudt::ReadStop(bool bClos)
+{
+    m_bStop = true;
+    m_bClosPend = m_bClosPend || bClos;
 }
 
 void frmAudt::Form_SlctMetr()
@@ -387,12 +412,20 @@ void frmAudt::AudtScanDone(int16_t n)
 
 void frmAudt::CmdRead()
 {
-    if (FocusTest(cmdRead))
+    if (m_bRead || FocusTest(cmdRead))
         return;
-    if (AudtRead(this, AudtHead, *this)) {
+    m_bRead = true;
+    m_bStop = false;
+    const bool bDone = AudtRead(this, AudtHead, *this);
+    m_bRead = false;
+    if (bDone) {
         cmdDetl->setEnabled(true);
         cmdLogf->setEnabled(true);
         cmdPrnt->setEnabled(true);
+    }
+    if (m_bClosPend) {
+        m_bClosPend = false;
+        close();
     }
 }
 

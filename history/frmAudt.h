@@ -32,6 +32,7 @@ public:
     void AudtShow() override;
     void AudtReadFlag() override;
     void AudtScanDone(int16_t n) override;
+    bool AudtStop() const override { return m_bStop; }
 
     AudtHeadRec AudtHead;
     AudtRptRec Rpt;
@@ -48,6 +49,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
 
 private:
     void FormActv() override;
@@ -59,7 +61,13 @@ private:
     void CmdPrnt();
     AudtRptName Names() const;
 
+    // Asks a running Read to end at its next transaction; bClos closes the window once it has.
+    void ReadStop(bool bClos);
+
     QString m_sNote;
+    bool m_bRead = false;     // a Read is running
+    bool m_bStop = false;     // the running Read is to end
+    bool m_bClosPend = false; // the window closes when the Read has ended
 };
 
 // The window that opened the details window; it is disabled while they are open.

@@ -153,8 +153,17 @@ TEST_F(AudtForm, RefusalsGiveUpAndAFailedGroup)
 
     m_audt->JitrSet(150);
     Read(1);
-    EXPECT_EQ(m_audt->Polls(), 150) << "a down-counter that keeps moving never gives up";
+    EXPECT_EQ(m_audt->Polls(), 150) << "a down-counter that moves and then settles is waited for";
     EXPECT_EQ(AudtScanCnt, 1);
+
+    // One that never settles gives up as a stuck one does, after what n scans may take.
+    const qsizetype nBox = box.Prompts().size();
+    m_audt->JitrSet(100000);
+    Read(2);
+    EXPECT_EQ(m_audt->Polls(), AudtPollMax(2));
+    EXPECT_EQ(box.Prompts().size(), nBox + 1);
+    EXPECT_EQ(box.Prompts().last(), "Audit did not complete.");
+    EXPECT_EQ(m_link.Reqs().last(), (HistReq{3, 383, 9})) << "nothing is read after the give-up";
 
     m_audt->PaceSet(1);
     m_link.sim.FaltSet(4, 56600, ModSimFalt::Excp(4));
@@ -163,7 +172,52 @@ TEST_F(AudtForm, RefusalsGiveUpAndAFailedGroup)
     EXPECT_EQ(AudtScanCnt, 1);
     EXPECT_EQ(AudtScanSlct, 2);
     EXPECT_FALSE(AudtStor[1][5].isEmpty());
-    EXPECT_EQ(box.Prompts().size(), 3);
+    EXPECT_EQ(box.Prompts().size(), 4);
+}
+
+// A capture that never completes: Close, the window's own close and Esc end the Read at the next
+// transaction; the two closes then close the window, Esc leaves it open for another Read.
+TEST_F(AudtForm, ReadEndsOnCloseOrEsc)
+{
+    struct Case { const char *sName; std::function<void(frmAudt *)> fnAct; bool bGone; };
+    const Case aCase[] = {
+        {"Close", [](frmAudt *w) { w->cmdClos->click(); }, true},
+        {"close", [](frmAudt *w) { w->close(); }, true},
+        {"Esc", [](frmAudt *w) { QTest::keyClick(w, Qt::Key_Escape); }, false},
+    };
+    for (const Case &c : aCase) {
+        if (!m_w) {
+            m_w = qobject_cast<frmAudt *>(FormOpen(QStringLiteral("frmAudt")));
+            ASSERT_NE(m_w, nullptr);
+            QApplication::processEvents();
+        }
+        MsgBoxRec box;
+        m_audt->PaceSet(0);
+        QTimer tmr;
+        tmr.setInterval(1);
+        // Once the fifth completion poll is under way.
+        const QString sPoll = QStringLiteral("Polling for completion (");
+        QObject::connect(&tmr, &QTimer::timeout, [&] {
+            const QString s = m_w ? m_w->lblMbusStat->text() : QString();
+            if (s.startsWith(sPoll) && s.mid(sPoll.size()).chopped(1).toInt() >= 4) {
+                tmr.stop();
+                c.fnAct(m_w);
+            }
+        });
+        tmr.start();
+        Read(1);
+        const int nPoll = m_audt->Polls();
+        EXPECT_GE(nPoll, 5) << c.sName;
+        EXPECT_LE(nPoll, 7) << c.sName << ": the Read ends at the next transaction";
+        EXPECT_TRUE(box.Prompts().isEmpty()) << c.sName;
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(m_w.isNull(), c.bGone) << c.sName;
+        EXPECT_EQ(m_link.Reqs().last(), (HistReq{3, 383, 9})) << c.sName;
+    }
+    m_audt->PaceSet(1);
+    Read(1);
+    EXPECT_EQ(AudtScanCnt, 1) << "a Read ended by Esc leaves the window ready for the next";
 }
 
 TEST_F(AudtForm, DetailsAndAnalysisWindows)
