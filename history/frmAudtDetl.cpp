@@ -197,7 +197,7 @@ frmAudtDetl::frmAudtDetl(QWidget *pParent) : QWidget(pParent)
     top->addStretch();
     top->addWidget(cmdClos);
     lay->addLayout(top);
-    auto *grid = new QGridLayout;
+    auto *grid = m_pGrid = new QGridLayout;
     for (int i = 0; i < PairMax; ++i) {
         auto *w = new QWidget(this);
         w->setObjectName(QStringLiteral("pnlItem(%1)").arg(i));
@@ -229,9 +229,7 @@ frmAudtDetl::frmAudtDetl(QWidget *pParent) : QWidget(pParent)
             nAnlz = nLabl;
         AudtDetlAdd(s, n < 0);
     }
-    for (int i = nLabl; i < PairMax; ++i)
-        pnlItem[size_t(i)]->hide();
-    adjustSize();
+    AudtDetlFit();
     txtAscn->setText(QString::number(AudtScanSlct));
     Form_Rfsh();
 
@@ -273,6 +271,19 @@ void frmAudtDetl::AudtDetlAdd(const QString &sLabl, bool bHigh)
     } else
         ++gnOvfl;
     ++nLabl;
+}
+
+void frmAudtDetl::AudtDetlFit()
+{
+    int nWdth = 3630 / 15;
+    for (int i = 0; i < PairMax; ++i) {
+        pnlItem[size_t(i)]->setVisible(i < nLabl);
+        if (i < nLabl)
+            nWdth = std::max(nWdth, pnlItem[size_t(i)]->sizeHint().width());
+    }
+    // An empty column has no width of its own: the grid would fold it away.
+    m_pGrid->setColumnMinimumWidth(2, nLabl >= 40 ? nWdth : 0);
+    adjustSize();
 }
 
 void frmAudtDetl::AudtDetlValu(const QString &sText)

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -29,6 +30,9 @@ public:
     void AudtDetlValu(const QString &sText);
     void AudtDetlStep(int nStep);
     void AnlzShow();
+    // Shows the pairs in use and sizes the window: up to 39 pairs take two columns; from 40 on the
+    // third column keeps its width, even while it stands empty.
+    void AudtDetlFit();
 
     int16_t gnOvfl = 0;
     int nLabl = 0;
@@ -48,6 +52,7 @@ protected:
 
 private:
     void AscnLost();
+    QGridLayout *m_pGrid = nullptr;
 };
 
 class frmAudtAnlz : public QWidget {

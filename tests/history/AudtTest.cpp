@@ -286,6 +286,25 @@ TEST_F(AudtForm, DetailsAndAnalysisWindows)
     AudtDetlOwnr = nullptr;
 }
 
+// 39 pairs narrow the details window to two columns; a 40th keeps the third column's width though
+// the column stands empty.
+TEST_F(AudtForm, FortyDetailPairsKeepTheFullWidth)
+{
+    Onln().CmptSlct = 0x7;
+    AudtDetlOwnr = m_w;
+    QPointer<frmAudtDetl> d = qobject_cast<frmAudtDetl *>(FormOpen(QStringLiteral("frmAudtDetl")));
+    ASSERT_NE(d, nullptr);
+    ASSERT_EQ(d->nLabl, 39);
+    const int w39 = d->sizeHint().width();
+    d->AudtDetlAdd(QStringLiteral("Fortieth"), false);
+    d->AudtDetlFit();
+    EXPECT_TRUE(d->pnlItem[39]->isVisibleTo(d));
+    EXPECT_TRUE(d->pnlItem[40]->isHidden());
+    EXPECT_GE(d->sizeHint().width() - w39, 3630 / 15);
+    d->close();
+    AudtDetlOwnr = nullptr;
+}
+
 TEST_F(AudtForm, LogAndPrintGoldenFiles)
 {
     RptPin pin(false);
