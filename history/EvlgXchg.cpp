@@ -18,6 +18,8 @@ constexpr int32_t HeadAddr = 40000;
 constexpr int32_t RingAddr = 40008;
 constexpr int32_t WndwAddr = 65400;
 constexpr int16_t BlokMax = 14;
+// Slots of the largest ring the input registers from RingAddr on can hold.
+constexpr int RingMax = (65536 - RingAddr) / 8;
 bool Sesn() { return FirmVrsn >= 0x206; }
 } // namespace
 
@@ -74,6 +76,23 @@ int32_t EvlgXchg::EvlgSlot(uint16_t nEvnt) const
     return s;
 }
 
+QString EvlgXchg::EvlgHeadFalt() const
+{
+    const EvlgHeadRec &h = Head;
+    const int nFile = uint16_t(h.NextWrit - h.Oldt);
+    QString sWhy;
+    if (h.Cpct < 0 || h.Cpct > RingMax || (h.Cpct == 0 && nFile > 0))
+        sWhy = QStringLiteral("a ring of %1 slots").arg(h.Cpct);
+    else if (h.Cpct > 0 && (h.WritSlot < 0 || h.WritSlot >= h.Cpct))
+        sWhy = QStringLiteral("write slot %1 of a ring of %2 slots").arg(h.WritSlot).arg(h.Cpct);
+    else if (nFile > h.Cpct)
+        sWhy = QStringLiteral("%1 events on file in a ring of %2 slots").arg(nFile).arg(h.Cpct);
+    if (sWhy.isEmpty())
+        return sWhy;
+    return QStringLiteral("The module's event log header does not agree with itself (") + sWhy
+        + QStringLiteral("). No event was downloaded.");
+}
+
 void EvlgXchg::EvlgStepSet(int16_t nStep)
 {
     if (nStep == Step) {
@@ -127,6 +146,7 @@ void EvlgXchg::Poll()
 {
     if (!EvlgHeadRead())
         return;
+    m_pView->EvlgNameShow();
     EvSt = Head.NextDnld;
     EvEn = Head.NextWrit;
     EvlgStepSet(EvlgStepPold);
@@ -137,14 +157,19 @@ void EvlgXchg::Dnld()
 {
     if (!Gate(CnctLvlPoll))
         return;
-    if (Sesn())
-        DnldSesn();
-    else
-        DnldRing();
+    m_pView->EvlgRowMark();
+    if (!(Sesn() ? DnldSesn() : DnldRing()))
+        m_pView->EvlgRowUndo();
 }
 
-void EvlgXchg::DnldRing()
+bool EvlgXchg::DnldRing()
 {
+    // The slots come from the header: one that contradicts its ring would have events read from
+    // registers outside it.
+    if (const QString sFalt = EvlgHeadFalt(); !sFalt.isEmpty()) {
+        MsgBox(sFalt, vbExclamation);
+        return false;
+    }
     for (int i = 0; i < Head.Pend; ++i) {
         const uint16_t e = uint16_t(Head.NextDnld + i);
         // An event no longer on file (or a ring of no slots) has no record to read: slot -1 would
@@ -153,14 +178,15 @@ void EvlgXchg::DnldRing()
         if (s < 0)
             continue;
         if (!Run(4, RingAddr + 8 * s, EvlgRcrdSize, QStringLiteral("Reading event %1").arg(e)))
-            return;
+            return false;
         RowTake(e, 0);
     }
     EvlgHeadRead();
     EvlgStepSet(EvlgStepDnld);
+    return true;
 }
 
-void EvlgXchg::DnldSesn()
+bool EvlgXchg::DnldSesn()
 {
     MbusCtrl *p = ocxMbus();
     MbusTranSet(p, 16, WndwAddr, Manl ? 2 : 1);
@@ -168,14 +194,14 @@ void EvlgXchg::DnldSesn()
     if (Manl)
         MbusWordPutU(p, 1, EvSt);
     if (XferRun(m_pForm, p, QStringLiteral("Opening session")) != 0)
-        return;
+        return false;
     int nRemn = EvCnt();
     uint16_t e = EvSt;
     while (nRemn > 0) {
         const int16_t n = int16_t(nRemn < 15 ? nRemn : BlokMax);
         const int16_t q = int16_t(8 * n + 4);
         if (!Run(3, WndwAddr, q, QStringLiteral("Fetching event %1").arg(e)))
-            return;
+            return false;
         e = uint16_t(MbusWordGetU(p, 1));
         // Only the records of the block read exist: a count beyond the number asked is cut to it.
         const int c = std::clamp<int>(MbusWordGet(p, 2), 0, n);
@@ -191,12 +217,12 @@ void EvlgXchg::DnldSesn()
             for (int i = 0; i < q; ++i)
                 MbusWordPutU(p, int16_t(i), i == 0 ? 0 : aKeep[size_t(i)]);
             if (XferRun(m_pForm, p, QStringLiteral("Ack fetch (verbose)")) != 0)
-                return;
+                return false;
         } else {
             MbusTranSet(p, 16, WndwAddr, 1);
             MbusWordPut(p, 0, 0);
             if (XferRun(m_pForm, p, QStringLiteral("Ack fetch (brief)")) != 0)
-                return;
+                return false;
         }
         if (c < n)
             break;
@@ -204,6 +230,7 @@ void EvlgXchg::DnldSesn()
     }
     EvlgHeadRead();
     EvlgStepSet(EvlgStepDnld);
+    return true;
 }
 
 void EvlgXchg::Cmit()

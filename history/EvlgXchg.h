@@ -32,6 +32,13 @@ class EvlgView {
 public:
     virtual ~EvlgView() = default;
     virtual void EvlgRowAdd(const EvlgRow &row) = 0;
+    // A download starts: the rows shown so far are remembered.
+    virtual void EvlgRowMark() {}
+    // The download failed: the grid and the report go back to the rows remembered, so that the
+    // next download does not show its events twice.
+    virtual void EvlgRowUndo() {}
+    // A poll succeeded: the site and project names of the module's site block are shown.
+    virtual void EvlgNameShow() {}
     // Called by every EvlgStepSet; bChng false when the step stayed the same (only the header
     // boxes then need showing again).
     virtual void EvlgStepShow(bool bChng) = 0;
@@ -44,6 +51,10 @@ public:
 
     bool EvlgHeadRead();
     int32_t EvlgSlot(uint16_t nEvnt) const;
+    // Before firmware 2.06, what in the header contradicts the ring it describes (the write slot
+    // outside it, more events on file than it has slots, a ring beyond the event registers);
+    // empty when nothing does.
+    QString EvlgHeadFalt() const;
     void EvlgStepSet(int16_t nStep);
     void EvlgTmrArm(int nSecs);
     void TmrTick();
@@ -68,8 +79,8 @@ private:
     bool Gate(int16_t nLvl);
     bool Run(int16_t nFctn, int32_t nStrt, int16_t nQnty, const QString &sStat);
     void RowTake(uint16_t nEvnt, int nOfst);
-    void DnldRing();
-    void DnldSesn();
+    bool DnldRing();
+    bool DnldSesn();
 
     QWidget *m_pForm;
     EvlgView *m_pView;

@@ -28,6 +28,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int Twip = 15;
@@ -388,8 +390,6 @@ void frmEvlg::EvlgStepShow(bool bChng)
         lblStep->setText(QStringLiteral("Step 1: \"Poll\" to fetch event log status and prepare to set up session."));
         break;
     }
-    if (s == EvlgStepPold)
-        EvlgNameShow();
 }
 
 void frmEvlg::EvlgGridReset()
@@ -423,6 +423,21 @@ void frmEvlg::EvlgRowAdd(const EvlgRow &row)
 {
     EvlgGridAdd(row);
     EvlgRptLine(EvlgRpt, row);
+}
+
+void frmEvlg::EvlgRowMark()
+{
+    m_nRowMark = m_nRowNext;
+    m_rptMark = EvlgRpt;
+}
+
+void frmEvlg::EvlgRowUndo()
+{
+    // Shrinking the grid deletes the rows' items; the empty first row of a fresh grid stays.
+    grdEvlg->setRowCount(std::max(m_nRowMark, 1));
+    grdEvlg->setRowCount(std::max(m_nRowMark, 2));
+    m_nRowNext = m_nRowMark;
+    EvlgRpt = m_rptMark;
 }
 
 // ---- Selection ----------------------------------------------------------------------------------

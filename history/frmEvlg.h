@@ -27,8 +27,10 @@ public:
     // EvlgView
     void EvlgRowAdd(const EvlgRow &row) override;
     void EvlgStepShow(bool bChng) override;
+    void EvlgRowMark() override;
+    void EvlgRowUndo() override;
+    void EvlgNameShow() override;
 
-    void EvlgNameShow();
     void EvlgHeadShow();
     void EvlgSetupShow(bool bFild);
     void EvlgEvStStep(int nDelta);
@@ -61,6 +63,9 @@ private:
     bool Test(QWidget *pBtn);
 
     int m_nRowNext = 1;
+    // The grid's next row and the report when the download under way started.
+    int m_nRowMark = 1;
+    EvlgRptRec m_rptMark;
     bool m_bLoad = false;
     bool m_bRdsp = false;
 };

@@ -104,13 +104,50 @@ TEST_F(EvlgLink, RingBefore206ReadsEachPendingEventFromItsSlot)
     }
     EXPECT_EQ(m_sink.aRow[0][2], QStringLiteral("Stream change (mtr %1)").arg(3007 % 16 + 1));
 
-    // A ring of no slots has no records: nothing is read, the download still ends.
-    m_evlg->HeadSet(0, 0, 3010, 2600, 3006);
+    // A ring of no slots and no event on file has no records: nothing is read, the download still
+    // ends.
+    m_evlg->HeadSet(0, 0, 3010, 3010, 3006);
     m_x->Step = EvlgStepNone;
     m_x->Poll();
     m_link.sim.LogClr();
     m_x->Dnld();
     EXPECT_EQ(m_link.Reqs(2), (QList<HistReq>{{4, 40000, 5}, {3, 16, 2}}));
+}
+
+// A header that contradicts its ring stops the download before anything is read: no register
+// outside the ring is taken for an event.
+TEST_F(EvlgLink, RingHeaderThatContradictsItselfReadsNothing)
+{
+    Firm(0x205);
+    MsgBoxRec box;
+    struct Case { int nCpct, nSlot; uint16_t nNext, nOldt; const char *sWhy; };
+    const Case aCase[] = {
+        {500, 700, 3010, 2600, "write slot 700 of a ring of 500 slots"},
+        {500, -1, 3010, 2600, "write slot -1 of a ring of 500 slots"},
+        {500, 10, 5010, 3000, "2010 events on file in a ring of 500 slots"},
+        {-3, 0, 3010, 3010, "a ring of -3 slots"},
+        {0, 0, 3010, 2600, "a ring of 0 slots"},
+        {5000, 10, 3010, 3000, "a ring of 5000 slots"},
+    };
+    for (const Case &c : aCase) {
+        SCOPED_TRACE(c.sWhy);
+        m_sink.aRow.clear();
+        m_x->Step = EvlgStepNone;
+        m_evlg->HeadSet(c.nCpct, c.nSlot, c.nNext, c.nOldt, 3006);
+        PollDnld();
+        EXPECT_EQ(box.Prompts().last(), QStringLiteral("The module's event log header does not agree with itself (%1). "
+                                                       "No event was downloaded.").arg(QLatin1String(c.sWhy)));
+        EXPECT_TRUE(m_link.Reqs().isEmpty());
+        EXPECT_TRUE(m_sink.aRow.isEmpty());
+        EXPECT_EQ(m_x->Step, EvlgStepPold);
+    }
+    EXPECT_EQ(box.Prompts().size(), qsizetype(std::size(aCase)));
+    // The largest ring the registers hold, full, is believed.
+    m_evlg->HeadSet(3191, 3190, 3010, uint16_t(3010 - 3191), 3008);
+    m_x->Step = EvlgStepNone;
+    PollDnld();
+    EXPECT_EQ(m_sink.Evnt(), (QStringList{"3008", "3009"}));
+    EXPECT_EQ(m_link.Reqs(1).first(), (HistReq{4, 40008 + 8 * 3188, 8}));
 }
 
 TEST_F(EvlgLink, SessionVerboseBriefManualAndWrap)

@@ -16,6 +16,9 @@
 #include <QPointer>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
+
+#include <functional>
 
 namespace {
 
@@ -173,6 +176,67 @@ TEST_F(EvlgForm, CommitNeedsThisSessionWrittenOrPrinted)
     EXPECT_EQ(box.Prompts(), QStringList{PrntFailText});
     EXPECT_EQ(Step(), 2);
     EXPECT_FALSE(m_w->cmdCmit->isEnabled());
+}
+
+// A download that fails part-way leaves the grid and the report as they were before it, so that
+// the next one shows and logs each event once: a session whose second fetch is refused, and a ring
+// whose 21st event cannot be read.
+TEST_F(EvlgForm, FailedDownloadLeavesGridAndReportAsBefore)
+{
+    RptPin pin(false);
+    QTimer tmr;
+    tmr.setInterval(1);
+    QObject::connect(&tmr, &QTimer::timeout, [&] {
+        if (m_w->grdEvlg->rowCount() > 14) {
+            tmr.stop();
+            m_link.sim.FaltSet(3, 65400, ModSimFalt::Excp(4));
+        }
+    });
+    struct Case { int32_t nFirm; std::function<void()> fnFalt; };
+    const Case aCase[] = {
+        {0x0207, [&] { tmr.start(); }},
+        {0x0205, [&] { m_link.sim.FaltSet(4, 40008 + 8 * 20, ModSimFalt::Excp(4)); }},
+    };
+    m_evlg->HeadSet(500, 40, 1040, 900, 1000);
+    for (const Case &c : aCase) {
+        SCOPED_TRACE(c.nFirm);
+        MdlTCurr.FirmVrsn = c.nFirm;
+        m_w->Xchg->EvlgStepSet(EvlgStepEndd);
+        m_w->cmdPoll->click();
+        c.fnFalt();
+        m_w->cmdDnld->click();
+        EXPECT_EQ(Step(), 1);
+        EXPECT_EQ(m_w->grdEvlg->rowCount(), 2);
+        EXPECT_EQ(m_w->grdEvlg->item(1, 0), nullptr);
+        EXPECT_EQ(m_w->EvlgRpt.Line.size(), 1);
+        EXPECT_TRUE(m_w->EvlgRpt.Csv[2].isEmpty());
+
+        m_link.sim.FaltClr();
+        m_w->cmdDnld->click();
+        ASSERT_EQ(Step(), 2);
+        EXPECT_EQ(m_w->grdEvlg->rowCount(), 41);
+        EXPECT_EQ(m_w->grdEvlg->item(40, 0)->text(), "1039");
+        const QString sName = QStringLiteral("evlg%1.log").arg(c.nFirm);
+        LogfAnsw(sName, false);
+        m_w->cmdLogf->click();
+        const QString sLog = QString::fromUtf8(FileData(pin.Path(sName)));
+        for (const char *e : {"1000", "1020", "1039"})
+            EXPECT_EQ(sLog.count(QStringLiteral("\n    %1 ").arg(QLatin1String(e))), 1) << e;
+    }
+}
+
+// Every Poll shows the module's site and project names again, the second of step 1 as well.
+TEST_F(EvlgForm, SecondPollRefreshesTheNames)
+{
+    m_w->cmdPoll->click();
+    ASSERT_EQ(Step(), 1);
+    EXPECT_EQ(m_w->txtSnam->text(), "North Terminal");
+    m_w->txtSnam->setText(QStringLiteral("typed"));
+    SiteImage.SiteName = QStringLiteral("South Terminal");
+    SiteImage.PjctName = QStringLiteral("Station 8");
+    m_w->cmdPoll->click();
+    EXPECT_EQ(m_w->txtSnam->text(), "South Terminal");
+    EXPECT_EQ(m_w->txtPjct->text(), "Station 8");
 }
 
 TEST_F(EvlgForm, EventBoxesWrapAndRefuse)
