@@ -296,12 +296,36 @@ void RkivStorClr()
         RkivViewCurr->RkivColmFrom(1);
 }
 
+QString RkivHedrFalt(int16_t m, int16_t nFile)
+{
+    if (m < 1 || m > MetrMax || (nFile != 0 && nFile != 1))
+        return QString();
+    const RkivFileStat &st = MetrOnln[size_t(m - 1)].RkivStat[size_t(nFile)];
+    const int S = st.HedrWord[1];
+    const int L = st.HedrWord[2];
+    const int E = st.HedrWord[3];
+    // A count the registers cannot hold would address another file's records, or none at all.
+    if (L >= 0 && E >= 0 && L + E <= 32767 && int64_t(L) * std::max(S, 0) <= RkivLoclArea(nFile))
+        return QString();
+    return QStringLiteral("%1 archive header of meter %2 is not valid: %3 local and %4 extended records of %5 words.")
+        .arg(RkivPerdName(nFile))
+        .arg(m)
+        .arg(L)
+        .arg(E)
+        .arg(S);
+}
+
 QString RkivRangeCptn()
 {
     const RkivFileStat &st = Onln().RkivStat[RkivFile == 1 ? 1 : 0];
     const int L = st.HedrWord[2];
     const int E = st.HedrWord[3];
-    RkivAgeMax = int16_t(std::clamp(L + E, 0, 32767));
+    const QString sFalt = RkivHedrFalt(CurrMetr, RkivFile);
+    if (!sFalt.isEmpty()) {
+        RkivAgeMax = 0;
+        return sFalt;
+    }
+    RkivAgeMax = int16_t(L + E);
     QString s = RkivPerdName(RkivFile) + QStringLiteral(" file: 0 current, 1 to %1 local").arg(L);
     if (E != 0)
         s += QStringLiteral(", %1 to %2 extended").arg(L + 1).arg(L + E);
@@ -315,6 +339,10 @@ bool RkivCnct(QWidget *frmForm, MbusCtrl *pOcx)
     if (!MetrSync(CurrMetr, frmForm, pOcx))
         return false;
     RkivGridInit();
+    // Raising the link read the module's archive headers: the ages offered are the module's.
+    const QString sCptn = RkivRangeCptn();
+    if (RkivViewCurr)
+        RkivViewCurr->RkivRangeShow(sCptn);
     return true;
 }
 
@@ -354,6 +382,12 @@ bool RkivRead(int16_t nAge, bool bUpdt, QWidget *frmForm, MbusCtrl *pOcx)
     if (S < 1 || S > 125) {
         StatShow(frmForm, RkivSizeText(S));
         return false;
+    }
+    if (nAge != 0) {
+        if (const QString sFalt = RkivHedrFalt(m, int16_t(f)); !sFalt.isEmpty()) {
+            StatShow(frmForm, sFalt);
+            return false;
+        }
     }
     DepthHold hold;
     const uint32_t nGnrt = RkivGnrt;

@@ -86,6 +86,8 @@ public:
     virtual void RkivColmShow(int16_t c) = 0;
     // Columns from first on moved or went: show first..RkivColmCnt again and drop the rest.
     virtual void RkivColmFrom(int16_t nFrst) = 0;
+    // The age range of the file changed (RkivAgeMax and its caption).
+    virtual void RkivRangeShow(const QString &sCptn) = 0;
 };
 inline RkivView *RkivViewCurr = nullptr;
 
@@ -93,11 +95,19 @@ inline RkivView *RkivViewCurr = nullptr;
 void RkivGridInit();
 // n > 0: the store keeps columns 1..min(old, n); 0: empty.
 void RkivColmResize(int16_t n);
-// Sets RkivAgeMax and answers the range text ("Daily file: 0 current, 1 to 35 local.").
+// Sets RkivAgeMax and answers the range text ("Daily file: 0 current, 1 to 35 local."); a header
+// whose counts the registers cannot hold offers the current record alone and answers its fault.
 QString RkivRangeCptn();
+// The fault of the header the module reported for the file: empty when its record counts fit the
+// registers (no negative count, the local records within the file's local area, every age within
+// 16 bits).
+QString RkivHedrFalt(int16_t m, int16_t nFile);
+// Raises the link and synchronises the meter; then the layout and the age range follow what the
+// module reported.
 bool RkivCnct(QWidget *frmForm, MbusCtrl *pOcx);
 // Reads the record of that age into its column; false when a transaction failed, the record size
-// is not valid or the table was reshaped while the read waited.
+// or (for an archived age) the record counts are not valid, or the table was reshaped while the
+// read waited.
 bool RkivRead(int16_t nAge, bool bUpdt, QWidget *frmForm, MbusCtrl *pOcx);
 // Decodes a record of nWord words (the record size) into the column: header, fixed items, data
 // rows. Words past nWord stay empty.

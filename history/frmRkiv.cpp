@@ -407,6 +407,12 @@ void frmRkiv::RkivColmFrom(int16_t nFrst)
     --RkivDepth;
 }
 
+void frmRkiv::RkivRangeShow(const QString &sCptn)
+{
+    lblRkrc->setText(sCptn);
+    AgeCheck();
+}
+
 // ---- Selection ----------------------------------------------------------------------------------
 
 void frmRkiv::Form_SlctMetr()
@@ -537,7 +543,8 @@ void frmRkiv::CmdRead()
 {
     if (!CmdGate(cmdRead, true) || !RkivCnct(this, Ocx()))
         return;
-    for (int a = RkivAgeFrom; a <= RkivAgeTo; ++a)
+    // The module may hold fewer records than when the ages were chosen: it is not asked for more.
+    for (int a = RkivAgeFrom; a <= std::min<int>(RkivAgeTo, RkivAgeMax); ++a)
         if (!RkivRead(int16_t(a), false, this, Ocx()))
             break;
 }

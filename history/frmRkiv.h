@@ -42,6 +42,7 @@ public:
     void RkivColmIns(int16_t p) override;
     void RkivColmShow(int16_t c) override;
     void RkivColmFrom(int16_t nFrst) override;
+    void RkivRangeShow(const QString &sCptn) override;
 
     int16_t RkivAgeFrom = 0;
     int16_t RkivAgeTo = 0;

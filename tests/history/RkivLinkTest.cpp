@@ -121,6 +121,39 @@ TEST_F(RkivLink, RecordSizeOutsideOneTo125IsNotRead)
     EXPECT_TRUE(m_link.Reqs().isEmpty());
 }
 
+// Counts the registers cannot hold: the caption names the archive and its fault, only the
+// current record is offered, and no archived age is asked of the module.
+TEST_F(RkivLink, RecordCountsTheRegistersCannotHoldAreRefused)
+{
+    struct Case { int16_t nFile, L, E; bool bOk; };
+    const Case aCase[] = {
+        {0, 32000, 0, false}, {0, -5, 0, false}, {0, 35, -1, false}, {1, 30000, 2768, false},
+        {0, 36, 0, false},  // 36 records of 30 words overrun the 1060 registers of the daily area
+        {0, 35, 1440, true}, {1, 48, 100, true}, {1, 0, 0, true},
+    };
+    for (const Case &c : aCase) {
+        RkivFile = c.nFile;
+        Onln().RkivStat[size_t(c.nFile)].HedrWord = {3, 30, c.L, c.E, 0, 0};
+        const QString sPerd = c.nFile ? QStringLiteral("Hourly") : QStringLiteral("Daily");
+        const QString sFalt = QStringLiteral("%1 archive header of meter 3 is not valid: %2 local and %3 extended "
+                                             "records of 30 words.").arg(sPerd).arg(c.L).arg(c.E);
+        EXPECT_EQ(RkivHedrFalt(3, c.nFile), c.bOk ? QString() : sFalt) << c.L << " " << c.E;
+        const QString sCptn = RkivRangeCptn();
+        EXPECT_EQ(sCptn.startsWith(sPerd + QStringLiteral(" file: 0 current, 1 to ")), c.bOk) << sCptn.toStdString();
+        EXPECT_EQ(RkivAgeMax, c.bOk ? c.L + c.E : 0) << c.L << " " << c.E;
+        if (c.bOk)
+            continue;
+        m_link.sim.LogClr();
+        EXPECT_FALSE(RkivRead(1, true, &m_form, m_link.Ocx()));
+        EXPECT_EQ(m_form.lblMbusStat->text(), sFalt);
+        EXPECT_TRUE(m_link.Reqs().isEmpty());
+    }
+    RkivFile = 0;
+    Onln().RkivStat[0].HedrWord = {3, 30, -5, 0, 0, 0};
+    RkivGridInit();
+    EXPECT_TRUE(RkivRead(0, true, &m_form, m_link.Ocx())) << "the current record needs no count";
+}
+
 TEST_F(RkivLink, RemoveTakesTheColumnsInTheRange)
 {
     ASSERT_TRUE(Add(0, 0));

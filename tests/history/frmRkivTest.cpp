@@ -1,6 +1,8 @@
 // The Meter Archive window against the simulated module: adding and removing ages through the
 // boxes and buttons, a meter change while a read waits, the bit pop-up, the value interpretations,
 // the chart, and the log files and printed pages.
+#include "AnlzXfer.h"
+#include "CommCnct.h"
 #include "FormUtil.h"
 #include "WdgtUtil.h"
 #include "HistGui.h"
@@ -130,6 +132,39 @@ TEST_F(RkivForm, AgeBoxesRefuseAndHold)
     m_w->txtRkr0->setText(QStringLiteral("x"));
     emit m_w->txtRkr0->textEdited(m_w->txtRkr0->text());
     EXPECT_FALSE(m_w->cmdRead->isEnabled());
+}
+
+// Raising the link reads the module's archive headers; the ages offered follow them at once after
+// Connect, Upd Current, Update All and Add, not only at the next file choice.
+TEST_F(RkivForm, AgeRangeFollowsTheModuleOnConnecting)
+{
+    m_rkiv->FileSet(3, 1, {3, 30, 48, 100});
+    const CnctPollRec poll = CnctPoll;
+    CnctPoll = CnctPollRec{};
+    CnctPoll.MetrPoll = [](int16_t m, QWidget *frmForm, MbusCtrl *pOcx) {
+        MetrOnlnRec &o = MetrOnln[size_t(m - 1)];
+        return m != 3 || (RkivHedrRead(m, 0, o.RkivStat[0], frmForm, pOcx) && RkivHedrRead(m, 1, o.RkivStat[1], frmForm, pOcx));
+    };
+    SiteImage.FirmCode = 0x0207;
+    MdulIdnt.AcssBits |= AcssRead;
+    m_w->optRkFi[1]->click();
+    for (QPushButton *b : {m_w->cmdCnct, m_w->cmdUpdC, m_w->cmdUpdA, m_w->cmdRead}) {
+        RkivStatDflt(1, Onln().RkivStat[1]);
+        m_w->Form_SlctMetr();
+        ASSERT_EQ(m_w->lblRkrc->text(), "Hourly file: 0 current, 1 to 48 local.");
+        PortLocl.CnctLvl = CnctLvlIdnt;
+        b->click();
+        EXPECT_EQ(PortLocl.CnctLvl, CnctLvlPoll);
+        EXPECT_EQ(m_w->lblRkrc->text(), "Hourly file: 0 current, 1 to 48 local, 49 to 148 extended.")
+            << b->objectName().toStdString();
+        MsgBoxRec box;
+        // The progress window of the connection had the focus.
+        QApplication::setActiveWindow(m_w);
+        Type(m_w->txtRkr1, QStringLiteral("148"));
+        EXPECT_TRUE(box.Prompts().isEmpty()) << b->objectName().toStdString();
+        EXPECT_EQ(m_w->RkivAgeTo, 148);
+    }
+    CnctPoll = poll;
 }
 
 TEST_F(RkivForm, MeterChangedWhileAReadWaitsGetsNoColumn)
