@@ -144,6 +144,14 @@ QString PrvgAplCText(int16_t nCode, uint32_t *pColr)
     return s;
 }
 
+QString PrvgNmbrText(int32_t n, int32_t nLow, int32_t nHigh, uint32_t *pColr)
+{
+    const bool bOk = n >= nLow && n <= nHigh;
+    if (pColr)
+        *pColr = bOk ? 0 : 0xC000C0;
+    return bOk ? QString::number(n) : QStringLiteral("Unk ") + QString::number(n);
+}
+
 QString PrvgCptn(int16_t nMode)
 {
     switch (nMode) {

@@ -93,6 +93,9 @@ QString PrvgErrText(int16_t nCode);
 QString PrvgActvText(uint32_t nFlag);
 // A factor application code: its text and colour (&HBBGGRR).
 QString PrvgAplCText(int16_t nCode, uint32_t *pColr = nullptr);
+// A number the module reported, for a display box: its decimal text in black, or, outside
+// nLow..nHigh, marked as an unknown code is ("Unk " and the number, in magenta).
+QString PrvgNmbrText(int32_t n, int32_t nLow, int32_t nHigh, uint32_t *pColr = nullptr);
 // The caption of a prover mode; empty for a mode that has none (the caption stays as it was).
 QString PrvgCptn(int16_t nMode);
 

@@ -824,12 +824,20 @@ void frmPrvg::PrvgStatDspl(bool bFmat)
         PrvgLayout();
     const PrvgDataRec &d = PrvgData;
     if (d.Pcfg.Type != 0) {
-        dspMMt1->setText(QString::number(d.Msup[0].MetrNmbr));
-        dspMSm1->setText(QString::number(d.Msup[0].StrmNmbr));
-        dspVSm1->setText(QString::number(d.Msup[1].StrmNmbr));
+        // What the module reports is shown as it is; a number no meter, stream or run record can
+        // have is marked, never looked up.
+        const auto Nmbr = [](QLabel *p, int32_t n, int32_t nLow, int32_t nHigh) {
+            uint32_t c = 0;
+            p->setText(PrvgNmbrText(n, nLow, nHigh, &c));
+            ForeSet(p, c);
+        };
+        const int nStrs = std::clamp<int>(MdlTCurr.Strs, 1, 4);
+        Nmbr(dspMMt1, d.Msup[0].MetrNmbr, 1, std::clamp<int>(MdlTCurr.Mtrs, 1, MetrMax));
+        Nmbr(dspMSm1, d.Msup[0].StrmNmbr, 1, nStrs);
+        Nmbr(dspVSm1, d.Msup[1].StrmNmbr, 1, nStrs);
+        Nmbr(dspRCpl, d.Stat.RunsDone, 0, PrvgRunMax);
+        Nmbr(dspRSlc, d.Stat.RunsSlct, 0, PrvgRunMax);
         dspRAtm->setText(QString::number(d.Stat.RunsAtmp));
-        dspRCpl->setText(QString::number(d.Stat.RunsDone));
-        dspRSlc->setText(QString::number(d.Stat.RunsSlct));
         dspTsBg->setText(d.Acpt.Dttm1Text.left(16));
         dspTsUp->setText(d.Acpt.Dttm2Text.left(16));
         dspTsAc->setText(d.Acpt.AcptDttmText.left(16));
@@ -892,8 +900,11 @@ void frmPrvg::PrvgSetpDspl()
         lblMRat->setText(PrvgRateLabl(m_setp.Metr));
         txtMRat->setText(m_st.RateText);
     }
-    if (m_st.RunActv)
-        dspRunP->setText(QString::number(PrvgData.Stat.RunsDone + 1));
+    if (m_st.RunActv) {
+        uint32_t c = 0;
+        dspRunP->setText(PrvgNmbrText(PrvgData.Stat.RunsDone + 1, 1, PrvgRunMax, &c));
+        ForeSet(dspRunP, c);
+    }
     const PrvgLampRec l = PrvgLampMake(m_st.Mode, PrvgInst);
     for (size_t i = 0; i < l.Udir.size(); ++i)
         BackSet(shpUdir[i], l.Udir[i] ? LampOn : LampOff);

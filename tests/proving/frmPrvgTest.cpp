@@ -132,6 +132,37 @@ TEST_F(frmPrvgLink, EnabledProveOfNoMeterReadsNoRate)
     }
 }
 
+// Numbers no meter, stream or run record of the module type can have are shown marked, in the
+// unknown-code colour, and the grid never reaches past the run records.
+TEST_F(frmPrvgLink, ImpossibleModuleValuesAreShownMarked)
+{
+    struct Case { int nMetr, nStrm; int16_t nDone, nSlct; const char *aWant[5]; int nCols; };
+    const Case aCase[] = {
+        {99, 1, 2, 2, {"Unk 99", "1", "2", "2", "3"}, 4},
+        {4, 7, -3, 0, {"4", "Unk 7", "Unk -3", "0", "Unk -2"}, 2},
+        {4, 1, 12, 12, {"4", "1", "Unk 12", "Unk 12", "Unk 13"}, 10},
+        {0, 0, 8, 9, {"Unk 0", "Unk 0", "8", "Unk 9", "Unk 9"}, 10},
+    };
+    const char *const aName[5] = {"dspMMt1", "dspMSm1", "dspRCpl", "dspRSlc", "dspRunP"};
+    for (const Case &c : aCase) {
+        SCOPED_TRACE(c.nMetr * 1000 + c.nDone);
+        Prove(PrvgStatEnab | PrvgStatRunActv, 4, 1, 0, 3, 2);
+        SimPrvgStat(m_sim, PrvgStatEnab | PrvgStatRunActv, c.nDone, c.nSlct);
+        m_sim.InptSet(SimPrvgFrst + 10, uint16_t(c.nStrm << 8 | c.nMetr));
+        Open();
+        for (int i = 0; i < 5; ++i) {
+            auto *p = Ctl<QLabel>(QLatin1String(aName[i]));
+            EXPECT_EQ(p->text(), QLatin1String(c.aWant[i])) << aName[i];
+            const bool bMark = p->text().startsWith(QLatin1String("Unk"));
+            EXPECT_EQ(p->palette().color(QPalette::WindowText), bMark ? QColor(0xC0, 0, 0xC0) : QColor(0, 0, 0))
+                << aName[i];
+        }
+        EXPECT_EQ(Ctl<QTableWidget>("grdVRdC")->columnCount(), c.nCols);
+        m_pForm->close();
+        QCoreApplication::processEvents();
+    }
+}
+
 TEST_F(frmPrvgLink, EnableSendsTheSetupBlockAndPauseTheCommandWord)
 {
     SimPrvgInstall(m_sim);
