@@ -4,15 +4,28 @@
 #include "PjctXfer.h"
 #include "PjctXferEnv.h"
 
+#include "CnfgRead.h"
+#include "CnfgScript.h"
+#include "IsclTabl.h"
+#include "MbusUtil.h"
 #include "MsgBox.h"
+#include "RegBlk.h"
+#include "XferTran.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 namespace {
+
+QString FileText(const QString &sPath)
+{
+    QFile f(sPath);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
 
 const QString ModSimPath = QStringLiteral(QMX_BIN_DIR "/modsim");
 
@@ -129,6 +142,46 @@ TEST_F(ModSimHandRun, UploadDownloadAndMonitorsWorkAtTheFirstTry)
     EXPECT_FLOAT_EQ(PrvrCnfg.BaseTemp, prvr.BaseTemp);
     // The link still reaches the module.
     EXPECT_EQ(PortLocl.SlavAddr, 244);
+    // Slot and archive layouts came with the meters: the analysis window takes them, and the
+    // project saves and loads again without a data error.
+    for (int16_t n = 1; n <= MdlTInfo[t].Mtrs; ++n) {
+        const MetrCnfgRec &c = MetrCnfg[n - 1];
+        int16_t nStrm = 0, nSlot = 0;
+        bool bHigh = false;
+        EXPECT_EQ(ZpSaChek(c.SlotPrcs, c.StrmSlot, nStrm, nSlot, bHigh), QString()) << n;
+        EXPECT_EQ(c.SlotPrcs, metr.SlotPrcs) << n;
+        EXPECT_EQ(c.Rkiv[1].RcrdType, metr.Rkiv[1].RcrdType) << n;
+        EXPECT_EQ(c.Rkiv[1].Word, metr.Rkiv[1].Word) << n;
+    }
+    EXPECT_EQ(MetrCnfg[0].CtrlOpts & 0x8000, 0x8000) << "meter 1 is in service";
+    ASSERT_TRUE(CnfgSave(dir.filePath(QStringLiteral("hand"))));
+    LoadLogPathSet(dir.filePath(QStringLiteral("hand.log")));
+    EXPECT_EQ(CnfgRead(dir.filePath(QStringLiteral("hand.qmx"))), CnfgReadOk)
+        << FileText(dir.filePath(QStringLiteral("hand.log"))).toStdString();
+    LoadLogPathSet(QString());
+
+    // Archives, audit scans and the event log hold records to try the windows with.
+    MbusCtrl *pOcx = rig.Ocx();
+    ASSERT_EQ(XferRead(nullptr, pOcx, MetrAddr(1) + 1990, 4, QString()), 0);
+    EXPECT_EQ(MbusWordGet(pOcx, 2), 48);
+    EXPECT_EQ(MbusWordGet(pOcx, 3), 72);
+    ASSERT_EQ(XferRead(nullptr, pOcx, MetrAddr(1) + 1950, 10, QString()), 0);
+    const uint32_t nClos = uint32_t(MbusLongGet(pOcx, 0)), nOpen = uint32_t(MbusLongGet(pOcx, 8));
+    EXPECT_EQ(nOpen % 3600, 0u) << "the hour in progress";
+    EXPECT_GE(nClos, nOpen);
+    MbusTranSet(pOcx, 4, 40000, 5);
+    ASSERT_EQ(XferRun(nullptr, pOcx, QString()), 0);
+    EXPECT_EQ(MbusWordGet(pOcx, 0), 500);
+    EXPECT_EQ(uint16_t(MbusWordGetU(pOcx, 2) - MbusWordGetU(pOcx, 4)), 40) << "events not yet downloaded";
+    XferWritInit(pOcx, 382, 2);
+    MbusWordPut(pOcx, 0, 1);
+    MbusWordPut(pOcx, 1, 2);
+    ASSERT_EQ(XferRun(nullptr, pOcx, QString()), 0);
+    int nPoll = 0;
+    do
+        ASSERT_EQ(XferRead(nullptr, pOcx, 383, 1, QString()), 0);
+    while (MbusWordGet(pOcx, 0) != 0 && ++nPoll < 10);
+    EXPECT_LT(nPoll, 10) << "the audit capture completes";
 
     // Download, with the project not saved first.
     boxes.clear();

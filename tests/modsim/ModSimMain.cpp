@@ -1,10 +1,13 @@
 // The simulated module on its own, for trying QMX Manager by hand. `modsim --help` tells the
 // options. It serves a whole module of one type from the program's table: its identification,
-// and the site, meters and prover of a new project of that type, put into the module by the
-// program's own download, so that what the user uploads first is what a new project holds. No
-// password is asked for. It prints the pseudo-terminal to map a COM port to (comports.conf:
-// COM1=<that path>), or makes PATH a link to it, and serves until interrupted.
+// and the site, meters (analyses and archive layouts included) and prover of a new project of
+// that type, put into the module by the program's own download, so that what the user uploads
+// first is what a new project holds; meter 1 is enabled. Beside them it holds archive records,
+// audit scans and an event log (SimHand). No password is asked for. It prints the
+// pseudo-terminal to map a COM port to (comports.conf: COM1=<that path>), or makes PATH a link to
+// it, and serves until interrupted.
 #include "ModSim.h"
+#include "SimHand.h"
 #include "SimIdnt.h"
 #include "SimLive.h"
 #include "SimMdul.h"
@@ -19,10 +22,12 @@
 #include "MbusCtrl.h"
 #include "MbusUtil.h"
 #include "MdlType.h"
+#include "MetrPart.h"
 #include "MetrXfer.h"
 #include "MsgBox.h"
 #include "PjctData.h"
 #include "PrvrXfer.h"
+#include "RegBlk.h"
 #include "SiteXfer.h"
 
 #include <QApplication>
@@ -49,8 +54,9 @@ const char Usage[] =
     "  --link PATH  makes PATH a link to the pseudo-terminal (removed again at the end)\n"
     "  --help       shows this text and ends\n"
     "\n"
-    "The module holds the site, meters and prover of a new project of its type; no password\n"
-    "is asked for. Map a COM number to the pseudo-terminal (or PATH) in\n"
+    "The module holds the site, meters and prover of a new project of its type (meter 1\n"
+    "enabled), archive records of every meter, audit scans and 40 events not yet downloaded;\n"
+    "no password is asked for. Map a COM number to the pseudo-terminal (or PATH) in\n"
     "~/.config/QmxMgr/comports.conf, e.g. COM1=/tmp/qmx-com1, and connect from the program.\n";
 
 int Fail(const char *pText)
@@ -78,9 +84,16 @@ bool PjctLoad(ModSim &sim, QString &sErr)
     PortLocl.RspTmot = 1000;
     PortLocl.SlavAddr = int16_t(sim.Slav());
     PortLocl.Mode = sim.ModeGet() == ModSim::Ascii ? 1 : 0;
+    // The download writes what the module's firmware holds (slot layouts, archive layouts), as
+    // after the identification that the program's own download begins with.
+    MdulIdnt.FirmCode = uint32_t(MdlTCurr.FirmVrsn);
+    OnlnInit();
     bool bOk = MbusPortCnfg(&ocx, PortLocl) && SiteDnld(nullptr, &ocx);
-    for (int16_t m = 1; bOk && m <= MdlTCurr.Mtrs; ++m)
-        bOk = MetrDnld(m, nullptr, &ocx);
+    for (int16_t m = 1; bOk && m <= MdlTCurr.Mtrs; ++m) {
+        MetrPartFail fail;
+        bOk = MetrDnld(m, nullptr, &ocx) && MetrPartDnld(m, nullptr, &ocx, fail) && !fail.Anlz && !fail.Mfac
+            && !fail.Kfac;
+    }
     if (bOk && FirmVrsn >= 0x0207)
         bOk = PrvrDnld(nullptr, &ocx);
     if (!bOk)
@@ -189,6 +202,9 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "modsim: %s\n", qPrintable(sErr));
         return 1;
     }
+    // A meter in service, so that its audit scans can be read.
+    sim.HoldSet(MetrAddr(1) + 27, uint16_t(sim.Hold(MetrAddr(1) + 27) | 0x8000));
+    SimHandInstall(sim, r.Mtrs, r.FirmVrsn, SimDttmNow());
     if (!sLink.isEmpty()) {
         QFile::remove(sLink);
         if (!QFile::link(sim.MstrDvce(), sLink))

@@ -13,6 +13,8 @@ constexpr int StrmSize = 50;
 constexpr int CnfgEnd = 720;     // configuration and streams; analyses and archives follow
 constexpr int DictRefFrst = 305;
 constexpr int DictRefLast = 339;
+// The archive select registers: choosing an extended record changes no configuration.
+constexpr int RkivSlct = 300;
 
 } // namespace
 
@@ -26,7 +28,8 @@ void SimMetrInstall(ModSim &sim, const SimMetrCnfg &cnfg)
             const int a = MetrBase + MetrSize * (m - 1);
             if (nLast < a || t.nStrt >= a + MetrSize)
                 continue;
-            if (t.nStrt < a + CnfgEnd)
+            const bool bSlct = t.nStrt >= a + RkivSlct && nLast <= a + RkivSlct + 1;
+            if (t.nStrt < a + CnfgEnd && !bSlct)
                 s.HoldSet(219 + m, uint16_t(0xFFFF));
             for (int k = 1; k <= cnfg.nStrs; ++k) {
                 const int b = a + StrmOfst + StrmSize * (k - 1);

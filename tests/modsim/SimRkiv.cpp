@@ -20,11 +20,14 @@ struct SimRkiv::Stat {
     std::mutex mx;
     std::map<std::pair<int, int>, SimRkivFile> aFile;          // (m, f)
     std::map<std::tuple<int, int, int, int>, uint16_t> aWord;  // (m, f, age, w)
+    std::function<uint16_t(int, int, int, int)> fnWord;
 
     uint16_t Get(int m, int f, int a, int w)
     {
         auto i = aWord.find({m, f, a, w});
-        return i != aWord.end() ? i->second : SimRkiv::Word(m, f, a, w);
+        if (i != aWord.end())
+            return i->second;
+        return fnWord ? fnWord(m, f, a, w) : SimRkiv::Word(m, f, a, w);
     }
     QList<uint16_t> Rcrd(int m, int f, int a, int S)
     {
@@ -69,6 +72,12 @@ SimRkiv::SimRkiv(ModSim &sim) : m_sim(sim), m_p(std::make_shared<Stat>())
 uint16_t SimRkiv::Word(int m, int f, int nAge, int w)
 {
     return uint16_t(m * 4096 + f * 2048 + nAge * 5 + w);
+}
+
+void SimRkiv::WordFnSet(std::function<uint16_t(int m, int f, int nAge, int w)> fn)
+{
+    std::lock_guard<std::mutex> lk(m_p->mx);
+    m_p->fnWord = std::move(fn);
 }
 
 void SimRkiv::FileSet(int m, int f, const SimRkivFile &file)

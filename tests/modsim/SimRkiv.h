@@ -7,6 +7,7 @@
 // MetrAddr(m) + 300 + f fills. Every record word comes from SimRkivWord unless a test set it.
 #include <QList>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class ModSim;
@@ -24,6 +25,8 @@ public:
     explicit SimRkiv(ModSim &sim);
     // The default word w of the record of that age.
     static uint16_t Word(int m, int f, int nAge, int w);
+    // Words of records that no test set come from fn in place of Word; set it before FileSet.
+    void WordFnSet(std::function<uint16_t(int m, int f, int nAge, int w)> fn);
     // Writes the header and every current and local record of the file.
     void FileSet(int m, int f, const SimRkivFile &file);
     // One word of one record, kept across FileSet; written into the banks at once.
