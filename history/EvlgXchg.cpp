@@ -87,6 +87,8 @@ QString EvlgXchg::EvlgHeadFalt() const
         sWhy = QStringLiteral("write slot %1 of a ring of %2 slots").arg(h.WritSlot).arg(h.Cpct);
     else if (nFile > h.Cpct)
         sWhy = QStringLiteral("%1 events on file in a ring of %2 slots").arg(nFile).arg(h.Cpct);
+    else if (h.Pend > h.Cpct)
+        sWhy = QStringLiteral("%1 events not yet downloaded in a ring of %2 slots").arg(h.Pend).arg(h.Cpct);
     if (sWhy.isEmpty())
         return sWhy;
     return QStringLiteral("The module's event log header does not agree with itself (") + sWhy

@@ -52,8 +52,8 @@ public:
     bool EvlgHeadRead();
     int32_t EvlgSlot(uint16_t nEvnt) const;
     // Before firmware 2.06, what in the header contradicts the ring it describes (the write slot
-    // outside it, more events on file than it has slots, a ring beyond the event registers);
-    // empty when nothing does.
+    // outside it, more events on file or waiting than it has slots, a ring beyond the event
+    // registers); empty when nothing does.
     QString EvlgHeadFalt() const;
     void EvlgStepSet(int16_t nStep);
     void EvlgTmrArm(int nSecs);

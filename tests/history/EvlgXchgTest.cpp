@@ -104,9 +104,9 @@ TEST_F(EvlgLink, RingBefore206ReadsEachPendingEventFromItsSlot)
     }
     EXPECT_EQ(m_sink.aRow[0][2], QStringLiteral("Stream change (mtr %1)").arg(3007 % 16 + 1));
 
-    // A ring of no slots and no event on file has no records: nothing is read, the download still
-    // ends.
-    m_evlg->HeadSet(0, 0, 3010, 3010, 3006);
+    // A ring of no slots and no event on file or waiting has no records: nothing is read, the
+    // download still ends.
+    m_evlg->HeadSet(0, 0, 3010, 3010, 3010);
     m_x->Step = EvlgStepNone;
     m_x->Poll();
     m_link.sim.LogClr();
@@ -125,6 +125,7 @@ TEST_F(EvlgLink, RingHeaderThatContradictsItselfReadsNothing)
         {500, 700, 3010, 2600, "write slot 700 of a ring of 500 slots"},
         {500, -1, 3010, 2600, "write slot -1 of a ring of 500 slots"},
         {500, 10, 5010, 3000, "2010 events on file in a ring of 500 slots"},
+        {500, 10, 3510, 3010, "504 events not yet downloaded in a ring of 500 slots"},
         {-3, 0, 3010, 3010, "a ring of -3 slots"},
         {0, 0, 3010, 2600, "a ring of 0 slots"},
         {5000, 10, 3010, 3000, "a ring of 5000 slots"},
