@@ -14,32 +14,60 @@ namespace {
 // Module firmware that names both halves of a swapped 32-bit point itself.
 constexpr uint32_t FirmMark = 0x0201;
 
+// Every data word of the control as an image, and an image put back whole.
+std::array<uint16_t, MbusCtrl::DataWordRoom> Imag(MbusCtrl *pOcx)
+{
+    std::array<uint16_t, MbusCtrl::DataWordRoom> w{};
+    for (int i = 0; i < MbusCtrl::DataWordRoom; ++i)
+        w[size_t(i)] = uint16_t(pOcx->DataWord(i));
+    return w;
+}
+
+void ImagSet(MbusCtrl *pOcx, const std::array<uint16_t, MbusCtrl::DataWordRoom> &w) { MbusImagSet(pOcx, w); }
+
 } // namespace
 
-void DvidGet(DvidBlok &dvid, MbusCtrl *pOcx, int16_t n)
+void DvidGet(DvidBlok &dvid, RegWordsC w, int n)
 {
-    dvid.Kind = XferText(MbusStrgGet(pOcx, n, 10));
-    dvid.Makr = XferText(MbusStrgGet(pOcx, n + 5, 20));
-    dvid.Modl = XferText(MbusStrgGet(pOcx, n + 15, 10));
-    dvid.Srln = XferText(MbusStrgGet(pOcx, n + 20, 10));
-    dvid.SizeMtrl = XferText(MbusStrgGet(pOcx, n + 25, 10));
+    dvid.Kind = XferText(RegStrgGet(w, n, 10));
+    dvid.Makr = XferText(RegStrgGet(w, n + 5, 20));
+    dvid.Modl = XferText(RegStrgGet(w, n + 15, 10));
+    dvid.Srln = XferText(RegStrgGet(w, n + 20, 10));
+    dvid.SizeMtrl = XferText(RegStrgGet(w, n + 25, 10));
 }
+
+void DvidPut(const DvidBlok &dvid, RegWords w, int n)
+{
+    RegStrgPut(w, n, dvid.Kind, 10);
+    RegStrgPut(w, n + 5, dvid.Makr, 20);
+    RegStrgPut(w, n + 15, dvid.Modl, 10);
+    RegStrgPut(w, n + 20, dvid.Srln, 10);
+    RegStrgPut(w, n + 25, dvid.SizeMtrl, 10);
+}
+
+void DvidGet(DvidBlok &dvid, MbusCtrl *pOcx, int16_t n) { DvidGet(dvid, Imag(pOcx), n); }
 
 void DvidPut(const DvidBlok &dvid, MbusCtrl *pOcx, int16_t n)
 {
-    MbusStrgPut(pOcx, n, dvid.Kind, 10);
-    MbusStrgPut(pOcx, n + 5, dvid.Makr, 20);
-    MbusStrgPut(pOcx, n + 15, dvid.Modl, 10);
-    MbusStrgPut(pOcx, n + 20, dvid.Srln, 10);
-    MbusStrgPut(pOcx, n + 25, dvid.SizeMtrl, 10);
+    auto w = Imag(pOcx);
+    DvidPut(dvid, w, n);
+    ImagSet(pOcx, w);
 }
 
-void MetrClasGet(MetrClss &clss, MbusCtrl *pOcx, int16_t n)
+void MetrClasGet(MetrClss &clss, RegWordsC w, int n)
 {
-    clss.ClssWord = MbusWordGet(pOcx, n);
-    clss.PrdGrup = MbusWordGet(pOcx, n + 1);
+    clss.ClssWord = RegWordGet(w, n);
+    clss.PrdGrup = RegWordGet(w, n + 1);
     ClassDcod(clss);
 }
+
+void MetrClasPut(const MetrClss &clss, RegWords w, int n)
+{
+    RegWordPut(w, n, clss.ClssWord);
+    RegWordPut(w, n + 1, clss.PrdGrup);
+}
+
+void MetrClasGet(MetrClss &clss, MbusCtrl *pOcx, int16_t n) { MetrClasGet(clss, Imag(pOcx), n); }
 
 void PrvrClasGet(PrvrClas &clas, MbusCtrl *pOcx, int16_t n)
 {
@@ -63,21 +91,30 @@ int32_t PvinFmatCode(int16_t nFmat)
     return nFmat > 0 ? MdlTCurr.I420Code : nFmat;
 }
 
-int16_t PvinScalGet(IsclRec &rec, MbusCtrl *pOcx, int16_t n)
+int16_t PvinScalGet(IsclRec &rec, RegWordsC w, int n)
 {
-    rec.ZeroScal = MbusFlotGet(pOcx, n);
-    rec.FullScal = MbusFlotGet(pOcx, n + 2);
-    rec.Dflt = MbusFlotGet(pOcx, n + 4);
-    rec.RawFmat = PvinFmatDcod(MbusWordGetU(pOcx, n + 6));
+    rec.ZeroScal = RegFlotGet(w, n);
+    rec.FullScal = RegFlotGet(w, n + 2);
+    rec.Dflt = RegFlotGet(w, n + 4);
+    rec.RawFmat = PvinFmatDcod(RegWordGetU(w, n + 6));
     return rec.RawFmat;
 }
 
+void PvinScalPut(const IsclRec &rec, RegWords w, int n)
+{
+    RegFlotPut(w, n, rec.ZeroScal);
+    RegFlotPut(w, n + 2, rec.FullScal);
+    RegFlotPut(w, n + 4, rec.Dflt);
+    RegWordPut(w, n + 6, PvinFmatCode(rec.RawFmat));
+}
+
+int16_t PvinScalGet(IsclRec &rec, MbusCtrl *pOcx, int16_t n) { return PvinScalGet(rec, Imag(pOcx), n); }
+
 void PvinScalPut(const IsclRec &rec, MbusCtrl *pOcx, int16_t n)
 {
-    MbusFlotPut(pOcx, n, rec.ZeroScal);
-    MbusFlotPut(pOcx, n + 2, rec.FullScal);
-    MbusFlotPut(pOcx, n + 4, rec.Dflt);
-    MbusWordPutU(pOcx, n + 6, PvinFmatCode(rec.RawFmat));
+    auto w = Imag(pOcx);
+    PvinScalPut(rec, w, n);
+    ImagSet(pOcx, w);
 }
 
 void UnitPakdGet(UnitCnfg &unit, int16_t nDevc, int16_t nWord)
@@ -103,12 +140,17 @@ int16_t UnitPakdPut(const UnitCnfg &unit)
     return int16_t(uint16_t(unit.PrmPerd << 12 | unit.PrmQnty << 8 | unit.UnitCode[0]));
 }
 
+void UnitCnfgGet(UnitCnfg &unit, int16_t t, int16_t nDevc, RegWordsC w, int n)
+{
+    UnitPakdGet(unit, nDevc, RegWordGet(w, n));
+    for (int i = 1; i <= 9; ++i)
+        unit.UnitCode[i] = RegWordGet(w, n + i);
+    UnitTextRfsh(unit, t, nDevc);
+}
+
 void UnitCnfgGet(UnitCnfg &unit, int16_t t, int16_t nDevc, MbusCtrl *pOcx, int16_t n)
 {
-    UnitPakdGet(unit, nDevc, MbusWordGet(pOcx, n));
-    for (int i = 1; i <= 9; ++i)
-        unit.UnitCode[i] = MbusWordGet(pOcx, int16_t(n + i));
-    UnitTextRfsh(unit, t, nDevc);
+    UnitCnfgGet(unit, t, nDevc, Imag(pOcx), n);
 }
 
 void UnitCnfgGetPrvg(UnitCnfg &unit, int16_t t, int16_t nDevc, MbusCtrl *pOcx, int16_t n)
@@ -123,11 +165,18 @@ void UnitCnfgGetPrvg(UnitCnfg &unit, int16_t t, int16_t nDevc, MbusCtrl *pOcx, i
     UnitTextRfsh(unit, t, nDevc);
 }
 
+void UnitCnfgPut(const UnitCnfg &unit, RegWords w, int n)
+{
+    RegWordPut(w, n, UnitPakdPut(unit));
+    for (int i = 1; i <= 9; ++i)
+        RegWordPut(w, n + i, unit.UnitCode[i]);
+}
+
 void UnitCnfgPut(const UnitCnfg &unit, MbusCtrl *pOcx)
 {
-    MbusWordPut(pOcx, 10, UnitPakdPut(unit));
-    for (int i = 1; i <= 9; ++i)
-        MbusWordPut(pOcx, int16_t(10 + i), unit.UnitCode[i]);
+    auto w = Imag(pOcx);
+    UnitCnfgPut(unit, w, 10);
+    ImagSet(pOcx, w);
 }
 
 int32_t CmptMask(int32_t nMask)
@@ -172,20 +221,29 @@ int16_t DictRefPut(MbusCtrl *pOcx, int16_t n, int16_t nOfst, const std::array<in
     return int16_t(w);
 }
 
-void CrvgPairGet(CrvgCnfg &crvg, MbusCtrl *pOcx, int16_t n)
+void CrvgPairGet(CrvgCnfg &crvg, RegWordsC w, int n)
 {
     for (int k = 0; k < CrvgPoinCount; ++k) {
-        crvg[k].Rate = MbusFlotGet(pOcx, int16_t(n + 4 * k + 2));
-        crvg[k].Fctr = MbusFlotGet(pOcx, int16_t(n + 4 * k));
+        crvg[k].Rate = RegFlotGet(w, n + 4 * k + 2);
+        crvg[k].Fctr = RegFlotGet(w, n + 4 * k);
     }
 }
 
-void CrvgPairPut(const CrvgCnfg &crvg, MbusCtrl *pOcx, int16_t n)
+void CrvgPairPut(const CrvgCnfg &crvg, RegWords w, int n)
 {
     for (int k = 0; k < CrvgPoinCount; ++k) {
-        MbusFlotPut(pOcx, int16_t(n + 4 * k + 2), crvg[k].Rate);
-        MbusFlotPut(pOcx, int16_t(n + 4 * k), crvg[k].Fctr);
+        RegFlotPut(w, n + 4 * k + 2, crvg[k].Rate);
+        RegFlotPut(w, n + 4 * k, crvg[k].Fctr);
     }
+}
+
+void CrvgPairGet(CrvgCnfg &crvg, MbusCtrl *pOcx, int16_t n) { CrvgPairGet(crvg, Imag(pOcx), n); }
+
+void CrvgPairPut(const CrvgCnfg &crvg, MbusCtrl *pOcx, int16_t n)
+{
+    auto w = Imag(pOcx);
+    CrvgPairPut(crvg, w, n);
+    ImagSet(pOcx, w);
 }
 
 void AcumPairGet(int16_t m, AcumPair &pair, MbusCtrl *pOcx, int16_t n)
@@ -200,12 +258,12 @@ void AcumPairGetStrm(int16_t m, int16_t, AcumPair &pair, MbusCtrl *pOcx, int16_t
     AcumPairGet(m, pair, pOcx, n);
 }
 
-void PortCnfgGet(PortCnfg &port, MbusCtrl *pOcx, int16_t n)
+void PortCnfgGet(PortCnfg &port, RegWordsC w, int n)
 {
-    const int32_t w0 = MbusWordGetU(pOcx, n);
-    const int32_t w1 = MbusWordGetU(pOcx, n + 1);
-    const int32_t w2 = MbusWordGetU(pOcx, n + 2);
-    const int32_t w3 = MbusWordGetU(pOcx, n + 3);
+    const int32_t w0 = RegWordGetU(w, n);
+    const int32_t w1 = RegWordGetU(w, n + 1);
+    const int32_t w2 = RegWordGetU(w, n + 2);
+    const int32_t w3 = RegWordGetU(w, n + 3);
     // Code 0 names no rate; it reads as the lowest so that the index stays in the rate list.
     port.Baud = int16_t((w0 & 7) == 0 ? 0 : (w0 & 7) - 1);
     const int16_t nPrty = int16_t(w0 >> 3 & 3);
@@ -226,7 +284,7 @@ void PortCnfgGet(PortCnfg &port, MbusCtrl *pOcx, int16_t n)
     port.DlayRts = int16_t(w3 & 255);
 }
 
-void PortCnfgPut(const PortCnfg &port, MbusCtrl *pOcx, int16_t n)
+void PortCnfgPut(const PortCnfg &port, RegWords w, int n)
 {
     const auto Bit = [](int16_t v, int b) { return v ? 1 << b : 0; };
     const auto Byte = [](int16_t v) { return v & 255; };
@@ -234,8 +292,8 @@ void PortCnfgPut(const PortCnfg &port, MbusCtrl *pOcx, int16_t n)
         | Bit(port.Sbts, 6) | Bit(port.Mode, 7) | Bit(port.Role, 8) | Bit(port.HideSlav, 9)
         | Bit(port.SwapByte, 10) | Bit(port.SwapWord, 11) | Bit(port.NoPthr, 12);
     const int16_t nAuth = port.AuthWaiv == 2 ? 3 : port.AuthWaiv;
-    MbusWordPutU(pOcx, n, w0);
-    MbusWordPutU(pOcx, n + 1, Byte(port.RcvTmot) << 8 | Byte(port.CtsTmot));
-    MbusWordPutU(pOcx, n + 2, Byte(nAuth) << 8 | Byte(port.DlayCts));
-    MbusWordPutU(pOcx, n + 3, Byte(port.DlayRts));
+    RegWordPut(w, n, w0);
+    RegWordPut(w, n + 1, Byte(port.RcvTmot) << 8 | Byte(port.CtsTmot));
+    RegWordPut(w, n + 2, Byte(nAuth) << 8 | Byte(port.DlayCts));
+    RegWordPut(w, n + 3, Byte(port.DlayRts));
 }

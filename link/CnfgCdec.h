@@ -1,9 +1,11 @@
 #pragma once
-// Codecs between the project's sub-records and the data words of the current transaction. None
-// starts a transaction or reports a failure: the caller has run the read, or runs the write after.
-// n is the first data word; 32-bit values take two words, high half first.
+// Codecs between the project's sub-records and a register image, or the data words of the current
+// transaction (the forms that take the control). None starts a transaction or reports a failure:
+// the caller has run the read, or runs the write after. n is the first data word; 32-bit values
+// take two words, high half first.
 #include "OnlnData.h"
 #include "PjctData.h"
+#include "RegWord.h"
 
 #include <cstdint>
 
@@ -14,9 +16,13 @@ struct PrvrClas;
 // characters). Reading trims blanks at both ends.
 void DvidGet(DvidBlok &dvid, MbusCtrl *pOcx, int16_t n);
 void DvidPut(const DvidBlok &dvid, MbusCtrl *pOcx, int16_t n);
+void DvidGet(DvidBlok &dvid, RegWordsC w, int n);
+void DvidPut(const DvidBlok &dvid, RegWords w, int n);
 
 // Meter classification word and product group, then the derived fields.
 void MetrClasGet(MetrClss &clss, MbusCtrl *pOcx, int16_t n);
+void MetrClasGet(MetrClss &clss, RegWordsC w, int n);
+void MetrClasPut(const MetrClss &clss, RegWords w, int n);
 
 // Prover classification: two words of two bytes each.
 struct PrvrClas {
@@ -31,6 +37,8 @@ void PrvrClasGet(PrvrClas &clas, MbusCtrl *pOcx, int16_t n);
 // input travels as the platform's own code. Get answers the format.
 int16_t PvinScalGet(IsclRec &rec, MbusCtrl *pOcx, int16_t n);
 void PvinScalPut(const IsclRec &rec, MbusCtrl *pOcx, int16_t n);
+int16_t PvinScalGet(IsclRec &rec, RegWordsC w, int n);
+void PvinScalPut(const IsclRec &rec, RegWords w, int n);
 // The raw-format word's value as the project holds it, and the word for a project format.
 int16_t PvinFmatDcod(int32_t nWord);
 int32_t PvinFmatCode(int16_t nFmat);
@@ -43,8 +51,10 @@ int16_t UnitPakdPut(const UnitCnfg &unit);
 void UnitCnfgGet(UnitCnfg &unit, int16_t t, int16_t nDevc, MbusCtrl *pOcx, int16_t n);
 // Proving layout: packed word, then codes 1..9 packed two to a word where they fit in a byte.
 void UnitCnfgGetPrvg(UnitCnfg &unit, int16_t t, int16_t nDevc, MbusCtrl *pOcx, int16_t n);
-// Configuration layout into data words 10..19.
+void UnitCnfgGet(UnitCnfg &unit, int16_t t, int16_t nDevc, RegWordsC w, int n);
+// Configuration layout into data words 10..19, or ten words of an image from n.
 void UnitCnfgPut(const UnitCnfg &unit, MbusCtrl *pOcx);
+void UnitCnfgPut(const UnitCnfg &unit, RegWords w, int n);
 
 // The 24 analysis components of a mask.
 int32_t CmptMask(int32_t nMask);
@@ -59,12 +69,14 @@ uint16_t DictRefCode(int16_t nOfst, const std::array<int16_t, 4> &SlotPrcs);
 // Five linearization points of four words: factor, then flow rate.
 void CrvgPairGet(CrvgCnfg &crvg, MbusCtrl *pOcx, int16_t n);
 void CrvgPairPut(const CrvgCnfg &crvg, MbusCtrl *pOcx, int16_t n);
+void CrvgPairGet(CrvgCnfg &crvg, RegWordsC w, int n);
+void CrvgPairPut(const CrvgCnfg &crvg, RegWords w, int n);
 
 // One accumulator held on line: a 32-bit totalizer and its float residue.
 // Split-double decoding follows control option bit 8 of meter m's module image.
 void AcumPairGet(int16_t m, AcumPair &pair, MbusCtrl *pOcx, int16_t n);
 void AcumPairGetStrm(int16_t m, int16_t s, AcumPair &pair, MbusCtrl *pOcx, int16_t n);
 
-// A module port: four words.
-void PortCnfgGet(PortCnfg &port, MbusCtrl *pOcx, int16_t n);
-void PortCnfgPut(const PortCnfg &port, MbusCtrl *pOcx, int16_t n);
+// A module port: four words of an image.
+void PortCnfgGet(PortCnfg &port, RegWordsC w, int n);
+void PortCnfgPut(const PortCnfg &port, RegWords w, int n);

@@ -6,6 +6,7 @@
 #include "ApplGlob.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <QElapsedTimer>
 #include <QEventLoop>
 
@@ -32,6 +33,20 @@ void MbusTranClr(MbusCtrl *pOcx, int16_t nQnty)
 {
     for (int i = 0; i < nQnty; ++i)
         pOcx->setDataWord(i, 0);
+}
+
+std::vector<uint16_t> MbusImag(MbusCtrl *pOcx)
+{
+    std::vector<uint16_t> w(size_t(std::clamp<int>(pOcx->MemQty(), 0, MbusCtrl::DataWordRoom)));
+    for (size_t i = 0; i < w.size(); ++i)
+        w[i] = WordU(pOcx, int(i));
+    return w;
+}
+
+void MbusImagSet(MbusCtrl *pOcx, RegWordsC w)
+{
+    for (size_t i = 0; i < w.size(); ++i)
+        pOcx->setDataWord(int(i), int16_t(w[i]));
 }
 
 int16_t MbusWordGet(MbusCtrl *pOcx, int16_t n) { return pOcx->DataWord(n); }

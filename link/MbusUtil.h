@@ -3,8 +3,11 @@
 // the codecs between the control's 16-bit data words and the program's values, the application
 // and release of the PC link settings, the wait for a transaction's end, and the result texts.
 // Every routine takes the control first and keeps no state of its own.
+#include "RegWord.h"
+
 #include <QString>
 #include <cstdint>
+#include <vector>
 
 class MbusCtrl;
 struct PortLoclRec;
@@ -18,6 +21,11 @@ void ocxMbusSet(MbusCtrl *pOcx);
 void MbusTranSet(MbusCtrl *pOcx, int16_t nFctn, int32_t nStrt, int16_t nQnty);
 // Data words 0 .. nQnty-1 := 0, so that the gaps of a block are written as 0.
 void MbusTranClr(MbusCtrl *pOcx, int16_t nQnty);
+
+// The transaction's data words (MemQty of them) as a register image, and an image put back into
+// the data words from word 0.
+std::vector<uint16_t> MbusImag(MbusCtrl *pOcx);
+void MbusImagSet(MbusCtrl *pOcx, RegWordsC w);
 
 // Codecs over DataWord(n). 32-bit values take words n (high half) and n+1 (low half).
 int16_t MbusWordGet(MbusCtrl *pOcx, int16_t n);

@@ -11,6 +11,7 @@
 #include "MdlTChng.h"
 #include "MdlType.h"
 #include "PlcgTabl.h"
+#include "RegMap.h"
 #include "XferText.h"
 #include "XferTran.h"
 
@@ -18,46 +19,43 @@
 
 namespace {
 
-constexpr int32_t SiteStrt = 100;
 constexpr int32_t CkAlReg = 201;
 
 bool TagPfixUsed() { return MdlTCurr.PlcI && FirmVrsn >= 0x0207; }
-bool EvlgUsed() { return FirmVrsn >= 0x0206; }
+
+RegCtx SiteCtx() { return RegCtx{uint32_t(FirmVrsn), MdlTCurr.PlcI}; }
 
 // The register holds 0 to 65535; a larger project value (a bit region of 65536) is written as the
 // largest the register can hold rather than wrapping to 0.
 int32_t WordClmp(int32_t n) { return std::clamp(n, 0, 65535); }
 
+template <class Rec> void SiteRuleDcod(const RegFld<Rec> &f, Rec &r, RegWordsC w, int i)
+{
+    if (f.eRule == RegRule::Port)
+        PortCnfgGet(r.Port[size_t(f.nIndx)], w, i);
+    else if (f.eRule == RegRule::PlcA)
+        for (int16_t j = 0; j < f.nSize; ++j)
+            if (PlcASiteSize(j) > 0)
+                r.PlcAddr[j] = PlcA4xFromOfst(RegWordGetU(w, i + j));
+}
+
+template <class Rec> void SiteRuleEncd(const RegFld<Rec> &f, const Rec &r, RegWords w, int i)
+{
+    if (f.eRule == RegRule::Port)
+        PortCnfgPut(r.Port[size_t(f.nIndx)], w, i);
+    else if (f.eRule == RegRule::PlcA)
+        for (int16_t j = 0; j < f.nSize; ++j)
+            if (PlcASiteSize(j) > 0)
+                RegWordPut(w, i + j, WordClmp(PlcAOfstFrom4x(r.PlcAddr[j])));
+}
+
 void SiteDcod(MbusCtrl *pOcx)
 {
     SiteImageRec &s = SiteImage;
-    s.SlavPrim = MbusWordGet(pOcx, 0);
-    s.SlavVirt = MbusWordGet(pOcx, 1);
-    for (int i = 0; i < PortCount; ++i)
-        PortCnfgGet(s.Port[i], pOcx, int16_t(2 + 4 * i));
-    s.Opts = MbusWordGet(pOcx, 19);
+    const std::vector<uint16_t> w = MbusImag(pOcx);
+    RegDcod(SiteFlds<SiteImageRec>(), s, w, SiteCtx(), SiteRuleDcod<SiteImageRec>);
     s.BaroUnit = BrPsUnit(s.Opts);
     s.AnlzPckd = (s.Opts & 0x1000) != 0 || s.FirmCode < 0x0205;
-    s.EodMint = MbusWordGet(pOcx, 20);
-    s.EohMint = MbusWordGet(pOcx, 21);
-    if (TagPfixUsed())
-        s.TagPfix = XferText(MbusStrgGet(pOcx, 28, 3));
-    s.BaroPres = MbusFlotGet(pOcx, 38);
-    s.PthrWndw = MbusWordGetU(pOcx, 41);
-    s.PthrWordAddr = MbusWordGetU(pOcx, 42);
-    s.PthrWordSize = MbusWordGetU(pOcx, 43);
-    s.PthrBitsAddr = MbusWordGetU(pOcx, 44);
-    s.PthrBitsSize = MbusWordGetU(pOcx, 45);
-    if (EvlgUsed()) {
-        s.EvlgTmot = MbusWordGet(pOcx, 46);
-        s.EvlgLocn = MbusWordGetU(pOcx, 47);
-    }
-    s.PjctName = XferText(MbusStrgGet(pOcx, 50, 20));
-    s.SiteName = XferText(MbusStrgGet(pOcx, 60, 64));
-    if (MdlTCurr.PlcI)
-        for (int16_t i = 0; i < PlcAddrCount; ++i)
-            if (PlcASiteSize(i) > 0)
-                s.PlcAddr[i] = PlcA4xFromOfst(MbusWordGetU(pOcx, int16_t(92 + i)));
 }
 
 } // namespace
@@ -80,7 +78,7 @@ int16_t SiteRead(QWidget *frmForm, MbusCtrl *pOcx)
     }
     MdulIdntKeep();
 
-    if (XferRead(frmForm, pOcx, SiteStrt, SiteQnty(), QStringLiteral("Reading site configuration")) != 0)
+    if (XferRead(frmForm, pOcx, SiteBlokAddr, SiteQnty(), QStringLiteral("Reading site configuration")) != 0)
         return 1;
     SiteDcod(pOcx);
 
@@ -153,32 +151,10 @@ bool SiteUpld(QWidget *frmForm, MbusCtrl *pOcx, int16_t *pRslt)
 bool SiteDnld(QWidget *frmForm, MbusCtrl *pOcx)
 {
     const SiteCnfgRec &c = SiteCnfg;
-    XferWritInit(pOcx, SiteStrt, SiteQnty());
-    MbusWordPut(pOcx, 0, c.SlavPrim);
-    MbusWordPut(pOcx, 1, c.SlavVirt);
-    for (int i = 0; i < PortCount; ++i)
-        PortCnfgPut(c.Port[i], pOcx, int16_t(2 + 4 * i));
-    MbusWordPutU(pOcx, 19, c.Opts);
-    MbusWordPut(pOcx, 20, c.EodMint);
-    MbusWordPut(pOcx, 21, c.EohMint);
-    if (TagPfixUsed())
-        MbusStrgPut(pOcx, 28, c.TagPfix, 3);
-    MbusFlotPut(pOcx, 38, c.BaroPres);
-    MbusWordPutU(pOcx, 41, WordClmp(c.PthrWndw));
-    MbusWordPutU(pOcx, 42, WordClmp(c.PthrWordAddr));
-    MbusWordPutU(pOcx, 43, WordClmp(c.PthrWordSize));
-    MbusWordPutU(pOcx, 44, WordClmp(c.PthrBitsAddr));
-    MbusWordPutU(pOcx, 45, WordClmp(c.PthrBitsSize));
-    if (EvlgUsed()) {
-        MbusWordPut(pOcx, 46, c.EvlgTmot);
-        MbusWordPutU(pOcx, 47, WordClmp(c.EvlgLocn));
-    }
-    MbusStrgPut(pOcx, 50, c.PjctName, 20);
-    MbusStrgPut(pOcx, 60, c.SiteName, 64);
-    if (MdlTCurr.PlcI)
-        for (int16_t i = 0; i < SitePlcBlokCount; ++i)
-            if (PlcASiteSize(i) > 0)
-                MbusWordPutU(pOcx, int16_t(92 + i), WordClmp(PlcAOfstFrom4x(c.PlcAddr[i])));
+    XferWritInit(pOcx, SiteBlokAddr, SiteQnty());
+    std::vector<uint16_t> w(static_cast<size_t>(SiteQnty()));
+    RegEncd(SiteFlds<SiteCnfgRec>(), c, w, SiteCtx(), SiteRuleEncd<SiteCnfgRec>);
+    MbusImagSet(pOcx, w);
     if (XferRun(frmForm, pOcx, QStringLiteral("Writing site configuration")) != 0)
         return false;
 

@@ -2,6 +2,7 @@
 // the file checked and applied over the defaults.
 #include "CnfgRead.h"
 #include "CnfgSect.h"
+#include "CnfgTabl.h"
 #include "CnfgText.h"
 
 #include "ApplGlob.h"
@@ -13,6 +14,7 @@
 #include "MsysInfo.h"
 #include "PjctData.h"
 #include "PlcgTabl.h"
+#include "RegMap.h"
 #include "RkivTabl.h"
 #include "RmapTabl.h"
 #include "StrmData.h"
@@ -64,64 +66,46 @@ const MsysInfoRec &Msys(int16_t u) { return MsysInfo[u == 1 ? 1 : 0]; }
 
 // ---- Site ----
 
+void SiteRuleRead(const RegFld<SiteCnfgRec> &f, bool &v, SiteCnfgRec &c)
+{
+    const QString sSect = QStringLiteral("SITE");
+    QString s = SectFind(sSect, QLatin1String(f.pKywd));
+    switch (f.eRule) {
+    case RegRule::SiteDate:
+        if (!s.isEmpty()) {
+            const QString sTok = TokNext(s);
+            const uint32_t nDttm = LumoDttmPak(sTok.toLatin1());
+            if (DttmText(nDttm) != sTok) {
+                c.ChngTime = LumoDttmSys();
+                v = false;
+                LoadErrr(QStringLiteral("Invalid last-change timestamp"));
+            } else {
+                c.ChngTime = nDttm;
+            }
+        }
+        c.ChngTimeText = DttmText(c.ChngTime);
+        break;
+    case RegRule::PlcA:
+        ReadPlc(v, c.PlcAddr.data(), SitePlcBlokCount, PlcASiteSize, s);
+        break;
+    case RegRule::Port:
+        ReadPort(v, c.Port[size_t(f.nIndx)], f.nIndx, s);
+        break;
+    case RegRule::SiteOpts:
+        ReadBits(v, c.Opts, MdlTCurr.Iopt, s);
+        BrPsDflt();
+        break;
+    default:
+        break;
+    }
+}
+
 void SiteRead()
 {
     SiteCnfgRec &c = SiteCnfg;
-    bool &v = c.Vald;
-    v = true;
-    QString s = SectFind(QStringLiteral("SITE"), QStringLiteral("DATE="));
-    if (!s.isEmpty()) {
-        const QString sTok = TokNext(s);
-        const uint32_t nDttm = LumoDttmPak(sTok.toLatin1());
-        if (DttmText(nDttm) != sTok) {
-            c.ChngTime = LumoDttmSys();
-            v = false;
-            LoadErrr(QStringLiteral("Invalid last-change timestamp"));
-        } else {
-            c.ChngTime = nDttm;
-        }
-    }
-    c.ChngTimeText = DttmText(c.ChngTime);
-
-    if (MdlTCurr.PlcI)
-        ReadPlc(v, c.PlcAddr.data(), SitePlcBlokCount, PlcASiteSize,
-                SectFind(QStringLiteral("SITE"), QStringLiteral("PLCFILES=")));
-    s = SectFind(QStringLiteral("SITE"), QStringLiteral("SLAVE="));
-    ReadShrt(v, c.SlavPrim, 1, 247, TokNext(s));
-    ReadShrt(v, c.SlavVirt, 0, 247, TokNext(s));
-    for (int p = 0; p < PortCount; ++p)
-        ReadPort(v, c.Port[p], p, SectFind(QStringLiteral("SITE"), QStringLiteral("PORT%1=").arg(p + 1)));
-    ReadBits(v, c.Opts, MdlTCurr.Iopt, SectFind(QStringLiteral("SITE"), QStringLiteral("OPTIONS=")));
-    BrPsDflt();
-    s = SectFind(QStringLiteral("SITE"), QStringLiteral("EOPD="));
-    ReadShrt(v, c.EodMint, 0, 1439, TokNext(s));
-    ReadShrt(v, c.EohMint, 0, 59, TokNext(s));
-    if (MdlTCurr.PlcI && FirmVrsn >= 0x207)
-        ReadText(v, c.TagPfix, 3, SectFind(QStringLiteral("SITE"), QStringLiteral("TAGPFX=")));
-    s = SectFind(QStringLiteral("SITE"), QStringLiteral("PMBRPS="));
-    ReadFlot(v, c.BaroPres, 0.0f, Msys(c.BaroUnit).BrPsMax, TokNext(s));
-
-    // Every pass-through value must be there; each is bounded to what its register holds.
-    s = SectFind(QStringLiteral("SITE"), QStringLiteral("PASSTHRU="));
-    if (!s.isEmpty())
-        for (int32_t *p : {&c.PthrWndw, &c.PthrWordAddr, &c.PthrWordSize, &c.PthrBitsAddr, &c.PthrBitsSize}) {
-            const QString sTok = TokNext(s);
-            if (sTok.isEmpty()) {
-                ToknHide();
-                v = false;
-                LoadErrr(QStringLiteral("Long integer value malformed"));
-                break;
-            }
-            ReadLong(v, *p, 0, 65535, sTok);
-        }
-
-    if (FirmVrsn >= 0x206) {
-        s = SectFind(QStringLiteral("SITE"), QStringLiteral("ELDW="));
-        ReadShrt(v, c.EvlgTmot, 5, 300, TokNext(s));
-        ReadLongNz(v, c.EvlgLocn, 100, 65420, TokNext(s));
-    }
-    ReadText(v, c.PjctName, 20, SectFind(QStringLiteral("SITE"), QStringLiteral("PROJECT=")));
-    ReadText(v, c.SiteName, 64, SectFind(QStringLiteral("SITE"), QStringLiteral("NAME=")));
+    c.Vald = true;
+    TablRead(c.Vald, c, SiteFlds<SiteCnfgRec>(), QStringLiteral("SITE"), RegCtx{uint32_t(FirmVrsn), MdlTCurr.PlcI},
+             SiteRuleRead);
 }
 
 // ---- Meters ----

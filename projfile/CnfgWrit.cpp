@@ -1,6 +1,7 @@
 // The configuration script writer: the whole project as CR LF lines in the file's code page.
 #include "CnfgScript.h"
 #include "CnfgSect.h"
+#include "CnfgTabl.h"
 #include "CnfgText.h"
 
 #include "ApplGlob.h"
@@ -9,6 +10,7 @@
 #include "MsysInfo.h"
 #include "PjctData.h"
 #include "PlcgTabl.h"
+#include "RegMap.h"
 #include "RkivTabl.h"
 #include "RmapTabl.h"
 #include "UnitUtil.h"
@@ -86,23 +88,25 @@ void SiteWrit(Wrtr &w)
     w.Line(QStringLiteral(" FIRMWARE=") +
            Join({IntText(MdlTCurr.Code1), IntText(MdlTCurr.Code2), IntText(MdlTCurr.FirmVrsn)}));
     w.Text(" FWDESC=", MdlTCurr.Desc);
-    w.Line(QStringLiteral(" DATE=") + c.ChngTimeText + QLatin1Char(' ') + CnfgScrub(c.FirmText));
-    if (bPlc)
-        w.Line(QStringLiteral(" PLCFILES=") + PlcText(c.PlcAddr.data(), SitePlcBlokCount, PlcASiteSize));
-    w.Line(QStringLiteral(" SLAVE= ") + Join({IntText(c.SlavPrim), IntText(c.SlavVirt)}));
-    for (int p = 0; p < PortCount; ++p)
-        w.Line(QStringLiteral(" PORT%1= ").arg(p + 1) + PortText(c.Port[p], p));
-    w.Line(QStringLiteral(" OPTIONS=") + BitsText(c.Opts & MdlTCurr.Iopt));
-    w.Line(QStringLiteral(" EOPD= ") + Join({IntText(c.EodMint), IntText(c.EohMint)}));
-    if (bPlc && FirmVrsn >= 0x207)
-        w.Text(" TAGPFX=", c.TagPfix);
-    w.Line(QStringLiteral(" PMBRPS= ") + FlotText(c.BaroPres));
-    w.Line(QStringLiteral(" PASSTHRU= ") + Join({IntText(c.PthrWndw), IntText(c.PthrWordAddr), IntText(c.PthrWordSize),
-                                                 IntText(c.PthrBitsAddr), IntText(c.PthrBitsSize)}));
-    if (FirmVrsn >= 0x206)
-        w.Line(QStringLiteral(" ELDW= ") + Join({IntText(c.EvlgTmot), IntText(c.EvlgLocn)}));
-    w.Text(" PROJECT=", c.PjctName);
-    w.Text(" NAME=", c.SiteName);
+    const auto Rule = [&](const RegFld<SiteCnfgRec> &f, const SiteCnfgRec &r, auto fLine) {
+        switch (f.eRule) {
+        case RegRule::SiteDate:
+            fLine(QStringLiteral(" DATE=") + r.ChngTimeText + QLatin1Char(' ') + CnfgScrub(r.FirmText));
+            break;
+        case RegRule::PlcA:
+            fLine(QStringLiteral(" PLCFILES=") + PlcText(r.PlcAddr.data(), SitePlcBlokCount, PlcASiteSize));
+            break;
+        case RegRule::Port:
+            fLine(QStringLiteral(" PORT%1= ").arg(f.nIndx + 1) + PortText(r.Port[size_t(f.nIndx)], f.nIndx));
+            break;
+        case RegRule::SiteOpts:
+            fLine(QStringLiteral(" OPTIONS=") + BitsText(r.Opts & MdlTCurr.Iopt));
+            break;
+        default:
+            break;
+        }
+    };
+    TablWrit(c, SiteFlds<SiteCnfgRec>(), RegCtx{uint32_t(FirmVrsn), bPlc}, Rule, [&](const QString &s) { w.Line(s); });
 }
 
 // The component values of a slot, for each selected component in component order.

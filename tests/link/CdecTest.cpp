@@ -202,9 +202,9 @@ TEST_F(Cdec, PortWords)
         {0x0000, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},  // no rate at all: the lowest rather than none
     };
     for (const Case &c : aCase) {
-        Words(0, {c.w0, 0x140A, 0x0302, 0xFF03});
+        const uint16_t w[] = {c.w0, 0x140A, 0x0302, 0xFF03};
         PortCnfg p;
-        PortCnfgGet(p, Ocx(), 0);
+        PortCnfgGet(p, w, 0);
         SCOPED_TRACE(c.w0);
         EXPECT_EQ(p.Baud, c.nBaud);
         EXPECT_EQ(p.Prty, c.nPrty);
@@ -232,17 +232,15 @@ TEST_F(Cdec, PortWords)
     p.CtsTmot = 10;
     p.DlayCts = 2;
     p.DlayRts = 3;
-    PortCnfgPut(p, Ocx(), 4);
-    EXPECT_EQ(Word(4), 0x0816);
-    EXPECT_EQ(Word(5), 0x000A);
-    EXPECT_EQ(Word(6), 0x0302);
-    EXPECT_EQ(Word(7), 0x0003);
+    std::array<uint16_t, 8> w{};
+    PortCnfgPut(p, w, 4);
+    EXPECT_EQ(w, (std::array<uint16_t, 8>{0, 0, 0, 0, 0x0816, 0x000A, 0x0302, 0x0003}));
     p.CtsTmot = 10;
     p.RcvTmot = 20;
-    PortCnfgPut(p, Ocx(), 4);
-    EXPECT_EQ(Word(5), 5130);
+    PortCnfgPut(p, w, 4);
+    EXPECT_EQ(w[5], 5130);
     PortCnfg back;
-    PortCnfgGet(back, Ocx(), 4);
+    PortCnfgGet(back, w, 4);
     EXPECT_EQ(back, p);
 }
 

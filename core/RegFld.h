@@ -1,0 +1,179 @@
+#pragma once
+// A register group declared once as a table of fields. A row names the record member, the block
+// and the word offset from the block's start, the codec, the project-file keyword and the limits
+// the file's reader checks, and the firmware and module type that have the field. Upload decodes,
+// Download encodes and the project file reads and writes through the same rows.
+//
+// A field whose words or text need more than a codec (a packed word, an array, a value derived
+// for the module) names its rule: the codec Rule sends the transfers to it, the check Rule the
+// file's reader and writer; each keeps the rule as one routine and finds it by the name. Rows of one keyword follow each other in token order; the
+// table's order is the file's.
+#include "RegWord.h"
+#include "XferText.h"
+
+#include <cstdint>
+#include <span>
+#include <variant>
+
+enum class RegCdec : uint8_t {
+    None,     // not in the module's block
+    Word,     // signed word
+    WordU,    // unsigned word
+    WordClmp, // unsigned word; a value outside 0..65535 is written as the nearer end
+    Long,
+    Flot,
+    Text,     // nChar characters; read back without control characters and outer blanks
+    Rule,     // nSize words, by the group's rule
+};
+
+enum class RegChek : uint8_t {
+    None,   // the file does not hold it, or its rule reads it
+    Rang,   // Lo..Hi
+    RangNz, // Lo..Hi, or 0
+    Any,    // any number
+    Pstv,   // above 0, else Hi as the default
+    Nneg,   // 0 or more
+    Bits,   // the bits of the mask Hi; the whole value
+    Text,   // at most nChar characters; the whole value
+    Whole,  // Lo..Hi; the whole value is the token
+    Rule,   // by the section's rule
+};
+
+// The special rules; each lives as one routine with the code that applies it.
+enum class RegRule : uint8_t {
+    None,
+    Port,      // a module port: four packed words; file: the port's keyword list (nIndx 0..2)
+    PlcA,      // PLC table addresses: offsets in the block, 4xxxxx addresses in the project
+    SiteDate,  // the project's last-change time (file only)
+    SiteOpts,  // site options: the module type's mask; the barometric unit follows them
+};
+
+// The firmware and module type a transfer or a file works for; the block a transfer works on and
+// the block's word that the image's word 0 holds (a write may start inside a block); the meter that
+// owns a stream or an analysis, for the limits that follow the meter's units.
+struct MetrCnfgRec;
+struct RegCtx {
+    uint32_t nFirm = 0;
+    bool bPlc = false;
+    int8_t nBlok = 0;
+    int16_t nFrom = 0;
+    const MetrCnfgRec *pMetr = nullptr;
+};
+
+// The record's member: a member pointer, or for an element of an array or a nested record an
+// accessor, written REG_ELEM(Anlz[1].MolFlot[3]) where the table's record type is Rec.
+template <class Rec>
+using RegMmbr = std::variant<std::monostate, int16_t Rec::*, int32_t Rec::*, float Rec::*, QString Rec::*,
+                             int16_t &(*)(Rec &), int32_t &(*)(Rec &), float &(*)(Rec &), QString &(*)(Rec &)>;
+#define REG_ELEM(m) (+[](Rec &r) -> auto & { return r.m; })
+
+template <class Rec, class T> T &RegRef(T Rec::*p, Rec &r) { return r.*p; }
+template <class Rec, class T> T &RegRef(T &(*p)(Rec &), Rec &r) { return p(r); }
+template <class Rec, class T> const T &RegRef(T Rec::*p, const Rec &r) { return r.*p; }
+template <class Rec, class T> const T &RegRef(T &(*p)(Rec &), const Rec &r) { return p(const_cast<Rec &>(r)); }
+
+template <class Rec> struct RegFld {
+    RegMmbr<Rec> pMmbr{};
+    int8_t nBlok = 0;             // the group's block (groups of several blocks number them)
+    int16_t nWord = -1;           // offset from the block's start
+    RegCdec eCdec = RegCdec::None;
+    const char *pKywd = nullptr;  // with its '='; nullptr: not in the file
+    RegChek eChek = RegChek::None;
+    double nLo = 0.0;
+    double nHi = 0.0;
+    int16_t nChar = 0;            // characters of a text
+    uint16_t nFirm = 0;           // present from this firmware on
+    bool bPlc = false;            // present only on module types with a PLC interface
+    bool bNeed = false;           // the file's line must carry this token once it is there
+    bool bNoPut = false;          // read from the module, never written to it
+    RegRule eRule = RegRule::None;
+    int16_t nIndx = 0;            // the element the rule works on
+    int16_t nSize = 0;            // words of a rule's field
+    double (*pLo)(const Rec &, const RegCtx &) = nullptr; // a limit that follows the units
+    double (*pHi)(const Rec &, const RegCtx &) = nullptr;
+
+    double Lo(const Rec &r, const RegCtx &x) const { return pLo ? pLo(r, x) : nLo; }
+    double Hi(const Rec &r, const RegCtx &x) const { return pHi ? pHi(r, x) : nHi; }
+    bool Has(uint32_t nFirmCurr, bool bPlcCurr) const { return nFirmCurr >= nFirm && (!bPlc || bPlcCurr); }
+    int16_t Size() const
+    {
+        switch (eCdec) {
+        case RegCdec::None: return 0;
+        case RegCdec::Long:
+        case RegCdec::Flot: return 2;
+        case RegCdec::Text: return int16_t((nChar + 1) / 2);
+        case RegCdec::Rule: return nSize;
+        default: return 1;
+        }
+    }
+};
+
+template <class Rec> using RegTabl = std::span<const RegFld<Rec>>;
+
+// The image index of a row's first word, or -1 when the row is absent or outside the image.
+template <class Rec> int RegIndx(const RegFld<Rec> &f, const RegCtx &x, size_t nImag)
+{
+    if (f.eCdec == RegCdec::None || f.nBlok != x.nBlok || !f.Has(x.nFirm, x.bPlc))
+        return -1;
+    const int i = f.nWord - x.nFrom;
+    return i >= 0 && size_t(i + f.Size()) <= nImag ? i : -1;
+}
+
+// Every row present in the image into the record; rule rows go to fRule(row, record, image, index).
+template <class Rec, class RuleFn> void RegDcod(RegTabl<Rec> t, Rec &r, RegWordsC w, const RegCtx &x, RuleFn fRule)
+{
+    for (const RegFld<Rec> &f : t) {
+        const int i = RegIndx(f, x, w.size());
+        if (i < 0)
+            continue;
+        if (f.eCdec == RegCdec::Rule) {
+            fRule(f, r, w, i);
+            continue;
+        }
+        std::visit([&](auto p) {
+            if constexpr (!std::is_same_v<decltype(p), std::monostate>) {
+                auto &v = RegRef(p, r);
+                using T = std::remove_reference_t<decltype(v)>;
+                if constexpr (std::is_same_v<T, int16_t>)
+                    v = f.eCdec == RegCdec::Word ? RegWordGet(w, i) : int16_t(RegWordGetU(w, i));
+                else if constexpr (std::is_same_v<T, int32_t>)
+                    v = f.eCdec == RegCdec::Long ? RegLongGet(w, i)
+                      : f.eCdec == RegCdec::Word ? int32_t(RegWordGet(w, i)) : RegWordGetU(w, i);
+                else if constexpr (std::is_same_v<T, float>)
+                    v = RegFlotGet(w, i);
+                else
+                    v = XferText(RegStrgGet(w, i, f.nChar));
+            }
+        }, f.pMmbr);
+    }
+}
+
+template <class Rec, class RuleFn> void RegEncd(RegTabl<Rec> t, const Rec &r, RegWords w, const RegCtx &x, RuleFn fRule)
+{
+    for (const RegFld<Rec> &f : t) {
+        const int i = f.bNoPut ? -1 : RegIndx(f, x, w.size());
+        if (i < 0)
+            continue;
+        if (f.eCdec == RegCdec::Rule) {
+            fRule(f, r, w, i);
+            continue;
+        }
+        std::visit([&](auto p) {
+            if constexpr (std::is_same_v<decltype(p), std::monostate>)
+                return;
+            else if constexpr (std::is_same_v<std::remove_cvref_t<decltype(RegRef(p, r))>, QString>) {
+                RegStrgPut(w, i, RegRef(p, r), f.nChar);
+            } else if constexpr (std::is_same_v<std::remove_cvref_t<decltype(RegRef(p, r))>, float>) {
+                RegFlotPut(w, i, RegRef(p, r));
+            } else {
+                const int32_t n = RegRef(p, r);
+                if (f.eCdec == RegCdec::Long)
+                    RegLongPut(w, i, n);
+                else if (f.eCdec == RegCdec::Flot)
+                    RegFlotPut(w, i, float(n));
+                else
+                    RegWordPut(w, i, f.eCdec == RegCdec::WordClmp ? (n < 0 ? 0 : n > 65535 ? 65535 : n) : n);
+            }
+        }, f.pMmbr);
+    }
+}

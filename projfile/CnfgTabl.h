@@ -1,0 +1,131 @@
+#pragma once
+// The configuration script's lines of a register group, read and written through the group's
+// table (RegFld.h). A rule row is read and written by the section's own routine (fRule).
+#include "CnfgRead.h"
+#include "CnfgText.h"
+#include "RegFld.h"
+
+#include <QStringList>
+#include <cstring>
+
+// The end of the rows that share row i's keyword.
+template <class Rec> size_t TablLineEnd(RegTabl<Rec> t, size_t i)
+{
+    size_t j = i + 1;
+    while (t[i].pKywd && j < t.size() && t[j].pKywd && std::strcmp(t[j].pKywd, t[i].pKywd) == 0)
+        ++j;
+    return j;
+}
+
+// One row from its token (sTok) or, for the kinds that take it whole, the line's value (sValu).
+template <class Rec>
+void TablFldRead(bool &v, Rec &c, const RegFld<Rec> &f, const RegCtx &x, const QString &sTok, const QString &sValu)
+{
+    const double nLo = f.Lo(c, x), nHi = f.Hi(c, x);
+    std::visit([&](auto p) {
+        if constexpr (!std::is_same_v<decltype(p), std::monostate>) {
+            auto &n = RegRef(p, c);
+            using T = std::remove_reference_t<decltype(n)>;
+            if constexpr (std::is_same_v<T, int16_t>) {
+                if (f.eChek == RegChek::Whole) {
+                    ToknSet(sValu);
+                    ReadShrt(v, n, int16_t(nLo), int16_t(nHi), sValu);
+                } else {
+                    ReadShrt(v, n, int16_t(nLo), int16_t(nHi), sTok);
+                }
+            } else if constexpr (std::is_same_v<T, int32_t>) {
+                if (f.eChek == RegChek::Bits)
+                    ReadBits(v, n, int32_t(nHi), sValu);
+                else if (f.eChek == RegChek::RangNz)
+                    ReadLongNz(v, n, int32_t(nLo), int32_t(nHi), sTok);
+                else
+                    ReadLong(v, n, int32_t(nLo), int32_t(nHi), sTok);
+            } else if constexpr (std::is_same_v<T, float>) {
+                switch (f.eChek) {
+                case RegChek::RangNz: ReadFlotNz(v, n, float(nLo), float(nHi), sTok); break;
+                case RegChek::Any: ReadFlotAny(v, n, sTok); break;
+                case RegChek::Pstv: ReadFlotPstv(v, n, float(nHi), sTok); break;
+                case RegChek::Nneg: ReadFlotNneg(v, n, sTok); break;
+                default: ReadFlot(v, n, float(nLo), float(nHi), sTok); break;
+                }
+            } else {
+                ReadText(v, n, f.nChar, sValu);
+            }
+        }
+    }, f.pMmbr);
+}
+
+// fRule(row, valid flag, record) reads a rule row's line itself.
+template <class Rec, class RuleFn>
+void TablRead(bool &v, Rec &c, RegTabl<Rec> t, const QString &sSect, const RegCtx &x, RuleFn fRule)
+{
+    for (size_t i = 0, j = 0; i < t.size(); i = j) {
+        j = TablLineEnd(t, i);
+        if (!t[i].pKywd || !t[i].Has(x.nFirm, x.bPlc))
+            continue;
+        if (t[i].eChek == RegChek::Rule) {
+            fRule(t[i], v, c);
+            continue;
+        }
+        const QString sValu = SectFind(sSect, QLatin1String(t[i].pKywd));
+        QString s = sValu;
+        for (size_t k = i; k < j; ++k) {
+            const RegFld<Rec> &f = t[k];
+            const bool bWhol = f.eChek == RegChek::Text || f.eChek == RegChek::Bits || f.eChek == RegChek::Whole;
+            const QString sTok = bWhol ? QString() : TokNext(s);
+            if (f.bNeed && !sValu.isEmpty() && sTok.isEmpty()) {
+                // Every value of such a line must be there.
+                ToknHide();
+                v = false;
+                LoadErrr(QStringLiteral("Long integer value malformed"));
+                break;
+            }
+            TablFldRead(v, c, f, x, sTok, sValu);
+        }
+    }
+}
+
+// One row's value as the line carries it.
+template <class Rec> QString TablFldText(const Rec &c, const RegFld<Rec> &f, const RegCtx &x)
+{
+    return std::visit([&](auto p) -> QString {
+        if constexpr (std::is_same_v<decltype(p), std::monostate>) {
+            return QString();
+        } else {
+            const auto &n = RegRef(p, c);
+            using T = std::remove_cvref_t<decltype(n)>;
+            if constexpr (std::is_same_v<T, QString>)
+                return CnfgScrub(n);
+            else if constexpr (std::is_same_v<T, float>)
+                return FlotText(n);
+            else if (f.eChek == RegChek::Bits)
+                return BitsText(int32_t(n) & int32_t(f.Hi(c, x)));
+            else
+                return IntText(n);
+        }
+    }, f.pMmbr);
+}
+
+// fRule(row, record, fLine) writes a rule row's lines; fLine takes each line.
+template <class Rec, class RuleFn, class LineFn>
+void TablWrit(const Rec &c, RegTabl<Rec> t, const RegCtx &x, RuleFn fRule, LineFn fLine)
+{
+    for (size_t i = 0, j = 0; i < t.size(); i = j) {
+        j = TablLineEnd(t, i);
+        if (!t[i].pKywd || !t[i].Has(x.nFirm, x.bPlc))
+            continue;
+        if (t[i].eChek == RegChek::Rule) {
+            fRule(t[i], c, fLine);
+            continue;
+        }
+        const QString sKey = QLatin1Char(' ') + QLatin1String(t[i].pKywd);
+        if (t[i].eChek == RegChek::Text || t[i].eChek == RegChek::Bits) {
+            fLine(sKey + TablFldText(c, t[i], x));
+            continue;
+        }
+        QStringList l;
+        for (size_t k = i; k < j; ++k)
+            l << TablFldText(c, t[k], x);
+        fLine(sKey + QLatin1Char(' ') + l.join(QLatin1Char(' ')));
+    }
+}
