@@ -46,6 +46,19 @@ enum class RegRule : uint8_t {
     PlcA,      // PLC table addresses: offsets in the block, 4xxxxx addresses in the project
     SiteDate,  // the project's last-change time (file only)
     SiteOpts,  // site options: the module type's mask; the barometric unit follows them
+    MetrClss,  // the classification word and product group, and what they decide
+    Dvid,      // device identification texts
+    Iscl,      // a process input's scaling (nIndx: the input)
+    Cmpt,      // the analysis components: 24 bits of a long
+    Zpsa,      // the slot assignment: packed from 2.06, per stream in the file
+    Unit,      // units: the packed K-factor word and nine codes; four lines of the file
+    Dmtr,      // densitometer: its parameters are on the file's line only for a type
+    Rkiv,      // an archive file's options and layout (nIndx: the file)
+    Bprt,      // backplane-return registers (nIndx 0 analysis, 1 process values)
+    StrmAnlz,  // a stream's analysis, in its own section before 2.06
+    WtrDens,   // the water density: read from 2.03, written as the product group needs it
+    Crvg,      // the linearization curve: five pairs of floats
+    Acum,      // accumulators, split-double by the meter's control options
 };
 
 // The firmware and module type a transfer or a file works for; the block a transfer works on and
@@ -63,8 +76,9 @@ struct RegCtx {
 // The record's member: a member pointer, or for an element of an array or a nested record an
 // accessor, written REG_ELEM(Anlz[1].MolFlot[3]) where the table's record type is Rec.
 template <class Rec>
-using RegMmbr = std::variant<std::monostate, int16_t Rec::*, int32_t Rec::*, float Rec::*, QString Rec::*,
-                             int16_t &(*)(Rec &), int32_t &(*)(Rec &), float &(*)(Rec &), QString &(*)(Rec &)>;
+using RegMmbr = std::variant<std::monostate, int16_t Rec::*, int32_t Rec::*, uint32_t Rec::*, float Rec::*,
+                             QString Rec::*, int16_t &(*)(Rec &), int32_t &(*)(Rec &), uint32_t &(*)(Rec &),
+                             float &(*)(Rec &), QString &(*)(Rec &)>;
 #define REG_ELEM(m) (+[](Rec &r) -> auto & { return r.m; })
 
 template <class Rec, class T> T &RegRef(T Rec::*p, Rec &r) { return r.*p; }
@@ -110,6 +124,15 @@ template <class Rec> struct RegFld {
 
 template <class Rec> using RegTabl = std::span<const RegFld<Rec>>;
 
+// The word offset of a member's row; -1 when no row has it.
+template <class Rec, class T> int16_t RegWordOf(RegTabl<Rec> t, T Rec::*p)
+{
+    for (const RegFld<Rec> &f : t)
+        if (const auto *q = std::get_if<T Rec::*>(&f.pMmbr); q && *q == p)
+            return f.nWord;
+    return -1;
+}
+
 // The image index of a row's first word, or -1 when the row is absent or outside the image.
 template <class Rec> int RegIndx(const RegFld<Rec> &f, const RegCtx &x, size_t nImag)
 {
@@ -136,9 +159,9 @@ template <class Rec, class RuleFn> void RegDcod(RegTabl<Rec> t, Rec &r, RegWords
                 using T = std::remove_reference_t<decltype(v)>;
                 if constexpr (std::is_same_v<T, int16_t>)
                     v = f.eCdec == RegCdec::Word ? RegWordGet(w, i) : int16_t(RegWordGetU(w, i));
-                else if constexpr (std::is_same_v<T, int32_t>)
-                    v = f.eCdec == RegCdec::Long ? RegLongGet(w, i)
-                      : f.eCdec == RegCdec::Word ? int32_t(RegWordGet(w, i)) : RegWordGetU(w, i);
+                else if constexpr (std::is_same_v<T, int32_t> || std::is_same_v<T, uint32_t>)
+                    v = T(f.eCdec == RegCdec::Long ? RegLongGet(w, i)
+                          : f.eCdec == RegCdec::Word ? int32_t(RegWordGet(w, i)) : RegWordGetU(w, i));
                 else if constexpr (std::is_same_v<T, float>)
                     v = RegFlotGet(w, i);
                 else
@@ -166,7 +189,7 @@ template <class Rec, class RuleFn> void RegEncd(RegTabl<Rec> t, const Rec &r, Re
             } else if constexpr (std::is_same_v<std::remove_cvref_t<decltype(RegRef(p, r))>, float>) {
                 RegFlotPut(w, i, RegRef(p, r));
             } else {
-                const int32_t n = RegRef(p, r);
+                const int32_t n = int32_t(RegRef(p, r));
                 if (f.eCdec == RegCdec::Long)
                     RegLongPut(w, i, n);
                 else if (f.eCdec == RegCdec::Flot)

@@ -2,6 +2,7 @@
 // The register groups of the module and the project file, each declared once (RegFld.h). A table
 // is a template where the project's record and the module image share its members.
 #include "MsysInfo.h"
+#include "OnlnData.h"
 #include "PjctData.h"
 #include "RegFld.h"
 
@@ -49,3 +50,58 @@ template <class Rec> RegTabl<Rec> SiteFlds()
     };
     return aFld;
 }
+
+// ---------------------------------------------------------------------------------------------
+// Meter: the configuration blocks of a meter's area ([METERnn] in the file) and of each stream's
+// sub-block ([MTRnnSTRMs]). Block offsets count from the meter's first register (MetrAddr).
+
+enum MetrBlok : int8_t {
+    MetrBlokCnfg1, // tag, classification, reference conditions, options, input scaling
+    MetrBlokCnfg2, // components, slot assignment, units, rollovers, orifice and tube
+    MetrBlokDvid,  // device identification, nominal K-factor and the streams' product texts
+    MetrBlokCnfg3, // PLC tables and densitometer
+    MetrBlokBprt,  // backplane-return registers
+    MetrBlokStrm,  // a stream's sub-block (StrmAddr)
+};
+struct MetrBlokRec {
+    int16_t nOfst;
+    int16_t nSize;
+};
+inline constexpr MetrBlokRec MetrBlokInfo[] = {{0, 80}, {130, 48}, {200, 60}, {260, 40}, {305, 35}, {500, 50}};
+// A stream's product text in the identification block: stream s at + 5 * (s - 1).
+inline constexpr int16_t StrmDvidStrd = 5;
+
+// Limits that follow the meter's units.
+template <float MsysInfoRec::*p> double MetrMsys(const MetrCnfgRec &c, const RegCtx &)
+{
+    return MsysRow(c.Clss.UnitSyst).*p;
+}
+template <float MsysInfoRec::*p> double StrmMsys(const StrmCnfg &, const RegCtx &x)
+{
+    return MsysRow(x.pMetr ? x.pMetr->Clss.UnitSyst : 0).*p;
+}
+// The primary input's upper bound: a frequency, a flow rate, or a differential pressure.
+double MetrPrimHigh(const MetrCnfgRec &c, const RegCtx &);
+double MetrDnsLo(const MetrCnfgRec &c, const RegCtx &);
+double MetrDnsHi(const MetrCnfgRec &c, const RegCtx &);
+double MetrWtrCHigh(const MetrCnfgRec &c, const RegCtx &);
+double StrmDnsLo(const StrmCnfg &, const RegCtx &x);
+double StrmDnsHi(const StrmCnfg &, const RegCtx &x);
+
+RegTabl<MetrCnfgRec> MetrFlds();
+RegTabl<StrmCnfg> StrmFlds();
+
+// ---------------------------------------------------------------------------------------------
+// The monitor's live block: a meter's on-line values (OnlnDataRec), read only. Offsets count from
+// the meter's first register (MetrAddr).
+
+enum LiveBlok : int8_t {
+    LiveBlokAcum,  // pulse counts and the meter's accumulators
+    LiveBlokCalc1, // process inputs, alarms and errors
+    LiveBlokCalc2, // gas and density calculations
+    LiveBlokCalc3, // liquid corrections
+    LiveBlokIncr,  // pulses, factors, increments and flow rates
+};
+inline constexpr MetrBlokRec LiveBlokInfo[] = {{846, 44}, {1500, 110}, {1618, 82}, {1722, 36}, {1840, 60}};
+
+RegTabl<OnlnDataRec> LiveFlds();

@@ -6,6 +6,7 @@
 #include "MbusCtrl.h"
 #include "MbusUtil.h"
 #include "MdlType.h"
+#include "MetrXfer.h"
 #include "RegBlk.h"
 #include "RkivTabl.h"
 #include "XferTran.h"
@@ -109,9 +110,9 @@ bool CrvgRead(int16_t m, int16_t s, QWidget *frmForm, MbusCtrl *pOcx)
 {
     if (!MetrOk(m) || s < 1 || s > StrmMax)
         return false;
-    if (XferRead(frmForm, pOcx, StrmAddr(m, s) + 30, 20, CrvgText(QStringLiteral("Reading"), m, s)) != 0)
+    if (XferRead(frmForm, pOcx, StrmAddr(m, s) + StrmCrvgWord(), 4 * CrvgPoinCount, CrvgText(QStringLiteral("Reading"), m, s)) != 0)
         return false;
-    CrvgPairGet(MetrCnfg[m - 1].Strm[s - 1].Crvg, pOcx, 0);
+    StrmCrvgDcod(MetrCnfg[m - 1].Strm[s - 1], MbusImag(pOcx));
     return true;
 }
 
@@ -119,8 +120,11 @@ bool CrvgWrit(int16_t m, int16_t s, QWidget *frmForm, MbusCtrl *pOcx)
 {
     if (!MetrOk(m) || s < 1 || s > StrmMax)
         return false;
-    XferWritInit(pOcx, StrmAddr(m, s) + 30, 20);
-    CrvgPairPut(MetrCnfg[m - 1].Strm[s - 1].Crvg, pOcx, 0);
+    const int16_t nQnty = 4 * CrvgPoinCount;
+    XferWritInit(pOcx, StrmAddr(m, s) + StrmCrvgWord(), nQnty);
+    std::vector<uint16_t> w(static_cast<size_t>(nQnty));
+    StrmCrvgEncd(MetrCnfg[m - 1].Strm[s - 1], w);
+    MbusImagSet(pOcx, w);
     return XferRun(frmForm, pOcx, CrvgText(QStringLiteral("Writing"), m, s)) == 0;
 }
 

@@ -246,12 +246,14 @@ void CrvgPairPut(const CrvgCnfg &crvg, MbusCtrl *pOcx, int16_t n)
     ImagSet(pOcx, w);
 }
 
-void AcumPairGet(int16_t m, AcumPair &pair, MbusCtrl *pOcx, int16_t n)
+void AcumPairGet(int16_t m, AcumPair &pair, RegWordsC w, int n)
 {
     const bool bSplt = m >= 1 && m <= MetrMax && (MetrOnln[m - 1].CtrlOpts & 0x100);
-    pair.Acum = MbusAcumGet(pOcx, n, bSplt);
-    pair.Rsdu = MbusFlotGet(pOcx, n + 2);
+    pair.Acum = RegAcumGet(w, n, bSplt);
+    pair.Rsdu = RegFlotGet(w, n + 2);
 }
+
+void AcumPairGet(int16_t m, AcumPair &pair, MbusCtrl *pOcx, int16_t n) { AcumPairGet(m, pair, Imag(pOcx), n); }
 
 void AcumPairGetStrm(int16_t m, int16_t, AcumPair &pair, MbusCtrl *pOcx, int16_t n)
 {

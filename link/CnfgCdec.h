@@ -75,6 +75,7 @@ void CrvgPairPut(const CrvgCnfg &crvg, RegWords w, int n);
 // One accumulator held on line: a 32-bit totalizer and its float residue.
 // Split-double decoding follows control option bit 8 of meter m's module image.
 void AcumPairGet(int16_t m, AcumPair &pair, MbusCtrl *pOcx, int16_t n);
+void AcumPairGet(int16_t m, AcumPair &pair, RegWordsC w, int n);
 void AcumPairGetStrm(int16_t m, int16_t s, AcumPair &pair, MbusCtrl *pOcx, int16_t n);
 
 // A module port: four words of an image.

@@ -9,6 +9,7 @@
 #include "MdlType.h"
 #include "MsysInfo.h"
 #include "PlcgTabl.h"
+#include "RegMap.h"
 #include "RegBlk.h"
 #include "StrmData.h"
 #include "XferText.h"
@@ -38,66 +39,135 @@ QString StrmText(const QString &sVerb, int16_t m, int16_t s)
     return t + QStringLiteral(" config");
 }
 
-// The fields group 1 shares between the project and the module image.
-template <typename Rec>
-void Grup1Dcod(Rec &r, MbusCtrl *pOcx)
+// The fields the module image of a meter keeps from its configuration, either way.
+template <class D, class S> void PollKeep(D &d, const S &s)
 {
-    r.Tag = XferText(MbusStrgGet(pOcx, 10, 16));
-    MetrClasGet(r.Clss, pOcx, 18);
-    r.RefTemp = MbusFlotGet(pOcx, 20);
-    r.RefPres = MbusFlotGet(pOcx, 22);
-    r.CalcOpts = MbusWordGetU(pOcx, 25);
-    r.CtrlOpts = MbusWordGetU(pOcx, 27);
-    for (int i = 0; i < MetrIsclCount; ++i)
-        PvinScalGet(r.Iscl[i], pOcx, int16_t(30 + 10 * i));
+    d.Tag = s.Tag;
+    d.Clss = s.Clss;
+    d.RefTemp = s.RefTemp;
+    d.RefPres = s.RefPres;
+    d.CalcOpts = s.CalcOpts;
+    d.CtrlOpts = s.CtrlOpts;
+    d.Iscl = s.Iscl;
+    d.CmptSlct = s.CmptSlct;
+    d.SlotPrcs = s.SlotPrcs;
+    d.StrmSlot = s.StrmSlot;
+    d.RaslSlct = s.RaslSlct;
+    d.Unit = s.Unit;
 }
 
-// Group 2 words 0-19 as both keep them; the upload's type is the project's, the poll's the module's.
-template <typename Rec>
-void Grup2Dcod(Rec &r, int16_t t, MbusCtrl *pOcx)
+// The routines the meter's and the stream's rule rows name (RegMap.h), on a register image.
+struct MetrRule {
+    RegCtx x;
+    int16_t nMdlT = 0;  // the module type whose unit texts the units take
+    void operator()(const RegFld<MetrCnfgRec> &f, MetrCnfgRec &c, RegWordsC w, int i) const
+    {
+        switch (f.eRule) {
+        case RegRule::MetrClss: MetrClasGet(c.Clss, w, i); break;
+        case RegRule::Dvid: DvidGet(c.Dvid, w, i); break;
+        case RegRule::PlcA:
+            for (int16_t j = 0; j < f.nSize; ++j)
+                if (PlcAMetrSize(j) > 0)
+                    c.PlcAddr[size_t(j)] = PlcA4xFromOfst(RegWordGetU(w, i + j));
+            break;
+        case RegRule::Iscl: PvinScalGet(c.Iscl[size_t(f.nIndx)], w, i); break;
+        case RegRule::Cmpt: c.CmptSlct = CmptMask(RegLongGet(w, i)); break;
+        case RegRule::Zpsa: {
+            const bool bSlot = x.nFirm >= 0x0206;
+            ZpSaUnpk(c.SlotPrcs, c.StrmSlot, bSlot ? RegWordGetU(w, i) : 0, bSlot);
+            break;
+        }
+        case RegRule::Unit: UnitCnfgGet(c.Unit, nMdlT, c.Clss.Devc, w, i); break;
+        case RegRule::Bprt: {
+            const auto aReg = f.nIndx == 0 ? std::span<int16_t>(c.BprtAz) : std::span<int16_t>(c.BprtPv);
+            for (size_t j = 0; j < aReg.size(); ++j)
+                aReg[j] = DictRefDcod(uint16_t(RegWordGetU(w, i + int(j))), c.SlotPrcs);
+            break;
+        }
+        default: break;
+        }
+    }
+    void operator()(const RegFld<MetrCnfgRec> &f, const MetrCnfgRec &c, RegWords w, int i) const
+    {
+        switch (f.eRule) {
+        case RegRule::MetrClss: MetrClasPut(c.Clss, w, i); break;
+        case RegRule::Dvid: DvidPut(c.Dvid, w, i); break;
+        case RegRule::PlcA:
+            for (int16_t j = 0; j < f.nSize; ++j)
+                if (PlcAMetrSize(j) > 0)
+                    RegWordPut(w, i + j, std::clamp(PlcAOfstFrom4x(c.PlcAddr[size_t(j)]), 0, 65535));
+            break;
+        case RegRule::Iscl: PvinScalPut(c.Iscl[size_t(f.nIndx)], w, i); break;
+        case RegRule::Cmpt: RegLongPut(w, i, CmptMask(c.CmptSlct)); break;
+        case RegRule::Zpsa:
+            if (x.nFirm >= 0x0206)
+                RegWordPut(w, i, ZpSaPack(c.SlotPrcs, c.StrmSlot));
+            break;
+        case RegRule::Unit: UnitCnfgPut(c.Unit, w, i); break;
+        case RegRule::Bprt: {
+            const auto aReg = f.nIndx == 0 ? std::span<const int16_t>(c.BprtAz) : std::span<const int16_t>(c.BprtPv);
+            for (size_t j = 0; j < aReg.size(); ++j)
+                RegWordPut(w, i + int(j), DictRefCode(aReg[j], c.SlotPrcs));
+            break;
+        }
+        default: break;
+        }
+    }
+};
+
+RegCtx MetrCtx(int8_t nBlok, int16_t nFrom = 0)
 {
-    r.CmptSlct = CmptMask(MbusLongGet(pOcx, 0));
-    const bool bSlot = Firm() >= 0x0206;
-    ZpSaUnpk(r.SlotPrcs, r.StrmSlot, bSlot ? MbusWordGetU(pOcx, 3) : 0, bSlot);
-    for (int i = 0; i < 4; ++i)
-        r.RaslSlct[i] = MbusWordGet(pOcx, int16_t(6 + i));
-    UnitCnfgGet(r.Unit, t, r.Clss.Devc, pOcx, 10);
+    return RegCtx{.nFirm = Firm(), .bPlc = Znl(), .nBlok = nBlok, .nFrom = nFrom};
 }
 
-bool Grup3Read(MetrCnfgRec &c, int16_t m, QWidget *frmForm, MbusCtrl *pOcx)
+// The block's fields from the transaction just read, which started nFrom words into the block.
+void MetrDcod(MetrCnfgRec &c, int8_t nBlok, MbusCtrl *pOcx, int16_t nMdlT, int16_t nFrom = 0)
 {
-    const int16_t nOfst = Znl() ? 260 : 271;
-    const int16_t d = Znl() ? 11 : 0;
-    if (XferRead(frmForm, pOcx, MetrAddr(m) + nOfst, Znl() ? 40 : 29,
-                 GrupText(QStringLiteral("Reading"), m, QStringLiteral("config group 3"))) != 0)
-        return false;
-    if (Znl())
-        for (int16_t i = 0; i < MetrPlcBlokCount; ++i)
-            if (PlcAMetrSize(i) > 0)
-                c.PlcAddr[i] = PlcA4xFromOfst(MbusWordGetU(pOcx, i));
-    c.DmtrType = MbusWordGet(pOcx, d);
-    for (int i = 0; i < int(c.DmtrParm.size()); ++i)
-        c.DmtrParm[i] = MbusFlotGet(pOcx, int16_t(d + 1 + 2 * i));
-    return true;
+    const RegCtx x = MetrCtx(nBlok, nFrom);
+    RegDcod(MetrFlds(), c, MbusImag(pOcx), x, MetrRule{x, nMdlT});
 }
 
-void StrmDcod(StrmCnfg &r, bool bLinr, MbusCtrl *pOcx)
+// A write of nQnty words from word nFrom of the block, with the block's fields.
+void MetrEncd(const MetrCnfgRec &c, int8_t nBlok, int32_t nMetr, MbusCtrl *pOcx, int16_t nQnty, int16_t nFrom = 0)
 {
-    r.Opts = MbusWordGetU(pOcx, 0);
-    r.CvalWord = MbusWordGet(pOcx, 1);
-    float *const aFlot[] = {&r.DfltRd, &r.Visc, &r.IsxExp, &r.DfltFpv, &r.DfltKfac, &r.DfltEngy, &r.DfltDens, &r.DfltVapr};
-    for (int i = 0; i < 8; ++i)
-        *aFlot[i] = MbusFlotGet(pOcx, int16_t(4 + 2 * i));
-    if (Firm() >= 0x0203)
-        r.WtrDens = MbusFlotGet(pOcx, 20);
-    r.DfltCtl = MbusFlotGet(pOcx, 22);
-    r.DfltCpl = MbusFlotGet(pOcx, 24);
-    if (Firm() >= 0x0203)
-        r.Shrk = MbusFlotGet(pOcx, 26);
-    if (Firm() >= 0x0205)
-        r.Alfa = MbusFlotGet(pOcx, 28);
-    if (bLinr)
-        CrvgPairGet(r.Crvg, pOcx, 30);
+    XferWritInit(pOcx, nMetr + MetrBlokInfo[nBlok].nOfst + nFrom, nQnty);
+    std::vector<uint16_t> w(static_cast<size_t>(nQnty));
+    const RegCtx x = MetrCtx(nBlok, nFrom);
+    RegEncd(MetrFlds(), c, w, x, MetrRule{x, 0});
+    MbusImagSet(pOcx, w);
+}
+
+bool MetrRead(int32_t nMetr, int8_t nBlok, int16_t nQnty, int16_t nFrom, QWidget *frmForm, MbusCtrl *pOcx,
+              const QString &sStat)
+{
+    return XferRead(frmForm, pOcx, nMetr + MetrBlokInfo[nBlok].nOfst + nFrom, nQnty, sStat) == 0;
+}
+
+// A stream's rule rows: the water density, read from 2.03 on and written as the module takes it,
+// and the linearization curve.
+struct StrmRule {
+    RegCtx x;
+    float fWtrDens = 0.0f;
+    void operator()(const RegFld<StrmCnfg> &f, StrmCnfg &r, RegWordsC w, int i) const
+    {
+        if (f.eRule == RegRule::WtrDens && x.nFirm >= 0x0203)
+            r.WtrDens = RegFlotGet(w, i);
+        else if (f.eRule == RegRule::Crvg)
+            CrvgPairGet(r.Crvg, w, i);
+    }
+    void operator()(const RegFld<StrmCnfg> &f, const StrmCnfg &r, RegWords w, int i) const
+    {
+        if (f.eRule == RegRule::WtrDens)
+            RegFlotPut(w, i, fWtrDens);
+        else if (f.eRule == RegRule::Crvg)
+            CrvgPairPut(r.Crvg, w, i);
+    }
+};
+
+// The streams' product texts in the identification block.
+RegCtx StrmDvidCtx(int16_t s)
+{
+    return RegCtx{.nFirm = Firm(), .bPlc = Znl(), .nBlok = MetrBlokDvid, .nFrom = int16_t(-StrmDvidStrd * (s - 1))};
 }
 
 // The water density the module is given: the stream's own for the emulsion groups, else the
@@ -117,6 +187,26 @@ bool Writ(QWidget *frmForm, MbusCtrl *pOcx, const QString &sStat)
 
 } // namespace
 
+int16_t StrmCrvgWord()
+{
+    for (const RegFld<StrmCnfg> &f : StrmFlds())
+        if (f.eRule == RegRule::Crvg)
+            return f.nWord;
+    return -1;
+}
+
+void StrmCrvgDcod(StrmCnfg &r, RegWordsC w)
+{
+    const RegCtx x{.nFirm = Firm(), .bPlc = Znl(), .nBlok = MetrBlokStrm, .nFrom = StrmCrvgWord()};
+    RegDcod(StrmFlds(), r, w, x, StrmRule{x});
+}
+
+void StrmCrvgEncd(const StrmCnfg &r, RegWords w)
+{
+    const RegCtx x{.nFirm = Firm(), .bPlc = Znl(), .nBlok = MetrBlokStrm, .nFrom = StrmCrvgWord()};
+    RegEncd(StrmFlds(), r, w, x, StrmRule{x});
+}
+
 bool MetrUpld(int16_t m, QWidget *frmForm, MbusCtrl *pOcx)
 {
     if (!MetrOk(m))
@@ -125,51 +215,40 @@ bool MetrUpld(int16_t m, QWidget *frmForm, MbusCtrl *pOcx)
     const int32_t a = MetrAddr(m);
     const QString sRead = QStringLiteral("Reading");
 
-    if (XferRead(frmForm, pOcx, a, 80, GrupText(sRead, m, QStringLiteral("config group 1"))) != 0)
-        return false;
-    Grup1Dcod(c, pOcx);
-    const bool bLinr = c.Clss.Devc == 1;
-
-    if (XferRead(frmForm, pOcx, a + 130, 48, GrupText(sRead, m, QStringLiteral("config group 2"))) != 0)
-        return false;
-    Grup2Dcod(c, MdlTCurr.MdlTIndx, pOcx);
-    c.NormTolr = MbusWordGet(pOcx, 2);
-    c.PulsRovr = MbusLongGet(pOcx, 4);
-    for (int i = 0; i < 3; ++i)
-        c.AcumRovr[i] = MbusLongGet(pOcx, int16_t(20 + 2 * i));
-    float *const aFlot[] = {&c.OrfcTemp, &c.OrfcDiam, &c.OrfcCoef, &c.TubeTemp, &c.TubeDiam,
-                            &c.TubeCoef, &c.FlowThrs, &c.AlrmThrs, &c.VconCoef};
-    for (int i = 0; i < 9; ++i)
-        *aFlot[i] = MbusFlotGet(pOcx, int16_t(30 + 2 * i));
-
-    if (Firm() >= 0x0207) {
-        if (XferRead(frmForm, pOcx, a + 200, 60, GrupText(sRead, m, QStringLiteral("config group V"))) != 0)
+    const int16_t t = MdlTCurr.MdlTIndx;
+    const auto Read = [&](int8_t nBlok, int16_t nQnty, int16_t nFrom, const QString &sGrup) {
+        if (!MetrRead(a, nBlok, nQnty, nFrom, frmForm, pOcx, GrupText(sRead, m, sGrup)))
             return false;
-        DvidGet(c.Dvid, pOcx, 0);
-        c.NomKfac = XferText(MbusStrgGet(pOcx, 30, 10));
-        for (int16_t s = 1; s <= Strs(); ++s)
-            c.Strm[s - 1].PrdDesc = XferText(MbusStrgGet(pOcx, int16_t(40 + 5 * (s - 1)), 10));
-    }
-
-    if (!Grup3Read(c, m, frmForm, pOcx))
+        MetrDcod(c, nBlok, pOcx, t, nFrom);
+        return true;
+    };
+    if (!Read(MetrBlokCnfg1, MetrBlokInfo[MetrBlokCnfg1].nSize, 0, QStringLiteral("config group 1")))
         return false;
-
+    const bool bLinr = c.Clss.Devc == 1;
+    if (!Read(MetrBlokCnfg2, MetrBlokInfo[MetrBlokCnfg2].nSize, 0, QStringLiteral("config group 2")))
+        return false;
+    if (Firm() >= 0x0207) {
+        if (!Read(MetrBlokDvid, MetrBlokInfo[MetrBlokDvid].nSize, 0, QStringLiteral("config group V")))
+            return false;
+        const std::vector<uint16_t> w = MbusImag(pOcx);
+        for (int16_t s = 1; s <= Strs(); ++s)
+            RegDcod(StrmFlds(), c.Strm[s - 1], w, StrmDvidCtx(s), StrmRule{});
+    }
+    if (!Read(MetrBlokCnfg3, Znl() ? 40 : 29, Znl() ? 0 : 11, QStringLiteral("config group 3")))
+        return false;
     if (RkivGate()) {
         if (!RkivCnfgRead(m, 0, c.Rkiv[0], frmForm, pOcx) || !RkivCnfgRead(m, 1, c.Rkiv[1], frmForm, pOcx))
             return false;
-        if (XferRead(frmForm, pOcx, a + 305, 35, GrupText(sRead, m, QStringLiteral("config group 4"))) != 0)
+        if (!Read(MetrBlokBprt, MetrBlokInfo[MetrBlokBprt].nSize, 0, QStringLiteral("config group 4")))
             return false;
-        for (int i = 0; i < int(c.BprtAz.size()); ++i)
-            c.BprtAz[i] = DictRefGet(pOcx, int16_t(i), c.SlotPrcs);
-        for (int i = 0; i < int(c.BprtPv.size()); ++i)
-            c.BprtPv[i] = DictRefGet(pOcx, int16_t(24 + i), c.SlotPrcs);
     }
 
     for (int16_t s = 1; s <= Strs(); ++s) {
         StrmCnfg &r = c.Strm[s - 1];
         if (XferRead(frmForm, pOcx, StrmAddr(m, s), bLinr ? 50 : 30, StrmText(sRead, m, s)) != 0)
             return false;
-        StrmDcod(r, bLinr, pOcx);
+        const RegCtx x{.nFirm = Firm(), .bPlc = Znl(), .nBlok = MetrBlokStrm, .pMetr = &c};
+        RegDcod(StrmFlds(), r, MbusImag(pOcx), x, StrmRule{x});
         if (!(c.CtrlOpts & 0x400)) {
             // The slot assignment came from the module; a slot outside 1..4 names no analysis.
             const int16_t k = c.StrmSlot[s - 1];
@@ -195,7 +274,8 @@ bool MetrPoll(int16_t m, QWidget *frmForm, MbusCtrl *pOcx)
     const int32_t a = MetrAddr(m);
     const QString sPoll = QStringLiteral("Polling");
 
-    if (XferRead(frmForm, pOcx, a, 80, GrupText(sPoll, m, QStringLiteral("config group 1"))) != 0)
+    if (!MetrRead(a, MetrBlokCnfg1, MetrBlokInfo[MetrBlokCnfg1].nSize, 0, frmForm, pOcx,
+                  GrupText(sPoll, m, QStringLiteral("config group 1"))))
         return false;
     if (MdlTCurr.Strs > 1) {
         const int32_t w = MbusWordGetU(pOcx, 1);
@@ -206,15 +286,23 @@ bool MetrPoll(int16_t m, QWidget *frmForm, MbusCtrl *pOcx)
         o.StrmBits = 1;
     }
     o.CalbWord = uint32_t(MbusWordGetU(pOcx, 9));
-    Grup1Dcod(o, pOcx);
+    // The module image keeps only some of the configuration's fields: they are decoded in a
+    // project record and taken from there.
+    MetrCnfgRec c;
+    PollKeep(c, o);
+    MetrDcod(c, MetrBlokCnfg1, pOcx, SiteImage.MdlTIndx);
+    PollKeep(o, c);
 
-    if (XferRead(frmForm, pOcx, a + 130, 20, GrupText(sPoll, m, QStringLiteral("config group 2"))) != 0)
+    if (XferRead(frmForm, pOcx, a + MetrBlokInfo[MetrBlokCnfg2].nOfst, 20, GrupText(sPoll, m, QStringLiteral("config group 2"))) != 0)
         return false;
-    Grup2Dcod(o, SiteImage.MdlTIndx, pOcx);
+    MetrDcod(c, MetrBlokCnfg2, pOcx, SiteImage.MdlTIndx);
+    PollKeep(o, c);
 
-    if (XferRead(frmForm, pOcx, a + 271, 1, GrupText(sPoll, m, QStringLiteral("config group 3"))) != 0)
+    const int16_t nDmtr = RegWordOf(MetrFlds(), &MetrCnfgRec::DmtrType);
+    if (!MetrRead(a, MetrBlokCnfg3, 1, nDmtr, frmForm, pOcx, GrupText(sPoll, m, QStringLiteral("config group 3"))))
         return false;
-    o.DmtrType = MbusWordGet(pOcx, 0);
+    MetrDcod(c, MetrBlokCnfg3, pOcx, SiteImage.MdlTIndx, nDmtr);
+    o.DmtrType = c.DmtrType;
 
     if (XferRead(frmForm, pOcx, a + 304, 1, GrupText(sPoll, m, QStringLiteral("config group 4"))) != 0)
         return false;
@@ -228,8 +316,11 @@ bool MetrPoll(int16_t m, QWidget *frmForm, MbusCtrl *pOcx)
     for (int16_t s = 1; s <= Strs(); ++s) {
         if (XferRead(frmForm, pOcx, StrmAddr(m, s), 2, StrmText(sPoll, m, s)) != 0)
             return false;
-        o.Strm[s - 1].Opts = MbusWordGetU(pOcx, 0);
-        o.Strm[s - 1].CvalWord = MbusWordGet(pOcx, 1);
+        StrmCnfg t;
+        const RegCtx x{.nFirm = Firm(), .bPlc = Znl(), .nBlok = MetrBlokStrm, .pMetr = &c};
+        RegDcod(StrmFlds(), t, MbusImag(pOcx), x, StrmRule{x});
+        o.Strm[s - 1].Opts = t.Opts;
+        o.Strm[s - 1].CvalWord = t.CvalWord;
         o.Strm[s - 1].PollFlag = -1;
     }
     o.PollFlag = -1;
@@ -244,79 +335,52 @@ bool MetrDnld(int16_t m, QWidget *frmForm, MbusCtrl *pOcx)
     const int32_t a = MetrAddr(m);
     const QString sWrit = QStringLiteral("Writing");
 
+    using Rec = MetrCnfgRec;
+    const int16_t nTag = RegWordOf(MetrFlds(), &Rec::Tag);
+    const int16_t nRefT = RegWordOf(MetrFlds(), &Rec::RefTemp);
+    const int16_t nCtrl = RegWordOf(MetrFlds(), &Rec::CtrlOpts);
+
     // A meter the project disables is stopped before its configuration changes under it.
     if (!(c.CtrlOpts & 0x8000)) {
-        XferWritInit(pOcx, a + 27, 1);
-        MbusWordPutU(pOcx, 0, c.CtrlOpts);
+        MetrEncd(c, MetrBlokCnfg1, a, pOcx, 1, nCtrl);
         if (!Writ(frmForm, pOcx, GrupText(sWrit, m, QStringLiteral("control options"))))
             return false;
     }
 
-    XferWritInit(pOcx, a + 10, 10);
-    MbusStrgPut(pOcx, 0, c.Tag, 16);
-    MbusWordPut(pOcx, 8, c.Clss.ClssWord);
-    MbusWordPut(pOcx, 9, c.Clss.PrdGrup);
+    // Tag and classification, then the rest of group 1.
+    MetrEncd(c, MetrBlokCnfg1, a, pOcx, int16_t(nRefT - nTag), nTag);
     if (!Writ(frmForm, pOcx, GrupText(sWrit, m, QStringLiteral("config group 1A"))))
         return false;
-
-    XferWritInit(pOcx, a + 20, 60);
-    MbusFlotPut(pOcx, 0, c.RefTemp);
-    MbusFlotPut(pOcx, 2, c.RefPres);
-    MbusWordPutU(pOcx, 5, c.CalcOpts);
-    MbusWordPutU(pOcx, 7, c.CtrlOpts);
-    for (int i = 0; i < MetrIsclCount; ++i)
-        PvinScalPut(c.Iscl[i], pOcx, int16_t(10 + 10 * i));
+    MetrEncd(c, MetrBlokCnfg1, a, pOcx, int16_t(MetrBlokInfo[MetrBlokCnfg1].nSize - nRefT), nRefT);
     if (!Writ(frmForm, pOcx, GrupText(sWrit, m, QStringLiteral("config group 1B"))))
         return false;
 
-    XferWritInit(pOcx, a + 130, 48);
-    MbusLongPut(pOcx, 0, CmptMask(c.CmptSlct));
-    MbusWordPut(pOcx, 2, c.NormTolr);
-    if (Firm() >= 0x0206)
-        MbusWordPutU(pOcx, 3, ZpSaPack(c.SlotPrcs, c.StrmSlot));
-    MbusLongPut(pOcx, 4, c.PulsRovr);
-    for (int i = 0; i < 4; ++i)
-        MbusWordPut(pOcx, int16_t(6 + i), c.RaslSlct[i]);
-    UnitCnfgPut(c.Unit, pOcx);
-    for (int i = 0; i < 3; ++i)
-        MbusLongPut(pOcx, int16_t(20 + 2 * i), c.AcumRovr[i]);
-    const float aFlot[] = {c.OrfcTemp, c.OrfcDiam, c.OrfcCoef, c.TubeTemp, c.TubeDiam,
-                           c.TubeCoef, c.FlowThrs, c.AlrmThrs, c.VconCoef};
-    for (int i = 0; i < 9; ++i)
-        MbusFlotPut(pOcx, int16_t(30 + 2 * i), aFlot[i]);
+    MetrEncd(c, MetrBlokCnfg2, a, pOcx, MetrBlokInfo[MetrBlokCnfg2].nSize);
     if (!Writ(frmForm, pOcx, GrupText(sWrit, m, QStringLiteral("config group 2"))))
         return false;
 
     if (Firm() >= 0x0207) {
-        XferWritInit(pOcx, a + 200, 60);
-        DvidPut(c.Dvid, pOcx, 0);
-        MbusStrgPut(pOcx, 30, c.NomKfac, 10);
+        const int16_t nQnty = MetrBlokInfo[MetrBlokDvid].nSize;
+        XferWritInit(pOcx, a + MetrBlokInfo[MetrBlokDvid].nOfst, nQnty);
+        std::vector<uint16_t> w(static_cast<size_t>(nQnty));
+        RegEncd(MetrFlds(), c, w, MetrCtx(MetrBlokDvid), MetrRule{});
         for (int16_t s = 1; s <= Strs(); ++s)
-            MbusStrgPut(pOcx, int16_t(40 + 5 * (s - 1)), c.Strm[s - 1].PrdDesc, 10);
+            RegEncd(StrmFlds(), c.Strm[s - 1], w, StrmDvidCtx(s), StrmRule{});
+        MbusImagSet(pOcx, w);
         if (!Writ(frmForm, pOcx, GrupText(sWrit, m, QStringLiteral("config group V"))))
             return false;
     }
 
-    const int16_t d = Znl() ? 11 : 0;
-    XferWritInit(pOcx, a + (Znl() ? 260 : 271), Znl() ? 40 : 29);
-    if (Znl())
-        for (int16_t i = 0; i < MetrPlcBlokCount; ++i)
-            if (PlcAMetrSize(i) > 0)
-                MbusWordPutU(pOcx, i, std::clamp(PlcAOfstFrom4x(c.PlcAddr[i]), 0, 65535));
-    MbusWordPut(pOcx, d, c.DmtrType);
-    for (int i = 0; i < int(c.DmtrParm.size()); ++i)
-        MbusFlotPut(pOcx, int16_t(d + 1 + 2 * i), c.DmtrParm[i]);
+    // Without PLC tables the write starts at the densitometer.
+    const int16_t nDmtr = Znl() ? 0 : RegWordOf(MetrFlds(), &Rec::DmtrType);
+    MetrEncd(c, MetrBlokCnfg3, a, pOcx, int16_t(MetrBlokInfo[MetrBlokCnfg3].nSize - nDmtr), nDmtr);
     if (!Writ(frmForm, pOcx, GrupText(sWrit, m, QStringLiteral("config group 3"))))
         return false;
 
     if (RkivGate()) {
         if (!RkivCnfgWrit(m, 0, c.Rkiv[0], frmForm, pOcx) || !RkivCnfgWrit(m, 1, c.Rkiv[1], frmForm, pOcx))
             return false;
-        XferWritInit(pOcx, a + 305, 35);
-        for (int i = 0; i < int(c.BprtAz.size()); ++i)
-            DictRefPut(pOcx, int16_t(i), c.BprtAz[i], c.SlotPrcs);
-        for (int i = 0; i < int(c.BprtPv.size()); ++i)
-            DictRefPut(pOcx, int16_t(24 + i), c.BprtPv[i], c.SlotPrcs);
+        MetrEncd(c, MetrBlokBprt, a, pOcx, MetrBlokInfo[MetrBlokBprt].nSize);
         if (!Writ(frmForm, pOcx, GrupText(sWrit, m, QStringLiteral("config group 4"))))
             return false;
     }
@@ -325,17 +389,10 @@ bool MetrDnld(int16_t m, QWidget *frmForm, MbusCtrl *pOcx)
     for (int16_t s = 1; s <= Strs(); ++s) {
         const StrmCnfg &r = c.Strm[s - 1];
         XferWritInit(pOcx, StrmAddr(m, s), nQnty);
-        MbusWordPutU(pOcx, 0, r.Opts);
-        const float aStrm[] = {r.DfltRd, r.Visc, r.IsxExp, r.DfltFpv, r.DfltKfac, r.DfltEngy, r.DfltDens, r.DfltVapr};
-        for (int i = 0; i < 8; ++i)
-            MbusFlotPut(pOcx, int16_t(4 + 2 * i), aStrm[i]);
-        MbusFlotPut(pOcx, 20, WtrDensPut(c, r));
-        MbusFlotPut(pOcx, 22, r.DfltCtl);
-        MbusFlotPut(pOcx, 24, r.DfltCpl);
-        if (Firm() >= 0x0203)
-            MbusFlotPut(pOcx, 26, r.Shrk);
-        if (Firm() >= 0x0205)
-            MbusFlotPut(pOcx, 28, r.Alfa);
+        std::vector<uint16_t> w(static_cast<size_t>(nQnty));
+        const RegCtx x{.nFirm = Firm(), .bPlc = Znl(), .nBlok = MetrBlokStrm, .pMetr = &c};
+        RegEncd(StrmFlds(), r, w, x, StrmRule{x, WtrDensPut(c, r)});
+        MbusImagSet(pOcx, w);
         if (!Writ(frmForm, pOcx, StrmText(sWrit, m, s)))
             return false;
     }

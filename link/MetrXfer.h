@@ -3,6 +3,9 @@
 // and the program: the whole of it into the project (MetrUpld), the key part into the module image
 // (MetrPoll), the project's meter and stream groups into the module (MetrDnld). Each stops at the
 // first failed transaction and answers false; the control's Result tells why.
+#include "PjctData.h"
+#include "RegWord.h"
+
 #include <cstdint>
 
 class MbusCtrl;
@@ -11,3 +14,8 @@ class QWidget;
 bool MetrUpld(int16_t m, QWidget *frmForm, MbusCtrl *pOcx);
 bool MetrPoll(int16_t m, QWidget *frmForm, MbusCtrl *pOcx);
 bool MetrDnld(int16_t m, QWidget *frmForm, MbusCtrl *pOcx);
+
+// The linearization curve's words in a stream's block, and the curve to and from an image of them.
+int16_t StrmCrvgWord();
+void StrmCrvgDcod(StrmCnfg &r, RegWordsC w);
+void StrmCrvgEncd(const StrmCnfg &r, RegWords w);

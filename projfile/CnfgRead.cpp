@@ -110,16 +110,6 @@ void SiteRead()
 
 // ---- Meters ----
 
-// Upper bound of the primary input's scaling and thresholds.
-float PrimHigh(const MetrCnfgRec &c)
-{
-    if (c.Clss.Devc == 1)
-        return LmtCnst.FreqMax;
-    if (c.Clss.PrmInpt == 1)
-        return LmtCnst.FlowMax;
-    return Msys(c.Clss.UnitSyst).DfPrMax;
-}
-
 void UnitRead(bool &v, MetrCnfgRec &c, const QString &sSect)
 {
     UnitCnfg &u = c.Unit;
@@ -176,84 +166,70 @@ void MetrRead(int m)
     ReadMetrClas(bClss, c.Clss, SectFind(sSect, QStringLiteral("CLASS=")));
     MetrDflt(m);
     c.Vald = bClss;
-    bool &v = c.Vald;
-    const MsysInfoRec &u = Msys(c.Clss.UnitSyst);
-    const int16_t d = c.Clss.DnsUnit;
-
-    ReadText(v, c.Tag, 16, SectFind(sSect, QStringLiteral("TAG=")));
-    if (FirmVrsn >= 0x207) {
-        ReadDvid(v, c.Dvid, sSect, "SIZE");
-        ReadText(v, c.NomKfac, 10, SectFind(sSect, QStringLiteral("NKF=")));
-    }
-    if (MdlTCurr.PlcI)
-        ReadPlc(v, c.PlcAddr.data(), MetrPlcBlokCount, PlcAMetrSize, SectFind(sSect, QStringLiteral("PLCFILES=")));
-    const float fPrim = PrimHigh(c);
-    ReadScal(v, c.Iscl[0], u.TempFlotMin, u.TempFlotMax, u.TempRefr, -1, SectFind(sSect, QStringLiteral("SCALTP=")));
-    ReadScal(v, c.Iscl[1], 0.0f, u.PresFlotMax, 0.0f, -1, SectFind(sSect, QStringLiteral("SCALPS=")));
-    ReadScal(v, c.Iscl[2], 0.0f, fPrim, 0.0f, -1, SectFind(sSect, QStringLiteral("SCALDP=")));
-    ReadScal(v, c.Iscl[3], DnsULo(d), DnsUHi(d), 0.0f, -1, SectFind(sSect, QStringLiteral("SCALDN=")));
-    ReadScal(v, c.Iscl[4], 0.0f, 10000.0f / u.WtrCScal, 0.0f, 0, SectFind(sSect, QStringLiteral("SCALWS=")));
-    ReadBits(v, c.CmptSlct, 0xFFFFFF, SectFind(sSect, QStringLiteral("COMPONENTS=")));
-    QString s = SectFind(sSect, QStringLiteral("NORMTOL="));
-    ToknSet(s);
-    ReadShrt(v, c.NormTolr, 0, 255, s);
-    if (FirmVrsn >= 0x206) {
-        s = SectFind(sSect, QStringLiteral("ZPSA="));
-        if (!s.isEmpty()) {
-            for (int j = 0; j < nStrs; ++j) {
-                ReadShrt(v, c.SlotPrcs[j], 0, 3, TokNext(s));
-                ReadShrt(v, c.StrmSlot[j], 1, int16_t(nStrs), TokNext(s));
-            }
-            int16_t nStrm = 0, nSlot = 0;
-            bool bHigh = false;
-            const QString sMsg = ZpSaChek(c.SlotPrcs, c.StrmSlot, nStrm, nSlot, bHigh);
-            if (!sMsg.isEmpty()) {
-                ToknHide();
-                LoadErrr(sMsg);
-            }
+    const RegCtx x{uint32_t(FirmVrsn), MdlTCurr.PlcI};
+    const auto Rule = [&](const RegFld<MetrCnfgRec> &f, bool &v, MetrCnfgRec &r) {
+        // Rules that read several lines find them themselves.
+        const bool bLine = f.eRule == RegRule::PlcA || f.eRule == RegRule::Iscl || f.eRule == RegRule::Dmtr
+            || f.eRule == RegRule::Bprt || (f.eRule == RegRule::Zpsa && FirmVrsn >= 0x206);
+        QString s = bLine ? SectFind(sSect, QLatin1String(f.pKywd)) : QString();
+        switch (f.eRule) {
+        case RegRule::Dvid:
+            ReadDvid(v, r.Dvid, sSect, "SIZE");
+            break;
+        case RegRule::PlcA:
+            ReadPlc(v, r.PlcAddr.data(), MetrPlcBlokCount, PlcAMetrSize, s);
+            break;
+        case RegRule::Iscl: {
+            // The temperature falls back to the reference; only the water cut has no floating point.
+            const float fFall = f.nIndx == 0 ? MsysRow(r.Clss.UnitSyst).TempRefr : 0.0f;
+            ReadScal(v, r.Iscl[size_t(f.nIndx)], float(f.Lo(r, x)), float(f.Hi(r, x)), fFall,
+                     f.nIndx == 4 ? 0 : -1, s);
+            break;
         }
-    }
-    s = SectFind(sSect, QStringLiteral("REFCND="));
-    ReadFlot(v, c.RefTemp, u.TempRefrMin, u.TempRefrMax, TokNext(s));
-    ReadFlot(v, c.RefPres, u.BrPsMin, u.BrPsMax, TokNext(s));
-    s = SectFind(sSect, QStringLiteral("PMORFC="));
-    ReadFlot(v, c.OrfcTemp, u.OrfcTempMin, u.OrfcTempMax, TokNext(s));
-    ReadFlot(v, c.OrfcDiam, 0.0f, u.DiamMax, TokNext(s));
-    ReadFlot(v, c.OrfcCoef, 0.0f, u.CoefMax, TokNext(s));
-    s = SectFind(sSect, QStringLiteral("PMTUBE="));
-    ReadFlot(v, c.TubeTemp, u.OrfcTempMin, u.OrfcTempMax, TokNext(s));
-    ReadFlot(v, c.TubeDiam, 0.0f, u.DiamMax, TokNext(s));
-    ReadFlot(v, c.TubeCoef, 0.0f, u.CoefMax, TokNext(s));
-    s = SectFind(sSect, QStringLiteral("PMDPFT="));
-    ReadFlot(v, c.FlowThrs, 0.0f, fPrim, TokNext(s));
-    s = SectFind(sSect, QStringLiteral("PMDPAT="));
-    ReadFlot(v, c.AlrmThrs, 0.0f, fPrim, TokNext(s));
-    s = SectFind(sSect, QStringLiteral("PMVDCF="));
-    ReadFlot(v, c.VconCoef, 0.0f, 1000000.0f, TokNext(s));
-    ReadBits(v, c.CalcOpts, 0x7FB7, SectFind(sSect, QStringLiteral("OPTS_CALC=")));
-    ReadBits(v, c.CtrlOpts, 0x8580, SectFind(sSect, QStringLiteral("OPTS_CTRL=")));
-    UnitRead(v, c, sSect);
-    s = SectFind(sSect, QStringLiteral("ROLLOVERS="));
-    for (int32_t &n : c.AcumRovr)
-        ReadLong(v, n, INT32_MIN, INT32_MAX, TokNext(s));
-    s = SectFind(sSect, QStringLiteral("RASLCT="));
-    for (int16_t &n : c.RaslSlct)
-        ReadShrt(v, n, 0, 6, TokNext(s));
-    s = SectFind(sSect, QStringLiteral("PULSROVR="));
-    ReadLong(v, c.PulsRovr, 0, INT32_MAX, TokNext(s));
-    s = SectFind(sSect, QStringLiteral("DMTR="));
-    ReadShrt(v, c.DmtrType, 0, 3, TokNext(s));
-    if (c.DmtrType != 0 && !s.isEmpty())
-        for (int i = 0; i < int(c.DmtrParm.size()); ++i)
-            ReadFlot(v, c.DmtrParm[i], DmtrLoLim(c.DmtrType, int16_t(i)), DmtrHiLim(c.DmtrType, int16_t(i)), TokNext(s));
-    for (int b = 0; b < 2; ++b) {
-        const QString sKey = RkivPerdLetr(int16_t(b));
-        ReadBits(v, c.Rkiv[b].Opts, 0xFF7, SectFind(sSect, QStringLiteral("RKV") + sKey + QStringLiteral("_OPT=")));
-        if (FirmVrsn >= 0x201)
-            ReadRkcf(v, c.Rkiv[b], b, SectFind(sSect, QStringLiteral("RKV") + sKey + QStringLiteral("_CFG=")));
-    }
-    ReadBprt(v, c, c.BprtAz.data(), int(c.BprtAz.size()), SectFind(sSect, QStringLiteral("BPRTAZ=")));
-    ReadBprt(v, c, c.BprtPv.data(), int(c.BprtPv.size()), SectFind(sSect, QStringLiteral("BPRTPV=")));
+        case RegRule::Zpsa:
+            if (!s.isEmpty()) {
+                for (int j = 0; j < nStrs; ++j) {
+                    ReadShrt(v, r.SlotPrcs[j], 0, 3, TokNext(s));
+                    ReadShrt(v, r.StrmSlot[j], 1, int16_t(nStrs), TokNext(s));
+                }
+                int16_t nStrm = 0, nSlot = 0;
+                bool bHigh = false;
+                const QString sMsg = ZpSaChek(r.SlotPrcs, r.StrmSlot, nStrm, nSlot, bHigh);
+                if (!sMsg.isEmpty()) {
+                    ToknHide();
+                    LoadErrr(sMsg);
+                }
+            }
+            break;
+        case RegRule::Unit:
+            UnitRead(v, r, sSect);
+            break;
+        case RegRule::Dmtr:
+            ReadShrt(v, r.DmtrType, 0, 3, TokNext(s));
+            if (r.DmtrType != 0 && !s.isEmpty())
+                for (int i = 0; i < int(r.DmtrParm.size()); ++i)
+                    ReadFlot(v, r.DmtrParm[i], DmtrLoLim(r.DmtrType, int16_t(i)), DmtrHiLim(r.DmtrType, int16_t(i)),
+                             TokNext(s));
+            break;
+        case RegRule::Rkiv: {
+            const int b = f.nIndx;
+            const QString sKey = RkivPerdLetr(int16_t(b));
+            ReadBits(v, r.Rkiv[b].Opts, 0xFF7, SectFind(sSect, QStringLiteral("RKV") + sKey + QStringLiteral("_OPT=")));
+            if (FirmVrsn >= 0x201)
+                ReadRkcf(v, r.Rkiv[b], b, SectFind(sSect, QStringLiteral("RKV") + sKey + QStringLiteral("_CFG=")));
+            break;
+        }
+        case RegRule::Bprt:
+            if (f.nIndx == 0)
+                ReadBprt(v, r, r.BprtAz.data(), int(r.BprtAz.size()), s);
+            else
+                ReadBprt(v, r, r.BprtPv.data(), int(r.BprtPv.size()), s);
+            break;
+        default: // the classification was read first: it sets the defaults the others start from
+            break;
+        }
+    };
+    TablRead(c.Vald, c, MetrFlds(), sSect, x, Rule);
 }
 
 bool StrmRead(int m, int s)
@@ -264,64 +240,31 @@ bool StrmRead(int m, int s)
     StrmDflt(m, s);
     StrmCnfg &t = c.Strm[s - 1];
     t.Vald = true;
-    bool &v = t.Vald;
-    const MsysInfoRec &u = Msys(c.Clss.UnitSyst);
-    const int16_t d = c.Clss.DnsUnit;
-    ReadBits(v, t.Opts, 0x8180, SectFind(sSect, QStringLiteral("OPTIONS=")));
-    if (FirmVrsn < 0x206) {
-        QString sValu = SectFind(sSect, QStringLiteral("ANALYSIS="));
-        const int k = c.StrmSlot[s - 1];
-        if (!sValu.isEmpty() && k >= 1 && k <= 4) {
-            AnlzSlot &a = c.Anlz[k - 1];
-            for (int n = 0; n < CmptCount; ++n)
-                if (c.CmptSlct & (1 << n))
-                    ReadLong(v, a.MolFrac[n], 0, 10000, TokNext(sValu));
+    const RegCtx x{.nFirm = uint32_t(FirmVrsn), .bPlc = MdlTCurr.PlcI, .pMetr = &c};
+    const auto Rule = [&](const RegFld<StrmCnfg> &f, bool &v, StrmCnfg &r) {
+        const bool bLine = f.eRule == RegRule::Crvg || (f.eRule == RegRule::StrmAnlz && FirmVrsn < 0x206);
+        QString sValu = bLine ? SectFind(sSect, QLatin1String(f.pKywd)) : QString();
+        if (f.eRule == RegRule::StrmAnlz) {
+            const int k = c.StrmSlot[s - 1];
+            if (!sValu.isEmpty() && k >= 1 && k <= 4) {
+                AnlzSlot &a = c.Anlz[k - 1];
+                for (int n = 0; n < CmptCount; ++n)
+                    if (c.CmptSlct & (1 << n))
+                        ReadLong(v, a.MolFrac[n], 0, 10000, TokNext(sValu));
+            }
+        } else if (f.eRule == RegRule::Crvg && !sValu.isEmpty()) {
+            for (CrvgPoin &p : r.Crvg) {
+                ReadFlotNneg(v, p.Rate, TokNext(sValu));
+                ReadFlotNz(v, p.Fctr, 0.1f, 100000000.0f, TokNext(sValu));
+            }
+            if (CrvgChek(r.Crvg) != 0) {
+                ToknHide(); // the message is about the whole curve
+                v = false;
+                LoadErrr(QStringLiteral("Invalid meter factor curve"));
+            }
         }
-    }
-    struct Key { const char *pKey; float *pFld; float fLo, fHi; };
-    const Key keys[] = {
-        {"PMDFRD=", &t.DfltRd, 0.04f, 5.0f}, {"PMVISC=", &t.Visc, 0.0f, 1000000.0f},
-        {"PMISXP=", &t.IsxExp, 1.01f, 5.0f}, {"PMDFFV=", &t.DfltFpv, 0.5f, 2.0f},
-        {"PMDFKF=", &t.DfltKfac, 0.1f, 100000000.0f},
     };
-    for (const Key &k : keys) {
-        QString sV = SectFind(sSect, QLatin1String(k.pKey));
-        ReadFlot(v, *k.pFld, k.fLo, k.fHi, TokNext(sV));
-    }
-    QString sV = SectFind(sSect, QStringLiteral("PMDFEG="));
-    ReadFlotAny(v, t.DfltEngy, TokNext(sV));
-    sV = SectFind(sSect, QStringLiteral("PMDFDN="));
-    ReadFlot(v, t.DfltDens, DnsULo(d), DnsUHi(d), TokNext(sV));
-    sV = SectFind(sSect, QStringLiteral("PMDFVP="));
-    ReadFlot(v, t.DfltVapr, 0.0f, u.VapPMax, TokNext(sV));
-    sV = SectFind(sSect, QStringLiteral("PMDCTL="));
-    ReadFlot(v, t.DfltCtl, 0.5f, 2.0f, TokNext(sV));
-    sV = SectFind(sSect, QStringLiteral("PMDCPL="));
-    ReadFlot(v, t.DfltCpl, 0.5f, 2.0f, TokNext(sV));
-    sV = SectFind(sSect, QStringLiteral("PMBNDN="));
-    ReadFlotPstv(v, t.WtrDens, u.WtrDens, TokNext(sV));
-    if (FirmVrsn >= 0x203) {
-        sV = SectFind(sSect, QStringLiteral("PMSHRK="));
-        ReadFlot(v, t.Shrk, 0.0f, 1.0f, TokNext(sV));
-    }
-    if (FirmVrsn >= 0x205) {
-        sV = SectFind(sSect, QStringLiteral("PMALFA="));
-        ReadFlotNz(v, t.Alfa, u.AlfaMin, u.AlfaMax, TokNext(sV));
-    }
-    sV = SectFind(sSect, QStringLiteral("MFLINZ="));
-    if (!sV.isEmpty()) {
-        for (CrvgPoin &p : t.Crvg) {
-            ReadFlotNneg(v, p.Rate, TokNext(sV));
-            ReadFlotNz(v, p.Fctr, 0.1f, 100000000.0f, TokNext(sV));
-        }
-        if (CrvgChek(t.Crvg) != 0) {
-            ToknHide(); // the message is about the whole curve
-            v = false;
-            LoadErrr(QStringLiteral("Invalid meter factor curve"));
-        }
-    }
-    if (FirmVrsn >= 0x207)
-        ReadText(v, t.PrdDesc, 10, SectFind(sSect, QStringLiteral("PDSC=")));
+    TablRead(t.Vald, t, StrmFlds(), sSect, x, Rule);
     return !TrakCncl;
 }
 

@@ -48,7 +48,7 @@ void TablFldRead(bool &v, Rec &c, const RegFld<Rec> &f, const RegCtx &x, const Q
                 case RegChek::Nneg: ReadFlotNneg(v, n, sTok); break;
                 default: ReadFlot(v, n, float(nLo), float(nHi), sTok); break;
                 }
-            } else {
+            } else if constexpr (std::is_same_v<T, QString>) {
                 ReadText(v, n, f.nChar, sValu);
             }
         }

@@ -125,89 +125,87 @@ void MetrWrit(Wrtr &w, int m)
     const QString sNn = QString::number(m).rightJustified(2, QLatin1Char('0'));
     const int nStrs = qBound(1, int(MdlTCurr.Strs), StrmMax);
     w.Line(QStringLiteral("[METER") + sNn + QLatin1Char(']'));
-    w.Text(" TAG=", c.Tag);
-    w.Line(QStringLiteral(" CLASS= ") + ClasText(c.Clss.ClssWord, c.Clss.PrdGrup));
-    if (FirmVrsn >= 0x207) {
-        w.Dvid(c.Dvid, "SIZE");
-        w.Text(" NKF=", c.NomKfac);
-    }
-    if (MdlTCurr.PlcI)
-        w.Line(QStringLiteral(" PLCFILES=") + PlcText(c.PlcAddr.data(), MetrPlcBlokCount, PlcAMetrSize));
-    static const char *const Scal[MetrIsclCount] = {" SCALTP= ", " SCALPS= ", " SCALDP= ", " SCALDN= ", " SCALWS= "};
-    for (int i = 0; i < MetrIsclCount; ++i)
-        w.Line(QLatin1String(Scal[i]) + ScalText(c.Iscl[i]));
-    w.Line(QStringLiteral(" COMPONENTS=") + BitsText(c.CmptSlct & 0xFFFFFF));
-    w.Line(QStringLiteral(" NORMTOL= ") + IntText(c.NormTolr));
-    if (FirmVrsn >= 0x206) {
-        QString s;
-        for (int j = 0; j < nStrs; ++j)
-            s += Blnk(IntText(c.SlotPrcs[j])) + Blnk(IntText(c.StrmSlot[j]));
-        w.Line(QStringLiteral(" ZPSA=") + s);
-    }
-    w.Line(QStringLiteral(" REFCND= ") + Join({FlotText(c.RefTemp), FlotText(c.RefPres)}));
-    w.Line(QStringLiteral(" PMORFC= ") + Join({FlotText(c.OrfcTemp), FlotText(c.OrfcDiam), FlotText(c.OrfcCoef)}));
-    w.Line(QStringLiteral(" PMTUBE= ") + Join({FlotText(c.TubeTemp), FlotText(c.TubeDiam), FlotText(c.TubeCoef)}));
-    w.Line(QStringLiteral(" PMDPFT= ") + FlotText(c.FlowThrs));
-    w.Line(QStringLiteral(" PMDPAT= ") + FlotText(c.AlrmThrs));
-    w.Line(QStringLiteral(" PMVDCF= ") + FlotText(c.VconCoef));
-    w.Line(QStringLiteral(" OPTS_CALC=") + BitsText(c.CalcOpts & 0x7FB7));
-    w.Line(QStringLiteral(" OPTS_CTRL=") + BitsText(c.CtrlOpts & 0x8580));
-    QString sUnitK = IntText(c.Unit.UnitCode[0]);
-    if (FirmVrsn >= 0x201)
-        sUnitK += Blnk(KywdText(QtyKywd(), c.Unit.PrmQnty)) + Blnk(KywdText(PerdKywd(), c.Unit.PrmPerd));
-    w.Line(QStringLiteral(" UNITK= ") + sUnitK);
-    w.Line(QStringLiteral(" UNITM=") + EachInt(c.Unit.UnitCode, 1, 3));
-    w.Line(QStringLiteral(" UNITE=") + EachInt(c.Unit.UnitCode, 4, 3));
-    w.Line(QStringLiteral(" UNITV=") + EachInt(c.Unit.UnitCode, 7, 3));
-    w.Line(QStringLiteral(" ROLLOVERS=") + EachInt(c.AcumRovr, 0, 3));
-    w.Line(QStringLiteral(" RASLCT=") + EachInt(c.RaslSlct, 0, 4));
-    w.Line(QStringLiteral(" PULSROVR= ") + IntText(c.PulsRovr));
-    QString sDmtr = IntText(c.DmtrType);
-    if (c.DmtrType != 0)
-        for (float f : c.DmtrParm)
-            sDmtr += Blnk(FlotText(f));
-    w.Line(QStringLiteral(" DMTR= ") + sDmtr);
-    for (int b = 0; b < 2; ++b) {
-        const QString sKey = QStringLiteral(" RKV") + RkivPerdLetr(int16_t(b));
-        w.Line(sKey + QStringLiteral("_OPT=") + BitsText(c.Rkiv[b].Opts));
-        if (FirmVrsn >= 0x201)
-            w.Line(sKey + QStringLiteral("_CFG=") + RkcfText(c.Rkiv[b]));
-    }
-    w.Line(QStringLiteral(" BPRTAZ=") + BprtText(c, c.BprtAz.data(), int(c.BprtAz.size())));
-    w.Line(QStringLiteral(" BPRTPV=") + BprtText(c, c.BprtPv.data(), int(c.BprtPv.size())));
+    const RegCtx x{uint32_t(FirmVrsn), MdlTCurr.PlcI};
+    const auto Rule = [&](const RegFld<MetrCnfgRec> &f, const MetrCnfgRec &r, auto fLine) {
+        const QString sKey = QLatin1Char(' ') + QLatin1String(f.pKywd);
+        switch (f.eRule) {
+        case RegRule::MetrClss:
+            fLine(sKey + QLatin1Char(' ') + ClasText(r.Clss.ClssWord, r.Clss.PrdGrup));
+            break;
+        case RegRule::Dvid:
+            w.Dvid(r.Dvid, "SIZE");
+            break;
+        case RegRule::PlcA:
+            fLine(sKey + PlcText(r.PlcAddr.data(), MetrPlcBlokCount, PlcAMetrSize));
+            break;
+        case RegRule::Iscl:
+            fLine(sKey + QLatin1Char(' ') + ScalText(r.Iscl[size_t(f.nIndx)]));
+            break;
+        case RegRule::Zpsa:
+            if (FirmVrsn >= 0x206) {
+                QString s;
+                for (int j = 0; j < nStrs; ++j)
+                    s += Blnk(IntText(r.SlotPrcs[j])) + Blnk(IntText(r.StrmSlot[j]));
+                fLine(sKey + s);
+            }
+            break;
+        case RegRule::Unit: {
+            QString sUnitK = IntText(r.Unit.UnitCode[0]);
+            if (FirmVrsn >= 0x201)
+                sUnitK += Blnk(KywdText(QtyKywd(), r.Unit.PrmQnty)) + Blnk(KywdText(PerdKywd(), r.Unit.PrmPerd));
+            fLine(QStringLiteral(" UNITK= ") + sUnitK);
+            fLine(QStringLiteral(" UNITM=") + EachInt(r.Unit.UnitCode, 1, 3));
+            fLine(QStringLiteral(" UNITE=") + EachInt(r.Unit.UnitCode, 4, 3));
+            fLine(QStringLiteral(" UNITV=") + EachInt(r.Unit.UnitCode, 7, 3));
+            break;
+        }
+        case RegRule::Dmtr: {
+            QString sDmtr = IntText(r.DmtrType);
+            if (r.DmtrType != 0)
+                for (float fParm : r.DmtrParm)
+                    sDmtr += Blnk(FlotText(fParm));
+            fLine(sKey + QLatin1Char(' ') + sDmtr);
+            break;
+        }
+        case RegRule::Rkiv: {
+            const int b = f.nIndx;
+            const QString sRkiv = QStringLiteral(" RKV") + RkivPerdLetr(int16_t(b));
+            fLine(sRkiv + QStringLiteral("_OPT=") + BitsText(r.Rkiv[b].Opts));
+            if (FirmVrsn >= 0x201)
+                fLine(sRkiv + QStringLiteral("_CFG=") + RkcfText(r.Rkiv[b]));
+            break;
+        }
+        case RegRule::Bprt:
+            if (f.nIndx == 0)
+                fLine(sKey + BprtText(r, r.BprtAz.data(), int(r.BprtAz.size())));
+            else
+                fLine(sKey + BprtText(r, r.BprtPv.data(), int(r.BprtPv.size())));
+            break;
+        default:
+            break;
+        }
+    };
+    const auto Line = [&](const QString &s) { w.Line(s); };
+    TablWrit(c, MetrFlds(), x, Rule, Line);
 
     for (int s = 1; s <= nStrs; ++s) {
         const StrmCnfg &t = c.Strm[s - 1];
         w.Line(QString());
         w.Line(QStringLiteral("[MTR") + sNn + QStringLiteral("STRM") + QString::number(s) + QLatin1Char(']'));
-        w.Line(QStringLiteral(" OPTIONS=") + BitsText(t.Opts & 0x8180));
-        if (FirmVrsn < 0x206) {
-            const int k = c.StrmSlot[s - 1];
-            const AnlzSlot &a = c.Anlz[k >= 1 && k <= 4 ? k - 1 : s - 1];
-            w.Line(QStringLiteral(" ANALYSIS=") +
-                   CmptText(c.CmptSlct, a.MolFrac, [](int32_t n) { return IntText(n); }));
-        }
-        w.Line(QStringLiteral(" PMDFRD= ") + FlotText(t.DfltRd));
-        w.Line(QStringLiteral(" PMVISC= ") + FlotText(t.Visc));
-        w.Line(QStringLiteral(" PMISXP= ") + FlotText(t.IsxExp));
-        w.Line(QStringLiteral(" PMDFFV= ") + FlotText(t.DfltFpv));
-        w.Line(QStringLiteral(" PMDFKF= ") + FlotText(t.DfltKfac));
-        w.Line(QStringLiteral(" PMDFEG= ") + FlotText(t.DfltEngy));
-        w.Line(QStringLiteral(" PMDFDN= ") + FlotText(t.DfltDens));
-        w.Line(QStringLiteral(" PMDFVP= ") + FlotText(t.DfltVapr));
-        w.Line(QStringLiteral(" PMDCTL= ") + FlotText(t.DfltCtl));
-        w.Line(QStringLiteral(" PMDCPL= ") + FlotText(t.DfltCpl));
-        w.Line(QStringLiteral(" PMBNDN= ") + FlotText(t.WtrDens));
-        if (FirmVrsn >= 0x203)
-            w.Line(QStringLiteral(" PMSHRK= ") + FlotText(t.Shrk));
-        if (FirmVrsn >= 0x205)
-            w.Line(QStringLiteral(" PMALFA= ") + FlotText(t.Alfa));
-        QString sCrvg;
-        for (const CrvgPoin &p : t.Crvg)
-            sCrvg += Blnk(FlotText(p.Rate)) + Blnk(FlotText(p.Fctr));
-        w.Line(QStringLiteral(" MFLINZ=") + sCrvg);
-        if (FirmVrsn >= 0x207)
-            w.Text(" PDSC=", t.PrdDesc);
+        const auto StrmRule = [&](const RegFld<StrmCnfg> &f, const StrmCnfg &r, auto fLine) {
+            if (f.eRule == RegRule::StrmAnlz && FirmVrsn < 0x206) {
+                const int k = c.StrmSlot[s - 1];
+                const AnlzSlot &a = c.Anlz[k >= 1 && k <= 4 ? k - 1 : s - 1];
+                fLine(QStringLiteral(" ANALYSIS=") +
+                      CmptText(c.CmptSlct, a.MolFrac, [](int32_t n) { return IntText(n); }));
+            } else if (f.eRule == RegRule::Crvg) {
+                QString sCrvg;
+                for (const CrvgPoin &p : r.Crvg)
+                    sCrvg += Blnk(FlotText(p.Rate)) + Blnk(FlotText(p.Fctr));
+                fLine(QStringLiteral(" MFLINZ=") + sCrvg);
+            }
+        };
+        TablWrit(t, StrmFlds(), RegCtx{.nFirm = uint32_t(FirmVrsn), .bPlc = MdlTCurr.PlcI, .pMetr = &c}, StrmRule, Line);
     }
 
     if (FirmVrsn >= 0x206)

@@ -111,3 +111,97 @@ TEST(RegMap, RowsOutsideTheImageAreLeftAlone)
     EXPECT_EQ(s.SlavPrim, 5);
     EXPECT_EQ(s.BaroPres, 2.0f);
 }
+
+TEST(RegMap, MeterAndStreamRowsStayInsideTheirBlocks)
+{
+    std::map<int, int> mMetr;
+    for (int b = MetrBlokCnfg1; b <= MetrBlokBprt; ++b)
+        mMetr[b] = MetrBlokInfo[b].nSize;
+    ChekLayout(MetrFlds(), mMetr);
+    ChekLayout(StrmFlds(), {{MetrBlokStrm, MetrBlokInfo[MetrBlokStrm].nSize}, {MetrBlokDvid, MetrBlokInfo[MetrBlokDvid].nSize}});
+
+    // The last stream's product text stays inside the identification block, clear of the meter's.
+    int nMetrEnd = 0;
+    for (const RegFld<MetrCnfgRec> &f : MetrFlds())
+        if (f.nBlok == MetrBlokDvid && f.eCdec != RegCdec::None)
+            nMetrEnd = std::max(nMetrEnd, f.nWord + f.Size());
+    for (const RegFld<StrmCnfg> &f : StrmFlds())
+        if (f.nBlok == MetrBlokDvid) {
+            EXPECT_GE(f.nWord, nMetrEnd);
+            EXPECT_LE(f.nWord + StrmDvidStrd * (StrmMax - 1) + f.Size(), MetrBlokInfo[MetrBlokDvid].nSize);
+        }
+}
+
+TEST(RegMap, MeterFieldsTravelAsTheirWords)
+{
+    MetrCnfgRec c;
+    c.RefTemp = 1.0f;        // 0x3F800000
+    c.RefPres = -2.0f;       // 0xC0000000
+    c.CtrlOpts = 0x8100;
+    c.NormTolr = -1;
+    c.PulsRovr = 0x12345678;
+    c.AcumRovr = {1, -1, 0x10000};
+    c.RaslSlct = {1, 2, 3, 6};
+    c.DmtrType = 2;
+    c.DmtrParm[13] = 1.0f;
+    const RegCtx x1{.nFirm = 0x0207, .nBlok = MetrBlokCnfg1};
+    // Group 1 as the download writes its second part, from the reference temperature on.
+    std::vector<uint16_t> w(60);
+    RegEncd(MetrFlds(), c, w, RegCtx{.nFirm = 0x0207, .nBlok = MetrBlokCnfg1, .nFrom = 20}, NoRule);
+    EXPECT_EQ(w[0], 0x3F80);
+    EXPECT_EQ(w[2], 0xC000);
+    EXPECT_EQ(w[7], 0x8100);
+    MetrCnfgRec d;
+    std::vector<uint16_t> g1(80);
+    std::copy(w.begin(), w.end(), g1.begin() + 20);
+    RegDcod(MetrFlds(), d, g1, x1, NoRule);
+    EXPECT_EQ(d.RefPres, -2.0f);
+    EXPECT_EQ(d.CtrlOpts, 0x8100) << "unsigned";
+
+    std::vector<uint16_t> g2(48);
+    RegEncd(MetrFlds(), c, g2, RegCtx{.nFirm = 0x0207, .nBlok = MetrBlokCnfg2}, NoRule);
+    EXPECT_EQ(g2[2], 0xFFFF);
+    EXPECT_EQ(g2[4], 0x1234);
+    EXPECT_EQ(g2[5], 0x5678);
+    EXPECT_EQ((std::vector<uint16_t>(g2.begin() + 6, g2.begin() + 10)), (std::vector<uint16_t>{1, 2, 3, 6}));
+    EXPECT_EQ((std::vector<uint16_t>(g2.begin() + 20, g2.begin() + 26)),
+              (std::vector<uint16_t>{0, 1, 0xFFFF, 0xFFFF, 1, 0}));
+    RegDcod(MetrFlds(), d, g2, RegCtx{.nFirm = 0x0207, .nBlok = MetrBlokCnfg2}, NoRule);
+    EXPECT_EQ(d.NormTolr, -1);
+    EXPECT_EQ(d.AcumRovr, c.AcumRovr);
+
+    // Group 3 without PLC tables starts at the densitometer.
+    std::vector<uint16_t> g3(29);
+    RegEncd(MetrFlds(), c, g3, RegCtx{.nFirm = 0x0207, .nBlok = MetrBlokCnfg3, .nFrom = 11}, NoRule);
+    EXPECT_EQ(g3[0], 2);
+    EXPECT_EQ(g3[27], 0x3F80);
+}
+
+TEST(RegMap, StreamFieldsFollowTheFirmwareAndTheWriteLength)
+{
+    StrmCnfg t;
+    t.Opts = 0x8000;
+    t.CvalWord = 7;          // the module's own: read, never written
+    t.DfltKfac = 1.0f;
+    t.Shrk = 1.0f;
+    t.Alfa = 1.0f;
+    t.PrdDesc = QStringLiteral("AB");
+    struct Case { uint32_t nFirm; size_t nQnty; uint16_t nShrk, nAlfa; };
+    for (const Case k : {Case{0x0202, 26, 0, 0}, {0x0203, 28, 0x3F80, 0}, {0x0205, 30, 0x3F80, 0x3F80}}) {
+        SCOPED_TRACE(testing::Message() << std::hex << k.nFirm);
+        std::vector<uint16_t> w(k.nQnty);
+        RegEncd(StrmFlds(), t, w, RegCtx{.nFirm = k.nFirm, .nBlok = MetrBlokStrm}, NoRule);
+        EXPECT_EQ(w[0], 0x8000);
+        EXPECT_EQ(w[1], 0);
+        EXPECT_EQ(w[12], 0x3F80);
+        EXPECT_EQ(k.nQnty > 26 ? w[26] : 0, k.nShrk);
+        EXPECT_EQ(k.nQnty > 28 ? w[28] : 0, k.nAlfa);
+    }
+    // Stream 3's product text in the identification block.
+    std::vector<uint16_t> v(60);
+    RegEncd(StrmFlds(), t, v, RegCtx{.nFirm = 0x0207, .nBlok = MetrBlokDvid, .nFrom = -2 * StrmDvidStrd}, NoRule);
+    EXPECT_EQ(v[50], 0x4142);
+    StrmCnfg u;
+    RegDcod(StrmFlds(), u, v, RegCtx{.nFirm = 0x0207, .nBlok = MetrBlokDvid, .nFrom = -2 * StrmDvidStrd}, NoRule);
+    EXPECT_EQ(u.PrdDesc, QStringLiteral("AB"));
+}

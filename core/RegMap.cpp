@@ -1,0 +1,274 @@
+#include "RegMap.h"
+
+#include <climits>
+
+namespace {
+int DnsURow(int16_t d) { return d >= 0 && d <= 2 ? d : 0; }
+} // namespace
+
+double MetrPrimHigh(const MetrCnfgRec &c, const RegCtx &)
+{
+    if (c.Clss.Devc == 1)
+        return LmtCnst.FreqMax;
+    if (c.Clss.PrmInpt == 1)
+        return LmtCnst.FlowMax;
+    return MsysRow(c.Clss.UnitSyst).DfPrMax;
+}
+
+double MetrDnsLo(const MetrCnfgRec &c, const RegCtx &) { return DnsUInfo[size_t(DnsURow(c.Clss.DnsUnit))].Min; }
+double MetrDnsHi(const MetrCnfgRec &c, const RegCtx &) { return DnsUInfo[size_t(DnsURow(c.Clss.DnsUnit))].Max; }
+double MetrWtrCHigh(const MetrCnfgRec &c, const RegCtx &) { return 10000.0f / MsysRow(c.Clss.UnitSyst).WtrCScal; }
+
+double StrmDnsLo(const StrmCnfg &, const RegCtx &x)
+{
+    return DnsUInfo[size_t(DnsURow(x.pMetr ? x.pMetr->Clss.DnsUnit : 0))].Min;
+}
+
+double StrmDnsHi(const StrmCnfg &, const RegCtx &x)
+{
+    return DnsUInfo[size_t(DnsURow(x.pMetr ? x.pMetr->Clss.DnsUnit : 0))].Max;
+}
+
+RegTabl<MetrCnfgRec> MetrFlds()
+{
+    using Rec = MetrCnfgRec;
+    using C = RegCdec;
+    using K = RegChek;
+    using R = RegRule;
+    using U = MsysInfoRec;
+    constexpr int8_t B1 = MetrBlokCnfg1, B2 = MetrBlokCnfg2, BV = MetrBlokDvid, B3 = MetrBlokCnfg3, B4 = MetrBlokBprt;
+    static const RegFld<Rec> aFld[] = {
+        {.pMmbr = &Rec::Tag, .nBlok = B1, .nWord = 10, .eCdec = C::Text, .pKywd = "TAG=", .eChek = K::Text, .nChar = 16},
+        {.nBlok = B1, .nWord = 18, .eCdec = C::Rule, .pKywd = "CLASS=", .eChek = K::Rule, .eRule = R::MetrClss, .nSize = 2},
+        {.nBlok = BV, .nWord = 0, .eCdec = C::Rule, .pKywd = "DVIDKIND=", .eChek = K::Rule, .nFirm = 0x0207,
+         .eRule = R::Dvid, .nSize = 30},
+        {.pMmbr = &Rec::NomKfac, .nBlok = BV, .nWord = 30, .eCdec = C::Text, .pKywd = "NKF=", .eChek = K::Text,
+         .nChar = 10, .nFirm = 0x0207},
+        {.nBlok = B3, .nWord = 0, .eCdec = C::Rule, .pKywd = "PLCFILES=", .eChek = K::Rule, .bPlc = true,
+         .eRule = R::PlcA, .nSize = MetrPlcBlokCount},
+        {.nBlok = B1, .nWord = 30, .eCdec = C::Rule, .pKywd = "SCALTP=", .eChek = K::Rule, .eRule = R::Iscl,
+         .nIndx = 0, .nSize = 7, .pLo = MetrMsys<&U::TempFlotMin>, .pHi = MetrMsys<&U::TempFlotMax>},
+        {.nBlok = B1, .nWord = 40, .eCdec = C::Rule, .pKywd = "SCALPS=", .eChek = K::Rule, .eRule = R::Iscl,
+         .nIndx = 1, .nSize = 7, .pHi = MetrMsys<&U::PresFlotMax>},
+        {.nBlok = B1, .nWord = 50, .eCdec = C::Rule, .pKywd = "SCALDP=", .eChek = K::Rule, .eRule = R::Iscl,
+         .nIndx = 2, .nSize = 7, .pHi = MetrPrimHigh},
+        {.nBlok = B1, .nWord = 60, .eCdec = C::Rule, .pKywd = "SCALDN=", .eChek = K::Rule, .eRule = R::Iscl,
+         .nIndx = 3, .nSize = 7, .pLo = MetrDnsLo, .pHi = MetrDnsHi},
+        {.nBlok = B1, .nWord = 70, .eCdec = C::Rule, .pKywd = "SCALWS=", .eChek = K::Rule, .eRule = R::Iscl,
+         .nIndx = 4, .nSize = 7, .pHi = MetrWtrCHigh},
+        {.pMmbr = &Rec::CmptSlct, .nBlok = B2, .nWord = 0, .eCdec = C::Rule, .pKywd = "COMPONENTS=", .eChek = K::Bits,
+         .nHi = 0xFFFFFF, .eRule = R::Cmpt, .nSize = 2},
+        {.pMmbr = &Rec::NormTolr, .nBlok = B2, .nWord = 2, .eCdec = C::Word, .pKywd = "NORMTOL=", .eChek = K::Whole,
+         .nLo = 0, .nHi = 255},
+        {.nBlok = B2, .nWord = 3, .eCdec = C::Rule, .pKywd = "ZPSA=", .eChek = K::Rule, .eRule = R::Zpsa, .nSize = 1},
+        {.pMmbr = &Rec::RefTemp, .nBlok = B1, .nWord = 20, .eCdec = C::Flot, .pKywd = "REFCND=", .eChek = K::Rang,
+         .pLo = MetrMsys<&U::TempRefrMin>, .pHi = MetrMsys<&U::TempRefrMax>},
+        {.pMmbr = &Rec::RefPres, .nBlok = B1, .nWord = 22, .eCdec = C::Flot, .pKywd = "REFCND=", .eChek = K::Rang,
+         .pLo = MetrMsys<&U::BrPsMin>, .pHi = MetrMsys<&U::BrPsMax>},
+        {.pMmbr = &Rec::OrfcTemp, .nBlok = B2, .nWord = 30, .eCdec = C::Flot, .pKywd = "PMORFC=", .eChek = K::Rang,
+         .pLo = MetrMsys<&U::OrfcTempMin>, .pHi = MetrMsys<&U::OrfcTempMax>},
+        {.pMmbr = &Rec::OrfcDiam, .nBlok = B2, .nWord = 32, .eCdec = C::Flot, .pKywd = "PMORFC=", .eChek = K::Rang,
+         .pHi = MetrMsys<&U::DiamMax>},
+        {.pMmbr = &Rec::OrfcCoef, .nBlok = B2, .nWord = 34, .eCdec = C::Flot, .pKywd = "PMORFC=", .eChek = K::Rang,
+         .pHi = MetrMsys<&U::CoefMax>},
+        {.pMmbr = &Rec::TubeTemp, .nBlok = B2, .nWord = 36, .eCdec = C::Flot, .pKywd = "PMTUBE=", .eChek = K::Rang,
+         .pLo = MetrMsys<&U::OrfcTempMin>, .pHi = MetrMsys<&U::OrfcTempMax>},
+        {.pMmbr = &Rec::TubeDiam, .nBlok = B2, .nWord = 38, .eCdec = C::Flot, .pKywd = "PMTUBE=", .eChek = K::Rang,
+         .pHi = MetrMsys<&U::DiamMax>},
+        {.pMmbr = &Rec::TubeCoef, .nBlok = B2, .nWord = 40, .eCdec = C::Flot, .pKywd = "PMTUBE=", .eChek = K::Rang,
+         .pHi = MetrMsys<&U::CoefMax>},
+        {.pMmbr = &Rec::FlowThrs, .nBlok = B2, .nWord = 42, .eCdec = C::Flot, .pKywd = "PMDPFT=", .eChek = K::Rang,
+         .pHi = MetrPrimHigh},
+        {.pMmbr = &Rec::AlrmThrs, .nBlok = B2, .nWord = 44, .eCdec = C::Flot, .pKywd = "PMDPAT=", .eChek = K::Rang,
+         .pHi = MetrPrimHigh},
+        {.pMmbr = &Rec::VconCoef, .nBlok = B2, .nWord = 46, .eCdec = C::Flot, .pKywd = "PMVDCF=", .eChek = K::Rang,
+         .nHi = 1000000.0},
+        {.pMmbr = &Rec::CalcOpts, .nBlok = B1, .nWord = 25, .eCdec = C::WordU, .pKywd = "OPTS_CALC=", .eChek = K::Bits,
+         .nHi = 0x7FB7},
+        {.pMmbr = &Rec::CtrlOpts, .nBlok = B1, .nWord = 27, .eCdec = C::WordU, .pKywd = "OPTS_CTRL=", .eChek = K::Bits,
+         .nHi = 0x8580},
+        {.nBlok = B2, .nWord = 10, .eCdec = C::Rule, .pKywd = "UNITK=", .eChek = K::Rule, .eRule = R::Unit, .nSize = 10},
+        {.pMmbr = REG_ELEM(AcumRovr[0]), .nBlok = B2, .nWord = 20, .eCdec = C::Long, .pKywd = "ROLLOVERS=",
+         .eChek = K::Rang, .nLo = INT32_MIN, .nHi = INT32_MAX},
+        {.pMmbr = REG_ELEM(AcumRovr[1]), .nBlok = B2, .nWord = 22, .eCdec = C::Long, .pKywd = "ROLLOVERS=",
+         .eChek = K::Rang, .nLo = INT32_MIN, .nHi = INT32_MAX},
+        {.pMmbr = REG_ELEM(AcumRovr[2]), .nBlok = B2, .nWord = 24, .eCdec = C::Long, .pKywd = "ROLLOVERS=",
+         .eChek = K::Rang, .nLo = INT32_MIN, .nHi = INT32_MAX},
+        {.pMmbr = REG_ELEM(RaslSlct[0]), .nBlok = B2, .nWord = 6, .eCdec = C::Word, .pKywd = "RASLCT=", .eChek = K::Rang, .nHi = 6},
+        {.pMmbr = REG_ELEM(RaslSlct[1]), .nBlok = B2, .nWord = 7, .eCdec = C::Word, .pKywd = "RASLCT=", .eChek = K::Rang, .nHi = 6},
+        {.pMmbr = REG_ELEM(RaslSlct[2]), .nBlok = B2, .nWord = 8, .eCdec = C::Word, .pKywd = "RASLCT=", .eChek = K::Rang, .nHi = 6},
+        {.pMmbr = REG_ELEM(RaslSlct[3]), .nBlok = B2, .nWord = 9, .eCdec = C::Word, .pKywd = "RASLCT=", .eChek = K::Rang, .nHi = 6},
+        {.pMmbr = &Rec::PulsRovr, .nBlok = B2, .nWord = 4, .eCdec = C::Long, .pKywd = "PULSROVR=", .eChek = K::Rang,
+         .nLo = 0, .nHi = INT32_MAX},
+        // The parameters are on the file's line only for a densitometer (type not 0): the rule reads them.
+        {.pMmbr = &Rec::DmtrType, .nBlok = B3, .nWord = 11, .eCdec = C::Word, .pKywd = "DMTR=", .eChek = K::Rule,
+         .eRule = R::Dmtr},
+        {.pMmbr = REG_ELEM(DmtrParm[0]), .nBlok = B3, .nWord = 12, .eCdec = C::Flot},
+        {.pMmbr = REG_ELEM(DmtrParm[1]), .nBlok = B3, .nWord = 14, .eCdec = C::Flot},
+        {.pMmbr = REG_ELEM(DmtrParm[2]), .nBlok = B3, .nWord = 16, .eCdec = C::Flot},
+        {.pMmbr = REG_ELEM(DmtrParm[3]), .nBlok = B3, .nWord = 18, .eCdec = C::Flot},
+        {.pMmbr = REG_ELEM(DmtrParm[4]), .nBlok = B3, .nWord = 20, .eCdec = C::Flot},
+        {.pMmbr = REG_ELEM(DmtrParm[5]), .nBlok = B3, .nWord = 22, .eCdec = C::Flot},
+        {.pMmbr = REG_ELEM(DmtrParm[6]), .nBlok = B3, .nWord = 24, .eCdec = C::Flot},
+        {.pMmbr = REG_ELEM(DmtrParm[7]), .nBlok = B3, .nWord = 26, .eCdec = C::Flot},
+        {.pMmbr = REG_ELEM(DmtrParm[8]), .nBlok = B3, .nWord = 28, .eCdec = C::Flot},
+        {.pMmbr = REG_ELEM(DmtrParm[9]), .nBlok = B3, .nWord = 30, .eCdec = C::Flot},
+        {.pMmbr = REG_ELEM(DmtrParm[10]), .nBlok = B3, .nWord = 32, .eCdec = C::Flot},
+        {.pMmbr = REG_ELEM(DmtrParm[11]), .nBlok = B3, .nWord = 34, .eCdec = C::Flot},
+        {.pMmbr = REG_ELEM(DmtrParm[12]), .nBlok = B3, .nWord = 36, .eCdec = C::Flot},
+        {.pMmbr = REG_ELEM(DmtrParm[13]), .nBlok = B3, .nWord = 38, .eCdec = C::Flot},
+        // The archive files' lines; their blocks are the archive layout's.
+        {.pKywd = "RKVD_OPT=", .eChek = K::Rule, .eRule = R::Rkiv, .nIndx = 0},
+        {.pKywd = "RKVH_OPT=", .eChek = K::Rule, .eRule = R::Rkiv, .nIndx = 1},
+        {.nBlok = B4, .nWord = 0, .eCdec = C::Rule, .pKywd = "BPRTAZ=", .eChek = K::Rule, .eRule = R::Bprt, .nIndx = 0,
+         .nSize = 24},
+        {.nBlok = B4, .nWord = 24, .eCdec = C::Rule, .pKywd = "BPRTPV=", .eChek = K::Rule, .eRule = R::Bprt, .nIndx = 1,
+         .nSize = 11},
+    };
+    return aFld;
+}
+
+RegTabl<StrmCnfg> StrmFlds()
+{
+    using Rec = StrmCnfg;
+    using C = RegCdec;
+    using K = RegChek;
+    using R = RegRule;
+    using U = MsysInfoRec;
+    constexpr int8_t BS = MetrBlokStrm, BV = MetrBlokDvid;
+    static const RegFld<Rec> aFld[] = {
+        {.pMmbr = &Rec::Opts, .nBlok = BS, .nWord = 0, .eCdec = C::WordU, .pKywd = "OPTIONS=", .eChek = K::Bits,
+         .nHi = 0x8180},
+        {.pMmbr = &Rec::CvalWord, .nBlok = BS, .nWord = 1, .eCdec = C::Word, .bNoPut = true},
+        // Before 2.06 a stream's analysis is a line of its own section: the rule reads and writes it.
+        {.pKywd = "ANALYSIS=", .eChek = K::Rule, .eRule = R::StrmAnlz},
+        {.pMmbr = &Rec::DfltRd, .nBlok = BS, .nWord = 4, .eCdec = C::Flot, .pKywd = "PMDFRD=", .eChek = K::Rang,
+         .nLo = 0.04, .nHi = 5.0},
+        {.pMmbr = &Rec::Visc, .nBlok = BS, .nWord = 6, .eCdec = C::Flot, .pKywd = "PMVISC=", .eChek = K::Rang,
+         .nLo = 0.0, .nHi = 1000000.0},
+        {.pMmbr = &Rec::IsxExp, .nBlok = BS, .nWord = 8, .eCdec = C::Flot, .pKywd = "PMISXP=", .eChek = K::Rang,
+         .nLo = 1.01, .nHi = 5.0},
+        {.pMmbr = &Rec::DfltFpv, .nBlok = BS, .nWord = 10, .eCdec = C::Flot, .pKywd = "PMDFFV=", .eChek = K::Rang,
+         .nLo = 0.5, .nHi = 2.0},
+        {.pMmbr = &Rec::DfltKfac, .nBlok = BS, .nWord = 12, .eCdec = C::Flot, .pKywd = "PMDFKF=", .eChek = K::Rang,
+         .nLo = 0.1, .nHi = 100000000.0},
+        {.pMmbr = &Rec::DfltEngy, .nBlok = BS, .nWord = 14, .eCdec = C::Flot, .pKywd = "PMDFEG=", .eChek = K::Any},
+        {.pMmbr = &Rec::DfltDens, .nBlok = BS, .nWord = 16, .eCdec = C::Flot, .pKywd = "PMDFDN=", .eChek = K::Rang,
+         .pLo = StrmDnsLo, .pHi = StrmDnsHi},
+        {.pMmbr = &Rec::DfltVapr, .nBlok = BS, .nWord = 18, .eCdec = C::Flot, .pKywd = "PMDFVP=", .eChek = K::Rang,
+         .pHi = StrmMsys<&U::VapPMax>},
+        {.pMmbr = &Rec::DfltCtl, .nBlok = BS, .nWord = 22, .eCdec = C::Flot, .pKywd = "PMDCTL=", .eChek = K::Rang,
+         .nLo = 0.5, .nHi = 2.0},
+        {.pMmbr = &Rec::DfltCpl, .nBlok = BS, .nWord = 24, .eCdec = C::Flot, .pKywd = "PMDCPL=", .eChek = K::Rang,
+         .nLo = 0.5, .nHi = 2.0},
+        {.pMmbr = &Rec::WtrDens, .nBlok = BS, .nWord = 20, .eCdec = C::Rule, .pKywd = "PMBNDN=", .eChek = K::Pstv,
+         .eRule = R::WtrDens, .nSize = 2, .pHi = StrmMsys<&U::WtrDens>},
+        {.pMmbr = &Rec::Shrk, .nBlok = BS, .nWord = 26, .eCdec = C::Flot, .pKywd = "PMSHRK=", .eChek = K::Rang,
+         .nLo = 0.0, .nHi = 1.0, .nFirm = 0x0203},
+        {.pMmbr = &Rec::Alfa, .nBlok = BS, .nWord = 28, .eCdec = C::Flot, .pKywd = "PMALFA=", .eChek = K::RangNz,
+         .nFirm = 0x0205, .pLo = StrmMsys<&U::AlfaMin>, .pHi = StrmMsys<&U::AlfaMax>},
+        {.nBlok = BS, .nWord = 30, .eCdec = C::Rule, .pKywd = "MFLINZ=", .eChek = K::Rule, .eRule = R::Crvg, .nSize = 20},
+        {.pMmbr = &Rec::PrdDesc, .nBlok = BV, .nWord = 40, .eCdec = C::Text, .pKywd = "PDSC=", .eChek = K::Text,
+         .nChar = 10, .nFirm = 0x0207},
+    };
+    return aFld;
+}
+
+RegTabl<OnlnDataRec> LiveFlds()
+{
+    using Rec = OnlnDataRec;
+    using C = RegCdec;
+    using R = RegRule;
+    constexpr int8_t BA = LiveBlokAcum, B1 = LiveBlokCalc1, B2 = LiveBlokCalc2, B3 = LiveBlokCalc3, BI = LiveBlokIncr;
+    static const RegFld<Rec> aFld[] = {
+        {.pMmbr = &Rec::PrevPuls, .nBlok = BA, .nWord = 0, .eCdec = C::Long},
+        {.pMmbr = &Rec::MstrPuls, .nBlok = BA, .nWord = 2, .eCdec = C::Long},
+        // Accumulators, split-double by the meter's control options.
+        {.nBlok = BA, .nWord = 4, .eCdec = C::Rule, .eRule = R::Acum, .nSize = 4 * AcumPairCount},
+
+        {.pMmbr = REG_ELEM(PinpRaw[0]), .nBlok = B1, .nWord = 0, .eCdec = C::Long},
+        {.pMmbr = REG_ELEM(PinpRaw[1]), .nBlok = B1, .nWord = 2, .eCdec = C::Long},
+        {.pMmbr = REG_ELEM(PinpRaw[2]), .nBlok = B1, .nWord = 4, .eCdec = C::Long},
+        {.pMmbr = REG_ELEM(PinpRaw[3]), .nBlok = B1, .nWord = 6, .eCdec = C::Long},
+        {.pMmbr = REG_ELEM(PinpRaw[4]), .nBlok = B1, .nWord = 8, .eCdec = C::Long},
+        {.pMmbr = REG_ELEM(PinpScal[0]), .nBlok = B1, .nWord = 20, .eCdec = C::Flot},
+        {.pMmbr = REG_ELEM(PinpScal[1]), .nBlok = B1, .nWord = 22, .eCdec = C::Flot},
+        {.pMmbr = REG_ELEM(PinpScal[2]), .nBlok = B1, .nWord = 24, .eCdec = C::Flot},
+        {.pMmbr = REG_ELEM(PinpScal[3]), .nBlok = B1, .nWord = 26, .eCdec = C::Flot},
+        {.pMmbr = REG_ELEM(PinpScal[4]), .nBlok = B1, .nWord = 28, .eCdec = C::Flot},
+        {.pMmbr = &Rec::Calc1W40, .nBlok = B1, .nWord = 40, .eCdec = C::Word},
+        {.pMmbr = REG_ELEM(Calc1W41[0]), .nBlok = B1, .nWord = 41, .eCdec = C::WordU},
+        {.pMmbr = REG_ELEM(Calc1W41[1]), .nBlok = B1, .nWord = 42, .eCdec = C::WordU},
+        {.pMmbr = REG_ELEM(Calc1W41[2]), .nBlok = B1, .nWord = 43, .eCdec = C::WordU},
+        {.pMmbr = REG_ELEM(Calc1W41[3]), .nBlok = B1, .nWord = 44, .eCdec = C::WordU},
+        {.pMmbr = REG_ELEM(Calc1W70[0]), .nBlok = B1, .nWord = 70, .eCdec = C::Flot},
+        {.pMmbr = REG_ELEM(Calc1W70[1]), .nBlok = B1, .nWord = 72, .eCdec = C::Flot},
+        {.pMmbr = &Rec::TempBase, .nBlok = B1, .nWord = 94, .eCdec = C::Flot},
+        {.pMmbr = &Rec::PresBase, .nBlok = B1, .nWord = 96, .eCdec = C::Flot},
+        {.pMmbr = &Rec::AlrmWord, .nBlok = B1, .nWord = 101, .eCdec = C::WordU},
+        {.pMmbr = REG_ELEM(ErrCode[0]), .nBlok = B1, .nWord = 102, .eCdec = C::Word},
+        {.pMmbr = REG_ELEM(ErrCode[1]), .nBlok = B1, .nWord = 103, .eCdec = C::Word},
+        {.pMmbr = REG_ELEM(ErrCode[2]), .nBlok = B1, .nWord = 104, .eCdec = C::Word},
+        {.pMmbr = REG_ELEM(ErrCode[3]), .nBlok = B1, .nWord = 105, .eCdec = C::Word},
+        {.pMmbr = REG_ELEM(ErrCode[4]), .nBlok = B1, .nWord = 106, .eCdec = C::Word},
+        {.pMmbr = REG_ELEM(ErrCode[5]), .nBlok = B1, .nWord = 107, .eCdec = C::Word},
+        {.pMmbr = REG_ELEM(ErrCode[6]), .nBlok = B1, .nWord = 108, .eCdec = C::Word},
+        {.pMmbr = REG_ELEM(ErrCode[7]), .nBlok = B1, .nWord = 109, .eCdec = C::Word},
+
+        {.pMmbr = &Rec::InptScan, .nBlok = B2, .nWord = 0, .eCdec = C::WordU},
+        {.pMmbr = &Rec::CalcScan, .nBlok = B2, .nWord = 1, .eCdec = C::WordU},
+        {.pMmbr = &Rec::MolrMass, .nBlok = B2, .nWord = 2, .eCdec = C::Flot},
+        {.pMmbr = &Rec::IdelRd, .nBlok = B2, .nWord = 4, .eCdec = C::Flot},
+        {.pMmbr = &Rec::RefZ, .nBlok = B2, .nWord = 6, .eCdec = C::Flot},
+        {.pMmbr = &Rec::RefDens, .nBlok = B2, .nWord = 10, .eCdec = C::Flot},
+        {.pMmbr = &Rec::RelDens, .nBlok = B2, .nWord = 12, .eCdec = C::Flot},
+        {.pMmbr = &Rec::FlowZ, .nBlok = B2, .nWord = 14, .eCdec = C::Flot},
+        {.pMmbr = &Rec::Fpv, .nBlok = B2, .nWord = 22, .eCdec = C::Flot},
+        {.pMmbr = &Rec::Calc2W44, .nBlok = B2, .nWord = 44, .eCdec = C::Flot},
+        {.pMmbr = &Rec::PresExtn, .nBlok = B2, .nWord = 46, .eCdec = C::Flot},
+        {.pMmbr = &Rec::Calc2W48, .nBlok = B2, .nWord = 48, .eCdec = C::Flot},
+        {.pMmbr = REG_ELEM(Calc2W50[0]), .nBlok = B2, .nWord = 50, .eCdec = C::Flot},
+        {.pMmbr = REG_ELEM(Calc2W50[1]), .nBlok = B2, .nWord = 52, .eCdec = C::Flot},
+        {.pMmbr = &Rec::FlowDens, .nBlok = B2, .nWord = 56, .eCdec = C::Flot},
+        {.pMmbr = &Rec::Calc2W60, .nBlok = B2, .nWord = 60, .eCdec = C::Flot},
+        {.pMmbr = &Rec::Ev, .nBlok = B2, .nWord = 62, .eCdec = C::Flot},
+        {.pMmbr = &Rec::Yfac, .nBlok = B2, .nWord = 64, .eCdec = C::Flot},
+        {.pMmbr = &Rec::Cd, .nBlok = B2, .nWord = 66, .eCdec = C::Flot},
+        {.pMmbr = &Rec::CmpsFctr, .nBlok = B2, .nWord = 68, .eCdec = C::Flot},
+        {.pMmbr = &Rec::TempFctr, .nBlok = B2, .nWord = 76, .eCdec = C::Flot},
+        {.pMmbr = &Rec::PresFctr, .nBlok = B2, .nWord = 78, .eCdec = C::Flot},
+        {.pMmbr = &Rec::LinrDens, .nBlok = B2, .nWord = 80, .eCdec = C::Flot},
+
+        {.pMmbr = &Rec::ThrmCoef, .nBlok = B3, .nWord = 0, .eCdec = C::Flot},
+        {.pMmbr = &Rec::Ctpl, .nBlok = B3, .nWord = 2, .eCdec = C::Flot},
+        {.pMmbr = &Rec::Calc3W4, .nBlok = B3, .nWord = 4, .eCdec = C::Flot},
+        {.pMmbr = &Rec::Dens15, .nBlok = B3, .nWord = 16, .eCdec = C::Flot},
+        {.pMmbr = &Rec::DensCorr, .nBlok = B3, .nWord = 20, .eCdec = C::Flot},
+        {.pMmbr = &Rec::VaprPres, .nBlok = B3, .nWord = 22, .eCdec = C::Flot},
+        {.pMmbr = &Rec::CplA, .nBlok = B3, .nWord = 24, .eCdec = C::Flot},
+        {.pMmbr = &Rec::CplB, .nBlok = B3, .nWord = 26, .eCdec = C::Flot},
+        {.pMmbr = &Rec::CplF, .nBlok = B3, .nWord = 28, .eCdec = C::Flot},
+        {.pMmbr = &Rec::Ctl, .nBlok = B3, .nWord = 30, .eCdec = C::Flot},
+        {.pMmbr = &Rec::Cpl, .nBlok = B3, .nWord = 32, .eCdec = C::Flot},
+        {.pMmbr = &Rec::Csw, .nBlok = B3, .nWord = 34, .eCdec = C::Flot},
+
+        {.pMmbr = &Rec::StrtPuls, .nBlok = BI, .nWord = 0, .eCdec = C::Long},
+        {.pMmbr = &Rec::CurrPuls, .nBlok = BI, .nWord = 2, .eCdec = C::Long},
+        {.pMmbr = &Rec::PulsFreq, .nBlok = BI, .nWord = 6, .eCdec = C::Flot},
+        {.pMmbr = &Rec::Kfac, .nBlok = BI, .nWord = 8, .eCdec = C::Flot},
+        {.pMmbr = &Rec::MetrFctr, .nBlok = BI, .nWord = 10, .eCdec = C::Flot},
+        {.pMmbr = REG_ELEM(Incr[0]), .nBlok = BI, .nWord = 36, .eCdec = C::Flot},
+        {.pMmbr = REG_ELEM(Incr[1]), .nBlok = BI, .nWord = 38, .eCdec = C::Flot},
+        {.pMmbr = REG_ELEM(Incr[2]), .nBlok = BI, .nWord = 40, .eCdec = C::Flot},
+        {.pMmbr = REG_ELEM(Incr[3]), .nBlok = BI, .nWord = 42, .eCdec = C::Flot},
+        {.pMmbr = REG_ELEM(Incr[4]), .nBlok = BI, .nWord = 44, .eCdec = C::Flot},
+        {.pMmbr = REG_ELEM(Incr[5]), .nBlok = BI, .nWord = 46, .eCdec = C::Flot},
+        {.pMmbr = REG_ELEM(Rate[0]), .nBlok = BI, .nWord = 48, .eCdec = C::Flot},
+        {.pMmbr = REG_ELEM(Rate[1]), .nBlok = BI, .nWord = 50, .eCdec = C::Flot},
+        {.pMmbr = REG_ELEM(Rate[2]), .nBlok = BI, .nWord = 52, .eCdec = C::Flot},
+        {.pMmbr = REG_ELEM(Rate[3]), .nBlok = BI, .nWord = 54, .eCdec = C::Flot},
+        {.pMmbr = REG_ELEM(Rate[4]), .nBlok = BI, .nWord = 56, .eCdec = C::Flot},
+        {.pMmbr = REG_ELEM(Rate[5]), .nBlok = BI, .nWord = 58, .eCdec = C::Flot},
+    };
+    return aFld;
+}
