@@ -21,8 +21,8 @@ void FormInit(QWidget *pForm);
 // through 0 (centre) to 10 (right, bottom).
 void FormPlace(QWidget *pForm, int16_t x, int16_t y);
 
-// Widens a window of fixed size (the design's twips) so that its caption and the texts of its
-// laid-out controls fit in the fonts this platform has; it never narrows below the design's width.
+// Widens a window of fixed size (the form's twips) so that its caption and the texts of its
+// laid-out controls fit in the fonts this platform has; it never narrows below the form's own width.
 void FormFit(QWidget *pForm, int nDsgnWdth);
 
 // Runs fnActv whenever the window becomes the active one: as a window of its own when it is

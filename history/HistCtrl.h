@@ -55,7 +55,7 @@ private:
     void ActvSlot() { FormActv(); }
 };
 
-// Controls under their design names.
+// Controls under their form names.
 QLineEdit *HistEdit(QWidget *pParent, const QString &sName);
 QPushButton *HistBttn(QWidget *pParent, const QString &sName, const QString &sText, bool bBold = false);
 

@@ -96,7 +96,7 @@ private:
     void PnlPuls();
 
 public:
-    // Controls, by their design names.
+    // Controls, by their form names.
     QFrame *fraMtSl = nullptr;
     QLabel *lblMtSl = nullptr;
     QGroupBox *pnlMtSl = nullptr;

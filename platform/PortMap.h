@@ -1,5 +1,5 @@
 #pragma once
-// Which device a COM number reaches. The design stores COM numbers; on this platform they are
+// Which device a COM number reaches. Projects and settings store COM numbers; on this platform they are
 // mapped to devices by comports.conf lines ("COM1=/dev/ttyUSB0") in the user's configuration
 // folder (~/.config/QmxMgr/comports.conf), then beside the program, the first mapping of a number
 // winning. A number no file maps takes, in order, the serial ports the machine has: USB and ACM

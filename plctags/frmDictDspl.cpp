@@ -37,7 +37,7 @@
 namespace {
 
 constexpr int Twip = 15;
-// The detail box wraps at the width the design gives it, not at the widget's pixels, so that a
+// The detail box wraps at the width the form gives it, not at the widget's pixels, so that a
 // text wraps the same on every screen: (8970 - 330) \ 105.
 constexpr int16_t DscrWrap = (8970 - 330) / 105;
 const QColor SlctColr(255, 255, 0);

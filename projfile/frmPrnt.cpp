@@ -11,7 +11,7 @@
 #include <QPushButton>
 
 namespace {
-// Design positions are twips; 15 twips make a pixel.
+// Form positions are twips; 15 twips make a pixel.
 QRect Twip(int x, int y, int w, int h)
 {
     return QRect(x / 15, y / 15, w / 15, h / 15);
@@ -24,7 +24,7 @@ frmPrnt::frmPrnt(QWidget *pParent) : QDialog(pParent)
     setWindowTitle(QStringLiteral("Print Configuration"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(3000 / 15, 3840 / 15);
-    // The design's width cuts the caption in this platform's fonts.
+    // The form's own width cuts the caption in this platform's fonts.
     FormFit(this, 3000 / 15);
 
     const auto box = [this](int i, const QString &sCptn, QRect r) {

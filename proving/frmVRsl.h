@@ -14,7 +14,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-// A row of cells at the design's positions: each column's width and the gap after it, in twips.
+// A row of cells at the form's positions: each column's width and the gap after it, in twips.
 // A hidden column takes its gap with it, so the columns after it move left.
 struct PrvgColm {
     QString Name;   // the cell's name, or its prefix: the cell of row r is Name(r)

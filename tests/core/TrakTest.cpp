@@ -69,7 +69,7 @@ TEST_F(ShellTest, TrakCancelIsSeenAtTheNextStep)
     EXPECT_TRUE(Main()->isEnabled());
 }
 
-// A long step text widens the window rather than being cut; the design's width stays the least.
+// A long step text widens the window rather than being cut; the form's own width stays the least.
 TEST_F(ShellTest, TrakStepTextFits)
 {
     TrakInit(QStringLiteral("Downloading Project"), QStringLiteral("Writing ..."));

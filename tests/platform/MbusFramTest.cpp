@@ -20,14 +20,14 @@ MbusRqst Rqst(int nNode, int nFctn, int nStrt, int nQnty, QList<uint16_t> aWord 
     return r;
 }
 
-TEST(MbusFram, RequestsAsTheSpecificationShowsThem)
+TEST(MbusFram, RequestsFramedByteForByte)
 {
     // RTU: read 10 holding registers of node 1 from 0: CRC 0xCDC5, low byte first.
     EXPECT_EQ(MbusRtuWrap(1, MbusPduRqst(Rqst(1, 3, 0, 10))), Hex("01030000000AC5CD"));
     EXPECT_EQ(MbusCrc16("\x01\x03\x00\x00\x00\x0A", 6), 0xCDC5);
     // ASCII: node 17, read 3 holding registers from 107, LRC 0x7E.
     EXPECT_EQ(MbusAsciiWrap(0x11, MbusPduRqst(Rqst(0x11, 3, 107, 3))), QByteArray(":1103006B00037E\r\n"));
-    // Write coils: 10 from 19, bits 1 0 1 1 0 0 1 1 / 1 0 (the protocol document's example).
+    // Write coils: 10 from 19, bits 1 0 1 1 0 0 1 1 / 1 0.
     EXPECT_EQ(MbusPduRqst(Rqst(0x11, 15, 19, 10, {0xFDCD})), Hex("0F0013000A02CD01"));
     // Write one coil on and off; write registers.
     EXPECT_EQ(MbusPduRqst(Rqst(1, 5, 172, 1, {1})), Hex("0500ACFF00"));

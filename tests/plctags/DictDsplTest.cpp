@@ -250,7 +250,7 @@ TEST_F(DictDspl, Search)
     EXPECT_GE(w->SlctRow(), r1);
 }
 
-TEST_F(DictDspl, DetailWrapsAtTheDesignWidth)
+TEST_F(DictDspl, DetailWrapsAtTheFormWidth)
 {
     QString sLong;
     for (int i = 0; i < 30; ++i)

@@ -21,7 +21,7 @@
 #include <QWidget>
 
 namespace {
-// Parts that Qt builds inside a composite control carry no design name.
+// Parts that Qt builds inside a composite control carry no form name.
 bool InsideComposite(const QWidget *w, const QWidget *pForm)
 {
     for (const QWidget *p = w->parentWidget(); p && p != pForm; p = p->parentWidget())
@@ -34,7 +34,7 @@ bool InsideComposite(const QWidget *w, const QWidget *pForm)
 }
 
 // Controls the user acts on, and so the code and the tests reach by name. Captions and frames the
-// design leaves unnamed may stay so.
+// form leaves unnamed may stay so.
 bool IsControl(const QWidget *w)
 {
     return qobject_cast<const QAbstractButton *>(w) || qobject_cast<const QLineEdit *>(w) ||

@@ -5,7 +5,7 @@
 
 class QWidget;
 
-// Controls the user acts on (buttons, boxes, lists) without their design name as objectName.
+// Controls the user acts on (buttons, boxes, lists) without their form name as objectName.
 QStringList FormNameFaults(const QWidget *pForm);
 // Visible labels, buttons, check boxes and option buttons whose text is wider than the control
 // (a word-wrapped label: taller than the control).
