@@ -14,11 +14,22 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QValidator>
 
 #include <cstdlib>
 
 namespace {
 QString PfixLenText() { return QString::number(PlcgPfixLen); }
+
+// Typing stops at the prefix's length. Blanks around it are not counted: leaving the box drops them.
+class PfixLimt : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString &s, int &) const override
+    {
+        return s.trimmed().size() <= PlcgPfixLen ? Acceptable : Invalid;
+    }
+};
 } // namespace
 
 frmPlcG::frmPlcG(QWidget *parent) : QDialog(parent)
@@ -37,6 +48,7 @@ frmPlcG::frmPlcG(QWidget *parent) : QDialog(parent)
     txtPfix = new QLineEdit(pnlPfix);
     txtPfix->setObjectName(QStringLiteral("txtPfix"));
     txtPfix->setFixedWidth(txtPfix->fontMetrics().horizontalAdvance(QStringLiteral("WWWW")) + 12);
+    txtPfix->setValidator(new PfixLimt(txtPfix));
     hp->addWidget(txtPfix);
     hp->addStretch(1);
     pnlPfix->hide();

@@ -262,6 +262,19 @@ TEST_F(PlcG, DialogEditsOnlyTheParameterBlock)
     }
     Entr(pfix, QStringLiteral(" ab1 "));
     EXPECT_EQ(PlcgParm.TagPfix, QStringLiteral("ab1"));
+    // Typing stops at the third character, pasting too; blanks around the prefix do not count.
+    struct Typed { const char *keys, *shown; } typeds[] = {
+        {"ABCD", "ABC"}, {"A  B", "A  "}, {" Q7 x", " Q7 "}, {"  ab1  ", "  ab1  "},
+    };
+    for (const Typed &t : typeds) {
+        TypeIn(pfix, QString::fromLatin1(t.keys));
+        EXPECT_EQ(pfix->text(), QString::fromLatin1(t.shown)) << t.keys;
+    }
+    pfix->selectAll();
+    pfix->insert(QStringLiteral("WXYZ"));
+    EXPECT_EQ(pfix->text(), QStringLiteral("  ab1  "));
+    QTest::keyClick(pfix, Qt::Key_Escape);
+    EXPECT_EQ(pfix->text(), QStringLiteral("ab1"));
 
     const qsizetype nBoxes = box.calls.size();
     QTest::mouseClick(Ctl<QPushButton>(&f, QStringLiteral("cmdCncl")), Qt::LeftButton);
