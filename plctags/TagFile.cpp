@@ -3,8 +3,10 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QImage>
+#include <QRawFont>
 
 #include <algorithm>
+#include <cmath>
 
 static void Line(QIODevice &file, const QString &text)
 {
@@ -119,8 +121,17 @@ void RdfTail(RdfCtx &c)
 
 int RdfTagWdth(const QString &name)
 {
-    // Measured on an image at 96 dpi so that no screen enters and every machine with the
-    // project's fonts gets the same figures.
+    // The font file itself, at 13 pixels (9.75 points at 96 dpi), unhinted and kerned: neither the
+    // fonts a machine happens to have nor its hinting settings enter the figures.
+    static const QRawFont raw(QString::fromLatin1(RdfFontFile), 13, QFont::PreferNoHinting);
+    if (raw.isValid()) {
+        const QList<QPointF> adv = raw.advancesForGlyphIndexes(raw.glyphIndexesForString(name), QRawFont::KernedAdvances);
+        double x = 0;
+        for (const QPointF &p : adv)
+            x += p.x();
+        return int(std::lround(x));
+    }
+    // Without the file: the same face by name, as near as this machine comes.
     static QImage *const devc = [] {
         auto *img = new QImage(1, 1, QImage::Format_RGB32);
         img->setDotsPerMeterX(3780);

@@ -31,6 +31,10 @@ void RdfBlnk(RdfCtx &c);
 void RdfWalkElmt(RdfCtx &c, const DictStore &d, int node, qint32 base, const QString &name);
 void RdfWalk(RdfCtx &c, const DictStore &d, int type, qint32 addr, const QString &name);
 void RdfTail(RdfCtx &c);
+// A tag name's width in pixels in the templates' font, bold Liberation Sans at 9.75 points, taken
+// from the font file (scripts/install-deps installs it) so that every machine writes the same
+// COLUMN_WIDTH and WINDOW_LOCATION figures.
+inline constexpr const char *RdfFontFile = "/usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf";
 int RdfTagWdth(const QString &name);
 
 // A template's entry sequence: a variable node (0 when it was not declared) or a blank entry.
