@@ -318,6 +318,15 @@ TEST_F(AudtForm, LogAndPrintGoldenFiles)
     m_w->cmdLogf->click();
     Golden(FileData(pin.Path("gas.csv")), "Audt", "GasDfpr.csv");
     Golden(FileData(pin.Path("gas.log")), "Audt", "GasDfpr.log");
+    // Rows of the main page as the audit report lays them out, by hand: TAB, label padded to 79,
+    // value; the geometry table in columns of 40, 20 and 16.
+    const QByteArray sLog = FileData(pin.Path("gas.log"));
+    const auto Row = [](const char *l, const char *v) { return "\t" + QByteArray(l).leftJustified(79, ' ') + v + "\r\n"; };
+    EXPECT_TRUE(sLog.contains("    Meter 3:\r\n" + Row("Tag", "FT-301")));
+    EXPECT_TRUE(sLog.contains(Row("Barometric pressure (kPaa)", "101.325")));
+    EXPECT_TRUE(sLog.contains("\tOrifice/pipe geometric parameters" + QByteArray(7 + 20, ' ') + "Orifice plate   Meter tube\r\n"));
+    EXPECT_TRUE(sLog.contains("\t" + QByteArray(40, ' ') + "Coefficient" + QByteArray(9, ' ') + "0               0\r\n"));
+    EXPECT_TRUE(sLog.contains("    " + QByteArray(75, '_') + "\r\n\r\n" + Row("Scan", "1")));
     pin.PrntRec();
     m_w->cmdPrnt->click();
     ASSERT_TRUE(pin.rec);

@@ -289,6 +289,29 @@ TEST_F(EvlgForm, LogAndPrintGoldenFiles)
         m_w->cmdLogf->click();
         Golden(FileData(pin.Path("evlg.csv")), "Evlg", "Dcod" + sSfx + ".csv");
         Golden(FileData(pin.Path("evlg.log")), "Evlg", "Dcod" + sSfx + ".log");
+
+        // The column line and two event lines as the report lays them out, by hand: fields padded
+        // (or cut) to 5, 9, 31, 19 and 19 with two blanks between; the CSV's separator is the list
+        // separator and four blanks, its titles behind 14 blanks, its events after an empty line.
+        const auto Line = [](QStringList f) {
+            const int w[] = {5, 9, 31, 19, 19};
+            for (int i = 0; i < 5; ++i)
+                f[i] = f[i].leftJustified(w[i], QLatin1Char(' '), true);
+            return QStringLiteral("    ") + f.join(QStringLiteral("  ")) + QStringLiteral("\r\n");
+        };
+        const QString sLog = QString::fromUtf8(FileData(pin.Path("evlg.log")));
+        const QString sCsv = QString::fromUtf8(FileData(pin.Path("evlg.csv")));
+        const QString S = bComma ? QStringLiteral(";    ") : QStringLiteral(",    ");
+        EXPECT_TRUE(sLog.contains(Line({"Event", "ID tag", "Description", "Timestamp", "Old value", "New value"})));
+        EXPECT_TRUE(sLog.contains(Line({"1003", "4C000007h", "Stream change (mtr 12)", "1996-01-02.00:00:00 (*)", "3", "4"})));
+        EXPECT_TRUE(sLog.contains(Line({"1004", "00000004h", "PLC mode change", "1996-01-02.00:00:00", "offline", "online"})));
+        // The titles were set when the window loaded, under the separator of that time.
+        EXPECT_TRUE(sCsv.contains(QString(14, QLatin1Char(' ')) + QStringList{"Event", "ID tag", "Description", "Timestamp",
+                                                                            "Old value", "New value"}.join(",    ") +
+                                  QStringLiteral("\r\n\r\n1000") + S));
+        EXPECT_TRUE(sCsv.contains(QStringLiteral("\r\n") +
+                                  QStringList{"1003", "4C000007h", "Stream change (mtr 12)", "1996-01-02.00:00:00 (*)", "3", "4"}.join(S) +
+                                  QStringLiteral("\r\n")));
     }
 
     RptPin pin(false);

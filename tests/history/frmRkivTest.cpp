@@ -295,6 +295,13 @@ TEST_F(RkivForm, LogAndPrintGoldenFiles)
         m_w->cmdLogf->click();
         Golden(FileData(pin.Path("gas.csv")), "Rkiv", "Gas" + sSfx + ".csv");
         Golden(FileData(pin.Path("gas.log")), "Rkiv", "Gas" + sSfx + ".log");
+        // The CSV's head as the archive report lays it out, by hand: title, date, names, meter and
+        // tag, then the indented, quoted word Archive before the columns' ages.
+        const QByteArray S = bComma ? ";" : ",";
+        EXPECT_TRUE(FileData(pin.Path("gas.csv"))
+                        .startsWith("QMX-1756 [2.07] Daily Archive\r\nDate:" + S + "3/15/10 2:05:09 PM\r\n    Site Name: " + S +
+                                    "\"North Terminal\"\r\n    Project:  " + S + "\"Station 7\"\r\n    Meter 3:\r\n    Tag" + S +
+                                    "\"FT-301\"\r\n\r\n\"    Archive\"" + S + "Current" + S + "1" + S + "2\r\n\r\n"));
         if (bComma)
             continue;
         pin.PrntRec();

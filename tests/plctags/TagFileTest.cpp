@@ -29,9 +29,11 @@ template <typename Fn> QByteArray Written(Fn fn)
 struct TagFile : ::testing::Test {
     DictStore d;
     int uint = 0, sout = 0, sinp = 0, tday = 0, wclk = 0, gtwy = 0, setc = 0, powr = 0, blok = 0, mvar = 0;
-    void SetUp() override
+    void SetUp() override { Build("Q7"); }
+    void Build(const QString &pfix)
     {
-        d.TagPfix = "Q7";
+        d = DictStore();
+        d.TagPfix = pfix;
         d.NodeGlbl();
         const int word = d.NodeAtom(1, 2, "WORD");
         const int intg = d.NodeAtom(1, 3, "INT");
@@ -101,6 +103,42 @@ TEST_F(TagFile, TemplateAndClockSection)
               Fixture("StCk.ST"));
 }
 
+// Lines the formats fix exactly, written out by hand beside the golden files: a regenerated golden
+// file cannot take these along.
+TEST_F(TagFile, LinesTheFormatsFix)
+{
+    for (const char *pfix : {"", "AB"}) {
+        SCOPED_TRACE(pfix);
+        Build(QString::fromLatin1(pfix));
+        const QByteArray p = pfix[0] ? QByteArray(pfix) + '_' : QByteArray();
+        const QByteArray tags = Written([&](QIODevice &f) { TagsWrit(f, d); });
+        EXPECT_TRUE(tags.contains("N;" + p + "CMD_SetWallclock;UINT;400001;;\r\n")) << tags.constData();
+        EXPECT_TRUE(tags.contains("N;" + p + "TimeOfDay;" + p + "TODCLK;400501;;\r\n")) << tags.constData();
+
+        const QByteArray dtyp = Written([&](QIODevice &f) { DtypWrit(f, d); });
+        EXPECT_TRUE(dtyp.startsWith("\r\nTYPE\r\n  " + p + "TODCLK: STRUCT\r\n    Controls: WORD;\r\n")) << dtyp.constData();
+        EXPECT_TRUE(dtyp.contains("  END_STRUCT;\r\nEND_TYPE\r\n\r\nTYPE\r\n  " + p +
+                                  "ARRAY_UINT_STRM: ARRAY[0..3] OF UINT;\r\nEND_TYPE\r\n\r\n"));
+        // The reserved member at word 2 of METER_VAR_A, after the two words of its REAL.
+        EXPECT_TRUE(dtyp.contains("    Temperature: REAL;\r\n    Rsvd02: UINT;\r\n"));
+
+        const QByteArray stck = Written([&](QIODevice &f) { StckWrit(f, d, wclk, tday, powr, setc); });
+        EXPECT_TRUE(stck.startsWith("(* Structured Text section \"SetClock\" *)\r\nIF " + p + "STA_PowerUp <> 0 THEN\r\n"));
+        EXPECT_TRUE(stck.contains("\r\n  " + p + "Wallclock.Year := " + p + "TimeOfDay.Year + 2000 ;\r\n"));
+        EXPECT_TRUE(stck.endsWith("\r\n  " + p + "CMD_SetWallclock := 1 ;\r\nEND_IF ;\r\n"));
+
+        const QByteArray rdf = Written([&](QIODevice &f) { RdfWrit(f, d, {RdfSeqBlnk, setc}); });
+        EXPECT_TRUE(rdf.startsWith("RDE_TEMPLATE\r\n\tCONCEPT_VERSION = \"Version 2.6 XL SR1\"\r\n"
+                                   "\tRDE_TEMPLATE_VERSION = 1\r\n\tCOLUMN_WIDTH = \"{"));
+        EXPECT_TRUE(rdf.contains("ENTRY\r\nEND_ENTRY\r\nENTRY\r\n\tATTRIBUTE Tagname = " + p +
+                                 "CMD_SetWallclock\r\n\tATTRIBUTE Address = 400001\r\n\tATTRIBUTE Value = \"\"\r\n"
+                                 "\tATTRIBUTE SetValue = \"\"\r\n\tATTRIBUTE DisplayFormat = 4\r\nEND_ENTRY\r\n"));
+        const int w = RdfTagWdth(QString::fromLatin1(p + "CMD_SetWallclock"));
+        EXPECT_TRUE(rdf.contains("\tCOLUMN_WIDTH = \"{" + QByteArray::number(w + 4) + ",81,81,97,97,81,65,81,129}\"\r\n"
+                                 "\tWINDOW_LOCATION = \"{100,100," + QByteArray::number(w + 486) + ",600}\"\r\n"));
+    }
+}
+
 TEST_F(TagFile, TemplateHoldsExactly250Entries)
 {
     // 300 entries of a wide array: the excess is dropped, the width still covers every name.
@@ -129,6 +167,8 @@ TEST_F(TagFile, TemplateHoldsExactly250Entries)
 
 TEST(TagWdth, BoldNameIsMeasuredWiderThanNothing)
 {
+    // The golden templates hold only where the widths come from this very file.
+    ASSERT_TRUE(QFile::exists(QString::fromLatin1(RdfFontFile))) << RdfFontFile << ": run scripts/install-deps";
     EXPECT_EQ(RdfTagWdth(QString()), 0);
     EXPECT_GT(RdfTagWdth("Q7_ModbusGateway.Data[124]"), RdfTagWdth("Q7_ModbusGateway"));
 }

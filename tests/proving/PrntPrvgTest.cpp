@@ -155,6 +155,15 @@ TEST_F(PrntPrvg, EightRunsBreakPageOneBeforeTheFooter)
             }
     }
     Golden(s, "PrvgUni8.txt");
+
+    // The pulse section's cells, laid out by hand: a 3-wide run cell (" 1 ", "Avg"), five blanks
+    // and a 15-wide right-justified count, the 23 characters centred in 102 columns (40 blanks
+    // before them) behind the 4-blank indent.
+    const QString sLead(4 + 40, QLatin1Char(' '));
+    for (const QString &sCells : {QStringLiteral("Run         Pulse count"), QStringLiteral("---     ---------------"),
+                                  QStringLiteral(" 1                12347"), QStringLiteral(" 8                12354"),
+                                  QStringLiteral("Avg               12346")})
+        EXPECT_TRUE(s.contains(QLatin1Char('|') + sLead + sCells + QLatin1Char('\n'))) << sCells.toStdString();
 }
 
 TEST_F(PrntPrvg, NothingWithoutAProverCancelAndFailure)
