@@ -2,6 +2,7 @@
 
 #include "ApplGlob.h"
 #include "EntryUtil.h"
+#include "FileSave.h"
 #include "FormUtil.h"
 #include "MsgBox.h"
 
@@ -9,7 +10,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QFile>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -18,7 +18,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStorageInfo>
 #include <QVBoxLayout>
 
@@ -274,7 +273,7 @@ void frmLogf::cmdLogf_Click()
 }
 
 // The whole text and a closing line end, or nothing: a replaced file is swapped in only once the
-// new one is complete, and an appended one is reported failed when any part is missing.
+// new one is complete, and an append that fails is taken back, the file left as it was.
 bool frmLogf::FileWrit(const QString &sPath, QString &sErr)
 {
     if (QFileInfo(sPath).fileName().contains(QRegularExpression(QStringLiteral("[*?]")))) {
@@ -282,32 +281,5 @@ bool frmLogf::FileWrit(const QString &sPath, QString &sErr)
         return false;
     }
     const QByteArray data = ((optXcel->isChecked() ? LogfCsv : LogfText) + CRLF).toUtf8();
-    if (ckbApnd->isChecked()) {
-        QFile f(sPath);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) {
-            sErr = f.errorString();
-            return false;
-        }
-        const bool bOk = f.write(data) == data.size() && f.flush();
-        if (!bOk)
-            sErr = f.errorString();
-        f.close();
-        return bOk;
-    }
-    QSaveFile f(sPath);
-    if (!f.open(QIODevice::WriteOnly)) {
-        sErr = f.errorString();
-        return false;
-    }
-    if (f.write(data) != data.size()) {
-        sErr = f.errorString();
-        f.cancelWriting();
-        f.commit();
-        return false;
-    }
-    if (!f.commit()) {
-        sErr = f.errorString();
-        return false;
-    }
-    return true;
+    return ckbApnd->isChecked() ? FileApnd(sPath, data, &sErr) : FileSave(sPath, data, &sErr);
 }

@@ -465,9 +465,9 @@ void frmAudt::CmdPrnt()
         return;
     }
     BusyIncr();
-    if (PrntSlct(-1) && !AudtRptPrnt(Rpt)) {
+    if (PrntSlct(-1, windowTitle()) && !AudtRptPrnt(Rpt)) {
         BusyDecr();
-        MsgBox(PrntFailText, vbExclamation);
+        MsgBox(PrntFailMsg(), vbExclamation);
         return;
     }
     BusyDecr();

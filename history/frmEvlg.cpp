@@ -519,12 +519,12 @@ void frmEvlg::CmdPrnt()
     }
     BusyIncr();
     EvlgRptHead(EvlgRpt, txtSnam->text(), txtPjct->text());
-    if (PrntSlct(-1)) {
+    if (PrntSlct(-1, windowTitle())) {
         if (EvlgRptPrnt(EvlgRpt))
             Xchg->EvlgStepSet(EvlgStepSavd);
         else {
             BusyDecr();
-            MsgBox(PrntFailText, vbExclamation);
+            MsgBox(PrntFailMsg(), vbExclamation);
             return;
         }
     }

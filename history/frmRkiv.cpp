@@ -603,11 +603,11 @@ void frmRkiv::CmdPrnt()
         return;
     }
     BusyIncr();
-    if (PrntSlct(-1)) {
+    if (PrntSlct(-1, windowTitle())) {
         RkivRptBuild(Rpt, Names());
         if (!RkivPrntPages(Rpt)) {
             BusyDecr();
-            MsgBox(PrntFailText, vbExclamation);
+            MsgBox(PrntFailMsg(), vbExclamation);
             return;
         }
     }

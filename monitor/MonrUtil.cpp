@@ -42,7 +42,7 @@ void MonrLogf(QWidget *pForm, const QString &sText, const QString &sCsv)
     LogfShow(pForm, sText, sCsv);
 }
 
-void MonrPrnt(const QString &sText)
+void MonrPrnt(const QWidget *pForm, const QString &sText)
 {
     if (sText.isEmpty()) {
         MsgBox(QStringLiteral("No polled data available."), vbExclamation);
@@ -50,14 +50,14 @@ void MonrPrnt(const QString &sText)
     }
     BusyIncr();
     bool bFail = false;
-    if (PrntSlct(1)) {
+    if (PrntSlct(1, pForm ? pForm->windowTitle() : QString())) {
         PrntTop();
         PrntDev().Print(sText, true);
         bFail = !PrntDone();
     }
     BusyDecr();
     if (bFail)
-        MsgBox(PrntFailText, vbExclamation);
+        MsgBox(PrntFailMsg(), vbExclamation);
 }
 
 namespace {

@@ -18,9 +18,10 @@ class QWidget;
 void MonrNote(QWidget *pForm, const QString &sNote);
 
 // Log and Print of a monitor's report: "No polled data available." while there is none; Print
-// sends the text as it stands to the chosen printer, which starts new pages as they fill.
+// sends the text as it stands to the chosen printer, which starts new pages as they fill; the PDF
+// file offered is named after the window.
 void MonrLogf(QWidget *pForm, const QString &sText, const QString &sCsv);
-void MonrPrnt(const QString &sText);
+void MonrPrnt(const QWidget *pForm, const QString &sText);
 
 // What a control does on gaining the focus, on a key (true swallows it) and on a click.
 struct MonrHooks {

@@ -626,7 +626,7 @@ void frmMtrd::cmdPrnt_Click()
 {
     if (FocusTest(cmdPrnt))
         return;
-    MonrPrnt(m_aText[size_t(std::clamp<int>(CurrMetr, 1, 16) - 1)]);
+    MonrPrnt(this, m_aText[size_t(std::clamp<int>(CurrMetr, 1, 16) - 1)]);
 }
 
 void frmMtrd::cmdClos_Click()

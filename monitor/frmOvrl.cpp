@@ -492,7 +492,7 @@ void frmOvrl::cmdPrnt_Click()
 {
     if (FocusTest(cmdPrnt))
         return;
-    MonrPrnt(m_text);
+    MonrPrnt(this, m_text);
 }
 
 void frmOvrl::cmdClos_Click()

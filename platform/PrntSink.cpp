@@ -1,11 +1,15 @@
 #include "PrntSink.h"
 
-#include <QFile>
+#include "FileSave.h"
+
+#include <QBuffer>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QLineEdit>
 #include <QPageLayout>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QStringList>
@@ -28,11 +32,21 @@ QStringList TextLines(const QString &sText)
 
 class PrntSinkPntr : public PrntSink {
 public:
-    explicit PrntSinkPntr(std::unique_ptr<QPrinter> pPrnt) : m_pPrnt(std::move(pPrnt))
+    // To a printer.
+    explicit PrntSinkPntr(std::unique_ptr<QPrinter> pPrnt) : m_pPrnt(std::move(pPrnt)), m_pDev(m_pPrnt.get())
     {
-        m_font.setStyleHint(QFont::TypeWriter);
-        m_font.setFamily(QStringLiteral("Courier New"));
-        m_font.setPointSizeF(8.25);
+        FontInit();
+    }
+    // To a PDF file: the pages are painted in memory and the file is written whole at the end, so
+    // that a job that fails, or a disk that fills, leaves the old file as it was.
+    PrntSinkPntr(const QString &sPath, const QPageLayout &layout, int nRes, const QString &sTitle)
+        : m_pPdf(std::make_unique<QPdfWriter>(&m_buf)), m_pDev(m_pPdf.get()), m_sPath(sPath)
+    {
+        m_pPdf->setPageLayout(layout);
+        m_pPdf->setResolution(nRes);
+        m_pPdf->setTitle(sTitle);
+        m_buf.open(QIODevice::WriteOnly);
+        FontInit();
     }
     ~PrntSinkPntr() override
     {
@@ -68,7 +82,7 @@ public:
     {
         if (m_bFail || !Begin())
             return;
-        if (!m_pPrnt->newPage()) {
+        if (!m_pDev->newPage()) {
             m_bFail = true;
             return;
         }
@@ -83,7 +97,7 @@ public:
             return !m_bFail;
         if (!m_bFail && Begin()) {
             m_bDone = true;
-            if (m_pntr.end() && m_pPrnt->printerState() != QPrinter::Error)
+            if (m_pntr.end() && !PrntErr() && (!m_pPdf || FileSave(m_sPath, m_buf.data(), &m_sWhy)))
                 return true;
             m_bFail = true;
             m_bDone = false;
@@ -98,28 +112,36 @@ public:
         m_bDone = true;
         m_bFail = true;
         if (m_pntr.isActive()) {
-            m_pPrnt->abort();
+            if (m_pPrnt)
+                m_pPrnt->abort();
             m_pntr.end();
         }
-        // A PDF writer cannot abort: what it wrote is removed, so no half file stays behind.
-        if (m_pPrnt->outputFormat() == QPrinter::PdfFormat && !m_pPrnt->outputFileName().isEmpty())
-            QFile::remove(m_pPrnt->outputFileName());
+        // A PDF file is written only at the end of a good job: nothing of this one is.
+        m_buf.buffer().clear();
     }
     bool Fail() const override { return m_bFail; }
+    QString FailText() const override { return m_sWhy; }
     int PageHigh() const override
     {
-        const QRectF r = m_pPrnt->pageRect(QPrinter::Inch);
+        const QRectF r = m_pPrnt ? m_pPrnt->pageRect(QPrinter::Inch) : m_pPdf->pageLayout().paintRect(QPageLayout::Inch);
         return int(r.height() * PrntTwipInch);
     }
 
 private:
+    void FontInit()
+    {
+        m_font.setStyleHint(QFont::TypeWriter);
+        m_font.setFamily(QStringLiteral("Courier New"));
+        m_font.setPointSizeF(8.25);
+    }
+    bool PrntErr() const { return m_pPrnt && m_pPrnt->printerState() == QPrinter::Error; }
     bool Begin()
     {
         if (m_pntr.isActive())
             return true;
         if (m_bFail || m_bDone)
             return false;
-        if (!m_pntr.begin(m_pPrnt.get())) {
+        if (!m_pntr.begin(m_pDev)) {
             m_bFail = true;
             return false;
         }
@@ -127,7 +149,10 @@ private:
         m_pntr.setPen(Qt::black);
         return true;
     }
-    double Dev(double fTwip) const { return fTwip * m_pPrnt->resolution() / PrntTwipInch; }
+    double Dev(double fTwip) const
+    {
+        return fTwip * (m_pPrnt ? m_pPrnt->resolution() : m_pPdf->resolution()) / PrntTwipInch;
+    }
 
     void Draw(const QString &sPart)
     {
@@ -140,7 +165,7 @@ private:
         }
         if (sPart.isEmpty())
             return;
-        const QFontMetricsF fm(m_pntr.font(), m_pPrnt.get());
+        const QFontMetricsF fm(m_pntr.font(), m_pDev);
         const double fCell = fm.horizontalAdvance(QLatin1Char('M'));
         const double fBase = Dev(m_nY) + fm.ascent();
         bool bAll = true;
@@ -156,11 +181,16 @@ private:
                     m_pntr.drawText(QPointF((m_nCol + i) * fCell, fBase), QString(sPart[i]));
         }
         m_nCol += int(sPart.size());
-        if (m_pPrnt->printerState() == QPrinter::Error)
+        if (PrntErr())
             m_bFail = true;
     }
 
     std::unique_ptr<QPrinter> m_pPrnt;
+    QBuffer m_buf;
+    std::unique_ptr<QPdfWriter> m_pPdf;
+    QPagedPaintDevice *m_pDev;
+    QString m_sPath;
+    QString m_sWhy;
     QPainter m_pntr;
     QFont m_font;
     int m_nY = 0;
@@ -173,7 +203,8 @@ private:
 // What the dialog chose last, offered again within the run.
 QString LastPrinter;
 QString LastFile;
-QString LastSgst; // the suggestion LastFile was chosen for
+// The PDF file chosen for each suggestion: each report keeps its own.
+QHash<QString, QString> FileFor;
 bool LastToFile = false;
 
 } // namespace
@@ -291,9 +322,7 @@ std::unique_ptr<PrntSink> PrntSinkChoose(QWidget *pOwner, const PrntDocRec &doc)
         pPrnt->setPrinterName(LastPrinter);
     // The PDF file offered: the one chosen last time for this same suggestion, else the suggestion
     // (the dialog's own would be print.pdf in the home folder, whatever the job).
-    QString sPdf = doc.sPdfFile;
-    if (!LastFile.isEmpty() && (sPdf.isEmpty() || LastSgst == sPdf))
-        sPdf = LastFile;
+    const QString sPdf = doc.sPdfFile.isEmpty() ? LastFile : FileFor.value(doc.sPdfFile, doc.sPdfFile);
     if (LastToFile && !sPdf.isEmpty()) {
         pPrnt->setOutputFormat(QPrinter::PdfFormat);
         pPrnt->setOutputFileName(sPdf);
@@ -317,22 +346,20 @@ std::unique_ptr<PrntSink> PrntSinkChoose(QWidget *pOwner, const PrntDocRec &doc)
     LastToFile = pPrnt->outputFormat() == QPrinter::PdfFormat;
     if (LastToFile) {
         LastFile = pPrnt->outputFileName();
-        LastSgst = doc.sPdfFile;
+        if (!doc.sPdfFile.isEmpty())
+            FileFor.insert(doc.sPdfFile, LastFile);
     } else {
         LastPrinter = pPrnt->printerName();
     }
+    if (LastToFile)
+        return std::make_unique<PrntSinkPntr>(pPrnt->outputFileName(), pPrnt->pageLayout(), pPrnt->resolution(),
+                                              pPrnt->docName());
     return std::make_unique<PrntSinkPntr>(std::move(pPrnt));
 }
 
 std::unique_ptr<PrntSink> PrntSinkPdf(const QString &sPath, const QString &sTitle)
 {
-    auto pPrnt = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    pPrnt->setOutputFormat(QPrinter::PdfFormat);
-    pPrnt->setOutputFileName(sPath);
-    pPrnt->setDocName(sTitle);
-    pPrnt->setPageSize(QPageSize(QPageSize::Letter));
-    pPrnt->setPageOrientation(QPageLayout::Portrait);
-    pPrnt->setPageMargins(QMarginsF(0.25, 0.25, 0.25, 0.25), QPageLayout::Inch);
-    pPrnt->setCopyCount(1);
-    return std::make_unique<PrntSinkPntr>(std::move(pPrnt));
+    const QPageLayout layout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(0.25, 0.25, 0.25, 0.25),
+                             QPageLayout::Inch);
+    return std::make_unique<PrntSinkPntr>(sPath, layout, 1200, sTitle);
 }

@@ -38,6 +38,8 @@ public:
     virtual void KillDoc() = 0;
     // True once anything of the job failed; later calls do nothing.
     virtual bool Fail() const = 0;
+    // The system's reason when the job failed writing its file; empty otherwise.
+    virtual QString FailText() const { return QString(); }
     // Printable height in twips.
     virtual int PageHigh() const = 0;
 };
@@ -96,8 +98,8 @@ struct PrntDocRec {
 };
 
 // The print dialog: a printer or a PDF file. Null when the user cancels. The last choice is offered
-// again within the run; a PDF file chosen for the same suggestion as now is offered again in its
-// place.
+// again within the run; the PDF file last chosen for the same suggestion as now is offered in its
+// place, so that each report keeps its own file.
 std::unique_ptr<PrntSink> PrntSinkChoose(QWidget *pOwner, const PrntDocRec &doc = {});
 // A sink that writes a PDF file (US Letter, portrait) without asking.
 std::unique_ptr<PrntSink> PrntSinkPdf(const QString &sPath, const QString &sTitle = QString());

@@ -2,6 +2,7 @@
 
 #include "ApplGlob.h"
 #include "EntryUtil.h"
+#include "FileSave.h"
 #include "FormName.h"
 #include "FormUtil.h"
 #include "MdlType.h"
@@ -18,7 +19,6 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScopeGuard>
 #include <QVBoxLayout>
 
@@ -240,19 +240,20 @@ void frmPlcTagGn::keyPressEvent(QKeyEvent *e)
     QWidget::keyPressEvent(e);
 }
 
-void frmPlcTagGn::FileFail(const QString &sName)
+void frmPlcTagGn::FileFail(const QString &sName, const QString &sWhy)
 {
-    lblFile->setText(QStringLiteral("Cannot create ") + sName + QStringLiteral(" !"));
+    lblFile->setText(QStringLiteral("Cannot create ") + sName + QStringLiteral(" !") +
+                     (sWhy.isEmpty() ? QString() : QLatin1Char(' ') + sWhy));
 }
 
-std::unique_ptr<QSaveFile> frmPlcTagGn::TagFileOpen(const QString &sFldr, const QString &sName)
+std::unique_ptr<TagFileBuf> frmPlcTagGn::TagFileOpen(const QString &sFldr, const QString &sName)
 {
     const QString sPath = sFldr + QLatin1Char('/') + (m_sPfix.isEmpty() ? QString() : m_sPfix + QLatin1Char('_')) + sName;
     // A link in the folder would carry the file elsewhere.
     const QFileInfo fi(sPath);
-    auto f = std::make_unique<QSaveFile>(sPath);
-    f->setDirectWriteFallback(false);
-    if (fi.isSymLink() || fi.isDir() || !f->open(QIODevice::WriteOnly)) {
+    auto f = std::make_unique<TagFileBuf>();
+    f->Path = sPath;
+    if (fi.isSymLink() || fi.isDir() || !QFileInfo(sFldr).isDir() || !f->open(QIODevice::WriteOnly)) {
         FileFail(sName);
         return nullptr;
     }
@@ -260,11 +261,13 @@ std::unique_ptr<QSaveFile> frmPlcTagGn::TagFileOpen(const QString &sFldr, const 
     return f;
 }
 
-bool frmPlcTagGn::TagFileClos(QSaveFile &f, const QString &sName)
+bool frmPlcTagGn::TagFileClos(TagFileBuf &f, const QString &sName)
 {
-    if (f.commit())
+    f.close();
+    QString sErr;
+    if (FileSave(f.Path, f.data(), &sErr))
         return true;
-    FileFail(sName);
+    FileFail(sName, sErr);
     return false;
 }
 
@@ -305,12 +308,27 @@ void frmPlcTagGn::MakeQntmCncp()
         lblFile->setText(QStringLiteral("Tag prefix must be up to 3 letters or digits."));
         return;
     }
-    const QString sFldr = PjctPath + QStringLiteral(".PLC");
-    const QFileInfo fi(sFldr);
-    if ((fi.exists() || fi.isSymLink()) ? !fi.isDir() : !QDir().mkdir(sFldr)) {
-        lblFile->setText(QStringLiteral("Cannot create ") + sFldr + QStringLiteral(" !"));
+    const QString sName = PjctPath + QStringLiteral(".PLC");
+    const QFileInfo fi(sName);
+    // Old files are deleted from the folder: only a real folder of the project's own may be it,
+    // never a link that leads to another one, nor a folder whose links lead out of it.
+    if (fi.isSymLink()) {
+        lblFile->setText(sName + QStringLiteral(" is a link to ") + fi.symLinkTarget() +
+                         QStringLiteral(": tags are only generated into a folder of the project's own."));
         return;
     }
+    if (fi.exists() ? !fi.isDir() : !QDir().mkdir(sName)) {
+        lblFile->setText(QStringLiteral("Cannot create ") + sName + QStringLiteral(" !"));
+        return;
+    }
+    for (const QFileInfo &e : QDir(sName).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        if (e.isSymLink()) {
+            lblFile->setText(QStringLiteral("Folder ") + sName + QStringLiteral(" holds the link ") + e.fileName() +
+                             QStringLiteral(": tags are only generated into a folder without links."));
+            return;
+        }
+    // The folder as it really is, for the question and for every file deleted and written.
+    const QString sFldr = QFileInfo(sName).canonicalFilePath();
     lblDrc0->setText(QStringLiteral("Tags generated in:"));
     lblDrc1->setText(sFldr);
     lblFile->clear();
@@ -325,7 +343,7 @@ void frmPlcTagGn::MakeQntmCncp()
     QString sFail;
     for (const QntmFile &t : QntmFileList(d, p.Mtrs)) {
         bool bOk = false;
-        if (std::unique_ptr<QSaveFile> f = TagFileOpen(sFldr, t.name)) {
+        if (std::unique_ptr<TagFileBuf> f = TagFileOpen(sFldr, t.name)) {
             t.writ(*f);
             bOk = TagFileClos(*f, t.name);
         }

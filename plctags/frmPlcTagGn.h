@@ -4,6 +4,7 @@
 // folder beside the project file. The dictionary is built and dropped within each Generate.
 #include "QntmDict.h"
 
+#include <QBuffer>
 #include <QString>
 #include <QWidget>
 
@@ -12,12 +13,17 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QSaveFile;
 
 // The dictionary's input, read from the open project and its module type.
 QntmPjct QntmPjctFill();
 // A prefix goes into file names: up to 3 ASCII letters or digits, or none.
 bool TagPfixVald(const QString &sPfix);
+
+// A tag file being written: it is held here and put in place whole by TagFileClos.
+class TagFileBuf : public QBuffer {
+public:
+    QString Path;
+};
 
 class frmPlcTagGn : public QWidget {
     Q_OBJECT
@@ -29,9 +35,9 @@ public:
     void MakeQntmCncp();
     // Opens (prefix + "_" +) sName in sFldr for output and shows its fate in lblFile; null when
     // it cannot be created. Nothing replaces an existing file until TagFileClos succeeds.
-    std::unique_ptr<QSaveFile> TagFileOpen(const QString &sFldr, const QString &sName);
-    // Puts the written file in place: false, with the file's failure shown, when it could not be.
-    bool TagFileClos(QSaveFile &f, const QString &sName);
+    std::unique_ptr<TagFileBuf> TagFileOpen(const QString &sFldr, const QString &sName);
+    // Puts the written file in place: false, with the system's reason shown, when it could not be.
+    bool TagFileClos(TagFileBuf &f, const QString &sName);
 
 protected:
     bool eventFilter(QObject *o, QEvent *e) override;
@@ -40,7 +46,7 @@ protected:
 
 private:
     bool OldFileDelt(const QString &sFldr);
-    void FileFail(const QString &sName);
+    void FileFail(const QString &sName, const QString &sWhy = QString());
     void MenuFree();
 
     bool m_bLock = false;

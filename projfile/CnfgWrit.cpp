@@ -5,6 +5,7 @@
 #include "CnfgText.h"
 
 #include "ApplGlob.h"
+#include "FileSave.h"
 #include "LumoUtl.h"
 #include "MdlType.h"
 #include "MsysInfo.h"
@@ -17,9 +18,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <cerrno>
-#include <cstring>
 
 namespace {
 QString Blnk(const QString &s) { return QLatin1Char(' ') + s; }
@@ -403,18 +401,6 @@ int16_t CnfgBuild(QStringList &lLine, bool bRmap)
     return w.nLine;
 }
 
-namespace {
-// The file's own error text, unless it lost the reason: then the system's reason for the call
-// that failed.
-QString SaveErrText(const QFileDevice &f, int nErrn)
-{
-    const QString s = f.errorString();
-    if (nErrn != 0 && (s.isEmpty() || s == QLatin1String("Unknown error")))
-        return QString::fromLocal8Bit(std::strerror(nErrn));
-    return s;
-}
-} // namespace
-
 int16_t CnfgWrit(const QString &sPath, bool bRmap, bool *pOk, QString *pErr)
 {
     QStringList lLine;
@@ -423,27 +409,14 @@ int16_t CnfgWrit(const QString &sPath, bool bRmap, bool *pOk, QString *pErr)
         *pOk = true;
     if (sPath.isEmpty())
         return nLine;
-    QSaveFile f(sPath);
-    bool bOk = f.open(QIODevice::WriteOnly);
-    QString sErr = bOk ? QString() : f.errorString();
-    if (bOk) {
-        QString sText;
-        for (const QString &s : lLine)
-            sText += s + CRLF;
-        const QByteArray b = CnfgEncode(sText);
-        // A short write (a full disk, a size limit) must not be committed as if it were whole. The
-        // system's reason is taken where the step fails: once commit has closed the file it is gone.
-        errno = 0;
-        bOk = f.write(b) == b.size() && f.flush();
-        if (!bOk)
-            sErr = SaveErrText(f, errno);
-        else if (!(bOk = f.commit()))
-            sErr = SaveErrText(f, errno);
-    }
-    if (!bOk) {
+    QString sText;
+    for (const QString &s : lLine)
+        sText += s + CRLF;
+    // The old project stays whole unless the new one reached the disk complete.
+    QString sErr;
+    if (!FileSave(sPath, CnfgEncode(sText), &sErr)) {
         if (pErr)
             *pErr = sErr;
-        f.cancelWriting();
         if (pOk)
             *pOk = false;
     }

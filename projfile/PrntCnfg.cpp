@@ -12,6 +12,11 @@
 #include <algorithm>
 #include <QApplication>
 
+QString PrntFailMsg()
+{
+    return PrntFailWhy.isEmpty() ? PrntFailText : PrntFailText + CRLF + PrntFailWhy;
+}
+
 QString PrntRprt()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -37,7 +42,7 @@ QString PrntCnfgRun()
         }
         // A job that failed was abandoned: nothing half-printed stays behind.
         if (!PrntDone())
-            sErr = PrntFailText;
+            sErr = PrntFailMsg();
     }
     BusyDecr();
     return sErr;

@@ -19,6 +19,8 @@ QString PrntRprt();
 // that fails is abandoned whole and the answer says so; otherwise it is empty.
 QString PrntCnfgRun();
 inline const QString PrntFailText = QStringLiteral("The report could not be printed.");
+// PrntFailText, and on a line of its own the system's reason when the job could not write its file.
+QString PrntFailMsg();
 // The selected sections in report order, on the job PrntSlct opened.
 void PrntSect();
 

@@ -45,13 +45,13 @@ void RoomMake()
 
 } // namespace
 
-PrntDocRec PrntDoc()
+PrntDocRec PrntDoc(const QString &sRprt)
 {
     // Named after the project, beside it; a project not saved yet as Save As would name it.
     const QString sPath = PjctPath.isEmpty() ? QDir::currentPath() + QLatin1Char('/') + MdlTCurr.Mnam : PjctPath;
     PrntDocRec doc;
     doc.sTitle = ApplName + QStringLiteral(" - ") + QFileInfo(sPath).fileName();
-    doc.sPdfFile = sPath + QStringLiteral(".pdf");
+    doc.sPdfFile = sPath + (sRprt.isEmpty() ? QString() : QLatin1Char(' ') + sRprt) + QStringLiteral(".pdf");
     return doc;
 }
 
@@ -66,12 +66,12 @@ void PrntDateSet()
     PrntDate = loc.toString(dt.date(), QLocale::ShortFormat) + QLatin1Char(' ') + loc.toString(dt.time(), sTime);
 }
 
-bool PrntSlct(int16_t nShowMsg)
+bool PrntSlct(int16_t nShowMsg, const QString &sRprt)
 {
     PrntPageOpen = false;
     PrntKill();
     HeadLast.clear();
-    Sink = PrntSinkChoose(QApplication::activeWindow(), PrntDoc());
+    Sink = PrntSinkChoose(QApplication::activeWindow(), PrntDoc(sRprt));
     if (!Sink) {
         if (nShowMsg != 0)
             MsgBox(QStringLiteral("No printer selected."), vbExclamation, ApplName);
@@ -167,6 +167,7 @@ bool PrntDone()
     if (!Sink)
         return false;
     const bool bSent = Sink->EndDoc();
+    PrntFailWhy = bSent ? QString() : Sink->FailText();
     Sink.reset();
     HeadLast.clear();
     return bSent;

@@ -36,10 +36,12 @@ inline PrntMakrRec PrntMakr;
 
 void PrntDateSet();
 // Shows the print dialog: true when a printer (or a PDF file) was chosen. On cancel, with
-// nShowMsg not 0, "No printer selected." is shown.
-bool PrntSlct(int16_t nShowMsg);
-// The job's title and the PDF file offered: named after the project, in the project's folder.
-PrntDocRec PrntDoc();
+// nShowMsg not 0, "No printer selected." is shown. sRprt names the report (see PrntDoc).
+bool PrntSlct(int16_t nShowMsg, const QString &sRprt = QString());
+// The job's title and the PDF file offered: named after the project, in the project's folder, and
+// after the report when it has a name ("Plant North Event Log.pdf"), so that one report's file is
+// not offered for the next; the configuration report has none ("Plant North.pdf").
+PrntDocRec PrntDoc(const QString &sRprt = QString());
 void PrntBlnk();
 void PrntLine(const QString &sText);
 QString PrntTitl(const QString &sTitl);
@@ -62,6 +64,8 @@ bool PrntOpen();
 PrntSink &PrntDev();
 // True once anything of the current job failed.
 bool PrntFail();
+// The system's reason the last job ended by PrntDone could not write its file, or empty.
+inline QString PrntFailWhy;
 // Abandons the current job, if any.
 void PrntKill();
 

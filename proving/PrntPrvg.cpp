@@ -293,7 +293,7 @@ QString PrntPrvgRept()
     if (d.Pcfg.Type == 0)
         return QString();
     BusyGard busy;
-    if (!PrntSlct(-1))
+    if (!PrntSlct(-1, QStringLiteral("Meter Proving")))
         return QString();
     PrntDateSet();
     const QString sHead = PrvgRptHead(QStringLiteral("METER PROVING REPORT"));
@@ -378,5 +378,5 @@ QString PrntPrvgRept()
         // Whatever broke the report, the job is abandoned rather than sent half done.
         PrntKill();
     }
-    return PrntDone() ? QString() : PrntFailText;
+    return PrntDone() ? QString() : PrntFailMsg();
 }

@@ -1,6 +1,7 @@
 #include "ApplGlob.h"
 #include "WdgtUtil.h"
 #include "SeamRec.h"
+#include "FileSave.h"
 #include "frmLogf.h"
 
 #include <QCheckBox>
@@ -193,6 +194,28 @@ TEST_F(LogfTest, AFileThatCannotBeWrittenIsReportedAndNothingIsNoted)
         EXPECT_FALSE(QFile::exists(c.sPath));
     }
     QFile::setPermissions(Path("ro"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+// A disk that fills while the log is written: a replaced log and an appended one both stay as they
+// were, and the user is told the system's reason.
+TEST_F(LogfTest, AFullDiskKeepsTheOldLogAndSaysWhy)
+{
+    LogfCsv = QString(2185, QLatin1Char('c'));
+    for (const bool bApnd : {false, true}) {
+        SCOPED_TRACE(bApnd);
+        FilePut(Path("mtr.csv"), "OLD;1\r\n");
+        MsgBoxRec box;
+        box.Answer(vbYes);
+        frmLogf dlg;
+        FileRoomSet(1909);
+        Log(dlg, 1, QStringLiteral("mtr"), bApnd);
+        FileRoomSet(-1);
+        EXPECT_EQ(box.Prompts().value(bApnd ? 0 : 1),
+                  "Data has not been logged to " + Path("mtr.csv") + ".\r\nNo space left on device");
+        EXPECT_EQ(FileData(Path("mtr.csv")), "OLD;1\r\n");
+        EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"mtr.csv"});
+        EXPECT_FALSE(LogfDone);
+    }
 }
 
 TEST_F(LogfTest, ShowHandsOverAndCancelKeepsDone)

@@ -4,6 +4,7 @@
 
 #include "ApplTest.h"
 #include "CnfgScript.h"
+#include "FileSave.h"
 #include "FormCheck.h"
 #include "FormName.h"
 #include "FormUtil.h"
@@ -18,11 +19,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -200,7 +201,7 @@ TEST_F(PlcTagGn, StatusNamesTheFileWithoutThePrefix)
     frmPlcTagGn *w = Open();
     ASSERT_NE(w, nullptr);
     ASSERT_TRUE(QDir().mkdir(m_sFldr));
-    std::unique_ptr<QSaveFile> f = w->TagFileOpen(m_sFldr, QStringLiteral("Dtyp.DTY"));
+    std::unique_ptr<TagFileBuf> f = w->TagFileOpen(m_sFldr, QStringLiteral("Dtyp.DTY"));
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(Text("lblFile"), QStringLiteral("Generating Dtyp.DTY ..."));
     f->write("x");
@@ -236,6 +237,86 @@ TEST_F(PlcTagGn, AFileThatCannotBeCreatedStaysShown)
     QStringList aWant = QDir(QStringLiteral(QMX_FIXTURES "/plctags/Q7")).entryList(QDir::Files, QDir::Name);
     aWant.removeAll(QStringLiteral("Q7_Tags.TXT"));
     EXPECT_EQ(Files(), aWant);
+}
+
+// Old files are deleted only from the project's own folder: a tag folder that is a link, or holds
+// one, is refused before anything is asked, deleted or written; the folder reached through a
+// linked project folder is named as it really is.
+TEST_F(PlcTagGn, LinksNeverLeadTheDeletionElsewhere)
+{
+    const QString sOthr = m_tmp.filePath(QStringLiteral("other"));
+    ASSERT_TRUE(QDir().mkpath(sOthr));
+    const QString sPrcs = sOthr + QStringLiteral("/precious.txt");
+    QFile p(sPrcs);
+    ASSERT_TRUE(p.open(QIODevice::WriteOnly) && p.write("keep") == 4);
+    p.close();
+    enum Kind { FldrLink, LinkInside };
+    for (const Kind k : {FldrLink, LinkInside}) {
+        SCOPED_TRACE(int(k));
+        GoldPjct();
+        Save();
+        if (k == FldrLink) {
+            ASSERT_TRUE(QFile::link(sOthr, m_sFldr));
+        } else {
+            ASSERT_TRUE(QDir().mkdir(m_sFldr));
+            ASSERT_TRUE(QFile::link(sPrcs, m_sFldr + QStringLiteral("/Q7_Tags.TXT")));
+        }
+        frmPlcTagGn *w = Open();
+        ASSERT_NE(w, nullptr);
+        MsgBoxRec box;
+        Gnrt(w);
+        EXPECT_TRUE(box.calls.isEmpty());
+        EXPECT_EQ(Text("lblFile"), k == FldrLink
+                                       ? m_sFldr + QStringLiteral(" is a link to ") + sOthr +
+                                             QStringLiteral(": tags are only generated into a folder of the project's own.")
+                                       : QStringLiteral("Folder ") + m_sFldr +
+                                             QStringLiteral(" holds the link Q7_Tags.TXT: tags are only generated into a folder without links."));
+        EXPECT_EQ(QDir(sOthr).entryList(QDir::Files), QStringList{QStringLiteral("precious.txt")});
+        EXPECT_TRUE(Read(sPrcs) == "keep");
+        w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (k == FldrLink)
+            QFile::remove(m_sFldr);
+        else
+            QDir(m_sFldr).removeRecursively();
+    }
+
+    // The project saved through a linked folder: the question names the real tag folder.
+    const QString sReal = QFileInfo(m_sPath).path();
+    const QString sLink = m_tmp.filePath(QStringLiteral("via"));
+    ASSERT_TRUE(QFile::link(sReal, sLink));
+    m_sPath = sLink + QStringLiteral("/site");
+    GoldPjct();
+    Save();
+    ASSERT_TRUE(QDir().mkdir(sReal + QStringLiteral("/site.PLC")));
+    QFile old(sReal + QStringLiteral("/site.PLC/old.txt"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.close();
+    frmPlcTagGn *w = Open();
+    ASSERT_NE(w, nullptr);
+    MsgBoxRec box;
+    box.Answer(vbNo);
+    Gnrt(w);
+    ASSERT_EQ(box.calls.size(), 1);
+    EXPECT_EQ(box.calls[0].sPrompt, QStringLiteral("All files now in folder ") + sReal +
+                                        QStringLiteral("/site.PLC will be deleted!\r\n\r\nContinue?"));
+}
+
+// A disk that fills while the tags are written: each file is written whole or not at all, and the
+// status gives the first file lost with the system's reason.
+TEST_F(PlcTagGn, AFullDiskLeavesNoPartFile)
+{
+    GoldPjct();
+    Save();
+    frmPlcTagGn *w = Open();
+    ASSERT_NE(w, nullptr);
+    const QString sGold = QStringLiteral(QMX_FIXTURES "/plctags/Q7/");
+    FileRoomSet(QFileInfo(sGold + QStringLiteral("Q7_Dtyp.DTY")).size() + 10);
+    Gnrt(w);
+    FileRoomSet(-1);
+    EXPECT_EQ(Files(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Q7_Dtyp.DTY")});
+    EXPECT_TRUE(Read(m_sFldr + QStringLiteral("/Q7_Dtyp.DTY")) == Read(sGold + QStringLiteral("Q7_Dtyp.DTY")));
+    EXPECT_EQ(Text("lblFile"), QStringLiteral("Cannot create Tags.TXT ! No space left on device"));
 }
 
 TEST_F(PlcTagGn, RefusedPrefixOrFolderWritesNothing)

@@ -3,11 +3,14 @@
 #include "PrntTestEnv.h"
 #include "WdgtUtil.h"
 
+#include "FileSave.h"
 #include "PrntCnfg.h"
 #include "frmMain_MDI.h"
 #include "frmPrnt.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QApplication>
@@ -301,6 +304,20 @@ TEST_F(PrntTest, PdfThatCannotBeWrittenLeavesNothingAndTellsTheUser)
     PjctOf(1756, 164, 0x205);
     PrntSinkHookSet([&] { return PrntSinkPdf(sPdf); });
     PrntMask = 3;
-    EXPECT_EQ(PrntCnfgRun(), QStringLiteral("The report could not be printed."));
+    EXPECT_EQ(PrntCnfgRun(), QStringLiteral("The report could not be printed.\r\nNo such file or directory"));
     EXPECT_FALSE(QFile::exists(sPdf));
+
+    // A disk that fills while the PDF is written leaves the last report's file as it was.
+    const QString sOld = dir.filePath(QStringLiteral("report.pdf"));
+    QFile f(sOld);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write("OLD PDF") == 7);
+    f.close();
+    PrntSinkHookSet([&] { return PrntSinkPdf(sOld); });
+    FileRoomSet(1000);
+    const QString sMsg = PrntCnfgRun();
+    FileRoomSet(-1);
+    EXPECT_EQ(sMsg, QStringLiteral("The report could not be printed.\r\nNo space left on device"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("OLD PDF"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("report.pdf")});
 }

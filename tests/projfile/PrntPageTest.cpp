@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QProcess>
@@ -226,4 +227,51 @@ TEST_F(PrntTest, PdfIsOfferedBesideTheProjectAndTitledAfterIt)
     p.start(QStringLiteral("pdfinfo"), {sPdf});
     ASSERT_TRUE(p.waitForFinished(30000));
     EXPECT_TRUE(QString::fromUtf8(p.readAllStandardOutput()).contains(QStringLiteral("QMX Manager - Plant North")));
+}
+
+// Each report offers its own PDF file, and the file chosen for one report is offered again for that
+// report only: printing the event log to a file of the user's naming leaves the audit's and the
+// configuration report's suggestions as they were.
+TEST_F(PrntTest, EachReportOffersItsOwnPdf)
+{
+    QTemporaryDir dir;
+    PjctOf(1756, 164, 0x205);
+    PjctPath = dir.filePath(QStringLiteral("Plant North"));
+    PrntSinkHookSet(nullptr);
+    const QString sMine = dir.filePath(QStringLiteral("mine.pdf"));
+    enum Act { Print, PrintMine, Cancel };
+    struct Step { const char *rprt; const char *offered; Act act; } steps[] = {
+        {"Event Log", "Plant North Event Log.pdf", PrintMine},
+        {"Meter Audit Scan", "Plant North Meter Audit Scan.pdf", Print},
+        {"", "Plant North.pdf", Print},
+        {"Event Log", "mine.pdf", Cancel},
+    };
+    for (const Step &st : steps) {
+        QString sOfrd;
+        QTimer::singleShot(0, [&] {
+            auto *pDlg = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
+            if (!pDlg)
+                return;
+            auto *pName = pDlg->findChild<QLineEdit *>(QStringLiteral("filename"));
+            if (pName)
+                sOfrd = pName->text();
+            if (auto *pList = pDlg->findChild<QComboBox *>(QStringLiteral("printers")))
+                pList->setCurrentIndex(pList->count() - 1);
+            if (pName && st.act == PrintMine)
+                pName->setText(sMine);
+            if (st.act == Cancel)
+                pDlg->reject();
+            else
+                pDlg->accept();
+        });
+        const bool bSlct = PrntSlct(0, QString::fromLatin1(st.rprt));
+        EXPECT_EQ(sOfrd, dir.filePath(QString::fromLatin1(st.offered))) << st.rprt;
+        if (bSlct) {
+            PrntPage(QStringLiteral("HEAD\r\n"));
+            EXPECT_TRUE(PrntDone());
+        }
+    }
+    PjctPath.clear();
+    for (const char *name : {"mine.pdf", "Plant North Meter Audit Scan.pdf", "Plant North.pdf"})
+        EXPECT_GT(QFileInfo(dir.filePath(QString::fromLatin1(name))).size(), 0) << name;
 }
