@@ -17,6 +17,8 @@ constexpr int AdptLast = 254; // 255 releases the port
 // Read on the line's thread as a port is opened, set on the user interface's.
 std::mutex Mx;
 QString ConfPath;
+// The two standard files elsewhere (tests, each in a folder of its own); empty: the real ones.
+QString UserPath, ProgPath;
 std::function<QList<PortInfo>()> ListHook;
 
 // "COMn=device" lines of a file into the map, keeping mappings made before; blank lines and
@@ -42,10 +44,11 @@ void ConfRead(const QString &sPath, QHash<int, QString> &h)
 
 QHash<int, QString> ConfMap()
 {
-    QString sPath;
+    QString sPath, sProg;
     {
         std::lock_guard l(Mx);
         sPath = ConfPath;
+        sProg = ProgPath;
     }
     QHash<int, QString> h;
     if (!sPath.isEmpty()) {
@@ -53,7 +56,7 @@ QHash<int, QString> ConfMap()
         return h;
     }
     ConfRead(PortMapUserConf(), h);
-    ConfRead(QCoreApplication::applicationDirPath() + QStringLiteral("/comports.conf"), h);
+    ConfRead(!sProg.isEmpty() ? sProg : QCoreApplication::applicationDirPath() + QStringLiteral("/comports.conf"), h);
     return h;
 }
 
@@ -84,6 +87,11 @@ bool IsAdpt(const PortInfo &p)
 
 QString PortMapUserConf()
 {
+    {
+        std::lock_guard l(Mx);
+        if (!UserPath.isEmpty())
+            return UserPath;
+    }
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/QmxMgr/comports.conf");
 }
 
@@ -91,6 +99,13 @@ void PortMapConfSet(const QString &sPath)
 {
     std::lock_guard l(Mx);
     ConfPath = sPath;
+}
+
+void PortMapStdFilesSet(const QString &sUser, const QString &sProg)
+{
+    std::lock_guard l(Mx);
+    UserPath = sUser;
+    ProgPath = sProg;
 }
 
 void PortMapListHookSet(std::function<QList<PortInfo>()> fn)

@@ -26,6 +26,8 @@ QList<PortInfo> PortMapAdpt();
 
 // A mapping file in place of the two standard ones (tests); empty: the standard ones.
 void PortMapConfSet(const QString &sPath);
+// The user's and the program's mapping files elsewhere (tests); empty: the standard ones.
+void PortMapStdFilesSet(const QString &sUser, const QString &sProg);
 // The user's mapping file.
 QString PortMapUserConf();
 // The machine's port list in place of the real one (tests); null: the real one.

@@ -2,10 +2,8 @@
 // machine's adapters in a stable order, and the text every COM list shows.
 #include "PortMap.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -18,15 +16,22 @@ bool FileWrit(const QString &sPath, const QByteArray &b)
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(b) == b.size();
 }
 
-// A fake port list for the test's lifetime, and the two standard mapping files removed after.
+// A fake port list for the test's lifetime, and the two standard mapping files in a folder of
+// its own (tests run side by side).
 struct PortScene {
-    explicit PortScene(QList<PortInfo> l) { PortMapListHookSet([l] { return l; }); }
+    explicit PortScene(QList<PortInfo> l)
+    {
+        PortMapListHookSet([l] { return l; });
+        PortMapStdFilesSet(UserConf(), ProgConf());
+    }
     ~PortScene()
     {
         PortMapListHookSet(nullptr);
-        QFile::remove(PortMapUserConf());
-        QFile::remove(QCoreApplication::applicationDirPath() + QStringLiteral("/comports.conf"));
+        PortMapStdFilesSet(QString(), QString());
     }
+    QString UserConf() const { return Dir.filePath(QStringLiteral("user/QmxMgr/comports.conf")); }
+    QString ProgConf() const { return Dir.filePath(QStringLiteral("prog/comports.conf")); }
+    QTemporaryDir Dir;
 };
 
 const QList<PortInfo> Ports{
@@ -52,11 +57,10 @@ TEST(PortMap, AdaptersFirstByTheirStableNames)
 
 TEST(PortMap, UserFileBeforeTheProgramsAndMappedPortsAreNotTakenTwice)
 {
-    ASSERT_TRUE(QStandardPaths::isTestModeEnabled());
     PortScene scene(Ports);
-    ASSERT_TRUE(FileWrit(PortMapUserConf(), "# mine\nCOM2=/dev/ttyACM0\n"));
-    ASSERT_TRUE(FileWrit(QCoreApplication::applicationDirPath() + QStringLiteral("/comports.conf"),
-                         "COM2=/dev/ttyS9\nCOM3 = /dev/pts/77\n"));
+    ASSERT_EQ(PortMapUserConf(), scene.UserConf());
+    ASSERT_TRUE(FileWrit(scene.UserConf(), "# mine\nCOM2=/dev/ttyACM0\n"));
+    ASSERT_TRUE(FileWrit(scene.ProgConf(), "COM2=/dev/ttyS9\nCOM3 = /dev/pts/77\n"));
     EXPECT_EQ(PortMapDvce(2), QStringLiteral("/dev/ttyACM0")); // the user's mapping wins
     EXPECT_EQ(PortMapDvce(3), QStringLiteral("/dev/pts/77"));  // the program's fills the rest
     // Unmapped numbers take the adapters no file names, in order.
