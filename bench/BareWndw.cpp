@@ -1,5 +1,5 @@
-// The yardstick of the start-up benchmark: a bare Qt Widgets main window with a menu bar and an
-// MDI area, started the way QmxMgr starts.
+// The yardsticks of the start-up benchmark, started the way QmxMgr starts: a plain Qt Widgets main
+// window, or with "menu" a main window with a menu bar and an MDI area.
 #include "StrtProbe.h"
 
 #include <QApplication>
@@ -7,13 +7,18 @@
 #include <QMdiArea>
 #include <QMenuBar>
 
+#include <cstring>
+
 int main(int argc, char **argv)
 {
+    const bool bMenu = argc > 1 && std::strcmp(argv[1], "menu") == 0;
     QApplication app(argc, argv);
     StrtProbe::Install();
     QMainWindow w;
-    w.menuBar()->addMenu(QStringLiteral("&File"));
-    w.setCentralWidget(new QMdiArea);
+    if (bMenu) {
+        w.menuBar()->addMenu(QStringLiteral("&File"));
+        w.setCentralWidget(new QMdiArea);
+    }
     w.resize(800, 600);
     w.show();
     return app.exec();

@@ -16,6 +16,14 @@ inline void BenchRow(const QString &sFigr, double nOurs, double nPeer, double nG
     std::fflush(stdout);
 }
 
+// A transfer against the time its transactions spend on the wire: the program may add a
+// twentieth, the serial master's own floor included.
+inline constexpr double WireGoal = 1.05;
+inline void BenchWire(const QString &sWhat, int nBaud, double nWall, double nWire)
+{
+    BenchRow(QStringLiteral("%1 at %2 baud, wall/wire s").arg(sWhat).arg(nBaud), nWall, nWire, WireGoal);
+}
+
 // " (pinned to CPU n)" when the process may run on one CPU only, else "".
 inline QString BenchWhere()
 {

@@ -1,7 +1,10 @@
 // Reading a project file: a whole 16-meter, 4-stream project, and a damaged file of 4 MB whose
 // site section is mostly junk lines. The reader indexes the text once, so both cost one pass
-// over the file; the counters give the time per read and the file's size.
+// over the file; the counters give the time per read and the file's size. Then a save and a
+// load of the whole project, progress window and all, against the time a user may notice.
+#include "BenchRow.h"
 #include "CnfgRead.h"
+#include "CnfgScript.h"
 #include "CnfgText.h"
 
 #include "DictMetr.h"
@@ -11,10 +14,14 @@
 #include "RegBlk.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -64,6 +71,40 @@ void ReadBench(benchmark::State &state, const QByteArray &b)
     state.counters["bytes"] = double(b.size());
 }
 
+double SaveLoadMs = 0;
+
+void BM_PjctSaveLoad(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString sPath = dir.filePath(QStringLiteral("full.qmx"));
+    QFile f(sPath);
+    const QByteArray b = Full();
+    if (!TablLoad() || b.isEmpty() || !f.open(QIODevice::WriteOnly) || f.write(b) != b.size()) {
+        state.SkipWithError("tables or fixture not found");
+        return;
+    }
+    f.close();
+    LoadLogPathSet(QString());
+    if (CnfgRead(sPath) != 0) {
+        state.SkipWithError("the fixture does not load");
+        return;
+    }
+    std::vector<double> aMs;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        const bool bOk = CnfgSave(sPath) && CnfgRead(sPath) == 0;
+        aMs.push_back(double(t.nsecsElapsed()) / 1e6);
+        if (!bOk) {
+            state.SkipWithError("save or load failed");
+            return;
+        }
+    }
+    std::sort(aMs.begin(), aMs.end());
+    SaveLoadMs = aMs[aMs.size() / 2];
+    state.counters["median_ms"] = SaveLoadMs;
+}
+
 void BM_CnfgReadFull(benchmark::State &state) { ReadBench(state, Full()); }
 void BM_CnfgReadDamaged4M(benchmark::State &state) { ReadBench(state, Damaged(4 * 1024 * 1024)); }
 
@@ -71,6 +112,7 @@ void BM_CnfgReadDamaged4M(benchmark::State &state) { ReadBench(state, Damaged(4 
 
 BENCHMARK(BM_CnfgReadFull)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CnfgReadDamaged4M)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PjctSaveLoad)->Unit(benchmark::kMillisecond)->Iterations(51);
 
 int main(int argc, char **argv)
 {
@@ -81,5 +123,8 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    // The budget is absolute: a save and a load that the user does not wait for.
+    if (SaveLoadMs > 0)
+        BenchRow(QStringLiteral("project save plus load (16 meters, 4 streams), median ms against 5 ms"), SaveLoadMs, 5.0, 1.0);
     return 0;
 }

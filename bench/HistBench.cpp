@@ -2,10 +2,11 @@
 // to 85 in the Meter Archive window, 1,000 events through a 2.07 download session (Brief),
 // 1,000 single event reads on 2.05 and an audit Read of 8 scans of a gas differential meter. Each
 // gives the wall time of the command against the time its transactions spend on the wire; the
-// program may add at most a tenth to the line's own time. Bare reads give the floor that the
+// program may add at most a twentieth to the line's own time. Bare reads give the floor that the
 // serial master and the simulator set for small transactions on this machine.
 #include "ApplGlob.h"
 #include "AudtRead.h"
+#include "BenchRow.h"
 #include "CommCnct.h"
 #include "DictMetr.h"
 #include "EvlgXchg.h"
@@ -108,8 +109,7 @@ public:
         state.counters["transactions"] = nTran / n;
         std::fprintf(stderr, "%s at %d baud: %d transactions, wall %.3f s, wire %.3f s, ratio %.4f\n", sWhat, Baud,
                      int(nTran / n), dWall / n, dWire / n, dRato);
-        if (dRato > 1.10)
-            state.SkipWithError("the program adds more than a tenth to the wire time");
+        BenchWire(QString::fromLatin1(sWhat), Baud, dWall / n, dWire / n);
     }
     ModSim m_sim;
 

@@ -80,7 +80,7 @@ bool RondOurs(ModSim &sim, const Tran &x, Run &r, int nReq, bool bAsci = false)
 {
     MbusCtrl ocx;
     PortLoclRec p;
-    p.Baud = 4;  // 19200
+    p.Baud = 6;  // 19200 (300 << 6)
     p.RspTmot = 1000;
     p.Mode = bAsci ? 1 : 0;
     p.SlavAddr = int16_t(SlavNode);

@@ -1,7 +1,8 @@
 // The monitors' polls of a 16-meter 4-stream 2.07 module emulating a 19200 baud line: the wall time
 // of one poll (reads, report, refresh) against the time its transactions spend on the wire, which
-// the program may exceed by a tenth at most; and, while Auto polls at an update time of 0.001 s,
-// the longest gap between the ticks of a 10 ms timer, which must stay under 50 ms. The overall
+// the program may exceed by a twentieth at most; and, while Auto polls at an update time of
+// 0.001 s, the longest gap between the ticks of a 10 ms timer, which must stay under 16 ms (a
+// frame at 60 Hz). The overall
 // monitor polls all sixteen meters; the meter monitor one meter with four enabled streams, its
 // alarm viewer and every detail window open.
 #include "ApplGlob.h"
@@ -163,15 +164,11 @@ void Report(benchmark::State &state, const char *pName, double dWall, double dWi
                  "%s at %d baud: wall %.3f s, wire %.3f s, ratio %.4f (the bare reads alone %.4f); "
                  "Auto at 0.001 s: longest gap %.0f ms (the bare reads alone %.0f ms)\n",
                  pName, Baud, dWall, dWire, dWire > 0 ? dWall / dWire : 0.0, dBare, dGap, dBareGap);
-    BenchRow(QStringLiteral("%1 at %2 baud, wall/wire s").arg(QLatin1String(pName)).arg(Baud), dWall, dWire, 1.10);
-    // The gap's goal is a bound, not a peer: under 50 ms.
-    BenchRow(QStringLiteral("%1, Auto 0.001 s: 10 ms timer gap / 50 ms").arg(QLatin1String(pName)), dGap, 50, 0.99);
+    BenchWire(QLatin1String(pName), Baud, dWall, dWire);
+    // The gap's goal is a bound, not a peer: under one frame at 60 Hz.
+    BenchRow(QStringLiteral("%1, Auto 0.001 s: longest 10 ms timer gap, ms / 16").arg(QLatin1String(pName)), dGap, 16, 0.99);
     if (MonrRig::MsgCount)
         state.SkipWithError("a message box came up");
-    else if (dWire > 0 && dWall / dWire > 1.10)
-        state.SkipWithError("the program adds more than a tenth to the wire time");
-    else if (dGap >= 50)
-        state.SkipWithError("the user interface paused for 50 ms or more");
 }
 
 // Times the window's Read (fnDone tells whether a poll read all it should), then the same reads

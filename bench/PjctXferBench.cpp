@@ -1,7 +1,7 @@
 // Upload Project of a full 2.07 project (16 meters, 4 streams, analyses, curves, archive layouts,
 // prover) from the simulated module emulating a 19200 baud line: the wall time of the command
 // against the time its transactions spend on the wire. The counters give both and their ratio;
-// the program may add at most a tenth to the line's own time.
+// the program may add at most a twentieth to the line's own time.
 #include "BenchRow.h"
 #include "PjctXfer.h"
 #include "PjctXferEnv.h"
@@ -82,8 +82,6 @@ void BM_PjctUpld(benchmark::State &state)
                  int(nTran / n), dWall / n, dWire / n, dWire > 0 ? dWall / dWire : 0.0);
     if (MsgOdd)
         state.SkipWithError("the upload showed an error message");
-    else if (dWire > 0 && dWall / dWire > 1.10)
-        state.SkipWithError("the program adds more than a tenth to the wire time");
     MsgBoxHookSet({});
     rig.Term();
 }
@@ -100,6 +98,6 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     if (Wire > 0)
-        BenchRow(QStringLiteral("Upload Project at 19200 baud, wall/wire s"), Wall, Wire, 1.10);
+        BenchWire(QStringLiteral("Upload Project"), Baud, Wall, Wire);
     return 0;
 }

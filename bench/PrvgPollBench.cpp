@@ -2,7 +2,7 @@
 // status, setup, acceptance, prover configuration, global calculations, sixteen run blocks, the
 // average and the line meter's flow rate) against the simulated module emulating a 19200 baud
 // line: the wall time of the poll against the time its transactions spend on the wire. The
-// program may add at most a tenth to the line's own time.
+// program may add at most a twentieth to the line's own time.
 #include "CommCnct.h"
 #include "LinkState.h"
 #include "MbusCtrl.h"
@@ -13,6 +13,8 @@
 #include "PrvgPoll.h"
 #include "PrvgRead.h"
 #include "SimPrvg.h"
+
+#include "BenchRow.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -91,8 +93,8 @@ void BM_PrvgPoll(benchmark::State &state)
                  Baud, int(nTran / n), dWall / n, dWire / n, dWire > 0 ? dWall / dWire : 0.0);
     if (bFail)
         state.SkipWithError("a poll failed");
-    else if (dWire > 0 && dWall / dWire > 1.10)
-        state.SkipWithError("the program adds more than a tenth to the wire time");
+    else
+        BenchWire(QStringLiteral("Proving poll of 8 runs"), Baud, dWall / n, dWire / n);
     CommCnctUnbind();
     ocxMbusSet(nullptr);
     pOcx.reset();

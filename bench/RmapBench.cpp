@@ -1,12 +1,14 @@
 // The remap editor's Write on a module older than 2.05 (all 249 definition blocks) against the
 // simulated module emulating a 19200 baud line: the wall time of the command against the time its
-// transactions spend on the wire. The program may add at most a tenth to the line's own time.
+// transactions spend on the wire. The program may add at most a twentieth to the line's own time.
 #include "../tests/link/PjctXferEnv.h"
 #include "FormUtil.h"
 #include "MsgBox.h"
 #include "RmapTabl.h"
 #include "SimRmap.h"
 #include "SiteForm.h"
+
+#include "BenchRow.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -79,8 +81,8 @@ void BM_RmapWrit(benchmark::State &state)
                  int(nTran / n), dWall / n, dWire / n, dWire > 0 ? dWall / dWire : 0.0);
     if (nTran / n != 249)
         state.SkipWithError("the write did not send every block");
-    else if (dWire > 0 && dWall / dWire > 1.10)
-        state.SkipWithError("the program adds more than a tenth to the wire time");
+    else
+        BenchWire(QStringLiteral("Remap Write of 249 blocks"), Baud, dWall / n, dWire / n);
     pForm->close();
     MsgBoxHookSet({});
     rig.Term();
