@@ -11,6 +11,8 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace {
 QPointer<frmTrak> TrakInst;
 
@@ -53,6 +55,8 @@ frmTrak::frmTrak(QWidget *pParent) : QDialog(pParent)
     pLayo->addWidget(lblActn, 1);
     pLayo->addWidget(cmdCncl, 0, Qt::AlignHCenter);
     connect(cmdCncl, &QPushButton::clicked, this, [this] { cmdCncl_Click(); });
+    m_tmrShow.setSingleShot(true);
+    connect(&m_tmrShow, &QTimer::timeout, this, [this] { StepShow(); });
     setFixedSize(TrakWdth, 93); // 4260 x 1395 twips
     FormInit(this);
     FormPlace(this, 0, 0);
@@ -80,12 +84,33 @@ void frmTrak::closeEvent(QCloseEvent *e)
         cmdCncl_Click();
 }
 
+void frmTrak::StepShow()
+{
+    m_tmrShow.stop();
+    m_tShwn.start();
+    if (lblActn->text() == m_sStep)
+        return;
+    lblActn->setText(m_sStep);
+    // A long step text or caption widens the window rather than being cut.
+    FormFit(this, TrakWdth);
+}
+
+QString TrakStep()
+{
+    return TrakInst ? TrakInst->m_sStep : QString();
+}
+
 void TrakActn(const QString &sActn)
 {
     frmTrak *pTrak = TrakLoad();
-    pTrak->lblActn->setText(sActn);
-    // A long step text or caption widens the window rather than being cut.
-    FormFit(pTrak, TrakWdth);
+    pTrak->m_sStep = sActn;
+    // Setting the text, fitting the window and painting it cost more than many a step: the line
+    // changes at most every TrakEvry ms. The events still run at every step, so that Cancel is
+    // seen at the next one.
+    if (!pTrak->m_tShwn.isValid() || pTrak->m_tShwn.hasExpired(TrakEvry))
+        pTrak->StepShow();
+    else if (!pTrak->m_tmrShow.isActive())
+        pTrak->m_tmrShow.start(int(std::max<qint64>(1, TrakEvry - pTrak->m_tShwn.elapsed())));
     QCoreApplication::processEvents();
 }
 
@@ -94,6 +119,7 @@ void TrakInit(const QString &sCptn, const QString &sActn)
     frmTrak *pTrak = TrakLoad();
     pTrak->setWindowTitle(sCptn);
     FormFit(pTrak, TrakWdth);
+    pTrak->m_tShwn.invalidate();  // a new operation shows its first step at once
     TrakActn(sActn);
     TrakCncl = false;
     // The step above may have handled a Cancel that was still pending from an earlier run.

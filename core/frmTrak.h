@@ -1,7 +1,11 @@
 #pragma once
 // Progress window of long operations: names the operation in its caption and the current step in
-// one line, and offers Cancel. While it is up the main window takes no input.
+// one line, and offers Cancel. While it is up the main window takes no input. The line follows the
+// steps at most every TrakEvry milliseconds (a project's load has some 150 steps in a few
+// milliseconds); the last step shows once that time is up.
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QTimer>
 
 class QLabel;
 class QPushButton;
@@ -13,6 +17,9 @@ inline bool TrakCncl = false;
 void TrakInit(const QString &sCptn, const QString &sActn);
 void TrakActn(const QString &sActn);
 void TrakTerm();
+// The step last given, shown or about to be; empty while the window is not up.
+QString TrakStep();
+inline constexpr int TrakEvry = 50;
 // The progress window while it is up, else null.
 class frmTrak;
 frmTrak *TrakForm();
@@ -25,6 +32,12 @@ public:
 
     QLabel *lblActn = nullptr;
     QPushButton *cmdCncl = nullptr;
+
+    // The step last given, and when the line last changed.
+    QString m_sStep;
+    QElapsedTimer m_tShwn;
+    QTimer m_tmrShow;
+    void StepShow();
 
 protected:
     void reject() override;      // Esc and the close box cancel like the button

@@ -17,9 +17,14 @@ TEST_F(ShellTest, TrakShowsStepsAndEndsNormally)
     EXPECT_EQ(pTrak->windowTitle(), QStringLiteral("Loading Configuration File"));
     EXPECT_EQ(pTrak->findChild<QLabel *>(QStringLiteral("lblActn"))->text(), QStringLiteral("Loading site configuration ..."));
     EXPECT_FALSE(Main()->isEnabled());
-    // Outside text stays plain.
+    // Outside text stays plain. Steps close together show the last one once the window's time
+    // between changes is up.
+    TrakActn(QStringLiteral("Meter 0"));
     TrakActn(QStringLiteral("<b>Meter 1</b>"));
+    EXPECT_EQ(TrakStep(), QStringLiteral("<b>Meter 1</b>"));
     EXPECT_EQ(pTrak->lblActn->textFormat(), Qt::PlainText);
+    for (int i = 0; i < 40 && pTrak->lblActn->text() != TrakStep(); ++i)
+        QTest::qWait(TrakEvry / 4);
     EXPECT_EQ(pTrak->lblActn->text(), QStringLiteral("<b>Meter 1</b>"));
     TrakTerm();
     EXPECT_EQ(TrakForm(), nullptr);
@@ -77,7 +82,8 @@ TEST_F(ShellTest, TrakStepTextFits)
     ASSERT_NE(pTrak, nullptr);
     EXPECT_EQ(pTrak->width(), 284);
     TrakActn(QStringLiteral("Writing meter 16 stream 4 curve and analysis slot 4 configuration ..."));
-    QCoreApplication::processEvents();
+    for (int i = 0; i < 40 && pTrak->lblActn->text() != TrakStep(); ++i)
+        QTest::qWait(TrakEvry / 4);
     const QStringList aText = FormTextFaults(pTrak);
     EXPECT_TRUE(aText.isEmpty()) << aText.join(QLatin1Char('\n')).toStdString();
     EXPECT_GT(pTrak->width(), 284);

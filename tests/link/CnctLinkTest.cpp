@@ -21,7 +21,7 @@ void PollStandIn(QStringList &aStep, const QString &sMdulPjct)
 {
     const auto Trak = [] {
         frmTrak *p = TrakForm();
-        return p ? p->windowTitle() + QStringLiteral(" / ") + p->lblActn->text() : QStringLiteral("no progress window");
+        return p ? p->windowTitle() + QStringLiteral(" / ") + TrakStep() : QStringLiteral("no progress window");
     };
     CnctPoll.SiteRead = [&aStep, sMdulPjct, Trak](QWidget *, MbusCtrl *) -> int16_t {
         aStep << Trak();

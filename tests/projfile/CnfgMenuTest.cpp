@@ -174,7 +174,7 @@ TEST_F(CnfgMenu, LoadCancelledAfterTheThirdMeter)
     QTimer t;
     QObject::connect(&t, &QTimer::timeout, [&] {
         frmTrak *f = TrakForm();
-        if (f && f->lblActn->text() == QStringLiteral("Loading meter 3 configuration ..."))
+        if (f && TrakStep() == QStringLiteral("Loading meter 3 configuration ..."))
             f->cmdCncl->click();
     });
     t.start(0);
