@@ -11,16 +11,20 @@
 
 using ShowAboutFunc = int32_t (*)(const TvAboutInfo *);
 
-static ShowAboutFunc AboutFunc()
+QString ApplLibFile(const char *pBase)
 {
-    // Always from the program's own folder, never from wherever the loader would search.
     QString sFldr = Appl.AppFldr;
     if (sFldr.isEmpty())
         sFldr = QCoreApplication::applicationDirPath() + QLatin1Char('/');
     // An installed program keeps its data in <prefix>/share/qmxmgr and the library in <prefix>/lib.
     if (sFldr.endsWith(QLatin1String("/share/qmxmgr/")))
         sFldr = QDir::cleanPath(sFldr + QStringLiteral("../../lib")) + QLatin1Char('/');
-    const QString sPath = sFldr + QStringLiteral("TvAbout");
+    return sFldr + QLatin1String(pBase);
+}
+
+static ShowAboutFunc AboutFunc()
+{
+    const QString sPath = ApplLibFile("TvAbout");
     static QString s_sPath;
     static ShowAboutFunc s_fnShow = nullptr;
     if (!s_fnShow || s_sPath != sPath) {

@@ -7,3 +7,8 @@ class QWidget;
 // user closes it. False when the library or its routine cannot be found: the caller goes on
 // without the box.
 bool AboutShow(QWidget *pOwnr);
+
+// The path, without its suffix, of one of the program's own shared libraries: beside the program,
+// or in <prefix>/lib when installed. Never wherever the loader would search.
+class QString;
+QString ApplLibFile(const char *pBase);

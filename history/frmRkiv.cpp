@@ -572,6 +572,12 @@ void frmRkiv::CmdPlot()
     if (FocusTest(cmdPlot))
         return;
     setCursor(Qt::WaitCursor);
+    QString sErr;
+    if (!RkivChrtLoad(&sErr)) {
+        unsetCursor();
+        MsgBox(QStringLiteral("The chart cannot be shown: ") + sErr, vbExclamation);
+        return;
+    }
     frmRkivPlot dlg(this);
     unsetCursor();
     dlg.exec();

@@ -1,5 +1,6 @@
 #include "frmRkivPlot.h"
 
+#include "AboutCall.h"
 #include "ApplGlob.h"
 #include "DictMetr.h"
 #include "DictText.h"
@@ -7,22 +8,60 @@
 #include "FormName.h"
 #include "FormUtil.h"
 #include "RkivRead.h"
+#include "chart/RkivChrt.h"
 
-#include <QChart>
-#include <QChartView>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QLineSeries>
+#include <QLibrary>
 #include <QPushButton>
-#include <QValueAxis>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <cmath>
 
 namespace {
 constexpr int32_t DictFlagCArbi = 0x100;
+
+// The chart library's routines, once loaded; it stays loaded for the rest of the run.
+struct ChrtLib {
+    RkivChrtMakeFn fnMake = nullptr;
+    RkivChrtDrawFn fnDraw = nullptr;
+    RkivChrtLinesFn fnLines = nullptr;
+    QString sErr;
+};
+
+const ChrtLib &Chrt()
+{
+    static const ChrtLib c = [] {
+        ChrtLib r;
+        QLibrary lib(ApplLibFile("RkivChrt"));
+        if (!lib.load()) {
+            r.sErr = lib.errorString();
+            return r;
+        }
+        r.fnMake = reinterpret_cast<RkivChrtMakeFn>(lib.resolve("RkivChrtMake"));
+        r.fnDraw = reinterpret_cast<RkivChrtDrawFn>(lib.resolve("RkivChrtDraw"));
+        r.fnLines = reinterpret_cast<RkivChrtLinesFn>(lib.resolve("RkivChrtLines"));
+        if (!r.fnMake || !r.fnDraw || !r.fnLines) {
+            r.sErr = lib.errorString();
+            r.fnMake = nullptr;
+        }
+        return r;
+    }();
+    return c;
+}
+} // namespace
+
+bool RkivChrtLoad(QString *pErr)
+{
+    if (pErr)
+        *pErr = Chrt().sErr;
+    return Chrt().fnMake != nullptr;
+}
+
+int RkivPlotLines(const QWidget *pChrt)
+{
+    return RkivChrtLoad() ? Chrt().fnLines(pChrt) : 0;
 }
 
 QList<std::pair<QString, int>> RkivPlotRows()
@@ -79,7 +118,8 @@ frmRkivPlot::frmRkivPlot(QWidget *pParent) : QDialog(pParent)
         cboPlot[size_t(i)]->setObjectName(QStringLiteral("cboPlot(%1)").arg(i));
         cboPlot[size_t(i)]->setMaximumWidth(6000 / 15);
         cboPlot[size_t(i)]->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        chtPlot[size_t(i)] = new QChartView(pnlPlot[size_t(i)]);
+        // The window is opened only once the library has loaded.
+        chtPlot[size_t(i)] = RkivChrtLoad() ? Chrt().fnMake(pnlPlot[size_t(i)]) : new QWidget(pnlPlot[size_t(i)]);
         chtPlot[size_t(i)]->setObjectName(QStringLiteral("chtPlot(%1)").arg(i));
         auto *l = new QVBoxLayout(pnlPlot[size_t(i)]);
         l->addWidget(cboPlot[size_t(i)]);
@@ -127,40 +167,7 @@ void frmRkivPlot::RkivPlotList(int nPane)
 void frmRkivPlot::RkivPlotDraw(int nPane)
 {
     const int r = cboPlot[size_t(nPane)]->currentData().toInt();
-    auto *pChrt = new QChart;
-    pChrt->legend()->hide();
     const auto aRun = RkivPlotRuns(r);
-    if (!aRun.isEmpty()) {
-        auto *x = new QValueAxis;
-        auto *y = new QValueAxis;
-        x->setTitleText(QStringLiteral("Age"));
-        x->setLabelFormat(QStringLiteral("%d"));
-        pChrt->addAxis(x, Qt::AlignBottom);
-        pChrt->addAxis(y, Qt::AlignLeft);
-        double xLo = aRun.first().first().x(), xHi = aRun.last().last().x();
-        double yLo = aRun.first().first().y(), yHi = yLo;
-        for (const auto &run : aRun) {
-            auto *s = new QLineSeries;
-            s->setPointsVisible(true);
-            for (const QPointF &p : run) {
-                s->append(p);
-                yLo = std::min(yLo, p.y());
-                yHi = std::max(yHi, p.y());
-            }
-            pChrt->addSeries(s);
-            s->attachAxis(x);
-            s->attachAxis(y);
-        }
-        if (xLo == xHi)
-            xHi = xLo + 1;
-        if (yLo == yHi) {
-            yLo -= 1;
-            yHi += 1;
-        }
-        x->setRange(xLo, xHi);
-        y->setRange(yLo, yHi);
-    }
-    QChart *pOld = chtPlot[size_t(nPane)]->chart();
-    chtPlot[size_t(nPane)]->setChart(pChrt);
-    delete pOld;
+    if (RkivChrtLoad())
+        Chrt().fnDraw(chtPlot[size_t(nPane)], &aRun);
 }

@@ -18,8 +18,6 @@
 #include "frmRkiv.h"
 #include "frmRkivPlot.h"
 
-#include <QChartView>
-#include <QLineSeries>
 #include <QPointer>
 #include <QTableWidget>
 #include <QTest>
@@ -262,10 +260,10 @@ TEST_F(RkivForm, AlarmPopUpArbitraryValuesAndChart)
     bool bSeen = false;
     ModalDo(QStringLiteral("frmRkivPlot"), [&](QWidget *w) {
         auto *p = static_cast<frmRkivPlot *>(w);
-        EXPECT_TRUE(p->chtPlot[0]->chart()->series().isEmpty()) << "[none] draws nothing";
+        EXPECT_EQ(RkivPlotLines(p->chtPlot[0]), 0) << "[none] draws nothing";
         p->cboPlot[0]->setCurrentIndex(1);
         emit p->cboPlot[0]->activated(1);
-        EXPECT_EQ(p->chtPlot[0]->chart()->series().size(), 3);
+        EXPECT_EQ(RkivPlotLines(p->chtPlot[0]), 3);
         p->resize(100, 100);
         EXPECT_GE(p->width(), 4620 / 15);
         bSeen = true;
