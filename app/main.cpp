@@ -1,5 +1,6 @@
 #include "ApplBind.h"
 #include "ApplGlob.h"
+#include "FontWarm.h"
 #include "frmMain_MDI.h"
 #include "StrtProbe.h"
 
@@ -7,11 +8,14 @@
 
 int main(int argc, char **argv)
 {
+    FontWarmStart();
     QApplication app(argc, argv);
     QApplication::setApplicationName(ApplName);
     StrtProbe::Install();
     ApplBind();
-    if (!Main())
+    const bool bMain = Main();
+    FontWarmWait();
+    if (!bMain)
         return 1;
     // Closing the main window ends the run; it may already be gone if the user closed it early.
     if (!MainWndwLoaded())

@@ -3,6 +3,7 @@
 #include "ApplNtfy.h"
 
 #include "DictMetr.h"
+#include "FontWarm.h"
 #include "LoclFacts.h"
 #include "MdlType.h"
 #include "MsysInfo.h"
@@ -22,6 +23,8 @@
 #include <QStandardPaths>
 
 #include <cerrno>
+#include <dlfcn.h>
+#include <thread>
 #include <cstring>
 #include <sys/stat.h>
 
@@ -229,13 +232,35 @@ bool ApplInitPjct(QString *pErr)
     return true;
 }
 
+namespace {
+std::thread FontThrd;
+} // namespace
+
+void FontWarmStart()
+{
+    // The library comes with Qt's own: looked up, not linked, so that a build without it runs.
+    using FcInitFn = int (*)();
+    if (const auto fn = reinterpret_cast<FcInitFn>(::dlsym(RTLD_DEFAULT, "FcInit")); fn && !FontThrd.joinable())
+        FontThrd = std::thread(fn);
+}
+
+void FontWarmWait()
+{
+    if (FontThrd.joinable())
+        FontThrd.join();
+}
+
 // Start-up milestones, for a run without a screen (QT_LOGGING_RULES="qmx.start.info=true").
 Q_LOGGING_CATEGORY(LogStart, "qmx.start", QtWarningMsg)
 
 bool Main()
 {
     BusyCnt = 0;
-    if (!ApplInit()) {
+    // The tables and the dictionary are read while the font configuration is (FontWarmStart); every
+    // window, the message boxes too, measures text.
+    const bool bInit = ApplInit();
+    FontWarmWait();
+    if (!bInit) {
         MsgBox(InstErrText, vbOKOnly);
         return false;
     }

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEvent>
+#include <QEventLoop>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -23,10 +24,30 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QStyle>
+#include <QTimer>
 #include <QUrl>
+#include <QWindow>
 
 namespace {
 QPointer<frmMain_MDI> MainInst;
+
+// Ends a wait once the window it watches is exposed (after the event, so that it is drawn first).
+class ExpsWait : public QObject
+{
+public:
+    explicit ExpsWait(QEventLoop *pLoop) : m_pLoop(pLoop) {}
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::Expose)
+            QMetaObject::invokeMethod(m_pLoop, &QEventLoop::quit, Qt::QueuedConnection);
+        return QObject::eventFilter(o, e);
+    }
+
+private:
+    QEventLoop *m_pLoop;
+};
 
 constexpr int PtfmSlotCount = 8;
 
@@ -357,10 +378,20 @@ void frmMain_MDI::FormLoad()
     for (QMenu *p : std::as_const(m_topMenus))
         p->menuAction()->setVisible(false);
     showMaximized();
+    // What the first paint does not show comes once the window is on screen and drawn: the icon,
+    // which the style decodes from an image, the platforms' module-type items, hidden with their
+    // menus until here, and the about box. On a real display the window is exposed a round trip
+    // to the server later; a display that never exposes it is waited for half a second at most.
     QCoreApplication::processEvents();
-    // What the first paint does not show comes once the window is up: the icon, which the style
-    // decodes from an image, and the platforms' module-type items, hidden with their menus until
-    // here.
+    if (QWindow *pWndw = windowHandle(); pWndw && !pWndw->isExposed()) {
+        QEventLoop loop;
+        QTimer::singleShot(500, &loop, &QEventLoop::quit);
+        ExpsWait *pWait = new ExpsWait(&loop);
+        pWndw->installEventFilter(pWait);
+        loop.exec();
+        delete pWait;
+        QCoreApplication::processEvents();
+    }
     setWindowIcon(QApplication::windowIcon().isNull() ? style()->standardIcon(QStyle::SP_ComputerIcon)
                                                       : QApplication::windowIcon());
     PtfmMenuBuild(m_pNewP, QStringLiteral("mnuFileNewP"), [this](int n) { FileNewP(n); });
