@@ -5,7 +5,8 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QSerialPort>
+#include <QFileInfo>
+#include <QLockFile>
 #include <QSocketNotifier>
 #include <QThread>
 #include <QTimer>
@@ -14,32 +15,32 @@
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cmath>
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <map>
+#include <utility>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
 namespace {
 
-
 struct CommSet {
     int nBaud = 9600;
-    QSerialPort::Parity ePrty = QSerialPort::NoParity;
-    QSerialPort::DataBits eDbts = QSerialPort::Data8;
-    QSerialPort::StopBits eSbts = QSerialPort::OneStop;
+    char cPrty = 'N';  // 'N', 'O' or 'E'
+    int nDbts = 8;
+    int nSbts = 1;
 
-    int BitsPerChar() const
-    {
-        return 1 + int(eDbts) + (ePrty == QSerialPort::NoParity ? 0 : 1) + (eSbts == QSerialPort::TwoStop ? 2 : 1);
-    }
+    int BitsPerChar() const { return 1 + nDbts + (cPrty == 'N' ? 0 : 1) + nSbts; }
     bool operator==(const CommSet &) const = default;
 };
 
@@ -53,14 +54,7 @@ bool CommParse(const QString &sComm, CommSet &c)
     if (!bOk || nBaud <= 0)
         return false;
     const QString sPrty = aPart[1].trimmed().toUpper();
-    QSerialPort::Parity ePrty;
-    if (sPrty == u"N")
-        ePrty = QSerialPort::NoParity;
-    else if (sPrty == u"O")
-        ePrty = QSerialPort::OddParity;
-    else if (sPrty == u"E")
-        ePrty = QSerialPort::EvenParity;
-    else
+    if (sPrty != u"N" && sPrty != u"O" && sPrty != u"E")
         return false;
     const int nDbts = aPart[2].trimmed().toInt(&bOk);
     if (!bOk || nDbts < 5 || nDbts > 8)
@@ -69,13 +63,52 @@ bool CommParse(const QString &sComm, CommSet &c)
     if (!bOk || (nSbts != 1 && nSbts != 2))
         return false;
     c.nBaud = nBaud;
-    c.ePrty = ePrty;
-    c.eDbts = QSerialPort::DataBits(nDbts);
-    c.eSbts = nSbts == 2 ? QSerialPort::TwoStop : QSerialPort::OneStop;
+    c.cPrty = char(sPrty.at(0).unicode());
+    c.nDbts = nDbts;
+    c.nSbts = nSbts;
     return true;
 }
 
-// One transaction as the line thread receives it: the request plus where and how to send it.
+speed_t SpeedCode(int nBaud)
+{
+    static const std::pair<int, speed_t> aSpd[] = {
+        {50, B50},         {75, B75},         {110, B110},       {134, B134},       {150, B150},
+        {200, B200},       {300, B300},       {600, B600},       {1200, B1200},     {1800, B1800},
+        {2400, B2400},     {4800, B4800},     {9600, B9600},     {19200, B19200},   {38400, B38400},
+        {57600, B57600},   {115200, B115200}, {230400, B230400}, {460800, B460800}, {921600, B921600}};
+    for (const auto &[n, s] : aSpd)
+        if (n == nBaud)
+            return s;
+    return B0;
+}
+
+// Raw bytes in c's framing, no flow control, reads that never wait. A device that refuses a
+// setting (a pseudo-terminal takes neither parity nor 7 bits; a rate outside the list) is still
+// used as it is: the refusal is no error of the transaction.
+void TermApply(int nFd, const CommSet &c)
+{
+    termios t{};
+    if (::tcgetattr(nFd, &t) != 0)
+        return;
+    ::cfmakeraw(&t);
+    t.c_cflag |= CLOCAL | CREAD;
+    t.c_cflag &= ~(CSIZE | PARENB | PARODD | CSTOPB | CRTSCTS);
+    t.c_cflag |= c.nDbts == 5 ? CS5 : c.nDbts == 6 ? CS6 : c.nDbts == 7 ? CS7 : CS8;
+    if (c.cPrty != 'N')
+        t.c_cflag |= PARENB | (c.cPrty == 'O' ? PARODD : 0);
+    if (c.nSbts == 2)
+        t.c_cflag |= CSTOPB;
+    t.c_iflag &= ~(IXON | IXOFF | IXANY);
+    t.c_cc[VMIN] = 0;
+    t.c_cc[VTIME] = 0;
+    if (const speed_t s = SpeedCode(c.nBaud); s != B0) {
+        ::cfsetispeed(&t, s);
+        ::cfsetospeed(&t, s);
+    }
+    ::tcsetattr(nFd, TCSANOW, &t);
+}
+
+// One transaction as the owner's thread runs it: the request plus where and how to send it.
 struct LineJob {
     int nAdpt = 0;
     CommSet c;
@@ -86,37 +119,34 @@ struct LineJob {
 
 } // namespace
 
-// The control in two parts. The device itself (opening, settings, closing) belongs to a thread of
-// its own, since opening a real port may take its time; that thread sleeps until it has a command
-// and never reads. The transaction runs on the owner's thread, in its event loop: the request is
-// written straight to the descriptor, then a socket notifier and a timer wake the loop when the
-// reply's bytes come or its time is up. A transaction costs a write, the loop's poll and a read
-// or two, with no thread hand-off; nothing spins and nothing blocks.
+// The control in two parts. The device belongs to the owner's thread: it writes the request
+// straight to the descriptor, then a socket notifier and a timer wake the event loop when the
+// reply's bytes come or its time is up, and settings are applied there too. A transaction costs a
+// write, the loop's poll and a read or two, with no thread hand-off; nothing spins and nothing
+// blocks. Only the two calls that may block hand off to a thread of their own: opening a device
+// (a real port may take its time, its lock file too), which hands the descriptor over, and
+// closing one, which is handed the descriptor and gives it up.
 class MbusLine
 {
 public:
     explicit MbusLine(MbusCtrl *pCtrl) : m_pCtrl(pCtrl) {}
 
-    // The device thread: a queue of commands.
+    // The opening and closing thread: a queue of commands.
     void Post(std::function<void()> fCmd);
     void Stop();
     void Loop();
-    // Opens the device of j (or applies j's settings to it) and tells the owner's thread.
-    void OpenJob(const LineJob &j);
-    void CloseJob(bool bTell);
+    void OpenJob(int nAdpt, const CommSet &c);
+    void CloseJob(int nFd, bool bTell);
 
     // The owner's thread.
     void Start(const LineJob &j);      // runs j, opening the device first when needed
     void Opened(int nFd, int nAdpt, const CommSet &c, const QString &sNote);
     void Release();                    // gives up the device (Busy until it is given up)
     bool InFlight() const { return m_eStat != Idle; }
+    void Shut();                       // the control goes: the device is closed, the thread ends
 
 private:
-    // Device thread.
-    bool Open(const LineJob &j, QString &sNote);
-    void Close();
-    void Apply(const CommSet &c);
-    // Owner's thread.
+    void Drop(bool bTell);             // hands the device to the thread to close
     void Send();
     void Readable();
     void TimeUp();
@@ -130,12 +160,12 @@ private:
     std::condition_variable m_cv;
     std::deque<std::function<void()>> m_aCmd;
     bool m_bStop = false;
-    std::unique_ptr<QSerialPort> m_pPort;  // device thread
-    int m_nAdpt = 0;
-    CommSet m_c;
-    bool m_bOpen = false;
+    // The opening thread's: the lock file of each descriptor it opened and has not yet closed.
+    std::map<int, std::unique_ptr<QLockFile>> m_aLock;
+    // A descriptor opened but not yet taken by the owner's thread (under m_mx).
+    int m_nFdHand = -1;
 
-    // Owner's thread: the open device as last reported, and the transaction.
+    // Owner's thread: the open device, and the transaction.
     int m_nFd = -1;
     int m_nFdAdpt = 0;
     CommSet m_cFd;
@@ -172,21 +202,27 @@ void MbusLine::Stop()
 
 void MbusLine::Loop()
 {
-    m_pPort = std::make_unique<QSerialPort>();
     for (;;) {
         std::function<void()> fCmd;
         {
             std::unique_lock l(m_mx);
-            m_cv.wait(l, [this] { return m_bStop || !m_aCmd.empty(); });
-            if (m_bStop)
+            m_cv.wait(l, [this] { return !m_aCmd.empty() || m_bStop; });
+            // Commands queued before the stop still run: a close among them must not be lost.
+            if (m_aCmd.empty())
                 break;
             fCmd = std::move(m_aCmd.front());
             m_aCmd.pop_front();
         }
         fCmd();
     }
-    Close();
-    m_pPort.reset();
+    // A descriptor opened for an owner that went away meanwhile.
+    int nFd;
+    {
+        std::lock_guard l(m_mx);
+        nFd = std::exchange(m_nFdHand, -1);
+    }
+    if (nFd >= 0)
+        CloseJob(nFd, false);
 }
 
 int MbusLine::WireMs(int nByte) const
@@ -200,79 +236,76 @@ int MbusLine::GapMs() const
     return std::max(2, int(std::ceil(3.5 * m_cFd.BitsPerChar() * 1000.0 / m_cFd.nBaud)));
 }
 
-void MbusLine::Apply(const CommSet &c)
+namespace {
+// Where programs that share serial ports leave their lock files: the first of the usual folders
+// that this user may write.
+QString LockPath(const QString &sDvce)
 {
-    // A device that refuses a setting (a pseudo-terminal takes neither parity nor 7 bits) is still
-    // used as it is: the failures are not errors of the transaction.
-    m_pPort->setBaudRate(c.nBaud);
-    m_pPort->setDataBits(c.eDbts);
-    m_pPort->setParity(c.ePrty);
-    m_pPort->setStopBits(c.eSbts);
-    m_pPort->setFlowControl(QSerialPort::NoFlowControl);
-    m_pPort->clearError();
-    m_c = c;
+    static const QString sFldr = [] {
+        for (const char *p : {"/var/lock", "/run/lock", "/tmp"})
+            if (::access(p, W_OK | X_OK) == 0)
+                return QString::fromLatin1(p);
+        return QString();
+    }();
+    if (sFldr.isEmpty())
+        return QString();
+    QString sName = QFileInfo(sDvce).canonicalFilePath();
+    if (sName.isEmpty())
+        sName = sDvce;
+    // "/dev/pts/3" is "pts_3", "/dev/ttyUSB0" "ttyUSB0".
+    if (sName.startsWith(QLatin1String("/dev/")))
+        sName = sName.mid(5);
+    sName.replace(u'/', u'_');
+    return sFldr + QStringLiteral("/LCK..") + sName;
 }
+} // namespace
 
-bool MbusLine::Open(const LineJob &j, QString &sNote)
+void MbusLine::OpenJob(int nAdpt, const CommSet &c)
 {
-    if (m_bOpen && m_nAdpt == j.nAdpt) {
-        if (!(m_c == j.c))
-            Apply(j.c);
-        return true;
-    }
-    Close();
     // The adapter's device is looked up as the port is opened: a new comports.conf applies from
     // the next opening (after a release, another adapter, or a device that went away).
-    const QString sDvce = MbusCtrl::PortDevice(j.nAdpt);
-    m_pPort->setPortName(sDvce);
-    const auto Fail = [&] {
-        sNote = MbusCtrl::OpenFailText(j.nAdpt, sDvce, m_pPort->errorString());
-        m_pPort->clearError();
-        return false;
-    };
-    // Settings go in before open(), so that a real port starts out right.
-    Apply(j.c);
-    if (!m_pPort->open(QIODevice::ReadWrite)) {
-        const auto eErr = m_pPort->error();
-        if (eErr == QSerialPort::DeviceNotFoundError || eErr == QSerialPort::PermissionError || eErr == QSerialPort::OpenError)
-            return Fail();
-        m_pPort->clearError();
-        // Refused settings: take the device as it comes.
-        Apply(CommSet{});
-        if (!m_pPort->open(QIODevice::ReadWrite))
-            return Fail();
-        m_c = j.c;
-    }
-    m_pPort->clearError();
-    m_nAdpt = j.nAdpt;
-    m_bOpen = true;
-    return true;
-}
-
-void MbusLine::Close()
-{
-    if (m_pPort && m_pPort->isOpen())
-        m_pPort->close();
-    if (m_pPort)
-        m_pPort->clearError();
-    m_bOpen = false;
-    m_nAdpt = 0;
-}
-
-void MbusLine::OpenJob(const LineJob &j)
-{
+    const QString sDvce = MbusCtrl::PortDevice(nAdpt);
     QString sNote;
-    const bool bOk = Open(j, sNote);
-    const int nFd = bOk ? int(m_pPort->handle()) : -1;
-    const CommSet c = j.c;
-    const int nAdpt = j.nAdpt;
+    int nFd = -1;
+    // Another program, or another control of this one, that holds the port keeps it.
+    const QString sLock = LockPath(sDvce);
+    auto pLock = sLock.isEmpty() ? nullptr : std::make_unique<QLockFile>(sLock);
+    if (pLock) {
+        // A lock is stale only when the process that left it is gone, however old it is.
+        pLock->setStaleLockTime(0);
+        if (!pLock->tryLock(0)) {
+            qint64 nPid = 0;
+            QString sHost, sAppl;
+            if (pLock->getLockInfo(&nPid, &sHost, &sAppl) && nPid > 0 && ::kill(pid_t(nPid), 0) != 0 && errno == ESRCH)
+                pLock->removeStaleLockFile();
+        }
+    }
+    if (pLock && !pLock->isLocked() && !pLock->tryLock(0)) {
+        sNote = MbusCtrl::OpenFailText(nAdpt, sDvce, QStringLiteral("The device is in use"));
+    } else {
+        nFd = ::open(QFile::encodeName(sDvce).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        if (nFd < 0) {
+            sNote = MbusCtrl::OpenFailText(nAdpt, sDvce, QString::fromLocal8Bit(std::strerror(errno)));
+        } else {
+            ::ioctl(nFd, TIOCEXCL);
+            TermApply(nFd, c);
+            m_aLock[nFd] = std::move(pLock);
+            std::lock_guard l(m_mx);
+            m_nFdHand = nFd;
+        }
+    }
     QMetaObject::invokeMethod(m_pCtrl, [this, nFd, nAdpt, c, sNote] { Opened(nFd, nAdpt, c, sNote); },
                               Qt::QueuedConnection);
 }
 
-void MbusLine::CloseJob(bool bTell)
+void MbusLine::CloseJob(int nFd, bool bTell)
 {
-    Close();
+    if (nFd >= 0) {
+        // What is still to go out or in belongs to no one: the close need not wait for it.
+        ::tcflush(nFd, TCIOFLUSH);
+        ::close(nFd);
+        m_aLock.erase(nFd);
+    }
     if (bTell) {
         MbusCtrl *pCtrl = m_pCtrl;
         QMetaObject::invokeMethod(pCtrl, [pCtrl] { pCtrl->RlseDone(); }, Qt::QueuedConnection);
@@ -282,53 +315,77 @@ void MbusLine::CloseJob(bool bTell)
 void MbusLine::Start(const LineJob &j)
 {
     m_j = j;
-    if (m_nFd < 0 || m_nFdAdpt != j.nAdpt || !(m_cFd == j.c)) {
-        m_eStat = Opng;
-        Post([this, j] { OpenJob(j); });
-        return;
+    if (m_nFd >= 0 && m_nFdAdpt == j.nAdpt) {
+        if (!(m_cFd == j.c)) {
+            TermApply(m_nFd, j.c);
+            m_cFd = j.c;
+        }
+        return Send();
     }
-    Send();
+    if (m_nFd >= 0)
+        Drop(false);
+    m_eStat = Opng;
+    const int nAdpt = j.nAdpt;
+    const CommSet c = j.c;
+    Post([this, nAdpt, c] { OpenJob(nAdpt, c); });
 }
 
 void MbusLine::Opened(int nFd, int nAdpt, const CommSet &c, const QString &sNote)
 {
-    if (m_eStat != Opng)
+    {
+        std::lock_guard l(m_mx);
+        if (nFd >= 0 && m_nFdHand == nFd)
+            m_nFdHand = -1;
+    }
+    if (m_eStat != Opng) {  // nobody waits for it any more
+        if (nFd >= 0)
+            Post([this, nFd] { CloseJob(nFd, false); });
         return;
+    }
     if (nFd < 0) {
-        m_nFd = -1;
         m_eStat = Idle;
         m_pCtrl->Done(MbusCtrl::RsltOpen, QByteArray(), sNote);
         return;
     }
-    if (nFd != m_nFd || !m_pNtfy) {
-        m_pNtfy = std::make_unique<QSocketNotifier>(nFd, QSocketNotifier::Read);
-        m_pNtfy->setEnabled(false);
-        QObject::connect(m_pNtfy.get(), &QSocketNotifier::activated, m_pCtrl, [this] { Readable(); });
-        m_bDrty = false;
-    }
+    m_pNtfy = std::make_unique<QSocketNotifier>(nFd, QSocketNotifier::Read);
+    m_pNtfy->setEnabled(false);
+    QObject::connect(m_pNtfy.get(), &QSocketNotifier::activated, m_pCtrl, [this] { Readable(); });
+    m_bDrty = false;
     m_nFd = nFd;
     m_nFdAdpt = nAdpt;
     m_cFd = c;
     Send();
 }
 
-void MbusLine::Release()
+void MbusLine::Drop(bool bTell)
 {
     m_pNtfy.reset();
-    m_nFd = -1;
+    const int nFd = std::exchange(m_nFd, -1);
     m_nFdAdpt = 0;
     m_bDrty = false;
-    Post([this] { CloseJob(true); });
+    Post([this, nFd, bTell] { CloseJob(nFd, bTell); });
+}
+
+void MbusLine::Release()
+{
+    Drop(true);
+}
+
+void MbusLine::Shut()
+{
+    m_tmr.stop();
+    m_pNtfy.reset();
+    if (m_nFd >= 0) {
+        const int nFd = std::exchange(m_nFd, -1);
+        Post([this, nFd] { CloseJob(nFd, false); });
+    }
+    Stop();
 }
 
 void MbusLine::Broken(int nRslt)
 {
     // The device is gone or broken: give it up, the next transaction opens it again.
-    m_pNtfy.reset();
-    m_nFd = -1;
-    m_nFdAdpt = 0;
-    m_bDrty = false;
-    Post([this] { CloseJob(false); });
+    Drop(false);
     Finish(nRslt);
 }
 
@@ -443,9 +500,7 @@ MbusCtrl::MbusCtrl(QObject *pParent) : QObject(pParent)
 
 MbusCtrl::~MbusCtrl()
 {
-    m_pLine->m_tmr.stop();
-    m_pLine->m_pNtfy.reset();
-    m_pLine->Stop();
+    m_pLine->Shut();
     m_pThrd->wait();
     delete m_pThrd;
     delete m_pLine;
