@@ -408,7 +408,7 @@ void MbusLine::Send()
     const QByteArray bPdu = MbusPduRqst(j.r);
     const QByteArray bFram = j.bAsci ? MbusAsciiWrap(j.r.nNode, bPdu) : MbusRtuWrap(j.r.nNode, bPdu);
     m_bRecv.clear();
-    m_oTrac.emplace(bFram, m_bRecv);
+    m_oTrac.emplace(j.r, j.bAsci, bFram);
     // A request fits the driver's buffer many times over: the write does not wait, short of a
     // line that takes nothing at all.
     const QDeadlineTimer tWrit(j.nTmot + WireMs(bFram.size()), Qt::PreciseTimer);
@@ -457,6 +457,8 @@ void MbusLine::Readable()
         return;
     }
     m_bRecv.append(aBuf, int(n));
+    if (m_oTrac)
+        m_oTrac->Recv(aBuf, int(n));
     QByteArray bRply;
     const int nRslt = m_j.bAsci ? MbusAsciiScan(m_bRecv, m_j.r, bRply) : MbusRtuScan(m_bRecv, m_j.r, bRply);
     if (nRslt == MbusScanMore)
@@ -481,6 +483,8 @@ void MbusLine::Finish(int nRslt, const QList<uint16_t> &aWord)
 {
     m_tmr.stop();
     m_eStat = Idle;
+    if (m_oTrac)
+        m_oTrac->End(nRslt);
     m_oTrac.reset();
     const QByteArray bWord(reinterpret_cast<const char *>(aWord.constData()), aWord.size() * int(sizeof(uint16_t)));
     m_pCtrl->Done(nRslt, bWord, QString());

@@ -2,6 +2,7 @@
 
 #include "MbusCtrl.h"
 
+#include <QStringList>
 #include <algorithm>
 
 namespace {
@@ -307,23 +308,86 @@ int MbusAsciiScan(QByteArray &bRecv, const MbusRqst &r, QByteArray &bPdu)
 
 Q_LOGGING_CATEGORY(lcMbusFram, "qmx.mbus.frame", QtWarningMsg)
 
-MbusFramTrace::MbusFramTrace(const QByteArray &bRqst, const QByteArray &bRecv) : m_bRecv(bRecv)
+namespace {
+// The module keeps its passwords in holding registers 9 and 19 and takes a typed one in 18.
+bool FramPswdReg(int nReg)
+{
+    return nReg == 9 || nReg == 18 || nReg == 19;
+}
+
+QString FramRslt(int nRslt)
+{
+    switch (nRslt) {
+    case 0: return QStringLiteral("success");
+    case 0x100: return QStringLiteral("time-out");
+    case 0x200: return QStringLiteral("read error");
+    case 0x600: return QStringLiteral("write error");
+    case 0x1400: return QStringLiteral("bad CRC/LRC");
+    default:
+        return nRslt > 0 && nRslt < 0x100 ? QStringLiteral("exception %1").arg(nRslt)
+                                          : QStringLiteral("result %1").arg(nRslt);
+    }
+}
+} // namespace
+
+MbusFramTrace::MbusFramTrace(const MbusRqst &r, bool bAsci, const QByteArray &bRqst)
 {
     if (!lcMbusFram().isDebugEnabled())
         return;
+    m_bOn = true;
+    m_bAsci = bAsci;
+    m_bBcst = r.nNode == 0;
+    m_nFctn = r.nFctn;
+    // Offsets in the binary frame (node, function, ...): a single write's value sits at 4, a
+    // multiple write's values from 7. The check follows the data, and 16 bits of check over an
+    // otherwise known frame tell the value, so it goes too.
+    int nEnd = 0;
+    if (r.nFctn == 6 && FramPswdReg(r.nStrt)) {
+        m_aHide << 4 << 5;
+        nEnd = 6;
+    } else if (r.nFctn == 16) {
+        for (int i = 0; i < r.nQnty; ++i)
+            if (FramPswdReg(r.nStrt + i))
+                m_aHide << 7 + 2 * i << 8 + 2 * i;
+        nEnd = 7 + 2 * r.nQnty;
+    }
+    if (!m_aHide.isEmpty()) {
+        m_aHide << nEnd;
+        if (!bAsci)
+            m_aHide << nEnd + 1;
+    }
     m_tmr.start();
-    qCDebug(lcMbusFram).noquote() << "request" << bRqst.toHex(' ').toUpper();
+    qCDebug(lcMbusFram).noquote() << "request" << Hex(bRqst, true);
 }
 
-MbusFramTrace::~MbusFramTrace()
+QString MbusFramTrace::Hex(const QByteArray &b, bool bRqst) const
 {
-    if (!m_tmr.isValid())
+    QStringList aByte;
+    for (char c : b)
+        aByte << QStringLiteral("%1").arg(uint8_t(c), 2, 16, QLatin1Char('0')).toUpper();
+    // A single write's reply echoes its request; other replies carry no written value.
+    const bool bHide = bRqst || (m_nFctn == 6 && (m_bAsci ? b.mid(3, 2) == "06" : b.size() > 1 && b[1] == 6));
+    if (bHide) {
+        for (int n : m_aHide) {
+            // An ASCII frame is ':' and two characters per byte.
+            const int nFrst = m_bAsci ? 1 + 2 * n : n, nLast = m_bAsci ? nFrst + 1 : nFrst;
+            for (int k = nFrst; k <= nLast && k < aByte.size(); ++k)
+                aByte[k] = QStringLiteral("**");
+        }
+    }
+    return aByte.join(QLatin1Char(' '));
+}
+
+void MbusFramTrace::End(int nRslt)
+{
+    if (!m_bOn)
         return;
-    const double dMs = double(m_tmr.nsecsElapsed()) / 1e6;
-    if (m_bRecv.isEmpty())
-        qCDebug(lcMbusFram).noquote() << QStringLiteral("no reply after %1 ms").arg(dMs, 0, 'f', 1);
+    m_bOn = false;
+    const QString sMs = QString::number(double(m_tmr.nsecsElapsed()) / 1e6, 'f', 1);
+    if (m_bBcst && m_bRecv.isEmpty() && nRslt == 0)
+        qCDebug(lcMbusFram).noquote() << QStringLiteral("broadcast sent after %1 ms: no reply expected").arg(sMs);
+    else if (m_bRecv.isEmpty())
+        qCDebug(lcMbusFram).noquote() << QStringLiteral("no reply after %1 ms: %2").arg(sMs, FramRslt(nRslt));
     else
-        qCDebug(lcMbusFram).noquote() << QStringLiteral("reply %1 after %2 ms")
-                                             .arg(QString::fromLatin1(m_bRecv.toHex(' ').toUpper()))
-                                             .arg(dMs, 0, 'f', 1);
+        qCDebug(lcMbusFram).noquote() << QStringLiteral("reply %1 after %2 ms: %3").arg(Hex(m_bRecv, false), sMs, FramRslt(nRslt));
 }

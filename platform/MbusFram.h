@@ -11,16 +11,34 @@
 // QT_LOGGING_RULES="qmx.mbus.frame.debug=true", for diagnosing a real line.
 Q_DECLARE_LOGGING_CATEGORY(lcMbusFram)
 
-// Logs a transaction's request when made and, when it ends, what came back and when.
+struct MbusRqst;
+
+// Logs a transaction's request when made and, when it ends, what came back, when, and the
+// transaction's result. The values of writes to the module's password registers (and the check
+// bytes, which would give them away) show as "**".
 class MbusFramTrace {
 public:
-    MbusFramTrace(const QByteArray &bRqst, const QByteArray &bRecv);
-    ~MbusFramTrace();
+    MbusFramTrace(const MbusRqst &r, bool bAsci, const QByteArray &bRqst);
     MbusFramTrace(const MbusFramTrace &) = delete;
     MbusFramTrace &operator=(const MbusFramTrace &) = delete;
+    // The bytes as they arrive, before any scanning drops them.
+    void Recv(const char *pData, int nLen)
+    {
+        if (m_bOn)
+            m_bRecv.append(pData, nLen);
+    }
+    // nRslt is the master's result code (0, an exception code, or one of MbusCtrl's codes).
+    void End(int nRslt);
 
 private:
-    const QByteArray &m_bRecv;
+    QString Hex(const QByteArray &b, bool bRqst) const;
+
+    bool m_bOn = false;
+    bool m_bAsci = false;
+    bool m_bBcst = false;
+    uint8_t m_nFctn = 0;
+    QList<int> m_aHide;  // byte offsets of the binary frame whose values are hidden
+    QByteArray m_bRecv;
     QElapsedTimer m_tmr;
 };
 

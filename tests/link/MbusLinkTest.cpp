@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QCoreApplication>
 #include <QTemporaryFile>
+#include <QLoggingCategory>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -336,6 +337,62 @@ TEST_P(MbusLink, BroadcastWritesGoOutUnansweredAndReadsAreRefused)
     ASSERT_TRUE(m_sim.LogWait(1));
     EXPECT_EQ(m_sim.Hold(20), 99);
     EXPECT_EQ(Tran(3, 20, 1), MbusCtrl::RsltBcst);
+}
+
+namespace {
+QStringList FramLog;
+void FramLogHndl(QtMsgType, const QMessageLogContext &c, const QString &s)
+{
+    if (QLatin1String(c.category) == QLatin1String("qmx.mbus.frame"))
+        FramLog << s;
+}
+} // namespace
+
+// Each transaction's line in the frame log ends with what became of it; a typed password (4321,
+// 10 E1) never shows, not even through the check bytes of its frame.
+TEST_P(MbusLink, FrameLogTellsEachOutcomeAndHidesPasswords)
+{
+    const bool bAsci = GetParam() == ModSim::Ascii;
+    const QtMessageHandler pOld = qInstallMessageHandler(FramLogHndl);
+    FramLog.clear();
+    QLoggingCategory::setFilterRules(QStringLiteral("qmx.mbus.frame.debug=true"));
+    Ocx()->setTimeoutTrans(150);
+    m_sim.HoldSet(40, 7);
+    m_sim.FaltSet(3, 41, ModSimFalt::Excp(2));
+    m_sim.FaltSet(3, 42, ModSimFalt::Slnt());
+    m_sim.FaltSet(3, 43, ModSimFalt::BadCrc());
+    EXPECT_EQ(Tran(3, 40, 1), 0);
+    EXPECT_EQ(Tran(3, 41, 1), 2);
+    EXPECT_EQ(Tran(3, 42, 1), MbusCtrl::RsltTmot);
+    EXPECT_EQ(Tran(3, 43, 1), MbusCtrl::RsltCrc);
+    MbusWordPut(Ocx(), 0, 4321);
+    EXPECT_EQ(Tran(16, 18, 1), 0);
+    EXPECT_EQ(Tran(6, 18, 1), 0);
+    MbusWordPutU(Ocx(), 0, 1111);
+    MbusWordPutU(Ocx(), 1, 4321);
+    EXPECT_EQ(Tran(16, 17, 2), 0);  // a plain value beside the password stays readable
+    QLoggingCategory::setFilterRules(QString());
+    qInstallMessageHandler(pOld);
+    EXPECT_EQ(m_sim.Hold(18), 4321);
+
+    ASSERT_EQ(FramLog.size(), 14) << FramLog.join(QLatin1Char('\n')).toStdString();
+    const QStringList aEnd = {QStringLiteral(": success"), QStringLiteral(": exception 2"), QStringLiteral(": time-out"),
+                              QStringLiteral(": bad CRC/LRC"), QStringLiteral(": success"), QStringLiteral(": success"),
+                              QStringLiteral(": success")};
+    for (int i = 0; i < 7; ++i) {
+        EXPECT_TRUE(FramLog[2 * i].startsWith(QStringLiteral("request "))) << FramLog[2 * i].toStdString();
+        EXPECT_TRUE(FramLog[2 * i + 1].endsWith(aEnd[i])) << FramLog[2 * i + 1].toStdString();
+        EXPECT_EQ(FramLog[2 * i + 1].startsWith(QStringLiteral("no reply after ")), i == 2) << FramLog[2 * i + 1].toStdString();
+    }
+    // The password in hex, as bytes (RTU) or as the characters of an ASCII frame.
+    const QString sPswd = bAsci ? QStringLiteral("31 30 45 31") : QStringLiteral("10 E1");
+    for (int i = 8; i < 14; ++i) {
+        EXPECT_FALSE(FramLog[i].contains(sPswd)) << FramLog[i].toStdString();
+        // Replies to multiple writes (9, 13) carry no values.
+        EXPECT_EQ(FramLog[i].contains(QStringLiteral("**")), i != 9 && i != 13) << FramLog[i].toStdString();
+    }
+    // 1111 is 04 57.
+    EXPECT_TRUE(FramLog[12].contains(bAsci ? QStringLiteral("30 34 35 37") : QStringLiteral("04 57"))) << FramLog[12].toStdString();
 }
 
 // The same rig, in ASCII only.

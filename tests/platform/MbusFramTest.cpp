@@ -131,31 +131,36 @@ void FramLogHndl(QtMsgType, const QMessageLogContext &c, const QString &s)
 }
 } // namespace
 
-// The frame log is silent unless asked for; asked, it shows each request and reply in hex.
+// The frame log is silent unless asked for; asked, it shows each request and what came back, in
+// hex, with the transaction's result. (The line itself: MbusLinkTest.)
 TEST(MbusFram, FrameLogOnlyWhenAskedFor)
 {
     const QtMessageHandler pOld = qInstallMessageHandler(FramLogHndl);
     FramLog.clear();
-    QByteArray bRecv;
+    const MbusRqst r = Rqst(1, 3, 0, 10);
     {
-        const MbusFramTrace t(Hex("01030000000AC5CD"), bRecv);
-        bRecv = Hex("0183");
+        MbusFramTrace t(r, false, Hex("01030000000AC5CD"));
+        t.Recv("\x01\x83", 2);
+        t.End(2);
     }
     EXPECT_TRUE(FramLog.isEmpty());
     QLoggingCategory::setFilterRules(QStringLiteral("qmx.mbus.frame.debug=true"));
     {
-        bRecv.clear();
-        const MbusFramTrace t(Hex("01030000000AC5CD"), bRecv);
-        bRecv = Hex("01830270F0");
+        MbusFramTrace t(r, false, Hex("01030000000AC5CD"));
+        t.Recv("\x01\x83\x02", 3);
+        t.Recv("\x70\xF0", 2);
+        t.End(2);
     }
     {
-        bRecv.clear();
-        const MbusFramTrace t(Hex("0106000100030000"), bRecv);
+        MbusFramTrace t(r, false, Hex("01030000000AC5CD"));
+        t.End(MbusCtrl::RsltTmot);
     }
     QLoggingCategory::setFilterRules(QString());
     qInstallMessageHandler(pOld);
     ASSERT_EQ(FramLog.size(), 4);
     EXPECT_EQ(FramLog[0], QStringLiteral("request 01 03 00 00 00 0A C5 CD"));
     EXPECT_TRUE(FramLog[1].startsWith(QStringLiteral("reply 01 83 02 70 F0 after "))) << FramLog[1].toStdString();
+    EXPECT_TRUE(FramLog[1].endsWith(QStringLiteral(" ms: exception 2"))) << FramLog[1].toStdString();
     EXPECT_TRUE(FramLog[3].startsWith(QStringLiteral("no reply after "))) << FramLog[3].toStdString();
+    EXPECT_TRUE(FramLog[3].endsWith(QStringLiteral(": time-out"))) << FramLog[3].toStdString();
 }
