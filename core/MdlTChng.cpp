@@ -253,11 +253,23 @@ QString MdlTChngText(int16_t t, MdlTChngRec &chng)
     return x;
 }
 
+namespace {
+// A type's menu text in the question. Platforms offer types of the same text ("8 Meters, 1 Stream
+// (Firmware 2.07)" on two of them): then each is told by its platform's name before it.
+QString MdlTChngName(const MdlTInfoRec &type, const MdlTInfoRec &othr)
+{
+    if (type.Name != othr.Name || type.PtfmIndx < 0 || type.PtfmIndx >= PtfmCnt || PtfmInfo[type.PtfmIndx].Name.isEmpty())
+        return type.Name;
+    return PtfmInfo[type.PtfmIndx].Name + QLatin1Char(' ') + type.Name;
+}
+} // namespace
+
 QString MdlTChngAsk(int16_t t, MdlTChngRec &chng)
 {
     const QString sText = MdlTChngText(t, chng);
-    return QStringLiteral("Changing module type from\n    ") + OldType().Name + QStringLiteral("\nto\n    ") +
-           MdlTInfo[t].Name + sText + QStringLiteral("\nProceed?");
+    const MdlTInfoRec &oldT = OldType(), &newT = MdlTInfo[t];
+    return QStringLiteral("Changing module type from\n    ") + MdlTChngName(oldT, newT) + QStringLiteral("\nto\n    ") +
+           MdlTChngName(newT, oldT) + sText + QStringLiteral("\nProceed?");
 }
 
 namespace {

@@ -507,12 +507,8 @@ void frmMain_MDI::PjctMdlT(int nItem)
         MsgBox(QStringLiteral("Module type is already ") + sCurr + QStringLiteral("."), vbOKOnly);
         return;
     }
-    QString sText = QStringLiteral("Changing module type from") + LF + QStringLiteral("    ") + sCurr + LF +
-                    QStringLiteral("to") + LF + QStringLiteral("    ") + MdlTInfo[t].Name;
     MdlTChngRec chng;
-    sText += MdlTChngText(t, chng);
-    sText += LF + QStringLiteral("Proceed?");
-    if (MsgBox(sText, vbOKCancel) != vbOK)
+    if (MsgBox(MdlTChngAsk(t, chng), vbOKCancel) != vbOK)
         return;
     SaveGard = true;
     if (SaveQuery(QStringLiteral(" first"))) {

@@ -42,6 +42,22 @@ TEST_F(MdlTChngTest, SameKindOfTypeWarnsNothingAndTheQuestionFramesTheText)
                   MdlTInfo[u].Name + QStringLiteral("\nMeters numbered higher than 8 will be deleted !\nProceed?"));
 }
 
+// Two platforms offer "8 Meters, 1 Stream (Firmware 2.07)": the question tells them apart by their
+// platforms' names; types of different texts stand as they are.
+TEST_F(MdlTChngTest, SameMenuTextOnTwoPlatformsIsToldByPlatform)
+{
+    const int t = TypeOf("1746", 0x207, 8, 1), u = TypeOf("1769", 0x207, 8, 1);
+    ASSERT_EQ(MdlTInfo[t].Name, MdlTInfo[u].Name);
+    PjctNew(t);
+    const QString sAsk = MdlTChngAsk(int16_t(u), chng);
+    EXPECT_TRUE(sAsk.startsWith(QStringLiteral("Changing module type from\n    KDR46-QMX 8 Meters, 1 Stream (Firmware 2.07)\nto\n"
+                                               "    KDR69-QMX 8 Meters, 1 Stream (Firmware 2.07)\n")))
+        << sAsk.toStdString();
+    const int v = TypeOf("1769", 0x206, 8, 1);
+    EXPECT_TRUE(MdlTChngAsk(int16_t(v), chng).startsWith(QStringLiteral("Changing module type from\n    ") + MdlTInfo[t].Name +
+                                                          QStringLiteral("\nto\n    ") + MdlTInfo[v].Name + QLatin1Char('\n')));
+}
+
 TEST_F(MdlTChngTest, FourStreamsToOneStreamAt205)
 {
     PjctNew(TypeOf("1756", 0x207, 16, 4));
