@@ -16,7 +16,10 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# The program, its about library and the simulated module only: the tests and benchmarks are
+# `make test`'s to build.
+run: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target QmxMgr modsim
 	$(BUILD)/bin/QmxMgr
 
 test: build
