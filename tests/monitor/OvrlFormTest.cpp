@@ -227,10 +227,18 @@ TEST_F(OvrlLink, ATickDuringAPollOrAnotherTransactionReturnsAtOnce)
     frmOvrl *w = OvrlOpen();
     ASSERT_NE(w, nullptr);
     // A tick while this window polls: nothing more is sent.
+    // The tick comes once a transaction of the poll is on the line, however slowly the poll got
+    // there (a fixed delay missed it in a slow build).
     m_sim.FaltSet(3, 10846, ModSimFalt::Dlay(150));
     Click(w->Poll()->optPoll[1]);
-    QTimer::singleShot(0, [] {});
-    QTimer::singleShot(60, [this, w] {
+    bool bTickd = false;
+    QTimer tmr;
+    tmr.setInterval(5);
+    QObject::connect(&tmr, &QTimer::timeout, [&] {
+        if (bTickd || !w->Poll()->bPolling || !m_pOcx->Busy())
+            return;
+        bTickd = true;
+        tmr.stop();
         const int n = m_sim.Log().size();
         QElapsedTimer t;
         t.start();
@@ -238,9 +246,12 @@ TEST_F(OvrlLink, ATickDuringAPollOrAnotherTransactionReturnsAtOnce)
         EXPECT_LT(t.elapsed(), 20);
         EXPECT_EQ(m_sim.Log().size(), n);
     });
+    tmr.start();
     Click(w->Poll()->cmdPoll);
     Click(w->Poll()->optPoll[0]);
     ASSERT_TRUE(Wait([w] { return !w->Poll()->bPolling; }));
+    tmr.stop();
+    EXPECT_TRUE(bTickd);
 
     // A tick while another window's transaction is in flight: no poll starts, nothing waits.
     m_sim.FaltSet(3, 0, ModSimFalt::Dlay(200));
