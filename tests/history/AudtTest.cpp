@@ -194,7 +194,7 @@ TEST_F(AudtForm, ReadEndsOnCloseOrEsc)
         MsgBoxRec box;
         m_audt->PaceSet(0);
         QTimer tmr;
-        tmr.setInterval(1);
+        tmr.setInterval(0);
         // Once the fifth completion poll is under way.
         const QString sPoll = QStringLiteral("Polling for completion (");
         QObject::connect(&tmr, &QTimer::timeout, [&] {

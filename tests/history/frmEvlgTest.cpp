@@ -185,7 +185,7 @@ TEST_F(EvlgForm, FailedDownloadLeavesGridAndReportAsBefore)
 {
     RptPin pin(false);
     QTimer tmr;
-    tmr.setInterval(1);
+    tmr.setInterval(0);
     QObject::connect(&tmr, &QTimer::timeout, [&] {
         if (m_w->grdEvlg->rowCount() > 14) {
             tmr.stop();
