@@ -140,7 +140,8 @@ void CnfgLoad()
     case CnfgReadErrs:
         CptnShow(CptnPfix(sPath) + QStringLiteral(" (errors)"));
         MsgBox(QStringLiteral("Data errors in loaded file!") + LF + LF + QStringLiteral("CHECK PROJECT !") + LF + LF +
-                   QStringLiteral("See error log file:") + LF + LoadLogPath(),
+                   QStringLiteral("See error log file:") + LF + LoadLogPath() +
+                   (LoadLogErr().isEmpty() ? QString() : LF + QStringLiteral("(not written: ") + LoadLogErr() + QLatin1Char(')')),
                vbOKOnly);
         break;
     case CnfgReadMdlT:

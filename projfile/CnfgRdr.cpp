@@ -4,6 +4,7 @@
 #include "CnfgText.h"
 
 #include "ApplGlob.h"
+#include "FileSave.h"
 
 #include <QFile>
 #include <QHash>
@@ -43,7 +44,10 @@ struct RdrState {
     int16_t nRslt = 0;
     QString sLogPath;
     bool bLogEnbl = true;
-    std::unique_ptr<QFile> pLog;
+    // The error log is gathered here and written whole when the load ends.
+    bool bLogOpen = false;
+    QByteArray bLog;
+    QString sLogErr;
 };
 RdrState Rdr;
 
@@ -113,7 +117,9 @@ void StateRset()
     Rdr.bToknShow = false;
     Rdr.nRslt = 0;
     Rdr.bLogEnbl = true;
-    Rdr.pLog.reset();
+    Rdr.bLogOpen = false;
+    Rdr.bLog.clear();
+    Rdr.sLogErr.clear();
 }
 
 
@@ -136,6 +142,7 @@ QString ValuOf(const QString &sLine)
 
 void LoadLogPathSet(const QString &sPath) { Rdr.sLogPath = sPath; }
 QString LoadLogPath() { return Rdr.sLogPath; }
+QString LoadLogErr() { return Rdr.sLogErr; }
 
 bool LoadOpen(const QString &sPath, QString *pErr)
 {
@@ -172,9 +179,12 @@ void LoadOpenText(const QByteArray &bText)
 
 void LoadClos()
 {
-    if (Rdr.pLog) {
-        Rdr.pLog->close();
-        Rdr.pLog.reset();
+    if (Rdr.bLogOpen) {
+        Rdr.bLogOpen = false;
+        // A log that cannot be written must not stop the load; the message names it with the reason.
+        if (!FileSave(Rdr.sLogPath, Rdr.bLog, &Rdr.sLogErr))
+            Rdr.bLogEnbl = false;
+        Rdr.bLog.clear();
     }
 }
 
@@ -308,15 +318,7 @@ bool LoadLogOpen()
     Rdr.nRslt = CnfgReadErrs;
     if (!Rdr.bLogEnbl || Rdr.sLogPath.isEmpty())
         return false;
-    if (!Rdr.pLog) {
-        Rdr.pLog = std::make_unique<QFile>(Rdr.sLogPath);
-        if (!Rdr.pLog->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            // A log that cannot be written must not stop the load; the message still names it.
-            Rdr.pLog.reset();
-            Rdr.bLogEnbl = false;
-            return false;
-        }
-    }
+    Rdr.bLogOpen = true;
     return true;
 }
 } // namespace
@@ -324,7 +326,7 @@ bool LoadLogOpen()
 void LoadSectMiss(const QString &sSect)
 {
     if (LoadLogOpen())
-        Rdr.pLog->write(CnfgEncode(QStringLiteral("Section [") + sSect + QStringLiteral("] missing") + CRLF));
+        Rdr.bLog += CnfgEncode(QStringLiteral("Section [") + sSect + QStringLiteral("] missing") + CRLF);
 }
 
 void LoadErrr(const QString &sMsg)
@@ -337,7 +339,7 @@ void LoadErrr(const QString &sMsg)
     if (Rdr.bToknShow)
         s += QStringLiteral(": \"") + CnfgScrub(Rdr.sTokn) + QLatin1Char('"');
     s += CRLF;
-    Rdr.pLog->write(CnfgEncode(s));
+    Rdr.bLog += CnfgEncode(s);
 }
 
 // ---- Checks ----

@@ -15,6 +15,8 @@ int16_t CnfgRead(const QString &sPath, QString *pErr = nullptr);
 // The load error log beside the project file (path without extension + ".log"); empty: no log.
 void LoadLogPathSet(const QString &sPath);
 QString LoadLogPath();
+// The system's reason the last load's error log could not be written, or empty.
+QString LoadLogErr();
 
 // ---- Reader mechanics, shared by the section readers ----
 

@@ -3,6 +3,7 @@
 #include "CnfgText.h"
 
 #include "ApplGlob.h"
+#include "FileSave.h"
 #include "QtPrint.h"
 
 #include <QDir>
@@ -214,6 +215,33 @@ TEST(CnfgRdr, FloatChecksTable)
         EXPECT_EQ(bVald, c.kept);
         EXPECT_EQ(f, c.out) << c.kind << " " << c.in;
     }
+}
+
+// An error log that cannot be written on a full disk leaves the old log whole and gives the reason.
+TEST(CnfgRdr, LogOnAFullDiskKeepsTheOldLogAndSaysWhy)
+{
+    QTemporaryDir dir;
+    const QString sLog = dir.filePath(QStringLiteral("old.log"));
+    {
+        QFile f(sLog);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("previous");
+    }
+    LoadLogPathSet(sLog);
+    LoadOpenText(Crlf("[SITE]\n EOPD= 10 99999\n"));
+    bool bVald = true;
+    int16_t n = 0;
+    ReadShrt(bVald, n, 0, 1439, SectFind(QStringLiteral("SITE"), QStringLiteral("EOPD=")).mid(3));
+    FileRoomSet(10);
+    LoadClos();
+    FileRoomSet(-1);
+    EXPECT_EQ(LoadRslt(), CnfgReadErrs);
+    EXPECT_EQ(LoadLogErr(), QStringLiteral("No space left on device"));
+    QFile f(sLog);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("previous"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("old.log")});
+    LoadLogPathSet(QString());
 }
 
 TEST(CnfgRdr, LogLineNumberAlignsAndCleanReadWritesNoLog)
