@@ -604,7 +604,15 @@ void MbusCtrl::Refresh()
         return Fail(RsltFctn);
     if (m_nNode == 0 && !MbusFctnWrit(m_nFctn))
         return Fail(RsltBcst);
-    CommParse(m_sComm, j.c);
+    // The settings text changes seldom: parsed once for each change, not for each transaction.
+    static QString sCommLast;
+    static CommSet cCommLast;
+    if (sCommLast.isNull() || m_sComm != sCommLast) {
+        cCommLast = CommSet();
+        CommParse(m_sComm, cCommLast);
+        sCommLast = m_sComm;
+    }
+    j.c = cCommLast;
     j.bAsci = m_nMode == 1;
     j.nTmot = std::max(0, m_nTmot);
     j.r.nNode = uint8_t(m_nNode);
@@ -613,8 +621,9 @@ void MbusCtrl::Refresh()
     j.r.nQnty = uint16_t(m_nQnty);
     if (MbusFctnWrit(m_nFctn)) {
         const int nWord = MbusWordCnt(m_nFctn, m_nQnty);
+        j.r.aWord.resize(nWord);
         for (int i = 0; i < nWord; ++i)
-            j.r.aWord.append(uint16_t(m_aWord[i]));
+            j.r.aWord[i] = uint16_t(m_aWord[i]);
     }
     m_pLine->Start(j);
 }

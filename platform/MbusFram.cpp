@@ -24,12 +24,6 @@ constexpr CrcTabl CrcT;
 
 uint8_t Byte(const QByteArray &b, int i) { return uint8_t(b.at(i)); }
 
-void PutU16(QByteArray &b, uint16_t n)
-{
-    b.append(char(n >> 8));
-    b.append(char(n & 0xFF));
-}
-
 uint16_t GetU16(const QByteArray &b, int i) { return uint16_t(Byte(b, i) << 8 | Byte(b, i + 1)); }
 
 int HexNibl(char c)
@@ -109,23 +103,42 @@ int MbusWordCnt(int nFctn, int nQnty)
     return nQnty;
 }
 
-QByteArray MbusPduRqst(const MbusRqst &r)
+namespace {
+// The request PDU's length; its first five bytes (function, start, then quantity or value) are
+// what a write's reply echoes.
+int PduRqstLen(const MbusRqst &r)
 {
-    QByteArray b;
-    b.append(char(r.nFctn));
-    PutU16(b, r.nStrt);
+    switch (r.nFctn) {
+    case 15: return 6 + (r.nQnty + 7) / 8;
+    case 16: return 6 + 2 * r.nQnty;
+    default: return 5;
+    }
+}
+
+// Writes the PDU of r into p, which holds PduRqstLen(r) bytes. A write of hundreds of bytes is
+// made in place: appending byte by byte cost more than the rest of the transaction together.
+void PduRqstPut(const MbusRqst &r, uint8_t *p, bool bHead)
+{
     const auto Word = [&](int i) -> uint16_t { return i < r.aWord.size() ? r.aWord.at(i) : 0; };
+    const auto U16 = [](uint8_t *q, uint16_t n) {
+        q[0] = uint8_t(n >> 8);
+        q[1] = uint8_t(n & 0xFF);
+    };
+    p[0] = r.nFctn;
+    U16(p + 1, r.nStrt);
     switch (r.nFctn) {
     case 5:
-        PutU16(b, (Word(0) & 1) ? 0xFF00 : 0x0000);
+        U16(p + 3, (Word(0) & 1) ? 0xFF00 : 0x0000);
         break;
     case 6:
-        PutU16(b, Word(0));
+        U16(p + 3, Word(0));
         break;
     case 15: {
-        PutU16(b, r.nQnty);
+        U16(p + 3, r.nQnty);
+        if (bHead)
+            break;
         const int nByte = (r.nQnty + 7) / 8;
-        b.append(char(nByte));
+        p[5] = uint8_t(nByte);
         for (int i = 0; i < nByte; ++i) {
             const uint16_t w = Word(i / 2);
             uint8_t c = uint8_t((i & 1) ? w >> 8 : w & 0xFF);
@@ -133,20 +146,29 @@ QByteArray MbusPduRqst(const MbusRqst &r)
             const int nLast = r.nQnty - i * 8;
             if (nLast < 8)
                 c &= uint8_t((1u << nLast) - 1);
-            b.append(char(c));
+            p[6 + i] = c;
         }
         break;
     }
     case 16:
-        PutU16(b, r.nQnty);
-        b.append(char(r.nQnty * 2));
+        U16(p + 3, r.nQnty);
+        if (bHead)
+            break;
+        p[5] = uint8_t(r.nQnty * 2);
         for (int i = 0; i < r.nQnty; ++i)
-            PutU16(b, Word(i));
+            U16(p + 6 + 2 * i, Word(i));
         break;
     default:
-        PutU16(b, r.nQnty);
+        U16(p + 3, r.nQnty);
         break;
     }
+}
+} // namespace
+
+QByteArray MbusPduRqst(const MbusRqst &r)
+{
+    QByteArray b(PduRqstLen(r), Qt::Uninitialized);
+    PduRqstPut(r, reinterpret_cast<uint8_t *>(b.data()), false);
     return b;
 }
 
@@ -182,13 +204,15 @@ int MbusPduRply(const MbusRqst &r, const QByteArray &bPdu, QList<uint16_t> &aWor
     case 3: case 4:
         if (Byte(bPdu, 1) != 2 * r.nQnty)
             return MbusCtrl::RsltRead;
+        aWord.resize(r.nQnty);
         for (int i = 0; i < r.nQnty; ++i)
-            aWord.append(GetU16(bPdu, 2 + 2 * i));
+            aWord[i] = GetU16(bPdu, 2 + 2 * i);
         return 0;
     default: {
         // A write is confirmed by the echo of its start and of its quantity or value.
-        const QByteArray bRqst = MbusPduRqst(r);
-        return bPdu == bRqst.left(5) ? 0 : MbusCtrl::RsltRead;
+        uint8_t aEcho[5];
+        PduRqstPut(r, aEcho, true);
+        return std::equal(aEcho, aEcho + 5, reinterpret_cast<const uint8_t *>(bPdu.constData())) ? 0 : MbusCtrl::RsltRead;
     }
     }
 }
