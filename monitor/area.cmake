@@ -1,0 +1,24 @@
+# The on-line monitors.
+add_library(qmx_monitor STATIC
+  monitor/MonrReg.cpp
+  monitor/MonrReg.h
+  monitor/MonrRpt.cpp
+  monitor/MonrRpt.h
+  monitor/MonrUtil.cpp
+  monitor/MonrUtil.h
+  monitor/MtrdDetl.cpp
+  monitor/MtrdDetl.h
+  monitor/MtrdRpt.cpp
+  monitor/frmAcma.cpp
+  monitor/frmAcma.h
+  monitor/frmCkAl.cpp
+  monitor/frmCkAl.h
+  monitor/frmMtrd.cpp
+  monitor/frmMtrd.h
+  monitor/frmOvrl.cpp
+  monitor/frmOvrl.h
+  monitor/frmPvin.cpp
+  monitor/frmPvin.h
+)
+target_include_directories(qmx_monitor PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+target_link_libraries(qmx_monitor PUBLIC qmx_core qmx_link qmx_projfile)

@@ -1,0 +1,15 @@
+# The Modbus dictionary window and PLC tag generation.
+add_library(qmx_plctags STATIC
+  plctags/DictNode.cpp
+  plctags/DictNode.h
+  plctags/QntmDict.cpp
+  plctags/QntmDict.h
+  plctags/TagFile.cpp
+  plctags/TagFile.h
+  plctags/frmDictDspl.cpp
+  plctags/frmDictDspl.h
+  plctags/frmPlcTagGn.cpp
+  plctags/frmPlcTagGn.h
+)
+target_include_directories(qmx_plctags PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+target_link_libraries(qmx_plctags PUBLIC qmx_core)
