@@ -1,64 +1,37 @@
 // One QApplication for the whole test binary. The offscreen platform is chosen here as well as
 // in CTest's environment, because test discovery may run the binary without that environment.
 //
-// --gtest_filter=qmx_kind_unit (or _gui, _link) keeps the tests of one kind, told by the test's
-// source file (and the headers it includes from its own folder): link tests drive the simulated
-// module over a pty, gui tests open windows, unit tests do neither. CTest labels the kinds so that `ctest -L unit`
-// runs the fast tests alone.
+// --gtest_filter=qmx_kind_unit (or _gui, _link, _screen) keeps the tests of one kind, as
+// tests/CMakeLists.txt declares it for the test's source file. CTest labels the kinds so that
+// `ctest -L unit` runs the fast tests alone.
 #include "SeamRec.h"
+#include "TestKind.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QHash>
-#include <QRegularExpression>
 #include <QStandardPaths>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace {
 
-QString FileText(const QString &sPath)
+// The declared kind of the file that defines a test; null when the file is not declared.
+const char *TestKind(const char *pFile)
 {
-    QFile f(sPath);
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    const char *pBase = std::strrchr(pFile, '/');
+    pBase = pBase ? pBase + 1 : pFile;
+    for (const TestKindRow *r = TestKindRows; r->pFile; ++r)
+        if (std::strcmp(r->pFile, pBase) == 0)
+            return r->pKind;
+    return nullptr;
 }
 
-QString TestKind(const char *pFile)
-{
-    static QHash<QString, QString> kinds;
-    // The compiler names the file relative to the build folder: find it under tests/ instead.
-    QString sPath = QString::fromUtf8(pFile);
-    if (const qsizetype n = sPath.lastIndexOf(QLatin1String("tests/")); n >= 0)
-        sPath = QDir(QStringLiteral(QMX_SOURCE_DIR)).filePath(sPath.mid(n));
-    if (const auto it = kinds.constFind(sPath); it != kinds.constEnd())
-        return *it;
-    QString sText = FileText(sPath);
-    if (sText.isEmpty()) {
-        kinds.insert(sPath, QStringLiteral("gui"));
-        return QStringLiteral("gui");
-    }
-    static const QRegularExpression reIncl(QStringLiteral("#include \"([^\"]+)\""));
-    const QDir dir = QFileInfo(sPath).dir();
-    for (const QRegularExpressionMatch &m : reIncl.globalMatch(sText))
-        sText += FileText(dir.filePath(m.captured(1)));
-    QString sKind = QStringLiteral("unit");
-    for (const char *p : {"ModSim", "PortConfTemp", "socat"})
-        if (sText.contains(QLatin1String(p)))
-            sKind = QStringLiteral("link");
-    if (sKind == QLatin1String("unit"))
-        for (const char *p : {"QTest", "QWidget", "QDialog", "MainWndw", "frm", "show()"})
-            if (sText.contains(QLatin1String(p)))
-                sKind = QStringLiteral("gui");
-    kinds.insert(sPath, sKind);
-    return sKind;
-}
-
-// Keeps in the run (or the listing) only the tests of kind sKind.
-void KindKeep(const QString &sKind)
+// Keeps in the run (or the listing) only the tests of kind sKind; false when a test's file
+// declares no kind.
+bool KindKeep(const std::string &sKind)
 {
     std::string sKeep;
     const ::testing::UnitTest *u = ::testing::UnitTest::GetInstance();
@@ -66,12 +39,18 @@ void KindKeep(const QString &sKind)
         const ::testing::TestSuite *s = u->GetTestSuite(i);
         for (int j = 0; j < s->total_test_count(); ++j) {
             const ::testing::TestInfo *t = s->GetTestInfo(j);
-            if (TestKind(t->file()) == sKind)
+            const char *pKind = TestKind(t->file());
+            if (!pKind) {
+                std::fprintf(stderr, "%s declares no kind in tests/CMakeLists.txt\n", t->file());
+                return false;
+            }
+            if (pKind == sKind)
                 sKeep += std::string(sKeep.empty() ? "" : ":") + s->name() + "." + t->name();
         }
     }
     // A pattern that names no test, so that a binary without tests of this kind lists none.
     ::testing::GTEST_FLAG(filter) = sKeep.empty() ? std::string("qmx_kind_none") : sKeep;
+    return true;
 }
 
 } // namespace
@@ -86,7 +65,8 @@ int main(int argc, char **argv)
     ::testing::InitGoogleMock(&argc, argv);
     // CTest's discovery asks for one kind at a time through the filter "qmx_kind_<kind>".
     if (const std::string sFltr = ::testing::GTEST_FLAG(filter); sFltr.rfind("qmx_kind_", 0) == 0)
-        KindKeep(QString::fromStdString(sFltr.substr(9)));
+        if (!KindKeep(sFltr.substr(9)))
+            return 1;
     SeamDfltInstall();
     return RUN_ALL_TESTS();
 }
