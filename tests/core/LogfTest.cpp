@@ -1,4 +1,5 @@
 #include "ApplGlob.h"
+#include "ApplTest.h"
 #include "WdgtUtil.h"
 #include "SeamRec.h"
 #include "FileSave.h"
@@ -34,10 +35,11 @@ void FilePut(const QString &sPath, const QByteArray &data)
 }
 
 // A logging window as the dialog sees it: a note line and nothing else.
-class LogfTest : public ::testing::Test {
+class LogfTest : public ApplTest {
 protected:
     void SetUp() override
     {
+        ApplTest::SetUp();
         ASSERT_TRUE(tmp.isValid());
         lblNote = new QLabel(&form);
         lblNote->setObjectName(QStringLiteral("lblNote"));
@@ -51,7 +53,7 @@ protected:
     void TearDown() override
     {
         QDir::setCurrent(m_cwd);
-        LogfForm = nullptr;
+        ApplTest::TearDown();
     }
     // Chooses the list type, types the name, sets Append and clicks OK.
     void Log(frmLogf &dlg, int nType, const QString &sName, bool bApnd)

@@ -1,24 +1,18 @@
+#include "ApplTest.h"
 #include "MdlType.h"
 #include "RmapTabl.h"
 
 #include <gtest/gtest.h>
 
-class RmapTablTest : public ::testing::Test {
+class RmapTablTest : public ApplTest {
 protected:
     void SetUp() override
     {
-        m_nFirm = MdlTCurr.FirmVrsn;
+        ApplTest::SetUp();
         MdlTCurr.FirmVrsn = 0x205;
-        RmapCler();
-    }
-    void TearDown() override
-    {
-        RmapCler();
-        MdlTCurr.FirmVrsn = m_nFirm;
     }
     static bool BlokBit(int b) { return RmapBlokMap[b / 16] & (1 << (b % 16)); }
     static RmapEntr Used(int nSrc) { return RmapEntr{nSrc, false, false, QString()}; }
-    int32_t m_nFirm = 0;
 };
 
 TEST_F(RmapTablTest, BlockArithmetic)

@@ -1,23 +1,24 @@
 #pragma once
 // Module types for the table tests: row t of MdlTInfo with a chosen firmware version and stream
 // count, restored afterwards so that other tests see the tables as they were.
+#include "ApplTest.h"
 #include "MdlType.h"
 
 #include <gtest/gtest.h>
 
-class TablTest : public ::testing::Test {
+class TablTest : public ApplTest {
 protected:
     void SetUp() override
     {
+        ApplTest::SetUp();
         m_Info = MdlTInfo;
         m_Cnt = MdlTCnt;
-        m_Curr = MdlTCurr;
     }
     void TearDown() override
     {
         MdlTInfo = m_Info;
         MdlTCnt = m_Cnt;
-        MdlTCurr = m_Curr;
+        ApplTest::TearDown();
     }
     // Replaces the module types by one row per firmware version; answers nothing, row i is aVrsn[i].
     static void MdlTRows(std::initializer_list<int32_t> aVrsn)
@@ -36,5 +37,4 @@ protected:
 private:
     QList<MdlTInfoRec> m_Info;
     int16_t m_Cnt = 0;
-    MdlTCurrRec m_Curr;
 };

@@ -1,6 +1,7 @@
 // The serial master and the access layer against the simulated module over a pseudo-terminal,
 // in both framings.
 #include "PortConfTemp.h"
+#include "ApplTest.h"
 #include "LinkState.h"
 #include "MbusCtrl.h"
 #include "MbusFram.h"
@@ -25,11 +26,12 @@ namespace {
 
 constexpr int SimSlav = 17;
 
-class MbusLink : public ::testing::TestWithParam<ModSim::Mode>
+class MbusLink : public ApplTest, public ::testing::WithParamInterface<ModSim::Mode>
 {
 protected:
     void SetUp() override
     {
+        ApplTest::SetUp();
         ASSERT_TRUE(m_sim.Start(GetParam(), SimSlav)) << m_sim.Error().toStdString();
         m_conf.Set(QStringLiteral("# test ports\nCOM3=%1\nCOM4=/dev/qmx-no-such-port\n").arg(m_sim.MstrDvce()));
         m_pOcx = std::make_unique<MbusCtrl>();
@@ -46,6 +48,7 @@ protected:
         ocxMbusSet(nullptr);
         m_pOcx.reset();
         m_sim.Stop();
+        ApplTest::TearDown();
     }
 
     MbusCtrl *Ocx() { return m_pOcx.get(); }

@@ -1,6 +1,7 @@
 // The Modbus master window driven through its controls, offscreen, against the simulated module
 // over a pseudo-terminal.
 #include "ApplGlob.h"
+#include "ApplTest.h"
 #include "CommCnct.h"
 #include "FormUtil.h"
 #include "LinkState.h"
@@ -38,11 +39,12 @@ namespace {
 constexpr int SimSlav = 17;
 const QColor Cyan(0, 255, 255), Yelw(255, 255, 0), DkRd(192, 0, 0), Blue(0, 0, 255);
 
-class MbusMstr : public ::testing::Test
+class MbusMstr : public ApplTest
 {
 protected:
     void SetUp() override
     {
+        ApplTest::SetUp();
         ASSERT_TRUE(m_sim.Start(ModSim::Rtu, SimSlav)) << m_sim.Error().toStdString();
         ASSERT_TRUE(m_conf.open());
         m_conf.write(QStringLiteral("COM3=%1\n").arg(m_sim.MstrDvce()).toUtf8());
@@ -65,6 +67,7 @@ protected:
         MbusCtrl::PortConfSet(QString());
         PortLocl = m_save;
         m_sim.Stop();
+        ApplTest::TearDown();
     }
 
     void Open()

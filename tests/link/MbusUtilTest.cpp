@@ -1,4 +1,5 @@
 // The access layer's codecs, result texts and port settings, on a control that sends nothing.
+#include "ApplTest.h"
 #include "LinkState.h"
 #include "MbusCtrl.h"
 #include "MbusUtil.h"
@@ -12,7 +13,7 @@
 
 namespace {
 
-class MbusCodec : public ::testing::Test
+class MbusCodec : public ApplTest
 {
 protected:
     void Words(std::initializer_list<uint16_t> aWord)

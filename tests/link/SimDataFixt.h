@@ -3,6 +3,7 @@
 // module on RTU, the program's control on COM3, a client window that records the status text of
 // every transaction it starts, and the project's and the images' records put back to blank.
 #include "ApplGlob.h"
+#include "ApplTest.h"
 #include "CommCnct.h"
 #include "LinkState.h"
 #include "MbusCtrl.h"
@@ -57,11 +58,12 @@ inline std::ostream &operator<<(std::ostream &os, const SimReq &r)
     return os << "{" << r.nFctn << ", " << r.nStrt << ", " << r.nQnty << "}";
 }
 
-class SimDataLink : public ::testing::Test
+class SimDataLink : public ApplTest
 {
 protected:
     void SetUp() override
     {
+        ApplTest::SetUp();
         m_mdlT = MdlTCurr;
         ASSERT_TRUE(m_sim.Start(ModSim::Rtu, 1)) << m_sim.Error().toStdString();
         ASSERT_TRUE(m_conf.open());
@@ -89,6 +91,7 @@ protected:
         m_sim.Stop();
         MdlTCurr = m_mdlT;
         BlankAll();
+        ApplTest::TearDown();
     }
     static void BlankAll()
     {

@@ -3,6 +3,7 @@
 #include "frmDictDspl.h"
 
 #include "ApplGlob.h"
+#include "ApplTest.h"
 #include "DictMetr.h"
 #include "MdlType.h"
 #include "PjctData.h"
@@ -48,10 +49,11 @@ int EntryOf(const std::function<bool(const DictItem &)> &fn)
     return 0;
 }
 
-class DictDspl : public ::testing::Test {
+class DictDspl : public ApplTest {
 protected:
     void SetUp() override
     {
+        ApplTest::SetUp();
         const QString sCwd = QDir::currentPath();
         ASSERT_TRUE(ApplInit());
         QDir::setCurrent(sCwd);
@@ -62,7 +64,8 @@ protected:
     void TearDown() override
     {
         w.reset();
-        ASSERT_TRUE(DictLoad());
+        EXPECT_TRUE(DictLoad());
+        ApplTest::TearDown();
     }
 
     frmDictDspl *Open()

@@ -7,6 +7,7 @@
 #include "QtPrint.h"
 
 #include "ApplGlob.h"
+#include "ApplTest.h"
 #include "LoclFacts.h"
 #include "LumoUtl.h"
 #include "MdlType.h"
@@ -33,7 +34,7 @@ inline bool FileWrit(const QString &sPath, const QByteArray &b)
 // Turns "\n" into the file's CR LF.
 inline QByteArray Crlf(const QByteArray &b) { return QByteArray(b).replace("\n", "\r\n"); }
 
-class CnfgTest : public ::testing::Test {
+class CnfgTest : public ApplTest {
 protected:
     QTemporaryDir dir;
 
@@ -41,6 +42,7 @@ protected:
 
     void SetUp() override
     {
+        ApplTest::SetUp();
         LoclOverrideSet({QStringLiteral(","), QStringLiteral("."), QStringLiteral(","), 1033});
         const QString sCwd = QDir::currentPath();
         ASSERT_TRUE(ApplInit());
@@ -53,6 +55,7 @@ protected:
         LumoDttmSysFix(0);
         LoclOverrideClr();
         LoadLogPathSet(QString());
+        ApplTest::TearDown();
     }
 
     // The module type with these codes and firmware; fails the test when there is none.

@@ -3,6 +3,7 @@
 // locale and clock, and a recording sink in place of the print dialog.
 #include "PrntSinkFwd.h"
 #include "ApplGlob.h"
+#include "ApplTest.h"
 #include "LoclFacts.h"
 #include "LumoUtl.h"
 #include "MdlType.h"
@@ -26,10 +27,11 @@ inline void PrintTo(const QString &s, std::ostream *os)
 
 // Hands the calls of a job to a recording sink that the test keeps, so that what was printed can
 // be read after the job has ended.
-class PrntTest : public ::testing::Test {
+class PrntTest : public ApplTest {
 protected:
     void SetUp() override
     {
+        ApplTest::SetUp();
         static bool bInit = false;
         if (!bInit) {
             LoclOverrideSet(LoclOverride{QStringLiteral(","), QStringLiteral("."), QStringLiteral(","), 1033});
@@ -65,6 +67,7 @@ protected:
         PrntSinkHookSet(nullptr);
         MsgBoxHookSet(nullptr);
         LumoDttmSysFix(0);
+        ApplTest::TearDown();
     }
 
     // A project of the first module type with these codes and firmware version.

@@ -11,10 +11,11 @@
 
 #include <QPointer>
 
-class SiteRig : public ::testing::Test {
+class SiteRig : public ApplTest {
 protected:
     void SetUp() override
     {
+        ApplTest::SetUp();
         ASSERT_TRUE(m_rig.Init());
         SiteFormReg();
         m_box.nDflt = vbYes;
@@ -23,6 +24,7 @@ protected:
     {
         Close();
         m_rig.Term();
+        ApplTest::TearDown();
     }
     void Close()
     {

@@ -1,6 +1,7 @@
 #pragma once
 // The reference tables and a new project of a chosen module type, for the site area's tests.
 #include "ApplTabl.h"
+#include "ApplTest.h"
 #include "LinkState.h"
 #include "MdlType.h"
 #include "MsysInfo.h"
@@ -21,13 +22,13 @@ inline int16_t SiteMdlT(const char *pPtfm, int32_t nFirm, int nMtrs = 0, int nSt
     return -1;
 }
 
-class SiteTabl : public ::testing::Test {
+class SiteTabl : public ApplTest {
 protected:
     void SetUp() override
     {
+        ApplTest::SetUp();
         ASSERT_TRUE(ApplTablesInit());
     }
-    void TearDown() override { PjctChngFlag = false; }
     // A new project of that type, unchanged.
     void New(int16_t t)
     {
