@@ -5,12 +5,14 @@
 #include "MonrReg.h"
 #include "FormUtil.h"
 #include "HistBind.h"
+#include "LinkForm.h"
 #include "MetrDlgs.h"
+#include "MetrXfer.h"
 #include "PjctXfer.h"
 #include "PrntCnfg.h"
 #include "PrvrXfer.h"
 #include "SiteForm.h"
-#include "XferTran.h"
+#include "SiteXfer.h"
 #include "frmDictDspl.h"
 #include "frmMain_MDI.h"
 #include "frmCnfgMetr.h"
@@ -28,8 +30,9 @@ void ApplBind()
     MdlgFormReg();
     MainCmd.PrntRprt = PrntRprt;
     // What going on line reads: the site and every meter, and from 2.07 the prover.
-    XferBind();
-    CnctPoll.PrvrPoll = PrvrPoll;
+    LinkSesn.Poll.SiteRead = SiteRead;
+    LinkSesn.Poll.MetrPoll = MetrPoll;
+    LinkSesn.Poll.PrvrPoll = PrvrPoll;
     PjctXferBind();
     SiteFormReg();
     HistBind();

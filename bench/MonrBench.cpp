@@ -277,7 +277,11 @@ void BM_MtrdPoll(benchmark::State &state)
     MetrSlct(1, false);
     for (const char *p : {"txtAcma", "txtRate", "txtPvin", "txtPuls", "txtI3cf", "txtMtAl"})
         Press(w, p);
-    if (!(AcmaOpen && FlowOpen && PvinOpen && PulsOpen && CtpwOpen && TPfcOpen && w->AlrmView())) {
+    bool bOpen = w->AlrmView() != nullptr;
+    for (QLatin1String sName : {FormName::frmAcma, FormName::frmFlow, FormName::frmPvin, FormName::frmPuls,
+                                FormName::frmCtpw, FormName::frmTPfc})
+        bOpen = bOpen && FormIsOpen(sName);
+    if (!bOpen) {
         state.SkipWithError("the detail windows or the alarm viewer did not open");
         rig.Term();
         return;

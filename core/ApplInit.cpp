@@ -12,6 +12,7 @@
 #include "PjctData.h"
 #include "RegBlk.h"
 #include "LinkState.h"
+#include "LogCat.h"
 #include "frmMain_MDI.h"
 
 #include <QCoreApplication>
@@ -19,7 +20,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QLoggingCategory>
 #include <QStandardPaths>
 
 #include <cerrno>
@@ -250,8 +250,7 @@ void FontWarmWait()
         FontThrd.join();
 }
 
-// Start-up milestones, for a run without a screen (QT_LOGGING_RULES="qmx.start.info=true").
-Q_LOGGING_CATEGORY(LogStart, "qmx.start", QtWarningMsg)
+Q_LOGGING_CATEGORY(lcCore, "qmx.core", QtWarningMsg)
 
 bool Main()
 {
@@ -275,6 +274,6 @@ bool Main()
     PjctNew(0);
     CommReset();
     MainWndw()->show();
-    qCInfo(LogStart) << "main window shown; projects in" << Appl.PjctFldr;
+    qCInfo(lcCore) << "main window shown; projects in" << Appl.PjctFldr;
     return true;
 }

@@ -5,11 +5,13 @@
 #include "EntryUtil.h"
 #include "FormUtil.h"
 #include "IsclTabl.h"
+#include "LinkSesn.h"
 #include "LinkState.h"
 #include "MdlType.h"
 #include "OnlnData.h"
 #include "PjctData.h"
 #include "PlcgTabl.h"
+#include "PrntJob.h"
 #include "RmapTabl.h"
 #include "frmEnum.h"
 #include "frmLogf.h"
@@ -40,6 +42,7 @@ void ApplStateJoin(void (*fnRset)())
 
 void ApplStateReset()
 {
+    LinkSesnClr();
     for (void (*fn)() : StateJoins())
         fn();
 
@@ -92,6 +95,7 @@ void ApplStateReset()
 
     // The link and what the module reported.
     PortLocl = PortLoclRec{};
+    PswdParm = PswdParmRec{};
     MdulIdnt = MdulIdntRec{};
     SiteImage = SiteImageRec{};
     for (MetrOnlnRec &m : MetrOnln)
@@ -102,4 +106,10 @@ void ApplStateReset()
     AcmaStrm = 0;
     PrvgInst = PrvgInstRec{};
     PrvgDataClr();
+
+    // A print job left running is abandoned.
+    if (PrntJob.Sink)
+        PrntJob.Sink->KillDoc();
+    PrntJob = PrntJobRec{};
+    PrntMakr = PrntMakrRec{};
 }

@@ -2,6 +2,7 @@
 
 #include "ApplGlob.h"
 #include "LinkState.h"
+#include "LogCat.h"
 #include "MdlType.h"
 #include "MetrClss.h"
 #include "RegBlk.h"
@@ -192,8 +193,10 @@ bool DictLoadFile(const QString &sPath)
     DictVrsnOthr = 0;
 
     QFile f(sPath);
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        qCInfo(lcCore).noquote() << "cannot read the dictionary from" << sPath;
         return false;
+    }
     // An entry line holds at least sixteen numbers after its "*", each followed by a separator:
     // room for as many entries as the file can hold, so that the list is never moved while it
     // fills (space reserved beyond the last entry is never touched).
@@ -205,6 +208,8 @@ bool DictLoadFile(const QString &sPath)
         DictLine(sLine, rd);
     if (ts.status() != QTextStream::Ok || f.error() != QFileDevice::NoError)
         return false;
+    qCInfo(lcCore).noquote() << "dictionary loaded from" << sPath << ":" << DictCnt << "entries, version"
+                             << Qt::hex << DictVrsnCode;
     return rd.bVrsn && DictCnt >= 2 && DictVrsnCode == Appl.AppVrsn;
 }
 

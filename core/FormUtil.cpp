@@ -320,6 +320,18 @@ QWidget *FormFind(const QString &sName)
     return nullptr;
 }
 
+bool FormIsOpen(const QString &sName)
+{
+    const QWidget *w = FormFind(sName);
+    if (!w)
+        return false;
+    // A window that closed is hidden itself (its frame may only be hidden for a while, and a
+    // minimised frame hides the window it holds).
+    if (auto *pSub = qobject_cast<const QMdiSubWindow *>(w->parentWidget()); pSub && pSub->isMinimized())
+        return true;
+    return !w->isHidden();
+}
+
 QStringList FormMakerList()
 {
     QStringList l = Makers().keys();

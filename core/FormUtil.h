@@ -53,6 +53,9 @@ bool FormMakerHas(const QString &sName);
 QStringList FormMakerList();
 // The loaded window of that name (child or top-level), or null.
 QWidget *FormFind(const QString &sName);
+// A window of that name is loaded and not closed: a minimised one, or one whose frame was hidden
+// for a while, is open; one that has closed and waits to be deleted is not.
+bool FormIsOpen(const QString &sName);
 // Loads the window unless it is loaded already, shows it as a child of the main window and gives
 // it the focus; the busy level is raised meanwhile. Null when nothing makes that window.
 QWidget *FormOpen(const QString &sName);

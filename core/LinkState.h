@@ -37,6 +37,15 @@ enum CnctLvlCode : int16_t {
 // AcssBits / GrntBits
 inline constexpr uint16_t AcssRead = 0x0001;
 inline constexpr uint16_t AcssWrit = 0x0002;
+
+// What the password window is asked to do, set by whoever opens it. Mode: 0 verify a password,
+// 1 change the read-only password, 2 change the write-enable password. Acss, in mode 0: the
+// access the request needs (AcssRead or AcssWrit).
+struct PswdParmRec {
+    int16_t Mode = 0;
+    int16_t Acss = AcssRead;
+};
+inline PswdParmRec PswdParm;
 // SiteStat bit 8: the module checks passwords itself.
 inline constexpr uint32_t SiteStatHardPswd = 0x0100;
 

@@ -2,6 +2,7 @@
 
 #include "ApplNtfy.h"
 #include "EntryUtil.h"
+#include "LogCat.h"
 #include "MsysInfo.h"
 
 #include <QFile>
@@ -190,11 +191,11 @@ bool MdlTLoad(const QString &sPath)
     }
 
     QFile f(sPath);
-    if (!f.open(QIODevice::ReadOnly))
+    const QByteArray b = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    if (!f.isOpen() || f.error() != QFileDevice::NoError) {
+        qCInfo(lcCore).noquote() << "cannot read the module types from" << sPath;
         return false;
-    const QByteArray b = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        return false;
+    }
     f.close();
 
     QString sText = QString::fromUtf8(b);
@@ -204,6 +205,7 @@ bool MdlTLoad(const QString &sPath)
     while (!r.AtEnd())
         if (!MdlTLine(r))
             break;
+    qCInfo(lcCore).noquote() << "module types loaded from" << sPath << ":" << MdlTCnt - 1;
     return MdlTCnt >= 2;
 }
 

@@ -19,8 +19,11 @@ add_library(qmx_core STATIC
   core/FormUtil.h
   core/IsclTabl.cpp
   core/IsclTabl.h
+  core/LinkSesn.cpp
+  core/LinkSesn.h
   core/LinkState.cpp
   core/LinkState.h
+  core/LogCat.h
   core/MdlTChng.cpp
   core/MdlTChng.h
   core/MdlType.cpp
@@ -38,6 +41,7 @@ add_library(qmx_core STATIC
   core/PjctSite.cpp
   core/PlcgTabl.cpp
   core/PlcgTabl.h
+  core/PrntJob.h
   core/RegBlk.cpp
   core/RegBlk.h
   core/RegFld.h

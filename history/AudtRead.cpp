@@ -4,6 +4,7 @@
 #include "CommCnct.h"
 #include "EntryUtil.h"
 #include "LinkState.h"
+#include "LogCat.h"
 #include "LumoUtl.h"
 #include "MbusCtrl.h"
 #include "MbusUtil.h"
@@ -120,6 +121,7 @@ bool AudtRead(QWidget *frmForm, AudtHeadRec &head, AudtView &view)
     const int16_t m = CurrMetr;
     if (!CommCnctNeed(frmForm, CnctLvlPoll, MdlTCurr.MdlTIndx) || !MetrSync(m, frmForm, ocxMbus()))
         return false;
+    qCInfo(lcHistory) << "reading" << N << "audit scans of meter" << m;
     const MetrOnlnRec &o = Onln();
     const int16_t s = std::clamp<int16_t>(o.ActvStrm, 1, 4);
     head.StmA = QString::number(s);

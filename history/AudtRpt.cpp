@@ -74,7 +74,7 @@ void AudtRptBuild(AudtRptRec &rpt, const AudtHeadRec &head, const AudtRptName &n
     QString P = H + Indt + QStringLiteral("Meter %1:").arg(m) + CRLF;
     P += HeadLine(QStringLiteral("Tag"), name.Mtag.trimmed()) + HeadLine(QStringLiteral("Wallclock"), head.Wclk)
         + HeadLine(sBrPs, head.BrPs);
-    QString sCsv0 = PrntTitl(QStringLiteral("Audit")) + SEP + QStringLiteral("Date:") + SEP + PrntDate + CRLF + Indt
+    QString sCsv0 = PrntTitl(QStringLiteral("Audit")) + SEP + QStringLiteral("Date:") + SEP + PrntJob.Date + CRLF + Indt
         + QStringLiteral("Site Name: ") + SEP + CsvQuote(name.Snam.trimmed()) + CRLF + Indt + QStringLiteral("Project:  ")
         + SEP + CsvQuote(name.Pjct.trimmed()) + CRLF + Indt + QStringLiteral("Meter %1:").arg(m) + CRLF + Indt
         + QStringLiteral("Tag") + SEP + CsvQuote(name.Mtag.trimmed()) + CRLF + Indt + QStringLiteral("Wallclock") + SEP

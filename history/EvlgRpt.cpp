@@ -64,7 +64,7 @@ void EvlgRptHead(EvlgRptRec &rpt, const QString &sSnam, const QString &sPjct)
     const QString sTitl = QStringLiteral("Event Log");
     rpt.Line[0] = PrntHead(sSnam, sPjct, sTitl, Cols(EvlgTitlRow()), QString(), RptWdth);
     const QString &SEP = Appl.ListSep;
-    rpt.Csv[0] = PrntTitl(sTitl) + SEP + QStringLiteral("Date:") + SEP + PrntDate + CRLF + Indt
+    rpt.Csv[0] = PrntTitl(sTitl) + SEP + QStringLiteral("Date:") + SEP + PrntJob.Date + CRLF + Indt
         + QStringLiteral("Site Name: ") + SEP + CsvQuote(sSnam.trimmed()) + CRLF + Indt + QStringLiteral("Project:  ")
         + SEP + CsvQuote(sPjct.trimmed()) + CRLF;
 }

@@ -6,6 +6,7 @@
 #include "DictText.h"
 #include "EntryUtil.h"
 #include "LinkState.h"
+#include "LogCat.h"
 #include "LumoUtl.h"
 #include "MbusCtrl.h"
 #include "MbusUtil.h"
@@ -364,6 +365,7 @@ void RkivDcod(RkivColmRec &colm, const uint16_t *pWord, int nWord)
 
 bool RkivRead(int16_t nAge, bool bUpdt, QWidget *frmForm, MbusCtrl *pOcx)
 {
+    qCInfo(lcHistory) << "reading archive file" << RkivFile << "record of age" << nAge;
     const int n = RkivColmCnt;
     int i = 1;
     while (i <= n && RkivColm[size_t(i)].Age < nAge)

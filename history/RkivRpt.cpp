@@ -135,7 +135,7 @@ void RkivRptBuild(RkivRptRec &rpt, const RkivRptName &name)
         sPage += TAB + FldPad(QStringLiteral("Tag"), 79) + name.Mtag + CRLF;
         if (c == 1)
             rpt.RkivCsvLines = QStringList{
-                PrntTitl(sTitl) + CRLF + QStringLiteral("Date:") + SEP + PrntDate + CRLF + Indt
+                PrntTitl(sTitl) + CRLF + QStringLiteral("Date:") + SEP + PrntJob.Date + CRLF + Indt
                 + QStringLiteral("Site Name: ") + SEP + CsvQuote(name.Snam.trimmed()) + CRLF + Indt
                 + QStringLiteral("Project:  ") + SEP + CsvQuote(name.Pjct.trimmed()) + CRLF + Indt
                 + QStringLiteral("Meter %1:").arg(m) + CRLF + Indt + QStringLiteral("Tag") + SEP

@@ -7,22 +7,10 @@
 #include "HistCtrl.h"
 #include "NumText.h"
 
-#include <QCloseEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-
-namespace {
-void ArbiStateRset()
-{
-    ArbiValu = 0;
-    ArbiOpen = 0;
-}
-const struct ArbiStateJoin {
-    ArbiStateJoin() { ApplStateJoin(ArbiStateRset); }
-} StateJoin;
-} // namespace
 
 std::array<QString, 6> ArbiText(int32_t nValu)
 {
@@ -63,18 +51,16 @@ frmArbi::frmArbi(QWidget *pParent) : QWidget(pParent)
     FormInit(this);
     for (QLineEdit *e : txtArbi)
         StylDspl(e, false, false);
-    ArbiOpen = -1;
-    m_nValu = ArbiValu;
     ShowData();
     FormPlace(this, -10, 10);
 }
 
-frmArbi::~frmArbi() { ArbiOpen = 0; }
+frmArbi::~frmArbi() = default;
 
-void frmArbi::closeEvent(QCloseEvent *e)
+void frmArbi::ValuSet(int32_t nValu)
 {
-    ArbiOpen = 0;
-    QWidget::closeEvent(e);
+    m_nValu = nValu;
+    ShowData();
 }
 
 void frmArbi::ShowData()

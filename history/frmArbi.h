@@ -9,11 +9,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-// The value to interpret, set by the archive window before it opens the window.
-inline int32_t ArbiValu = 0;
-// -1 while the window is loaded.
-inline int16_t ArbiOpen = 0;
-
 // The six readings as texts: float, long, high and low word signed, high and low word unsigned.
 std::array<QString, 6> ArbiText(int32_t nValu);
 
@@ -22,15 +17,14 @@ class frmArbi : public QWidget {
 public:
     explicit frmArbi(QWidget *pParent = nullptr);
     ~frmArbi() override;
+    // The value to interpret, handed over by the archive window.
+    void ValuSet(int32_t nValu);
     Q_INVOKABLE void ShowData();
     Q_INVOKABLE void Form_Rfsh(bool bFmat);
 
     std::array<QLabel *, 6> lblArbi{};
     std::array<QLineEdit *, 6> txtArbi{};
     QPushButton *cmdDone = nullptr;
-
-protected:
-    void closeEvent(QCloseEvent *e) override;
 
 private:
     int32_t m_nValu = 0;

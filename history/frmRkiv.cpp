@@ -635,9 +635,9 @@ void frmRkiv::GridClck(int r, int c)
         const RkivRowDefRec &def = RkivRowDef[size_t(r)];
         if (def.Alrm == 1)
             RkivAlrmShow(colm.Valu[size_t(r)].Lng());
-        else if (def.Mult && ArbiOpen == 0) {
-            ArbiValu = colm.Valu[size_t(r)].Lng();
-            FormOpen(FormName::frmArbi);
+        else if (def.Mult && !FormIsOpen(FormName::frmArbi)) {
+            if (auto *pArbi = qobject_cast<frmArbi *>(FormOpen(FormName::frmArbi)))
+                pArbi->ValuSet(colm.Valu[size_t(r)].Lng());
         }
     }
 }

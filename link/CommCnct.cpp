@@ -4,8 +4,9 @@
 #include "ApplNtfy.h"
 #include "FormName.h"
 #include "FormUtil.h"
-#include "frmMbusMstr.h"
+#include "LinkSesn.h"
 #include "LinkState.h"
+#include "LogCat.h"
 #include "MbusCtrl.h"
 #include "MbusUtil.h"
 #include "MdlType.h"
@@ -13,8 +14,6 @@
 #include "MsgBox.h"
 #include "PjctData.h"
 #include "frmMain_MDI.h"
-#include "frmPortLocl.h"
-#include "frmPswd.h"
 #include "frmTrak.h"
 
 #include <QCoreApplication>
@@ -27,24 +26,17 @@
 #include <algorithm>
 #include <unistd.h>
 
+Q_LOGGING_CATEGORY(lcLink, "qmx.link", QtWarningMsg)
+
 namespace {
-
-// The transaction in flight: its window, when it started, and whether the caller gave a status.
-// A window that closes without saying so is simply gone, never a dangling pointer.
-QPointer<QWidget> MbusWndw;
-double MbusTmrStrt = 0.0;
-bool MbusStatFlag = false;
-
-MbusCtrl *OwnOcx = nullptr;  // the program's own control, when the bind made it
-QMetaObject::Connection OcxCnct, QuitCnct, RsetCnct;
 
 QColor ColrBlue() { return WinColr(0xFF0000); }
 QColor ColrRed() { return WinColr(0x0000C0); }
 
 double MbusTmr()
 {
-    if (MbusTmrHook)
-        return MbusTmrHook();
+    if (LinkSesn.TmrHook)
+        return LinkSesn.TmrHook();
     return QTime::currentTime().msecsSinceStartOfDay() / 1000.0;
 }
 
@@ -112,7 +104,7 @@ bool PortUsable(MbusCtrl *pOcx)
 bool OwnPort(QWidget *frmForm)
 {
     // The Modbus master window works with settings of its own, on purpose.
-    return frmForm && frmForm->objectName() == QLatin1String("frmMbusMstr");
+    return frmForm && frmForm->objectName() == FormName::frmMbusMstr;
 }
 
 void MsgC()
@@ -146,6 +138,16 @@ void WaitCrsr(bool bOn)
     }
 }
 
+// Every change of the connection level passes here, so that the log follows the link.
+void CnctLvlSet(int16_t eLvl)
+{
+    static const char *const aName[] = {"none", "port", "identified", "polled", "write access"};
+    const auto Name = [](int16_t n) { return n >= 0 && n < 5 ? aName[n] : "beyond"; };
+    if (eLvl != PortLocl.CnctLvl)
+        qCInfo(lcLink) << "connection level" << Name(PortLocl.CnctLvl) << "->" << Name(eLvl);
+    PortLocl.CnctLvl = eLvl;
+}
+
 // One step up from the current level; false when it failed (its message has been shown).
 bool CnctStep(QWidget *frmForm, int16_t eCnct)
 {
@@ -160,7 +162,7 @@ bool CnctStep(QWidget *frmForm, int16_t eCnct)
         WaitCrsr(false);
         if (pOcx)
             MbusPortCnfg(pOcx, PortLocl);
-        PortLocl.CnctLvl = CnctLvlPort;
+        CnctLvlSet(CnctLvlPort);
         return true;
     }
     case CnctLvlPort: {
@@ -185,15 +187,15 @@ bool CnctStep(QWidget *frmForm, int16_t eCnct)
             PjctNew(MdulIdnt.MdlTIndx);
             MainCptn(QString());
         }
-        PortLocl.CnctLvl = CnctLvlIdnt;
+        CnctLvlSet(CnctLvlIdnt);
         return true;
     }
     case CnctLvlIdnt: {
         if (!PswdCheck(eCnct))
             return false;
         TrakInit(QStringLiteral("Going On-Line"), QStringLiteral("Polling site configuration ..."));
-        if (CnctPoll.SiteRead) {
-            const int16_t nRslt = CnctPoll.SiteRead(frmForm, pOcx);
+        if (LinkSesn.Poll.SiteRead) {
+            const int16_t nRslt = LinkSesn.Poll.SiteRead(frmForm, pOcx);
             if (nRslt != 0) {
                 TrakTerm();
                 if (TrakCncl)
@@ -213,7 +215,7 @@ bool CnctStep(QWidget *frmForm, int16_t eCnct)
         const int nMtrs = std::clamp<int>(MdlTCurr.Mtrs, 0, MetrMax);
         for (int16_t m = 1; m <= nMtrs; ++m) {
             TrakActn(QStringLiteral("Polling meter ") + QString::number(m) + QStringLiteral(" configuration ..."));
-            if (CnctPoll.MetrPoll && !CnctPoll.MetrPoll(m, frmForm, pOcx)) {
+            if (LinkSesn.Poll.MetrPoll && !LinkSesn.Poll.MetrPoll(m, frmForm, pOcx)) {
                 TrakTerm();
                 if (!TrakCncl)
                     MsgC();
@@ -224,7 +226,7 @@ bool CnctStep(QWidget *frmForm, int16_t eCnct)
         }
         if (FirmVrsn >= 0x0207) {
             TrakActn(QStringLiteral("Polling prover configuration ..."));
-            if (CnctPoll.PrvrPoll && !CnctPoll.PrvrPoll(frmForm, pOcx)) {
+            if (LinkSesn.Poll.PrvrPoll && !LinkSesn.Poll.PrvrPoll(frmForm, pOcx)) {
                 TrakTerm();
                 if (!TrakCncl)
                     MsgC();
@@ -234,7 +236,7 @@ bool CnctStep(QWidget *frmForm, int16_t eCnct)
                 return false;
         }
         TrakTerm();
-        PortLocl.CnctLvl = CnctLvlPoll;
+        CnctLvlSet(CnctLvlPoll);
         return true;
     }
     case CnctLvlPoll: {
@@ -249,11 +251,11 @@ bool CnctStep(QWidget *frmForm, int16_t eCnct)
             if (BusyMsgBox(sText, vbYesNo + vbQuestion) != vbYes)
                 return false;
         }
-        PortLocl.CnctLvl = CnctLvlWrit;
+        CnctLvlSet(CnctLvlWrit);
         return true;
     }
     default:
-        PortLocl.CnctLvl = int16_t(PortLocl.CnctLvl + 1);
+        CnctLvlSet(int16_t(PortLocl.CnctLvl + 1));
         return true;
     }
 }
@@ -286,14 +288,16 @@ bool MbusCnfg(QWidget *frmForm)
 
 void MbusRfsh(QWidget *frmForm, const QString &sStat)
 {
-    MbusWndw = frmForm;
-    if (frmForm && !MbusQuiet) {
-        MbusTmrStrt = MbusTmr();
-        MbusStatFlag = !sStat.isEmpty();
+    if (!sStat.isEmpty())
+        qCInfo(lcLink).noquote() << sStat;
+    LinkSesn.Wndw = frmForm;
+    if (frmForm && !LinkSesn.Quiet) {
+        LinkSesn.TmrStrt = MbusTmr();
+        LinkSesn.StatFlag = !sStat.isEmpty();
         QWidget *pStat = Ctrl(frmForm, "lblMbusStat");
         CptnSet(Ctrl(frmForm, "lblMbusTime"), QStringLiteral("0"));
         ForeSet(pStat, ColrBlue());
-        CptnSet(pStat, MbusStatFlag ? sStat : QStringLiteral("Transmitted"));
+        CptnSet(pStat, LinkSesn.StatFlag ? sStat : QStringLiteral("Transmitted"));
         FormCall(frmForm, "ocxMbus_Execute");
     }
     MbusCtrl *pOcx = ocxMbus();
@@ -306,22 +310,24 @@ void MbusRfsh(QWidget *frmForm, const QString &sStat)
 
 void MbusDscn()
 {
-    MbusWndw = nullptr;
+    LinkSesn.Wndw = nullptr;
 }
 
 void ocxMbus_Complete(int16_t Result)
 {
-    if (MbusXcp1Ok && Result == 1)
+    if (Result != 0)
+        qCInfo(lcLink).noquote() << "transaction ended:" << MbusErrText(Result);
+    if (LinkSesn.Xcp1Ok && Result == 1)
         Result = 0;
     if (Result == 0)
-        MbusXcp1Ok = false;
-    QWidget *frmForm = MbusWndw;
+        LinkSesn.Xcp1Ok = false;
+    QWidget *frmForm = LinkSesn.Wndw;
     if (!frmForm || frmForm == MainWndwLoaded())
         return;
-    if (MbusQuiet)
+    if (LinkSesn.Quiet)
         return;
     QWidget *pStat = Ctrl(frmForm, "lblMbusStat");
-    const QString sPrfx = MbusStatFlag ? CptnGet(pStat) + CRLF : QString();
+    const QString sPrfx = LinkSesn.StatFlag ? CptnGet(pStat) + CRLF : QString();
     if (Result != 0) {
         ForeSet(pStat, ColrRed());
         CptnSet(pStat, sPrfx + MbusErrText(Result));
@@ -329,7 +335,7 @@ void ocxMbus_Complete(int16_t Result)
         ForeSet(pStat, ColrBlue());
         CptnSet(pStat, QStringLiteral("Success"));
     }
-    double nSecs = MbusTmr() - MbusTmrStrt;
+    double nSecs = MbusTmr() - LinkSesn.TmrStrt;
     if (nSecs < 0)
         nSecs += 86400.0;
     CptnSet(Ctrl(frmForm, "lblMbusTime"), QString::number(qRound64(nSecs * 1000.0)));
@@ -348,17 +354,15 @@ bool CommCnctRlse(int16_t eStat)
         MdulIdntRset();
     if (eStat < CnctLvlPoll)
         OnlnInit();
-    PortLocl.CnctLvl = eStat;
+    CnctLvlSet(eStat);
     return true;
 }
 
 bool CommCnctNeed(QWidget *frmForm, int16_t eCnct, int16_t)
 {
     // The user interface runs while a step waits on the module, so another window may ask in the
-    // meantime: it is turned away like any request during a transaction, since two climbs at
-    // once would share the control and read each other's replies.
-    static bool bRun = false;
-    if (bRun && PortLocl.CnctLvl < eCnct) {
+    // meantime: it is turned away like any request during a transaction.
+    if (LinkSesn.Climb && PortLocl.CnctLvl < eCnct) {
         CptnSet(Ctrl(frmForm, "lblMbusStat"), QStringLiteral("Please wait for I/O to complete."));
         return false;
     }
@@ -367,8 +371,8 @@ bool CommCnctNeed(QWidget *frmForm, int16_t eCnct, int16_t)
         bool bOld;
         explicit RunGard(bool &r) : b(r), bOld(r) { b = true; }
         ~RunGard() { b = bOld; }
-    } gard(bRun);
-    MbusQuiet = true;
+    } gard(LinkSesn.Climb);
+    LinkSesn.Quiet = true;
     BusyIncr();
     bool bOk = true;
     while (PortLocl.CnctLvl < eCnct) {
@@ -377,24 +381,24 @@ bool CommCnctNeed(QWidget *frmForm, int16_t eCnct, int16_t)
             break;
         }
     }
-    MbusQuiet = false;
+    LinkSesn.Quiet = false;
     BusyDecr();
     return bOk;
 }
 
 bool PswdCheck(int16_t eCnct)
 {
-    PswdMode = 0;
-    PswdAcss = eCnct >= CnctLvlWrit ? AcssWrit : AcssRead;
-    if (!(MdulIdnt.AcssBits & PswdAcss)) {
+    PswdParm.Mode = 0;
+    PswdParm.Acss = eCnct >= CnctLvlWrit ? AcssWrit : AcssRead;
+    if (!(MdulIdnt.AcssBits & PswdParm.Acss)) {
         WaitCrsr(true);
         int32_t nBusy;
         BusySave(nBusy);
-        PswdShow();
+        FormOpenModal(FormName::frmPswd);
         BusyRstr(nBusy);
         WaitCrsr(false);
     }
-    if (MdulIdnt.AcssBits & PswdAcss)
+    if (MdulIdnt.AcssBits & PswdParm.Acss)
         return true;
     BusyMsgBox(QStringLiteral("Incorrect password"), vbOKOnly);
     return false;
@@ -428,33 +432,25 @@ void CommDscn()
 
 void CommPortShow()
 {
-    frmPortLocl dlg(MainWndwLoaded());
-    dlg.exec();
-}
-
-void LinkFormReg()
-{
-    MbusMstrFormReg();
-    FormMakerSet(FormName::frmPortLocl, [] { return new frmPortLocl(MainWndwLoaded()); });
-    FormMakerSet(FormName::frmPswd, [] { return new frmPswd(MainWndwLoaded()); });
+    FormOpenModal(FormName::frmPortLocl);
 }
 
 void CommCnctBind(MbusCtrl *pOcx)
 {
     CommCnctUnbind();
     if (!pOcx) {
-        OwnOcx = new MbusCtrl;
-        OwnOcx->setObjectName(QStringLiteral("ocxMbus"));
-        pOcx = OwnOcx;
+        LinkSesn.OwnOcx = new MbusCtrl;
+        LinkSesn.OwnOcx->setObjectName(QStringLiteral("ocxMbus"));
+        pOcx = LinkSesn.OwnOcx;
     }
     ocxMbusSet(pOcx);
-    OcxCnct = QObject::connect(pOcx, &MbusCtrl::Complete, pOcx, [pOcx] { ocxMbus_Complete(pOcx->Result()); });
+    LinkSesn.OcxCnct = QObject::connect(pOcx, &MbusCtrl::Complete, pOcx, [pOcx] { ocxMbus_Complete(pOcx->Result()); });
     MainCmd.CommPort = [] { CommPortShow(); };
     MainCmd.CommDscn = [] { CommDscn(); };
-    RsetCnct = QObject::connect(ApplNtfy(), &ApplNtfyObj::LinkRsetBgin, [] { CommLgot(); });
+    LinkSesn.RsetCnct = QObject::connect(ApplNtfy(), &ApplNtfyObj::LinkRsetBgin, [] { CommLgot(); });
     // The program ending drops the link as well.
     if (QCoreApplication *pApp = QCoreApplication::instance())
-        QuitCnct = QObject::connect(pApp, &QCoreApplication::aboutToQuit, pApp, [] {
+        LinkSesn.QuitCnct = QObject::connect(pApp, &QCoreApplication::aboutToQuit, pApp, [] {
             CommLgot();
             CommCnctUnbind();
         });
@@ -462,32 +458,16 @@ void CommCnctBind(MbusCtrl *pOcx)
 
 void CommCnctUnbind()
 {
-    QObject::disconnect(OcxCnct);
-    QObject::disconnect(QuitCnct);
-    QObject::disconnect(RsetCnct);
+    QObject::disconnect(LinkSesn.OcxCnct);
+    QObject::disconnect(LinkSesn.QuitCnct);
+    QObject::disconnect(LinkSesn.RsetCnct);
     MainCmd.CommPort = nullptr;
     MainCmd.CommDscn = nullptr;
     MbusDscn();
-    if (OwnOcx) {
-        if (ocxMbus() == OwnOcx)
+    if (LinkSesn.OwnOcx) {
+        if (ocxMbus() == LinkSesn.OwnOcx)
             ocxMbusSet(nullptr);
-        delete OwnOcx;
-        OwnOcx = nullptr;
+        delete LinkSesn.OwnOcx;
+        LinkSesn.OwnOcx = nullptr;
     }
 }
-
-namespace {
-// The connection manager's part of the program's start-up state.
-void CommCnctRsetState()
-{
-    CommCnctUnbind();
-    ocxMbusSet(nullptr);
-    CnctPoll = CnctPollRec();
-    MbusQuiet = false;
-    MbusXcp1Ok = false;
-    MbusTmrHook = nullptr;
-}
-const struct CommCnctStateJoin {
-    CommCnctStateJoin() { ApplStateJoin(CommCnctRsetState); }
-} StateJoin;
-} // namespace

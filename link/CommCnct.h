@@ -10,19 +10,14 @@
 //   lblMbusTime   a label: the elapsed milliseconds of the last transaction
 //   Q_INVOKABLE void ocxMbus_Execute()                 called as a transaction starts
 //   Q_INVOKABLE void ocxMbus_Complete(int16_t Result)  called with the result when it ends
+#include "LinkSesn.h"
+
 #include <QString>
 #include <cstdint>
-#include <functional>
 
 class MbusCtrl;
 class QWidget;
 
-// Set while CommCnctNeed runs: the calling window's status labels stay still (the progress
-// window shows the progress instead).
-inline bool MbusQuiet = false;
-// Set by a caller just before a write for which exception 1 counts as success; cleared when a
-// transaction succeeds. Such callers test the flag, not the control's Result.
-inline bool MbusXcp1Ok = false;
 
 // True (and "Please wait for I/O to complete." on the window) while a transaction is in flight.
 bool MbusBusy(QWidget *frmForm);
@@ -58,23 +53,8 @@ void CommPortShow();
 // in use; run before the link is dropped by anything but Disconnect.
 void CommLgot();
 
-// The reads that going on line runs after the identification and the access check. The transfer
-// routines set them; a read that is not set is skipped.
-struct CnctPollRec {
-    // 0 success, 1 a read failed, 2 not a module of the project's type, 3 firmware too new.
-    std::function<int16_t(QWidget *frmForm, MbusCtrl *pOcx)> SiteRead;
-    std::function<bool(int16_t m, QWidget *frmForm, MbusCtrl *pOcx)> MetrPoll;
-    std::function<bool(QWidget *frmForm, MbusCtrl *pOcx)> PrvrPoll;
-};
-inline CnctPollRec CnctPoll;
-
-// Seconds since midnight as the completion display measures them; tests set a clock of their own.
-inline std::function<double()> MbusTmrHook;
-
 // Hosts the serial control (the given one, or one of the program's own), routes its completion
 // here, and binds the Communications commands and the logout before a link reset. Unbind undoes
 // it (the program's own control is deleted).
 void CommCnctBind(MbusCtrl *pOcx = nullptr);
-// The makers of the link's windows: the Modbus master, the local port settings, the password box.
-void LinkFormReg();
 void CommCnctUnbind();

@@ -1,5 +1,6 @@
 #include "MbusUtil.h"
 
+#include "LinkSesn.h"
 #include "LinkState.h"
 #include "LumoUtl.h"
 #include "MbusCtrl.h"
@@ -12,15 +13,13 @@
 
 namespace {
 
-MbusCtrl *OcxMbus = nullptr;
-
 uint16_t WordU(MbusCtrl *pOcx, int n) { return uint16_t(pOcx->DataWord(n)); }
 
 } // namespace
 
-MbusCtrl *ocxMbus() { return OcxMbus; }
+MbusCtrl *ocxMbus() { return LinkSesn.Ocx; }
 
-void ocxMbusSet(MbusCtrl *pOcx) { OcxMbus = pOcx; }
+void ocxMbusSet(MbusCtrl *pOcx) { LinkSesn.Ocx = pOcx; }
 
 void MbusTranSet(MbusCtrl *pOcx, int16_t nFctn, int32_t nStrt, int16_t nQnty)
 {
@@ -234,7 +233,7 @@ QString MbusErrText(int16_t nRslt)
     case 0x500: {
         // The control's note says which device and why, on a line of its own.
         const QString sText = QStringLiteral("Can't open comm port.  In use by another process?");
-        const QString sNote = OcxMbus && OcxMbus->Result() == nRslt ? OcxMbus->ResultNote() : QString();
+        const QString sNote = LinkSesn.Ocx && LinkSesn.Ocx->Result() == nRslt ? LinkSesn.Ocx->ResultNote() : QString();
         return sNote.isEmpty() ? sText : sText + CRLF + sNote;
     }
     case 0x600: return QStringLiteral("Error writing to comm port.");

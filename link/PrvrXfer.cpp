@@ -130,11 +130,11 @@ bool PrvrDnld(QWidget *frmForm, MbusCtrl *pOcx)
         } else {
             DvidPut(p.Dvid, pOcx, 0);
         }
-        MbusXcp1Ok = true;
+        LinkSesn.Xcp1Ok = true;
         XferRun(frmForm, pOcx, QStringLiteral("Writing prover config group %1").arg(g + 1));
         // The completion handler clears the flag on success, exception 1 included.
-        if (MbusXcp1Ok) {
-            MbusXcp1Ok = false;
+        if (LinkSesn.Xcp1Ok) {
+            LinkSesn.Xcp1Ok = false;
             return false;
         }
     }

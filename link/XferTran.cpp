@@ -4,8 +4,6 @@
 #include "CommCnct.h"
 #include "MbusCtrl.h"
 #include "MbusUtil.h"
-#include "MetrXfer.h"
-#include "SiteXfer.h"
 #include "frmTrak.h"
 
 int16_t XferRun(QWidget *frmForm, MbusCtrl *pOcx, const QString &sStat)
@@ -32,10 +30,4 @@ void XferWritInit(MbusCtrl *pOcx, int32_t nStrt, int16_t nQnty)
 {
     MbusTranSet(pOcx, 16, nStrt, nQnty);
     MbusTranClr(pOcx, nQnty);
-}
-
-void XferBind()
-{
-    CnctPoll.SiteRead = SiteRead;
-    CnctPoll.MetrPoll = MetrPoll;
 }

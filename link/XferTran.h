@@ -17,6 +17,3 @@ int16_t XferRead(QWidget *frmForm, MbusCtrl *pOcx, int32_t nStrt, int16_t nQnty,
 // Sets a function 16 of nQnty registers from nStrt with every data word 0, for the caller to fill
 // before XferRun.
 void XferWritInit(MbusCtrl *pOcx, int32_t nStrt, int16_t nQnty);
-
-// Hands the connection manager the site read and the meter poll that going on line runs.
-void XferBind();

@@ -6,6 +6,8 @@ add_library(qmx_link STATIC
   link/CnfgCdec.h
   link/CommCnct.cpp
   link/CommCnct.h
+  link/LinkForm.cpp
+  link/LinkForm.h
   link/MbusUtil.cpp
   link/MbusUtil.h
   link/MdulVrfy.cpp

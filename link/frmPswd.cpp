@@ -61,7 +61,7 @@ frmPswd::frmPswd(QWidget *pParent) : QDialog(pParent)
     for (int i = 1; i <= 2; ++i)
         connect(optSlct[i], &QRadioButton::toggled, this, [i](bool b) {
             if (b)
-                PswdMode = int16_t(i);
+                PswdParm.Mode = int16_t(i);
         });
 
     fraPswd = new QFrame(this);
@@ -105,9 +105,9 @@ void frmPswd::FormLoad()
     FormInit(this);
     FormPlace(this, 0, 0);
     txtPswd->clear();
-    if (PswdMode == 1 || PswdMode == 2) {
+    if (PswdParm.Mode == 1 || PswdParm.Mode == 2) {
         setWindowTitle(QStringLiteral("Change Password"));
-        optSlct[PswdMode]->setChecked(true);
+        optSlct[PswdParm.Mode]->setChecked(true);
         // Modules up to 2.00 have no choice to offer: the password of the mode is changed.
         if (SiteImage.FirmCode <= 0x200) {
             m_nStep = 2;
@@ -119,9 +119,9 @@ void frmPswd::FormLoad()
             fraSlct->show();
         }
     } else {
-        PswdMode = 0;
+        PswdParm.Mode = 0;
         setWindowTitle(QStringLiteral("Verify Password for ") +
-                       (PswdAcss == AcssRead ? QStringLiteral("Read") : QStringLiteral("Write")));
+                       (PswdParm.Acss == AcssRead ? QStringLiteral("Read") : QStringLiteral("Write")));
         lblPswd->setText(QStringLiteral("Password:"));
         m_nStep = 0;
         fraSlct->hide();
@@ -139,8 +139,8 @@ void frmPswd::FormActv()
 {
     if (fraPswd->isVisible())
         txtPswd->setFocus(Qt::OtherFocusReason);
-    else if (PswdMode == 1 || PswdMode == 2)
-        optSlct[PswdMode]->setFocus(Qt::OtherFocusReason);
+    else if (PswdParm.Mode == 1 || PswdParm.Mode == 2)
+        optSlct[PswdParm.Mode]->setFocus(Qt::OtherFocusReason);
 }
 
 bool frmPswd::eventFilter(QObject *o, QEvent *e)
@@ -206,14 +206,14 @@ void frmPswd::cmdDone_Click()
             PswdLgin();
         } else if (m_nValu == MdulIdnt.PswdWrit) {
             MdulIdnt.AcssBits |= AcssRead | AcssWrit;
-        } else if (PswdAcss == AcssRead && m_nValu == MdulIdnt.PswdRead) {
+        } else if (PswdParm.Acss == AcssRead && m_nValu == MdulIdnt.PswdRead) {
             MdulIdnt.AcssBits |= AcssRead;
         }
         accept();
         return;
     case 1:
         setWindowTitle(QStringLiteral("Change ") +
-                       (PswdMode == 1 ? QStringLiteral("Read-Only") : QStringLiteral("Write-Enable")) +
+                       (PswdParm.Mode == 1 ? QStringLiteral("Read-Only") : QStringLiteral("Write-Enable")) +
                        QStringLiteral(" Password"));
         lblPswd->setText(QStringLiteral("New Password:"));
         fraSlct->hide();
@@ -276,7 +276,7 @@ void frmPswd::PswdWrit()
     const int16_t nNew = m_nNew;
     m_nNew = 0;
     m_nValu = 0;
-    if (!RegWrit(PswdMode == 1 ? 19 : 9, nNew, QStringLiteral("Password has not been changed.")))
+    if (!RegWrit(PswdParm.Mode == 1 ? 19 : 9, nNew, QStringLiteral("Password has not been changed.")))
         return;
     MsgBox(QStringLiteral("Password has been changed."), vbOKOnly);
     MdulVrfy(nullptr, ocxMbus(), SiteCnfg.MdlTIndx);

@@ -10,12 +10,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
-// Set by the caller before the window is shown. Mode: 0 verify a password, 1 change the
-// read-only password, 2 change the write-enable password. Access needed in mode 0: 1 read, 2 write.
-inline int16_t PswdMode = 0;
-inline int16_t PswdAcss = 1;
-
-// Shows the window modal.
+// Shows the window modal, as PswdParm asks.
 void PswdShow();
 
 class frmPswd : public QDialog {

@@ -2,6 +2,7 @@
 
 #include "ApplGlob.h"
 #include "CommCnct.h"
+#include "LogCat.h"
 #include "MbusUtil.h"
 #include "MdlType.h"
 #include "MetrPart.h"
@@ -87,6 +88,8 @@ QString MetrWritText(const MetrPartFail &fail)
     return a.join(CRLF);
 }
 
+Q_LOGGING_CATEGORY(lcMeter, "qmx.meter", QtWarningMsg)
+
 bool MetrRead(int16_t m, QWidget *frmForm)
 {
     if (!MetrOk(m) || MbusBusy(frmForm))
@@ -95,7 +98,9 @@ bool MetrRead(int16_t m, QWidget *frmForm)
         return false;
     // The upload fills the record group by group: a failure must not leave half a meter.
     const MetrCnfgRec keep = MetrCnfg[m - 1];
+    qCInfo(lcMeter) << "reading meter" << m;
     if (!MetrUpld(m, frmForm, ocxMbus())) {
+        qCInfo(lcMeter) << "meter" << m << "not read; the project keeps its values";
         MetrCnfg[m - 1] = keep;
         return false;
     }
@@ -115,11 +120,16 @@ bool MetrWrit(int16_t m, QWidget *frmForm)
     if (!CommCnctNeed(frmForm, 4, MdlTCurr.MdlTIndx))
         return false;
     MbusCtrl *pOcx = ocxMbus();
-    if (!MetrDnld(m, frmForm, pOcx))
+    qCInfo(lcMeter) << "writing meter" << m;
+    if (!MetrDnld(m, frmForm, pOcx)) {
+        qCInfo(lcMeter) << "meter" << m << "not written";
         return false;
+    }
     MetrPartFail fail;
     MetrPartDnld(m, frmForm, pOcx, fail);
     const QString sText = MetrWritText(fail);
+    if (!sText.isEmpty())
+        qCInfo(lcMeter).noquote() << "meter" << m << "written in part:" << sText;
     if (!sText.isEmpty())
         BusyMsgBox(sText, vbOKOnly);
     MetrPoll(m, frmForm, pOcx);

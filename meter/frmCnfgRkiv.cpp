@@ -482,11 +482,12 @@ void frmCnfgRkiv::cmdAddr_Click(int f)
     }
     const int16_t s = m_nSlct[f];
     const bool bItem = s >= w.Frst && s < w.End;
-    RkivAddrParm = {int16_t(f), w.RcrdType, w.Xsiz, bItem ? w.Item[s].Ofst : int16_t(-1),
-                    bItem && TwoReg(w.Item[s].Dict)};
+    const RkivAddrParmRec parm{int16_t(f), w.RcrdType, w.Xsiz, bItem ? w.Item[s].Ofst : int16_t(-1),
+                               bItem && TwoReg(w.Item[s].Dict)};
     int32_t nBusy;
     BusySave(nBusy);
-    FormOpenModal(FormName::frmRkivAddr);
+    frmRkivAddr dlg(parm);
+    dlg.exec();
     BusyRstr(nBusy);
 }
 

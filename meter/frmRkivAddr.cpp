@@ -23,9 +23,8 @@ namespace {
 QString N(int32_t n) { return QString::number(n); }
 } // namespace
 
-RkivAddrInfo RkivAddrCalc(int16_t m)
+RkivAddrInfo RkivAddrCalc(int16_t m, const RkivAddrParmRec &p)
 {
-    const RkivAddrParmRec &p = RkivAddrParm;
     const int16_t f = p.File == 1 ? 1 : 0;
     RkivAddrInfo a;
     a.m = m;
@@ -36,6 +35,8 @@ RkivAddrInfo RkivAddrCalc(int16_t m)
     a.LoclReg = RkivLoclAddr(m) + 1060 * f;
     a.AgeReg = MetrAddr(m) + 300 + f;
     a.WndwReg = RkivWndwAddr(m) + 50 * f;
+    a.ItemOfst = p.ItemOfst;
+    a.ItemTwoW = p.ItemTwoW;
     return a;
 }
 
@@ -54,12 +55,12 @@ QString AddrText(const RkivAddrInfo &a, int32_t nAge)
     } else {
         sGrup = QStringLiteral("stored on Compact Flash");
     }
-    const int16_t o = RkivAddrParm.ItemOfst;
+    const int16_t o = a.ItemOfst;
     auto item = [&](int32_t y) {
         if (o < 0)
             return QString();
         return QStringLiteral(" (the selected item is ") +
-               (RkivAddrParm.ItemTwoW ? QStringLiteral("2 registers") : QStringLiteral("1 register")) +
+               (a.ItemTwoW ? QStringLiteral("2 registers") : QStringLiteral("1 register")) +
                QStringLiteral(" at ") + sKind + QStringLiteral(" Register ") + N(y + o) + QLatin1Char(')');
     };
     QString s = QStringLiteral("The record having ") + sAge + QStringLiteral(" is ") + sGrup + QLatin1Char('.') +
@@ -76,11 +77,11 @@ QString AddrText(const RkivAddrInfo &a, int32_t nAge)
     return s;
 }
 
-frmRkivAddr::frmRkivAddr(QWidget *parent) : QDialog(parent)
+frmRkivAddr::frmRkivAddr(const RkivAddrParmRec &parm, QWidget *parent) : QDialog(parent), m_parm(parm)
 {
     setObjectName(QStringLiteral("frmRkivAddr"));
     const int16_t m = int16_t(std::clamp<int>(CurrMetr, 1, MetrMax));
-    m_info = RkivAddrCalc(m);
+    m_info = RkivAddrCalc(m, m_parm);
     auto *lay = new QVBoxLayout(this);
     auto *grid = new QGridLayout;
     const QString aAg[4] = {QStringLiteral("Age(s)"), QStringLiteral("0"),
@@ -103,7 +104,7 @@ frmRkivAddr::frmRkivAddr(QWidget *parent) : QDialog(parent)
         h->addWidget(ds, 1);
         grid->addWidget(pnlGrup[k], k, 0);
     }
-    pnlGrup[3]->setVisible(RkivAddrParm.XsizRcrd != 0);
+    pnlGrup[3]->setVisible(m_parm.XsizRcrd != 0);
     lay->addLayout(grid);
     auto *ha = new QHBoxLayout;
     ha->addWidget(new QLabel(QStringLiteral("Select age"), this));
@@ -154,7 +155,7 @@ frmRkivAddr::frmRkivAddr(QWidget *parent) : QDialog(parent)
     FormInit(this);
     StylSlct(txtRkAg);
     StylNote(lblAddr, false);
-    setWindowTitle(RkivPerdName(RkivAddrParm.File) + QStringLiteral(" Archive Modbus Addresses, Meter ") + N(m));
+    setWindowTitle(RkivPerdName(m_parm.File) + QStringLiteral(" Archive Modbus Addresses, Meter ") + N(m));
     FormPlace(this, 0, 0);
     AgeShow();
 }

@@ -10,7 +10,7 @@ class QLineEdit;
 class QPushButton;
 class SpinBtn;
 
-// What the archive configuration window hands over before it opens the window.
+// What the archive configuration window hands the window.
 struct RkivAddrParmRec {
     int16_t File = 0;        // 0 daily, 1 hourly
     int16_t RcrdType = 0;
@@ -18,9 +18,8 @@ struct RkivAddrParmRec {
     int16_t ItemOfst = -1;   // word offset of the selected layout item, -1 none
     bool ItemTwoW = false;   // that item is a two-register point
 };
-inline RkivAddrParmRec RkivAddrParm;
 
-// The addresses of meter m's file as RkivAddrParm describes it.
+// The addresses of meter m's file as its RkivAddrParmRec describes it.
 struct RkivAddrInfo {
     int16_t m = 1;
     int32_t RcrdSize = 0;   // S
@@ -30,15 +29,17 @@ struct RkivAddrInfo {
     int32_t LoclReg = 0;    // input register of the first local record
     int32_t AgeReg = 0;     // holding register taking the age
     int32_t WndwReg = 0;    // input register of the read window
+    int16_t ItemOfst = -1;  // the selected layout item, as handed over
+    bool ItemTwoW = false;
 };
-RkivAddrInfo RkivAddrCalc(int16_t m);
+RkivAddrInfo RkivAddrCalc(int16_t m, const RkivAddrParmRec &p);
 // The text telling where the record of age N lies.
 QString AddrText(const RkivAddrInfo &a, int32_t N);
 
 class frmRkivAddr : public QDialog {
     Q_OBJECT
 public:
-    explicit frmRkivAddr(QWidget *parent = nullptr);
+    explicit frmRkivAddr(const RkivAddrParmRec &parm = {}, QWidget *parent = nullptr);
     int32_t Age() const { return m_nAge; }
     void AgeStep(int nDelta);
 
@@ -48,6 +49,7 @@ protected:
 private:
     void AgeShow();
 
+    RkivAddrParmRec m_parm;
     RkivAddrInfo m_info;
     int32_t m_nAge = 0;
     std::array<QWidget *, 4> pnlGrup{};

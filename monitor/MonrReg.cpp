@@ -1,8 +1,6 @@
 #include "MonrReg.h"
 
-#include "ApplGlob.h"
 #include "MtrdDetl.h"
-#include "frmAcma.h"
 #include "frmCkAl.h"
 #include "frmMtrd.h"
 #include "frmOvrl.h"
@@ -13,8 +11,4 @@ void MonrFormReg()
     MtrdFormReg();
     MtrdDetlFormReg();
     CkAlFormReg();
-    ApplStateJoin([] {
-        AcmaOpen = FlowOpen = PvinOpen = PulsOpen = CtpwOpen = TPfcOpen = false;
-        AcmaRsetMask = 0;
-    });
 }

@@ -44,7 +44,7 @@ QString MonrTextHead(const QString &sSnam, const QString &sPjct)
 QString MonrCsvHead(const QString &sSnam, const QString &sPjct)
 {
     const QString &SEP = Appl.ListSep, &IND = Appl.PrntIndt;
-    return PrntTitl(MonrRptTitl) + SEP + QStringLiteral("Date:") + SEP + PrntDate + CRLF + IND +
+    return PrntTitl(MonrRptTitl) + SEP + QStringLiteral("Date:") + SEP + PrntJob.Date + CRLF + IND +
            QStringLiteral("Site Name: ") + SEP + CsvQuote(sSnam.trimmed()) + CRLF + IND + QStringLiteral("Project:  ") +
            SEP + CsvQuote(sPjct.trimmed()) + CRLF;
 }

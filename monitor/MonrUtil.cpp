@@ -4,6 +4,7 @@
 #include "CommCnct.h"
 #include "EntryUtil.h"
 #include "FormUtil.h"
+#include "LogCat.h"
 #include "MsgBox.h"
 #include "NumText.h"
 #include "PrntCnfg.h"
@@ -22,6 +23,8 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <cmath>
+
+Q_LOGGING_CATEGORY(lcMonitor, "qmx.monitor", QtWarningMsg)
 
 void MonrNote(QWidget *pForm, const QString &sNote)
 {
@@ -195,6 +198,10 @@ MonrPoll::MonrPoll(QWidget *pForm, const QString &sWhat) : QObject(pForm), m_pFo
 void MonrPoll::OptClick()
 {
     const bool bAuto = optPoll[1]->isChecked();
+    if (bAuto && !m_bAuto)
+        qCInfo(lcMonitor).noquote() << m_pForm->objectName() << "polls every" << m_nUpdt << "s";
+    else if (!bAuto && m_bAuto)
+        qCInfo(lcMonitor).noquote() << m_pForm->objectName() << "polls on Read only";
     m_bAuto = bAuto;
     if (m_bAuto)
         tmrPoll->start();
@@ -214,6 +221,8 @@ void MonrPoll::Tick()
 {
     if (bPolling || MbusBusy(m_pForm))
         return;
-    if (m_bAuto && fnPoll)
+    if (m_bAuto && fnPoll) {
+        qCDebug(lcMonitor).noquote() << m_pForm->objectName() << "poll";
         fnPoll();
+    }
 }

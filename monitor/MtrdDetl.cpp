@@ -48,8 +48,8 @@ void MtrdDetlFormReg()
     FormMakerSet(FormName::frmAcma, [] { return new frmAcma; });
 }
 
-MonrDetl::MonrDetl(const QString &sName, const QString &sCptn, bool &bOpen, int16_t nPlcX, int16_t nPlcY)
-    : m_bOpen(bOpen), m_nPlcX(nPlcX), m_nPlcY(nPlcY)
+MonrDetl::MonrDetl(const QString &sName, const QString &sCptn, int16_t nPlcX, int16_t nPlcY)
+    : m_nPlcX(nPlcX), m_nPlcY(nPlcY)
 {
     FormActvBind(this, [this] { FormActv(); });
     setObjectName(sName);
@@ -65,10 +65,7 @@ MonrDetl::MonrDetl(const QString &sName, const QString &sCptn, bool &bOpen, int1
     connect(cmdClos, &QPushButton::clicked, this, [this] { ClosClck(); });
 }
 
-MonrDetl::~MonrDetl()
-{
-    m_bOpen = false;
-}
+MonrDetl::~MonrDetl() = default;
 
 void MonrDetl::Load()
 {
@@ -130,12 +127,11 @@ void MonrDetl::closeEvent(QCloseEvent *e)
     if (m_bLink)
         MbusDscn();
     m_bActv = false;
-    m_bOpen = false;
     QWidget::closeEvent(e);
 }
 
 // Flow Rates: one row per value class of the meter's product group, with its rate unit.
-frmFlow::frmFlow() : MonrDetl(FormName::frmFlow, QStringLiteral("Flow Rates"), FlowOpen, -4, 10)
+frmFlow::frmFlow() : MonrDetl(FormName::frmFlow, QStringLiteral("Flow Rates"), -4, 10)
 {
     for (int i = 0; i < 6; ++i) {
         txtRate[size_t(i)] = Row(m_pRows, QStringLiteral("Rate(%1)").arg(i), QString());
@@ -169,7 +165,7 @@ void frmFlow::Rfsh(bool bFmat)
 }
 
 // Pulse Counts: the four counts of a linear meter that counts pulses.
-frmPuls::frmPuls() : MonrDetl(FormName::frmPuls, QStringLiteral("Pulse Counts"), PulsOpen, 1, 10)
+frmPuls::frmPuls() : MonrDetl(FormName::frmPuls, QStringLiteral("Pulse Counts"), 1, 10)
 {
     m_aBox[0] = Row(m_pRows, QStringLiteral("PlsP"), QStringLiteral("Previous input pulse count"));
     m_aBox[1] = Row(m_pRows, QStringLiteral("PlsM"), QStringLiteral("Current master pulse count"));
@@ -187,7 +183,7 @@ void frmPuls::Rfsh(bool)
 }
 
 // Volume Correction Factors: the rows the product group and firmware have.
-frmCtpw::frmCtpw() : MonrDetl(FormName::frmCtpw, QStringLiteral("Volume Correction Factors"), CtpwOpen, -10, 10)
+frmCtpw::frmCtpw() : MonrDetl(FormName::frmCtpw, QStringLiteral("Volume Correction Factors"), -10, 10)
 {
     const char *const aSfx[8] = {"Alfa", "CtlC", "CplA", "CplB", "CplF", "CplC", "CtpC", "CswF"};
     const char *const aLbl[8] = {"Thermal exp'n coef", "Ctl", "Cpl A factor (low density)", "Cpl B factor (low density)",
@@ -225,7 +221,7 @@ void frmCtpw::Rfsh(bool)
 
 // Temperature & Pressure Factors of a linear gas meter.
 frmTPfc::frmTPfc()
-    : MonrDetl(FormName::frmTPfc, QStringLiteral("Temperature & Pressure Factors"), TPfcOpen, -10, 10)
+    : MonrDetl(FormName::frmTPfc, QStringLiteral("Temperature & Pressure Factors"), -10, 10)
 {
     auto *head = new QHBoxLayout;
     auto *lblFctr = new QLabel(QStringLiteral("Factor"), this);

@@ -19,7 +19,7 @@ void MtrdDetlFormReg();
 class MonrDetl : public QWidget {
     Q_OBJECT
 public:
-    MonrDetl(const QString &sName, const QString &sCptn, bool &bOpen, int16_t nPlcX, int16_t nPlcY);
+    MonrDetl(const QString &sName, const QString &sCptn, int16_t nPlcX, int16_t nPlcY);
     ~MonrDetl() override;
 
     Q_INVOKABLE void Form_Rfsh(bool bFmat) { Rfsh(bFmat); }
@@ -40,7 +40,6 @@ protected:
     QPushButton *cmdClos = nullptr;
     bool m_bActv = false;
     bool m_bLink = false; // the window writes to the module: the link's settings and status line
-    bool &m_bOpen;
     int16_t m_nPlcX, m_nPlcY;
 };
 

@@ -29,7 +29,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-frmAcma::frmAcma() : MonrDetl(FormName::frmAcma, QStringLiteral("Accumulators"), AcmaOpen, 10, -10)
+frmAcma::frmAcma() : MonrDetl(FormName::frmAcma, QStringLiteral("Accumulators"), 10, -10)
 {
     pnlStrm = new QGroupBox(this);
     pnlStrm->setObjectName(QStringLiteral("pnlStrm"));
@@ -162,7 +162,7 @@ void frmAcma::Layo()
         }
     }
     pnlStrm->setVisible(MdlTCurr.Mult);
-    AcmaRsetMask = 0;
+    m_nRset = 0;
     for (int i = 0; i < 10; ++i) {
         const size_t n = size_t(i);
         const bool bUsed = i < int(m_aRow.size());
@@ -179,7 +179,7 @@ void frmAcma::Layo()
     m_bStrm = false;
     m_nStrm = o.ActvStrm;
     cmdAply->setVisible(bRset);
-    cmdAply->setEnabled(AcmaRsetMask != 0);
+    cmdAply->setEnabled(m_nRset != 0);
     m_nMetr = CurrMetr;
 }
 
@@ -221,8 +221,8 @@ void frmAcma::ckbRset_Click(int i)
     if (i >= int(m_aRow.size()) || !m_aRow[size_t(i)].Rset)
         return;
     const uint32_t nBit = 1u << (4 + m_aRow[size_t(i)].Indx);
-    AcmaRsetMask = ckbRset[size_t(i)]->isChecked() ? AcmaRsetMask | nBit : AcmaRsetMask & ~nBit;
-    cmdAply->setEnabled(AcmaRsetMask != 0);
+    m_nRset = ckbRset[size_t(i)]->isChecked() ? m_nRset | nBit : m_nRset & ~nBit;
+    cmdAply->setEnabled(m_nRset != 0);
 }
 
 void frmAcma::cmdAply_Click()
@@ -241,10 +241,10 @@ void frmAcma::cmdAply_Click()
         return;
     MbusCtrl *pOcx = ocxMbus();
     XferWritInit(pOcx, MetrAddr(CurrMetr) + 3, 1);
-    MbusWordPutU(pOcx, 0, int32_t(AcmaRsetMask & 0xFFFF));
+    MbusWordPutU(pOcx, 0, int32_t(m_nRset & 0xFFFF));
     XferRun(this, pOcx, QStringLiteral("Resetting accumulators"));
     for (QCheckBox *p : ckbRset)
         p->setChecked(false);
-    AcmaRsetMask = 0;
+    m_nRset = 0;
     cmdAply->setEnabled(false);
 }

@@ -8,9 +8,6 @@ class QGroupBox;
 class QRadioButton;
 class QScrollBar;
 
-// The reset selection: bit 4 + r for resettable accumulator r + 1.
-inline uint32_t AcmaRsetMask = 0;
-
 class frmAcma : public MonrDetl {
     Q_OBJECT
 public:
@@ -25,6 +22,8 @@ public:
     };
     const std::vector<Item> &Rows() const { return m_aRow; }
     int16_t ShownStrm() const { return m_nStrm; }
+    // The reset selection: bit 4 + r for resettable accumulator r + 1.
+    uint32_t RsetMask() const { return m_nRset; }
 
 protected:
     void Rfsh(bool bFmat) override;
@@ -38,6 +37,7 @@ private:
     int16_t m_nMetr = 0;
     bool m_bStrm = false;
     int16_t m_nStrm = 1;
+    uint32_t m_nRset = 0;
     QGroupBox *pnlStrm = nullptr;
     QRadioButton *optStrm[2] = {};
     QLineEdit *txtStrm = nullptr;

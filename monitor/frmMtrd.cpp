@@ -35,6 +35,9 @@
 
 namespace {
 constexpr int BoxW = 100;
+// The detail windows: the monitor refreshes the open ones after each poll and layout change.
+constexpr QLatin1String DetlName[] = {FormName::frmAcma, FormName::frmFlow, FormName::frmPvin,
+                                      FormName::frmPuls, FormName::frmCtpw, FormName::frmTPfc};
 
 QGroupBox *Panl(QWidget *pPrnt, const QString &sName, const QString &sTitl = QString())
 {
@@ -276,14 +279,14 @@ frmMtrd::frmMtrd(QWidget *pParent) : QWidget(pParent)
                      }});
     };
     const auto Always = [] { return true; };
-    Opener("Acma", Always, [this] { DetlOpen(FormName::frmAcma, AcmaOpen); });
-    Opener("Rate", Always, [this] { DetlOpen(FormName::frmFlow, FlowOpen); });
-    Opener("Pvin", Always, [this] { DetlOpen(FormName::frmPvin, PvinOpen); });
+    Opener("Acma", Always, [this] { DetlOpen(FormName::frmAcma); });
+    Opener("Rate", Always, [this] { DetlOpen(FormName::frmFlow); });
+    Opener("Pvin", Always, [this] { DetlOpen(FormName::frmPvin); });
     QWidget *pPuls = findChild<QWidget *>(QStringLiteral("pnlPuls"));
     Opener("Puls", [this, pPuls] { return !pnlLinr->isHidden() && !pPuls->isHidden(); },
-           [this] { DetlOpen(FormName::frmPuls, PulsOpen); });
-    Opener("Ctpw", [this] { return !pnlLiqd->isHidden(); }, [this] { DetlOpen(FormName::frmCtpw, CtpwOpen); });
-    Opener("I3cf", [this] { return m_bTPfc; }, [this] { DetlOpen(FormName::frmTPfc, TPfcOpen); });
+           [this] { DetlOpen(FormName::frmPuls); });
+    Opener("Ctpw", [this] { return !pnlLiqd->isHidden(); }, [this] { DetlOpen(FormName::frmCtpw); });
+    Opener("I3cf", [this] { return m_bTPfc; }, [this] { DetlOpen(FormName::frmTPfc); });
     Opener("MtAl", Always, [this] { MtAlOpen(); });
     for (const char *p : {"StmA", "Wclk", "ScnP", "ScnC", "I3ev", "I3yy", "I3cd", "Ixtf", "ErrO", "Pfrq", "Kfac",
                           "Mfac", "Molm", "Igrd", "A8rG", "DRef", "A8rZ", "A8fZ", "Ifdn", "Ifpv", "ErrZ", "ErrG",
@@ -333,7 +336,6 @@ frmMtrd::frmMtrd(QWidget *pParent) : QWidget(pParent)
     txtMetr->setText(QString::number(CurrMetr));
     OnlnDataClr();
     LogfDone = false;
-    AcmaOpen = FlowOpen = PvinOpen = PulsOpen = CtpwOpen = TPfcOpen = false;
     m_nChngLast = 0;
     MtrdShow(true);
     FormPlace(this, 0, 0);
@@ -362,15 +364,9 @@ void frmMtrd::Unload()
     if (m_bClsd)
         return;
     m_bClsd = true;
-    const std::pair<QLatin1String, bool *> aDetl[] = {
-        {FormName::frmAcma, &AcmaOpen}, {FormName::frmFlow, &FlowOpen}, {FormName::frmPvin, &PvinOpen},
-        {FormName::frmPuls, &PulsOpen}, {FormName::frmCtpw, &CtpwOpen}, {FormName::frmTPfc, &TPfcOpen}};
-    for (const auto &[sName, pOpen] : aDetl) {
-        if (*pOpen)
-            if (QWidget *w = FormFind(sName))
-                w->close();
-        *pOpen = false;
-    }
+    for (const QLatin1String &sName : DetlName)
+        if (FormIsOpen(sName))
+            FormFind(sName)->close();
     if (loBmapMtAl)
         loBmapMtAl->close();
     loBmapMtAl = nullptr;
@@ -432,11 +428,11 @@ void frmMtrd::MtrdShow(bool bFmat)
             pnlLiqd->hide();
             Labl("Ixtf")->setText(QStringLiteral("Pressure extension"));
         }
-        if (PulsOpen)
+        if (FormIsOpen(FormName::frmPuls))
             DetlShow(FormName::frmPuls, !pnlPuls->isHidden());
-        if (CtpwOpen)
+        if (FormIsOpen(FormName::frmCtpw))
             DetlShow(FormName::frmCtpw, !pnlLiqd->isHidden());
-        if (TPfcOpen)
+        if (FormIsOpen(FormName::frmTPfc))
             DetlShow(FormName::frmTPfc, m_bTPfc);
 
         const QString sDens = MonrDensUnit(c);
@@ -546,11 +542,8 @@ void frmMtrd::MtrdShow(bool bFmat)
     txtWclk->setText(sWclk);
     StylDspl(txtWclk, false, sWclk.startsWith(u'<'));
 
-    const std::pair<QLatin1String, bool *> aDetl[] = {
-        {FormName::frmAcma, &AcmaOpen}, {FormName::frmFlow, &FlowOpen}, {FormName::frmPvin, &PvinOpen},
-        {FormName::frmPuls, &PulsOpen}, {FormName::frmCtpw, &CtpwOpen}, {FormName::frmTPfc, &TPfcOpen}};
-    for (const auto &[sName, pOpen] : aDetl)
-        if (*pOpen)
+    for (const QLatin1String &sName : DetlName)
+        if (FormIsOpen(sName))
             FormCall(FormFind(sName), "Form_Rfsh", bFmat ? 1 : 0);
     if (loBmapMtAl) {
         loBmapMtAl->ShowDefn(m_alDefn);
@@ -586,12 +579,9 @@ void frmMtrd::MtrdPoll()
     m_poll->bPolling = false;
 }
 
-void frmMtrd::DetlOpen(const QString &sName, bool &bOpen)
+void frmMtrd::DetlOpen(const QString &sName)
 {
-    if (QWidget *w = FormOpen(sName)) {
-        Q_UNUSED(w);
-        bOpen = true;
-    }
+    FormOpen(sName);
 }
 
 void frmMtrd::MtAlOpen()

@@ -19,14 +19,6 @@ class QLineEdit;
 class QPushButton;
 class QScrollBar;
 
-// The detail windows that are open: the monitor refreshes them after each poll and layout change.
-inline bool AcmaOpen = false;
-inline bool FlowOpen = false;
-inline bool PvinOpen = false;
-inline bool PulsOpen = false;
-inline bool CtpwOpen = false;
-inline bool TPfcOpen = false;
-
 // Registers the window by name, so that On-line > Meter Monitor opens it.
 void MtrdFormReg();
 
@@ -58,7 +50,7 @@ private:
     QLabel *Labl(const char *pSfx) const;
     void FormActv();
     void Unload();
-    void DetlOpen(const QString &sName, bool &bOpen);
+    void DetlOpen(const QString &sName);
     void MtAlOpen();
     void cmdPoll_Click();
     void cmdLogf_Click();

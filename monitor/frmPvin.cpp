@@ -25,7 +25,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-frmPvin::frmPvin() : MonrDetl(FormName::frmPvin, QStringLiteral("Process Inputs"), PvinOpen, 10, 10)
+frmPvin::frmPvin() : MonrDetl(FormName::frmPvin, QStringLiteral("Process Inputs"), 10, 10)
 {
     auto *grid = new QGridLayout;
     grid->setVerticalSpacing(2);

@@ -14,13 +14,13 @@ FileDlgHook FileHook;
 void MsgBoxHookSet(MsgBoxHook h) { MsgHook = std::move(h); }
 void FileDlgHookSet(FileDlgHook h) { FileHook = std::move(h); }
 
-// Every message box's text, for a run without a screen to read it (off by default; on with
-// QT_LOGGING_RULES="qmx.msgbox.info=true").
-Q_LOGGING_CATEGORY(LogMsgBox, "qmx.msgbox", QtWarningMsg)
+// The platform library's category: every message box's text, for a run without a screen to read
+// it (off by default; on with QT_LOGGING_RULES="qmx.platform.info=true").
+Q_LOGGING_CATEGORY(lcPlatform, "qmx.platform", QtWarningMsg)
 
 int MsgBox(const QString &sPrompt, int nStyle, const QString &sTitle)
 {
-    qCInfo(LogMsgBox).noquote() << sPrompt;
+    qCInfo(lcPlatform).noquote() << sPrompt;
     if (MsgHook)
         return MsgHook({sPrompt, nStyle, sTitle});
 

@@ -5,6 +5,7 @@
 #include "FileSave.h"
 #include "FormName.h"
 #include "FormUtil.h"
+#include "LogCat.h"
 #include "MdlType.h"
 #include "MsgBox.h"
 #include "PjctData.h"
@@ -23,6 +24,8 @@
 #include <QVBoxLayout>
 
 #include <cstdlib>
+
+Q_LOGGING_CATEGORY(lcPlctags, "qmx.plctags", QtWarningMsg)
 
 namespace {
 
@@ -265,8 +268,11 @@ bool frmPlcTagGn::TagFileClos(TagFileBuf &f, const QString &sName)
 {
     f.close();
     QString sErr;
-    if (FileSave(f.Path, f.data(), &sErr))
+    if (FileSave(f.Path, f.data(), &sErr)) {
+        qCInfo(lcPlctags).noquote() << "tag file written:" << f.Path;
         return true;
+    }
+    qCInfo(lcPlctags).noquote() << "tag file not written:" << f.Path << sErr;
     FileFail(sName, sErr);
     return false;
 }

@@ -5,6 +5,7 @@
 #include "ApplGlob.h"
 #include "ApplNtfy.h"
 #include "LinkState.h"
+#include "LogCat.h"
 #include "MdlType.h"
 #include "MsgBox.h"
 #include "PjctData.h"
@@ -15,6 +16,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+
+Q_LOGGING_CATEGORY(lcProjfile, "qmx.projfile", QtWarningMsg)
 
 namespace {
 QString DlgFilter()
@@ -119,6 +122,12 @@ void CnfgLoad()
     QString sErr;
     const int16_t nRslt = CnfgRead(sRead, &sErr);
     BusyDecr();
+    qCInfo(lcProjfile).noquote() << "load" << sRead << "ended"
+                                 << (nRslt == CnfgReadOk     ? QStringLiteral("well")
+                                     : nRslt == CnfgReadCncl ? QStringLiteral("cancelled")
+                                     : nRslt == CnfgReadErrs ? QStringLiteral("with data errors")
+                                     : nRslt == CnfgReadMdlT ? QStringLiteral("without a module type")
+                                                             : QStringLiteral("unread: ") + sErr);
 
     if (nRslt == CnfgReadFail) {
         LoadClos();
@@ -168,6 +177,7 @@ bool CnfgSave(const QString &sPath)
     const QString sFile = sPath + QLatin1Char('.') + CnfgFileExtn;
     CnfgWrit(sFile, true, &bOk, &sErr);
     BusyDecr();
+    qCInfo(lcProjfile).noquote() << "save" << sFile << (bOk ? QStringLiteral("done") : QStringLiteral("failed: ") + sErr);
     if (!bOk) {
         // The file is replaced only once it was written whole, so the previous one is still there.
         MsgBox(QStringLiteral("Unable to save file.") + LF + LF + sFile + LF + sErr + LF + LF +

@@ -14,7 +14,7 @@
 
 QString PrntFailMsg()
 {
-    return PrntFailWhy.isEmpty() ? PrntFailText : PrntFailText + CRLF + PrntFailWhy;
+    return PrntJob.FailWhy.isEmpty() ? PrntFailText : PrntFailText + CRLF + PrntJob.FailWhy;
 }
 
 QString PrntRprt()
@@ -87,7 +87,7 @@ void PrntCovr()
     text(QStringLiteral("Firmware version ") + MdlTCurr.VrsnText);
     blank();
     text(QStringLiteral("Project: ") + SiteCnfg.PjctName);
-    text(QStringLiteral("Date: ") + PrntDate);
+    text(QStringLiteral("Date: ") + PrntJob.Date);
     blank();
     text(PrntMakr.Note + QStringLiteral("  ") + PrntMakr.Name);
     text(PrntMakr.Addr1);
@@ -101,5 +101,5 @@ void PrntCovr()
     p.Print(QString());
     p.Print(PrntPathWrap(PjctDspl, 91, M + QStringLiteral("File: ")));
     // The cover counts as a started page: the next section begins on a new sheet.
-    PrntPageOpen = true;
+    PrntJob.PageOpen = true;
 }

@@ -19,27 +19,22 @@
 
 namespace {
 
-std::unique_ptr<PrntSink> Sink;
-// The header of the page in progress: a page that fills starts the next one with it.
-QString HeadLast;
-bool InFoot = false;
-
 const QChar Sepr(QLatin1Char('/'));
 
 void LineOut(const QString &sText)
 {
-    if (Sink)
-        Sink->Print(Appl.PrntIndt + sText, true);
+    if (PrntJob.Sink)
+        PrntJob.Sink->Print(Appl.PrntIndt + sText, true);
 }
 
 // A body line that would reach the footer ends the page and carries on under the same header.
 void RoomMake()
 {
-    if (!Sink || InFoot || !PrntPageOpen)
+    if (!PrntJob.Sink || PrntJob.InFoot || !PrntJob.PageOpen)
         return;
-    if (Sink->CurrY() + PrntLineTwip > PrntBotmTwip) {
+    if (PrntJob.Sink->CurrY() + PrntLineTwip > PrntBotmTwip) {
         PrntFoot();
-        PrntPage(HeadLast);
+        PrntPage(PrntJob.HeadLast);
     }
 }
 
@@ -63,29 +58,29 @@ void PrntDateSet()
     QString sTime = loc.timeFormat(QLocale::ShortFormat);
     if (!sTime.contains(QLatin1String("ss")))
         sTime.replace(QLatin1String("mm"), QLatin1String("mm:ss"));
-    PrntDate = loc.toString(dt.date(), QLocale::ShortFormat) + QLatin1Char(' ') + loc.toString(dt.time(), sTime);
+    PrntJob.Date = loc.toString(dt.date(), QLocale::ShortFormat) + QLatin1Char(' ') + loc.toString(dt.time(), sTime);
 }
 
 bool PrntSlct(int16_t nShowMsg, const QString &sRprt)
 {
-    PrntPageOpen = false;
+    PrntJob.PageOpen = false;
     PrntKill();
-    HeadLast.clear();
-    Sink = PrntSinkChoose(QApplication::activeWindow(), PrntDoc(sRprt));
-    if (!Sink) {
+    PrntJob.HeadLast.clear();
+    PrntJob.Sink = PrntSinkChoose(QApplication::activeWindow(), PrntDoc(sRprt));
+    if (!PrntJob.Sink) {
         if (nShowMsg != 0)
             MsgBox(QStringLiteral("No printer selected."), vbExclamation, ApplName);
         return false;
     }
-    Sink->FontSet(QStringLiteral("Courier New"), 8.25);
+    PrntJob.Sink->FontSet(QStringLiteral("Courier New"), 8.25);
     return true;
 }
 
 void PrntBlnk()
 {
     RoomMake();
-    if (Sink)
-        Sink->Print(QString(), true);
+    if (PrntJob.Sink)
+        PrntJob.Sink->Print(QString(), true);
 }
 
 void PrntLine(const QString &sText)
@@ -106,7 +101,7 @@ QString PrntHead(const QString &sSite, const QString &sPjct, const QString &sTit
     w = std::max<int>(w, int(sCol1.size()));
     w = std::max<int>(w, int(sCol2.size()));
     const QString &I = Appl.PrntIndt;
-    QString s = I + FldPad(PrntTitl(sTitl), int16_t(w - 27)) + FldPad(QStringLiteral("Date: ") + PrntDate, -27) + CRLF;
+    QString s = I + FldPad(PrntTitl(sTitl), int16_t(w - 27)) + FldPad(QStringLiteral("Date: ") + PrntJob.Date, -27) + CRLF;
     s += I + QStringLiteral("Site Name: ") + sSite.trimmed() + CRLF;
     s += I + QStringLiteral("Project: ") + sPjct.trimmed() + CRLF;
     s += I + QStringLiteral("File: ") + PrntPath(PjctDspl, int16_t(w - 11)) + CRLF;
@@ -128,48 +123,48 @@ QString PrntBitn(int16_t nBit)
 
 void PrntTop()
 {
-    if (Sink)
-        Sink->CurrYSet(PrntTopTwip);
+    if (PrntJob.Sink)
+        PrntJob.Sink->CurrYSet(PrntTopTwip);
 }
 
 void PrntPage(const QString &sHead)
 {
-    if (!Sink)
+    if (!PrntJob.Sink)
         return;
-    if (PrntPageOpen)
-        Sink->NewPage();
+    if (PrntJob.PageOpen)
+        PrntJob.Sink->NewPage();
     PrntTop();
-    Sink->Print(sHead, false);
-    HeadLast = sHead;
-    PrntPageOpen = true;
+    PrntJob.Sink->Print(sHead, false);
+    PrntJob.HeadLast = sHead;
+    PrntJob.PageOpen = true;
 }
 
 void PrntBotm()
 {
-    if (Sink)
-        Sink->CurrYSet(PrntBotmTwip);
+    if (PrntJob.Sink)
+        PrntJob.Sink->CurrYSet(PrntBotmTwip);
 }
 
 void PrntFoot()
 {
-    if (!Sink)
+    if (!PrntJob.Sink)
         return;
-    InFoot = true;
+    PrntJob.InFoot = true;
     PrntBotm();
     LineOut(QString(PrntWdth, QLatin1Char('_')));
     LineOut(FldPad(PrntMakr.Name, 62) + FldPad(PrntMakr.Web, -40));
-    LineOut(FldPad(QStringLiteral("Page ") + QString::number(Sink->Page()), -PrntWdth));
-    InFoot = false;
+    LineOut(FldPad(QStringLiteral("Page ") + QString::number(PrntJob.Sink->Page()), -PrntWdth));
+    PrntJob.InFoot = false;
 }
 
 bool PrntDone()
 {
-    if (!Sink)
+    if (!PrntJob.Sink)
         return false;
-    const bool bSent = Sink->EndDoc();
-    PrntFailWhy = bSent ? QString() : Sink->FailText();
-    Sink.reset();
-    HeadLast.clear();
+    const bool bSent = PrntJob.Sink->EndDoc();
+    PrntJob.FailWhy = bSent ? QString() : PrntJob.Sink->FailText();
+    PrntJob.Sink.reset();
+    PrntJob.HeadLast.clear();
     return bSent;
 }
 
@@ -222,25 +217,25 @@ QString PrntPathWrap(const QString &sPath, int16_t nWdth, const QString &sLabl)
 
 bool PrntOpen()
 {
-    return bool(Sink);
+    return bool(PrntJob.Sink);
 }
 
 PrntSink &PrntDev()
 {
-    return *Sink;
+    return *PrntJob.Sink;
 }
 
 bool PrntFail()
 {
-    return Sink && Sink->Fail();
+    return PrntJob.Sink && PrntJob.Sink->Fail();
 }
 
 void PrntKill()
 {
-    if (Sink)
-        Sink->KillDoc();
-    Sink.reset();
-    HeadLast.clear();
+    if (PrntJob.Sink)
+        PrntJob.Sink->KillDoc();
+    PrntJob.Sink.reset();
+    PrntJob.HeadLast.clear();
 }
 
 QString PrntNmbr(int32_t n)

@@ -3,6 +3,8 @@
 // the report date, the page header, start and footer, single lines, bit labels, and the shortening
 // and wrapping of file paths. A report runs: PrntDateSet; PrntSlct(-1); when that answers true,
 // for each page PrntPage(PrntHead(...)), PrntLine/PrntBlnk, PrntFoot; at the end PrntDone.
+#include "PrntJob.h"
+
 #include <QString>
 #include <cstdint>
 
@@ -16,23 +18,6 @@ inline constexpr int PrntBotmTwip = 14240; // the footer
 inline constexpr int PrntCovrTwip = 4500;  // the configuration report's cover box
 // Characters behind the report indent.
 inline constexpr int16_t PrntWdth = 102;
-
-// The report date: the same on every page of one report.
-inline QString PrntDate;
-// True once a page has been started in the current job.
-inline bool PrntPageOpen = false;
-
-// The maker's texts on the footer and the cover: settings.
-struct PrntMakrRec {
-    QString Name = QStringLiteral("Tavrel Technology, Inc.");
-    QString Note = QStringLiteral("Configuration report prepared with software by");
-    QString Addr1 = QStringLiteral("1200 Commerce Drive, Suite 300");
-    QString Addr2 = QStringLiteral("Springfield, IL 62701  USA");
-    QString Tel = QStringLiteral("+1 217 555 0140");
-    QString Fax = QStringLiteral("+1 217 555 0141");
-    QString Web = QStringLiteral("www.tavrel.example");
-};
-inline PrntMakrRec PrntMakr;
 
 void PrntDateSet();
 // Shows the print dialog: true when a printer (or a PDF file) was chosen. On cancel, with
@@ -64,8 +49,6 @@ bool PrntOpen();
 PrntSink &PrntDev();
 // True once anything of the current job failed.
 bool PrntFail();
-// The system's reason the last job ended by PrntDone could not write its file, or empty.
-inline QString PrntFailWhy;
 // Abandons the current job, if any.
 void PrntKill();
 

@@ -69,7 +69,7 @@ QString PrvgRptHead(const QString &sTitl)
 {
     const PrvgDataRec &d = PrvgData;
     const QString &I = Appl.PrntIndt;
-    QString s = I + FldPad(PrntTitl(sTitl), 75) + FldPad(QStringLiteral("Date: ") + PrntDate, -27) + CRLF;
+    QString s = I + FldPad(PrntTitl(sTitl), 75) + FldPad(QStringLiteral("Date: ") + PrntJob.Date, -27) + CRLF;
     s += CRLF;
     s += I + FldPad(QStringLiteral("Operator:     ") + d.Acpt.Oprt, 68) + QStringLiteral("Proving at:    ")
        + PrvgTstpText(d) + CRLF;

@@ -43,12 +43,6 @@ enum PrvgPoptBit : int {
 };
 bool PrvgPopt(int nBit);
 
-// Which result views are open: the proving window refreshes exactly these after each poll.
-inline bool VRslReptOpen = false;
-inline bool VRslPinpOpen = false;
-inline bool VRslPulsOpen = false;
-inline bool VRslCalcOpen = false;
-
 // The prove state the proving window keeps between polls.
 struct PrvgStteRec {
     bool Shwn = false;       // results have been shown

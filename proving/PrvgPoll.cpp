@@ -3,6 +3,7 @@
 #include "ApplGlob.h"
 #include "CommCnct.h"
 #include "LinkState.h"
+#include "LogCat.h"
 #include "MbusCtrl.h"
 #include "MbusUtil.h"
 #include "MdlType.h"
@@ -20,6 +21,8 @@ constexpr int16_t PrvgCmndWord = 28;
 constexpr int32_t MetrRateOfst = 1894;
 
 } // namespace
+
+Q_LOGGING_CATEGORY(lcProving, "qmx.proving", QtWarningMsg)
 
 PrvgPollRslt PrvgPollRun(QWidget *frmForm, PrvgStteRec &st, int16_t nMetr, bool *pFmat)
 {
@@ -59,8 +62,12 @@ PrvgPollRslt PrvgPollRun(QWidget *frmForm, PrvgStteRec &st, int16_t nMetr, bool 
         bOk = nRslt == 0;
     }
     st.Poll = false;
-    if (!bOk)
+    if (!bOk) {
+        qCInfo(lcProving) << "proving poll failed";
         return PrvgPollRslt::Fail;
+    }
+    if (bRun != st.RunActv || bEnab != st.Enab)
+        qCInfo(lcProving) << "prove" << (bEnab ? "enabled" : "not enabled") << (bRun ? ", a run in progress" : "");
 
     if (!st.Shwn || bPrsn != st.Prsn || bEnab != st.Enab || bRun != st.RunActv || bAuto != st.AutoAcpt)
         st.Rlod = true;
@@ -92,10 +99,11 @@ bool PrvgInstPut(QWidget *frmForm, const PrvgStteRec &st, const PrvgSetpRec &s, 
         MbusWordPutU(pOcx, 26, int32_t((s.AcptBits | s.SetpBits) & 0xFFFF));
     }
     MbusWordPutU(pOcx, bSetp ? PrvgCmndWord : 0, int32_t(1) << nBit);
-    MbusXcp1Ok = true;
+    qCInfo(lcProving) << "prover command bit" << nBit << (bSetp ? "with the setup" : "");
+    LinkSesn.Xcp1Ok = true;
     XferRun(frmForm, pOcx, QStringLiteral("Writing prover instructions"));
-    if (MbusXcp1Ok) {
-        MbusXcp1Ok = false;
+    if (LinkSesn.Xcp1Ok) {
+        LinkSesn.Xcp1Ok = false;
         return false;
     }
     return true;

@@ -2,7 +2,6 @@
 
 #include "FormName.h"
 #include "FormUtil.h"
-#include "PrvgLogc.h"
 #include "frmVRsl.h"
 
 #include <QEvent>
@@ -12,19 +11,14 @@
 const QString PrvgViewName[PrvgViewCount] = {FormName::frmVRslRept, FormName::frmVRslPinp, FormName::frmVRslPuls,
                                              FormName::frmVRslCalc};
 
-bool &PrvgViewFlag(int nView)
+bool PrvgViewIsOpen(int nView)
 {
-    switch (nView) {
-    case PrvgViewPinp: return VRslPinpOpen;
-    case PrvgViewPuls: return VRslPulsOpen;
-    case PrvgViewCalc: return VRslCalcOpen;
-    default: return VRslReptOpen;
-    }
+    return nView >= 0 && nView < PrvgViewCount && FormIsOpen(PrvgViewName[nView]);
 }
 
 void PrvgViewRfshOne(int nView, bool bFmat)
 {
-    if (nView < 0 || nView >= PrvgViewCount || !PrvgViewFlag(nView))
+    if (!PrvgViewIsOpen(nView))
         return;
     // A view that cannot refresh is passed over: the poll goes on.
     if (QWidget *p = FormFind(PrvgViewName[nView]))
@@ -39,19 +33,14 @@ void PrvgViewRfsh(bool bFmat)
 
 void PrvgViewClos(int nFrst)
 {
-    for (int v = PrvgViewCount - 1; v >= nFrst; --v) {
-        PrvgViewFlag(v) = false;
+    for (int v = PrvgViewCount - 1; v >= nFrst; --v)
         if (QWidget *p = FormFind(PrvgViewName[v]))
             p->close();
-    }
 }
 
 bool PrvgViewOpen(int nView)
 {
-    if (nView < 0 || nView >= PrvgViewCount || !FormOpen(PrvgViewName[nView]))
-        return false;
-    PrvgViewFlag(nView) = true;
-    return true;
+    return nView >= 0 && nView < PrvgViewCount && FormOpen(PrvgViewName[nView]);
 }
 
 void PrvgViewReg()

@@ -477,8 +477,7 @@ void frmPrvg::FormLoad()
     connect(grdVRdC, &QTableWidget::cellClicked, this, [this](int r, int c) { GridClck(r, c); });
     PrvgRowsBild();
 
-    // The view-open flags and the update time.
-    VRslReptOpen = VRslPinpOpen = VRslPulsOpen = VRslCalcOpen = false;
+    // The update time.
     m_fUpdt = 4.0f;
     txtPoll->setText(QStringLiteral("4"));
     tmrPoll->setInterval(4000);
@@ -1067,5 +1066,4 @@ void PrvgFormReg()
 {
     FormMakerSet(FormName::frmPrvg, [] { return new frmPrvg; });
     PrvgViewReg();
-    ApplStateJoin([] { VRslReptOpen = VRslPinpOpen = VRslPulsOpen = VRslCalcOpen = false; });
 }

@@ -99,7 +99,6 @@ void frmVRslBase::closeEvent(QCloseEvent *e)
         m_bClsd = true;
         m_bActvOnce = false;
         FormUnld();
-        PrvgViewFlag(m_nView) = false;
     }
     QWidget::closeEvent(e);
 }
@@ -284,7 +283,6 @@ frmVRslRept::frmVRslRept(QWidget *pParent)
     lay->addLayout(btns);
 
     FormInit(this);
-    VRslPinpOpen = VRslPulsOpen = VRslCalcOpen = false;
     m_bActvOnce = false;
     Form_Rfsh(true);
     FormPlace(this, 0, 0);

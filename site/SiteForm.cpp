@@ -10,6 +10,7 @@
 #include "FormName.h"
 #include "FormUtil.h"
 #include "LinkState.h"
+#include "LogCat.h"
 #include "MdlType.h"
 #include "MsgBox.h"
 #include "frmCnfgPrvr.h"
@@ -17,6 +18,8 @@
 #include "frmRmap.h"
 
 #include <QString>
+
+Q_LOGGING_CATEGORY(lcSite, "qmx.site", QtWarningMsg)
 
 void SiteFormReg()
 {

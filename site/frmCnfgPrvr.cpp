@@ -585,11 +585,8 @@ void frmCnfgPrvr::cmdVlmt_Click()
 {
     if (FocusTest(cmdVlmt))
         return;
-    VlmtList.clear();
-    for (int16_t t : PrvrVlmtList())
-        VlmtList.append({t, 0});
     setCursor(Qt::WaitCursor);
-    frmVlmt dlg(this);
+    frmVlmt dlg(PrvrVlmtList(), this);
     dlg.exec();
     unsetCursor();
 }

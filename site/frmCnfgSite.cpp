@@ -6,6 +6,7 @@
 #include "FormName.h"
 #include "FormUtil.h"
 #include "LinkState.h"
+#include "LogCat.h"
 #include "MbusUtil.h"
 #include "MdlType.h"
 #include "MsgBox.h"
@@ -339,7 +340,9 @@ void frmCnfgSite::cmdRead_Click()
         return;
     const SiteCnfgRec old = SiteCnfg;
     int16_t nRslt = 0;
+    qCInfo(lcSite) << "reading the site";
     if (!SiteUpld(this, ocxMbus(), &nRslt)) {
+        qCInfo(lcSite) << "site not read:" << nRslt;
         SiteReadShow(this, nRslt);
         return;
     }
@@ -363,8 +366,11 @@ void frmCnfgSite::cmdWrit_Click()
         return;
     if (!CommCnctNeed(this, CnctLvlWrit, MdlTCurr.MdlTIndx))
         return;
-    if (!SiteDnld(this, ocxMbus()))
+    qCInfo(lcSite) << "writing the site";
+    if (!SiteDnld(this, ocxMbus())) {
+        qCInfo(lcSite) << "site not written";
         return;
+    }
     SiteRead(this, ocxMbus());
     DsplStat();
 }
@@ -407,8 +413,7 @@ void frmCnfgSite::cmdRmot_Click(int i)
 {
     if (FocusTest(cmdRmot[size_t(i)]))
         return;
-    PortRmotIndx = int16_t(i);
-    frmPortRmot dlg(this);
+    frmPortRmot dlg(int16_t(i), this);
     dlg.exec();
 }
 
@@ -422,7 +427,7 @@ void frmCnfgSite::cmdPswd_Click()
 {
     if (FocusTest(cmdPswd) || MbusBusy(this) || !CommCnctNeed(this, CnctLvlWrit, MdlTCurr.MdlTIndx))
         return;
-    PswdMode = 2;
+    PswdParm.Mode = 2;
     PswdShow();
 }
 

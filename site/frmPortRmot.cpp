@@ -30,18 +30,17 @@ constexpr int16_t PortCnfg::*const PortWord[15] = {
     &PortCnfg::HideSlav, &PortCnfg::SwapByte, &PortCnfg::SwapWord, &PortCnfg::NoPthr, &PortCnfg::AuthWaiv,
 };
 
-PortCnfg &Port() { return SiteCnfg.Port[size_t(std::clamp<int>(PortRmotIndx, 0, PortCount - 1))]; }
-
 QString Indx(const char *s, int i) { return QStringLiteral("%1(%2)").arg(QLatin1String(s)).arg(i); }
 
 } // namespace
 
-frmPortRmot::frmPortRmot(QWidget *pParent) : QDialog(pParent)
+frmPortRmot::frmPortRmot(int16_t nIndx, QWidget *pParent)
+    : QDialog(pParent), m_nPort(int16_t(std::clamp<int>(nIndx, 0, PortCount - 1)))
 {
     setObjectName(QStringLiteral("frmPortRmot"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setModal(true);
-    const int nPort = std::clamp<int>(PortRmotIndx, 0, PortCount - 1);
+    const int nPort = m_nPort;
     const bool bMstr = nPort == 2 && FirmVrsn >= 0x0103;
 
     const auto Opt = [this](QWidget *pOwnr, const QString &sName, const char *sText) {
@@ -206,7 +205,7 @@ frmPortRmot::frmPortRmot(QWidget *pParent) : QDialog(pParent)
                           WordSet(w, int16_t(n));
                           e->setText(QString::number(Port().*PortWord[w]));
                       },
-                      [w] { return QString::number(Port().*PortWord[w]); }});
+                      [this, w] { return QString::number(Port().*PortWord[w]); }});
         // Enter runs Done, whose focus move checks the box first.
         e->installEventFilter(this);
     };
@@ -228,6 +227,11 @@ bool frmPortRmot::eventFilter(QObject *o, QEvent *e)
         }
     }
     return QDialog::eventFilter(o, e);
+}
+
+PortCnfg &frmPortRmot::Port() const
+{
+    return SiteCnfg.Port[size_t(m_nPort)];
 }
 
 void frmPortRmot::PortShow()

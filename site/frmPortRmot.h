@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 
+struct PortCnfg;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -12,18 +13,17 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
-// The port the dialog edits, 0 to 2; set by the site window before it opens the dialog.
-inline int16_t PortRmotIndx = 0;
-
 class frmPortRmot : public QDialog {
     Q_OBJECT
 public:
-    explicit frmPortRmot(QWidget *pParent = nullptr);
+    // Edits module port nIndx, 0 to 2.
+    explicit frmPortRmot(int16_t nIndx = 0, QWidget *pParent = nullptr);
 
 protected:
     bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
+    PortCnfg &Port() const;
     void PortShow();
     // Stores a word of the port when it differs, marking the project changed.
     void WordSet(int w, int16_t nValu);
@@ -50,4 +50,5 @@ private:
     QLabel *lblPwAu = nullptr;
     QPushButton *cmdDone = nullptr;
     bool m_bShow = false;  // the controls are being set from the record
+    int16_t m_nPort = 0;
 };

@@ -23,8 +23,10 @@ int RowIndx(int k) { return k < 14 ? 100 + k : 200 + k - 14; }
 
 } // namespace
 
-frmVlmt::frmVlmt(QWidget *pParent) : QDialog(pParent)
+frmVlmt::frmVlmt(const QList<int16_t> &aType, QWidget *pParent) : QDialog(pParent)
 {
+    for (int16_t t : aType)
+        m_aItem.append({t, 0});
     setObjectName(QStringLiteral("frmVlmt"));
     setWindowTitle(QStringLiteral("Prove Variation Limits"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -65,13 +67,13 @@ frmVlmt::frmVlmt(QWidget *pParent) : QDialog(pParent)
     FormInit(this);
     for (QLineEdit *e : txtVlmt)
         StylEdit(e, false);
-    const int n = int(VlmtList.size());
+    const int n = int(m_aItem.size());
     const int k = (n - 1) / 2 + 1;
     for (int j = 0; j < n && j < 28; ++j) {
         const int nSlot = j < k ? j : 14 + (j - k);
         if (nSlot >= 28)
             break;
-        VlmtItem &v = VlmtList[j];
+        VlmtItem &v = m_aItem[j];
         v.Row = int16_t(RowIndx(nSlot));
         const int16_t t = v.Type;
         QLineEdit *e = txtVlmt[size_t(nSlot)];

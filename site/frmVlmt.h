@@ -11,19 +11,21 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-// The limit types the prover window hands over; the dialog records the row that shows each.
+// A limit type the dialog shows, and the row that shows it.
 struct VlmtItem {
     int16_t Type = 0;
     int16_t Row = 0;  // 100..113 first column, 200..213 second
 };
-inline QList<VlmtItem> VlmtList;
 
 class frmVlmt : public QDialog {
     Q_OBJECT
 public:
-    explicit frmVlmt(QWidget *pParent = nullptr);
+    // The limit types that apply to the prover, in order.
+    explicit frmVlmt(const QList<int16_t> &aType = {}, QWidget *pParent = nullptr);
+    const QList<VlmtItem> &Items() const { return m_aItem; }
 
 private:
+    QList<VlmtItem> m_aItem;
     std::array<QFrame *, 28> pnlVlmt{};
     std::array<QLineEdit *, 28> txtVlmt{};
     std::array<QLabel *, 28> lblVlmt{};

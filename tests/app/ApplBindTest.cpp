@@ -13,17 +13,17 @@ TEST(ApplBind, WiresEveryAreaCommand)
     ApplBind();
     EXPECT_TRUE(bool(MainCmd.PrntRprt));
     EXPECT_TRUE(bool(MainCmd.PjctDnld) && bool(MainCmd.PjctUpld));
-    EXPECT_TRUE(bool(CnctPoll.SiteRead));
-    EXPECT_TRUE(bool(CnctPoll.MetrPoll));
-    EXPECT_TRUE(bool(CnctPoll.PrvrPoll));
+    EXPECT_TRUE(bool(LinkSesn.Poll.SiteRead));
+    EXPECT_TRUE(bool(LinkSesn.Poll.MetrPoll));
+    EXPECT_TRUE(bool(LinkSesn.Poll.PrvrPoll));
     EXPECT_TRUE(bool(MainCmd.PjctLoad));
     EXPECT_TRUE(bool(MainCmd.PjctSaveAs));
     EXPECT_TRUE(bool(MainCmd.CommPort));
     EXPECT_TRUE(bool(MainCmd.CommDscn));
     EXPECT_TRUE(FormMakerHas(QStringLiteral("frmMbusMstr")));
     EXPECT_NE(ocxMbus(), nullptr);
-    EXPECT_TRUE(bool(CnctPoll.SiteRead));
-    EXPECT_TRUE(bool(CnctPoll.MetrPoll));
+    EXPECT_TRUE(bool(LinkSesn.Poll.SiteRead));
+    EXPECT_TRUE(bool(LinkSesn.Poll.MetrPoll));
     CommCnctUnbind();
-    CnctPoll = CnctPollRec();
+    LinkSesn.Poll = CnctPollRec();
 }

@@ -80,6 +80,7 @@ protected:
 };
 
 #include "CommCnct.h"
+#include "LinkForm.h"
 #include "MbusCtrl.h"
 #include "MbusUtil.h"
 #include "ModSim.h"
@@ -121,6 +122,7 @@ public:
         conf.Set(QStringLiteral("COM3=%1\n").arg(sim.MstrDvce()));
         ocx = std::make_unique<MbusCtrl>();
         CommCnctBind(ocx.get());
+        LinkFormReg();
         PortLoclRec port;
         port.ComIndx = 2;
         port.RspTmot = 300;

@@ -3,6 +3,7 @@
 // the chart, and the log files and printed pages.
 #include "AnlzXfer.h"
 #include "CommCnct.h"
+#include "FormName.h"
 #include "FormUtil.h"
 #include "WdgtUtil.h"
 #include "HistGui.h"
@@ -137,9 +138,9 @@ TEST_F(RkivForm, AgeBoxesRefuseAndHold)
 TEST_F(RkivForm, AgeRangeFollowsTheModuleOnConnecting)
 {
     m_rkiv->FileSet(3, 1, {3, 30, 48, 100});
-    const CnctPollRec poll = CnctPoll;
-    CnctPoll = CnctPollRec{};
-    CnctPoll.MetrPoll = [](int16_t m, QWidget *frmForm, MbusCtrl *pOcx) {
+    const CnctPollRec poll = LinkSesn.Poll;
+    LinkSesn.Poll = CnctPollRec{};
+    LinkSesn.Poll.MetrPoll = [](int16_t m, QWidget *frmForm, MbusCtrl *pOcx) {
         MetrOnlnRec &o = MetrOnln[size_t(m - 1)];
         return m != 3 || (RkivHedrRead(m, 0, o.RkivStat[0], frmForm, pOcx) && RkivHedrRead(m, 1, o.RkivStat[1], frmForm, pOcx));
     };
@@ -162,7 +163,7 @@ TEST_F(RkivForm, AgeRangeFollowsTheModuleOnConnecting)
         EXPECT_TRUE(box.Prompts().isEmpty()) << b->objectName().toStdString();
         EXPECT_EQ(m_w->RkivAgeTo, 148);
     }
-    CnctPoll = poll;
+    LinkSesn.Poll = poll;
 }
 
 TEST_F(RkivForm, MeterChangedWhileAReadWaitsGetsNoColumn)
@@ -235,7 +236,7 @@ TEST_F(RkivForm, AlarmPopUpArbitraryValuesAndChart)
     EXPECT_EQ(Text()[1], "1078530011") << "a second click leaves the open window as it is";
     a->cmdDone->click();
     QApplication::processEvents();
-    EXPECT_EQ(ArbiOpen, 0);
+    EXPECT_FALSE(FormIsOpen(FormName::frmArbi));
     emit m_w->grdRkiv->cellClicked(r, 2);
     a = qobject_cast<frmArbi *>(FormFind(QStringLiteral("frmArbi")));
     ASSERT_NE(a, nullptr);

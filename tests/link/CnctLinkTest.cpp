@@ -23,16 +23,16 @@ void PollStandIn(QStringList &aStep, const QString &sMdulPjct)
         frmTrak *p = TrakForm();
         return p ? p->windowTitle() + QStringLiteral(" / ") + TrakStep() : QStringLiteral("no progress window");
     };
-    CnctPoll.SiteRead = [&aStep, sMdulPjct, Trak](QWidget *, MbusCtrl *) -> int16_t {
+    LinkSesn.Poll.SiteRead = [&aStep, sMdulPjct, Trak](QWidget *, MbusCtrl *) -> int16_t {
         aStep << Trak();
         SiteImage.PjctName = sMdulPjct;
         return 0;
     };
-    CnctPoll.MetrPoll = [&aStep, Trak](int16_t, QWidget *, MbusCtrl *) {
+    LinkSesn.Poll.MetrPoll = [&aStep, Trak](int16_t, QWidget *, MbusCtrl *) {
         aStep << Trak();
         return true;
     };
-    CnctPoll.PrvrPoll = [&aStep, Trak](QWidget *, MbusCtrl *) {
+    LinkSesn.Poll.PrvrPoll = [&aStep, Trak](QWidget *, MbusCtrl *) {
         aStep << Trak();
         return true;
     };
@@ -169,7 +169,7 @@ TEST_P(CnctRtu, IdentificationRefusesOtherTypesAndNewerFirmware)
         EXPECT_EQ(SiteCnfg.MdlTIndx, c.nPjct);
         EXPECT_EQ(SiteCnfg.PjctName, QStringLiteral("Keep"));
         EXPECT_EQ(BusyCnt, 0);
-        EXPECT_FALSE(MbusQuiet);
+        EXPECT_FALSE(LinkSesn.Quiet);
     }
 }
 
@@ -355,12 +355,12 @@ TEST_P(CnctRtu, PollFailuresStopTheConnection)
         MdulIdnt.AcssBits = AcssRead | AcssWrit;
         m_box.calls.clear();
         int nMetr = 0;
-        CnctPoll.SiteRead = [&c, Fail](QWidget *frmForm, MbusCtrl *) {
+        LinkSesn.Poll.SiteRead = [&c, Fail](QWidget *frmForm, MbusCtrl *) {
             if (c.nSite == 1)
                 Fail(frmForm);
             return c.nSite;
         };
-        CnctPoll.MetrPoll = [&c, &nMetr, Fail](int16_t, QWidget *frmForm, MbusCtrl *) {
+        LinkSesn.Poll.MetrPoll = [&c, &nMetr, Fail](int16_t, QWidget *frmForm, MbusCtrl *) {
             ++nMetr;
             if (c.bCncl)
                 QTest::mouseClick(TrakForm()->cmdCncl, Qt::LeftButton);

@@ -26,7 +26,7 @@ TEST_F(CnctBase, CompletionShowsStatusResultAndTime)
     ClntForm w;
     ocxMbusSet(nullptr);
     double nNow = 100.0;
-    MbusTmrHook = [&nNow] { return nNow; };
+    LinkSesn.TmrHook = [&nNow] { return nNow; };
     for (const Case &c : aCase) {
         SCOPED_TRACE(testing::Message() << c.sStat << " / " << c.nRslt);
         w.aRslt.clear();
@@ -34,13 +34,13 @@ TEST_F(CnctBase, CompletionShowsStatusResultAndTime)
         EXPECT_EQ(w.Stat(), *c.sStat ? QString::fromLatin1(c.sStat) : QStringLiteral("Transmitted"));
         EXPECT_EQ(w.Colr(), ColrBlue);
         EXPECT_EQ(w.Time(), QStringLiteral("0"));
-        MbusXcp1Ok = c.bXcp1;
+        LinkSesn.Xcp1Ok = c.bXcp1;
         nNow += 0.0126;
         ocxMbus_Complete(int16_t(c.nRslt));
         EXPECT_EQ(w.Stat(), QString::fromLatin1(c.sShow));
         EXPECT_EQ(w.Colr(), c.bRed ? ColrRed : ColrBlue);
         EXPECT_EQ(w.Time(), QStringLiteral("13"));
-        EXPECT_EQ(MbusXcp1Ok, c.bXcp1After);
+        EXPECT_EQ(LinkSesn.Xcp1Ok, c.bXcp1After);
         // The window hears the result the display shows.
         EXPECT_EQ(w.aRslt, QList<int>{c.bXcp1 && c.nRslt == 1 ? 0 : c.nRslt});
     }
@@ -61,16 +61,16 @@ TEST_F(CnctBase, CompletionLeavesQuietForgottenAndMainWindowAlone)
     // Forgotten window: the result only reaches the flags.
     MbusRfsh(&w, QStringLiteral("Reading"));
     MbusDscn();
-    MbusXcp1Ok = true;
+    LinkSesn.Xcp1Ok = true;
     ocxMbus_Complete(1);
-    EXPECT_FALSE(MbusXcp1Ok);
+    EXPECT_FALSE(LinkSesn.Xcp1Ok);
     EXPECT_EQ(w.Stat(), QStringLiteral("Reading"));
     EXPECT_TRUE(w.aRslt.isEmpty());
     // While the manager raises the level, the window's labels stay as they were.
-    MbusQuiet = true;
+    LinkSesn.Quiet = true;
     MbusRfsh(&w, QStringLiteral("Verifying module connection"));
     ocxMbus_Complete(2);
-    MbusQuiet = false;
+    LinkSesn.Quiet = false;
     EXPECT_EQ(w.Stat(), QStringLiteral("Reading"));
     EXPECT_EQ(w.nExec, 1);
     EXPECT_TRUE(w.aRslt.isEmpty());
@@ -133,7 +133,7 @@ TEST_F(CnctBase, LevelReachedAlreadyPassesAtOnce)
     EXPECT_EQ(w.Stat(), QStringLiteral("untouched"));
     EXPECT_EQ(w.nExec, 0);
     EXPECT_EQ(BusyCnt, nBusy);
-    EXPECT_FALSE(MbusQuiet);
+    EXPECT_FALSE(LinkSesn.Quiet);
     EXPECT_TRUE(m_box.calls.isEmpty());
 }
 

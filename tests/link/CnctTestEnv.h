@@ -7,6 +7,7 @@
 #include "WdgtUtil.h"
 #include "ApplGlob.h"
 #include "CommCnct.h"
+#include "LinkForm.h"
 #include "LinkState.h"
 #include "MbusCtrl.h"
 #include "MbusUtil.h"
@@ -89,6 +90,7 @@ protected:
         MainWndw()->show();
         m_pOcx = std::make_unique<MbusCtrl>();
         CommCnctBind(m_pOcx.get());
+        LinkFormReg();
         MainWndwLoaded()->MenuRfsh();
     }
 

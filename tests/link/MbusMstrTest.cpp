@@ -3,6 +3,7 @@
 #include "ApplGlob.h"
 #include "ApplTest.h"
 #include "CommCnct.h"
+#include "LinkForm.h"
 #include "FormUtil.h"
 #include "LinkState.h"
 #include "MbusCtrl.h"
@@ -51,6 +52,7 @@ protected:
         m_conf.flush();
         MbusCtrl::PortConfSet(m_conf.fileName());
         CommCnctBind(&m_ocx);
+        LinkFormReg();
         m_save = PortLocl;
         PortLocl = PortLoclRec();
         PortLocl.ComIndx = 2;
@@ -690,6 +692,7 @@ protected:
         m_conf.flush();
         MbusCtrl::PortConfSet(m_conf.fileName());
         CommCnctBind(&m_ocx);
+        LinkFormReg();
         PortLocl.ComIndx = 1;
         PortLocl.SlavAddr = SimSlav;
         PortLocl.RspTmot = 300;

@@ -9,6 +9,7 @@
 #include "ApplTabl.h"
 #include "ApplGlob.h"
 #include "CommCnct.h"
+#include "LinkForm.h"
 #include "DictMetr.h"
 #include "LinkState.h"
 #include "MbusCtrl.h"
@@ -198,10 +199,11 @@ public:
         CommReset();
         m_pOcx = std::make_unique<MbusCtrl>();
         CommCnctBind(m_pOcx.get());
+        LinkFormReg();
         // Going on line reads what the transfers read; the program binds the same routines.
-        CnctPoll.SiteRead = SiteRead;
-        CnctPoll.MetrPoll = MetrPoll;
-        CnctPoll.PrvrPoll = PrvrPoll;
+        LinkSesn.Poll.SiteRead = SiteRead;
+        LinkSesn.Poll.MetrPoll = MetrPoll;
+        LinkSesn.Poll.PrvrPoll = PrvrPoll;
         return true;
     }
 

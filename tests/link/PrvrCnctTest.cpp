@@ -8,6 +8,8 @@
 #include "SimMetr.h"
 #include "SimPrvr.h"
 #include "SimSite.h"
+#include "MetrXfer.h"
+#include "SiteXfer.h"
 #include "XferTran.h"
 
 #include <gtest/gtest.h>
@@ -31,8 +33,9 @@ TEST_P(PrvrCnct, GoingOnLinePollsTheProver)
     SimPrvrInstall(m_sim);
     SimTextSet(m_sim, SimHold, 65000, "PV-1", 16);
     m_sim.HoldSet(65008, 0x0204);  // master meter prover on meter 2
-    XferBind();
-    CnctPoll.PrvrPoll = PrvrPoll;
+    LinkSesn.Poll.SiteRead = SiteRead;
+    LinkSesn.Poll.MetrPoll = MetrPoll;
+    LinkSesn.Poll.PrvrPoll = PrvrPoll;
     PortSet();
 
     ClntForm form;

@@ -146,7 +146,7 @@ TEST_F(PrvrXferLink, ExceptionOneOnAProverWriteCountsAsWritten)
         UiTick t;
         EXPECT_EQ(PrvrDnld(&m_form, Ocx()), c.bOk);
         EXPECT_EQ(Reqs(c.nWrit).size(), c.nWrit);
-        EXPECT_FALSE(MbusXcp1Ok);
+        EXPECT_FALSE(LinkSesn.Xcp1Ok);
         EXPECT_EQ(BusyCnt, 0);
         if (c.f.nDlay) {
             EXPECT_GE(t.nTick, 5);

@@ -43,8 +43,8 @@ INSTANTIATE_TEST_SUITE_P(Framing, PswdLink, ::testing::Values(ModSim::Rtu), Mode
 
 TEST_F(CnctBase, PasswordBoxTakesDigitsOnlyAndSixteenBits)
 {
-    PswdMode = 0;
-    PswdAcss = AcssWrit;
+    PswdParm.Mode = 0;
+    PswdParm.Acss = AcssWrit;
     MdulIdnt.PswdWrit = 0;
     frmPswd dlg(MainWndwLoaded());
     dlg.show();
@@ -99,7 +99,7 @@ TEST_P(PswdLink, ChangeNeedsTwoEqualEntries)
         Ok(w);
     });
     const int nWrit = Writes();
-    PswdMode = 2;
+    PswdParm.Mode = 2;
     PswdShow();
     EXPECT_EQ(m_box.Prompts(), (QStringList{QStringLiteral("To confirm the new password, please enter it again."),
                                             QStringLiteral("The two new passwords are not identical.")}));
@@ -118,7 +118,7 @@ TEST_P(PswdLink, ChangeNeedsTwoEqualEntries)
         Ok(w);
     });
     m_box.calls.clear();
-    PswdMode = 2;
+    PswdParm.Mode = 2;
     PswdShow();
     EXPECT_EQ(m_box.Prompts().value(1), QStringLiteral("Password has been changed."));
     EXPECT_EQ(idnt->Rec().PswdRead, 555);
@@ -137,7 +137,7 @@ TEST_P(PswdLink, ChangeNeedsTwoEqualEntries)
         Ok(w);
     });
     m_box.calls.clear();
-    PswdMode = 2;
+    PswdParm.Mode = 2;
     PswdShow();
     EXPECT_EQ(m_box.Prompts().value(1), QStringLiteral("Illegal data address.\r\nPassword has not been changed.\r\n"
                                                        "Check the communication parameters and then try again."));
@@ -161,7 +161,7 @@ TEST_P(PswdLink, OldFirmwareOpensOnTheEntryAndAFailedLoginSaysSo)
         EXPECT_TRUE(Ctl<QWidget>(w, "fraPswd")->isVisible());
         Click(w, QStringLiteral("cmdCncl"));
     });
-    PswdMode = 1;
+    PswdParm.Mode = 1;
     PswdShow();
     EXPECT_TRUE(m_box.calls.isEmpty());
 

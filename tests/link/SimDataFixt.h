@@ -5,6 +5,7 @@
 #include "ApplGlob.h"
 #include "ApplTest.h"
 #include "CommCnct.h"
+#include "LinkForm.h"
 #include "LinkState.h"
 #include "MbusCtrl.h"
 #include "MbusUtil.h"
@@ -72,6 +73,7 @@ protected:
         MbusCtrl::PortConfSet(m_conf.fileName());
         m_pOcx = std::make_unique<MbusCtrl>();
         CommCnctBind(m_pOcx.get());
+        LinkFormReg();
         PortLoclRec port;
         port.ComIndx = 2;
         port.RspTmot = 150;  // short, so that a silent module costs little
@@ -106,7 +108,7 @@ protected:
         PrvgDataClr();
         PrvgInst = PrvgInstRec{};
         AcmaStrm = 0;
-        MbusXcp1Ok = false;
+        LinkSesn.Xcp1Ok = false;
         BusyCnt = 0;
     }
 

@@ -7,6 +7,7 @@
 #include "SimIdnt.h"
 #include "SimMetr.h"
 #include "SimSite.h"
+#include "SiteXfer.h"
 #include "XferTran.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +29,8 @@ TEST_P(XferCnct, GoingOnLinePollsTheSiteAndEveryMeter)
     idnt.FirmCode = 0x0206;
     SimMdulInstall(m_sim, idnt, 4, 4);
     m_sim.HoldSet(MetrAddr(3) + 10, {0x4D33, 0x2020});  // meter 3's tag "M3"
-    XferBind();
+    LinkSesn.Poll.SiteRead = SiteRead;
+    LinkSesn.Poll.MetrPoll = MetrPoll;
     PortSet();
 
     ClntForm form;

@@ -7,6 +7,7 @@
 #include "ApplTest.h"
 #include "WdgtUtil.h"
 #include "CommCnct.h"
+#include "LinkForm.h"
 #include "FormUtil.h"
 #include "LinkState.h"
 #include "MbusCtrl.h"
@@ -18,6 +19,8 @@
 #include "PjctData.h"
 #include "SeamRec.h"
 #include "SimMdul.h"
+#include "MetrXfer.h"
+#include "SiteXfer.h"
 #include "XferTran.h"
 #include "frmCnfgMetr.h"
 #include "frmMain_MDI.h"
@@ -135,6 +138,7 @@ protected:
         MetrWndwTest::SetUp();
         m_pOcx = std::make_unique<MbusCtrl>();
         CommCnctBind(m_pOcx.get());
+        LinkFormReg();
     }
     void TearDown() override
     {
@@ -157,7 +161,8 @@ protected:
         idnt.ProdCod2 = uint16_t(nCod2);
         idnt.FirmCode = uint16_t(nFirm);
         SimMdulInstall(m_sim, idnt, MdlTCurr.Mtrs, MdlTCurr.Strs);
-        XferBind();
+        LinkSesn.Poll.SiteRead = SiteRead;
+        LinkSesn.Poll.MetrPoll = MetrPoll;
         PortLocl.ComIndx = 2;
         PortLocl.RspTmot = 500;
         PortLocl.Mode = 0;

@@ -8,8 +8,8 @@ using RkivAddr = MdlgTest;
 
 TEST_F(RkivAddr, TextsByAge)
 {
-    RkivAddrParm = {0, 4, 0, -1, false};
-    RkivAddrInfo a = RkivAddrCalc(1);
+    RkivAddrParmRec p{0, 4, 0, -1, false};
+    RkivAddrInfo a = RkivAddrCalc(1, p);
     EXPECT_EQ(a.LoclRcds, 26);
     EXPECT_EQ(a.AgeMax, 26);
     EXPECT_EQ(AddrText(a, 3), QStringLiteral("The record having age 3 is stored locally.\r\n\r\nAccess it by reading 40 "
@@ -19,8 +19,8 @@ TEST_F(RkivAddr, TextsByAge)
     EXPECT_EQ(AddrText(a, 0), QStringLiteral("The record having age 0 is for the current period (in progress).\r\n\r\n"
                                              "Access it by reading 40 registers starting at Holding Register 9900."));
 
-    RkivAddrParm = {0, 2, 10, 6, true};
-    a = RkivAddrCalc(3);
+    p = {0, 2, 10, 6, true};
+    a = RkivAddrCalc(3, p);
     EXPECT_EQ(a.LoclRcds, 53);
     EXPECT_EQ(a.AgeMax, 63);
     EXPECT_TRUE(AddrText(a, 53).contains(QStringLiteral("reading 20 registers starting at Input Register 6040 (the "
@@ -29,16 +29,16 @@ TEST_F(RkivAddr, TextsByAge)
                                               "writing the age 60 to Holding Register 12300 then reading 20 registers "
                                               "starting at Input Register 60200 (the selected item is 2 registers at "
                                               "Input Register 60206)."));
-    RkivAddrParm.ItemTwoW = false;
+    a.ItemTwoW = false;
     EXPECT_TRUE(AddrText(a, 1).contains(QStringLiteral("(the selected item is 1 register at Input Register 5006)")));
 }
 
 TEST_F(RkivAddr, WindowGroupsAndAgeSteps)
 {
     CurrMetr = 3;
-    RkivAddrParm = {0, 2, 10, -1, false};
+    RkivAddrParmRec p{0, 2, 10, -1, false};
     MsgBoxRec box;
-    frmRkivAddr f;
+    frmRkivAddr f(p);
     Up(&f);
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Daily Archive Modbus Addresses, Meter 3"));
     EXPECT_EQ(Ctl<QLabel>(&f, QStringLiteral("lblGrupAg(3)"))->text(), QStringLiteral("54 thru 63"));
@@ -58,8 +58,8 @@ TEST_F(RkivAddr, WindowGroupsAndAgeSteps)
     EXPECT_EQ(f.Age(), 63);
     f.close();
 
-    RkivAddrParm.XsizRcrd = 0;
-    frmRkivAddr g;
+    p.XsizRcrd = 0;
+    frmRkivAddr g(p);
     Up(&g);
     EXPECT_FALSE(Ctl<QWidget>(&g, QStringLiteral("pnlGrup(3)"))->isVisible());
     g.close();

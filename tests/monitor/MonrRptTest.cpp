@@ -65,7 +65,7 @@ TEST_F(OvrlRptTest, CsvQuotesValuesThatHoldTheSeparatorButNeverUnits)
     box.Mtag[0] = QStringLiteral("Tank;\"A\"");
     const OvrlRptRslt r = OvrlRptBuild(box);
     const QStringList aLine = r.Csv.split(CRLF);
-    EXPECT_EQ(aLine[0], PrntTitl(MonrRptTitl) + ";Date:;" + PrntDate);
+    EXPECT_EQ(aLine[0], PrntTitl(MonrRptTitl) + ";Date:;" + PrntJob.Date);
     EXPECT_EQ(aLine[1], "    Site Name: ;\"North Terminal\"");
     EXPECT_EQ(aLine[2], "    Project:  ;\"Station 7\"");
     EXPECT_EQ(aLine[3], "");

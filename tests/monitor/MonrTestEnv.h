@@ -6,6 +6,7 @@
 #include "ApplGlob.h"
 #include "ApplTest.h"
 #include "CommCnct.h"
+#include "LinkForm.h"
 #include "FormName.h"
 #include "FormUtil.h"
 #include "LinkState.h"
@@ -154,8 +155,9 @@ protected:
         MainOpen();
         m_pOcx = std::make_unique<MbusCtrl>();
         CommCnctBind(m_pOcx.get());
-        CnctPoll.SiteRead = SiteRead;
-        CnctPoll.MetrPoll = MetrPoll;
+        LinkFormReg();
+        LinkSesn.Poll.SiteRead = SiteRead;
+        LinkSesn.Poll.MetrPoll = MetrPoll;
     }
     void TearDown() override
     {

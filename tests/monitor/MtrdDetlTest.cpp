@@ -209,7 +209,7 @@ TEST_F(DetlForm, FactorAndPulseWindowsFollowTheMonitorsLayout)
     ASSERT_NE(w, nullptr);
     Click(Ctl<QLineEdit>(w, "txtI3cf"));
     Click(Ctl<QLineEdit>(w, "txtPuls"));
-    ASSERT_TRUE(TPfcOpen && PulsOpen);
+    ASSERT_TRUE(FormIsOpen(FormName::frmTPfc) && FormIsOpen(FormName::frmPuls));
     // T&P factors shows for a linear gas meter only; Pulse Counts takes what the last linear meter
     // left of its frame, since a differential meter does not touch that frame.
     struct Step {
@@ -224,7 +224,7 @@ TEST_F(DetlForm, FactorAndPulseWindowsFollowTheMonitorsLayout)
         EXPECT_EQ(FormFind(FormName::frmPuls)->isVisible(), s.bPuls);
     }
     CloseAll(w);
-    EXPECT_FALSE(TPfcOpen || PulsOpen);
+    EXPECT_FALSE(FormIsOpen(FormName::frmTPfc) || FormIsOpen(FormName::frmPuls));
 }
 
 namespace {
@@ -319,7 +319,7 @@ TEST_F(DetlLink, CalibrationApplyWritesTheBitsAndReadsThemBack)
     PortLocl.CnctLvl = CnctLvlWrit;
     auto *w = qobject_cast<frmPvin *>(Detl(6, "txtPvin", FormName::frmPvin));
     ASSERT_NE(w, nullptr);
-    ASSERT_TRUE(PvinOpen);
+    ASSERT_TRUE(FormIsOpen(FormName::frmPvin));
     const auto Box = [w](int i) { return Ctl<QCheckBox>(w, QStringLiteral("chkCalb(%1)").arg(i)); };
     QPushButton *cmdAply = Ctl<QPushButton>(w, "cmdAply"), *cmdClos = Ctl<QPushButton>(w, "cmdClos");
     Click(Box(0));
@@ -373,7 +373,7 @@ TEST_F(DetlLink, AccumulatorResetAsksThenZeroesTheTickedResettables)
     EXPECT_FALSE(cmdAply->isEnabled());
     Click(Ctl<QCheckBox>(w, "ckbRset(5)"));
     Click(Ctl<QCheckBox>(w, "ckbRset(6)"));
-    EXPECT_EQ(AcmaRsetMask, 0x60u);
+    EXPECT_EQ(w->RsetMask(), 0x60u);
 
     MsgBoxRec box;
     box.Answer(vbNo);
@@ -385,14 +385,14 @@ TEST_F(DetlLink, AccumulatorResetAsksThenZeroesTheTickedResettables)
     EXPECT_EQ(box.calls[0].sTitle, "Reset Accumulators");
     EXPECT_EQ(box.calls[0].nStyle, vbYesNo + vbQuestion + vbDefaultButton2);
     EXPECT_TRUE(Reqs().isEmpty());
-    EXPECT_EQ(AcmaRsetMask, 0x60u);
+    EXPECT_EQ(w->RsetMask(), 0x60u);
     EXPECT_TRUE(Ctl<QCheckBox>(w, "ckbRset(5)")->isChecked() && cmdAply->isEnabled());
 
     box.Answer(vbYes);
     Click(cmdAply);
     EXPECT_EQ(Reqs(1), QList<MonrReq>{(MonrReq{16, 16003, 1})});
     EXPECT_EQ(Data(), QList<uint16_t>{0x0060});
-    EXPECT_EQ(AcmaRsetMask, 0u);
+    EXPECT_EQ(w->RsetMask(), 0u);
     EXPECT_FALSE(Ctl<QCheckBox>(w, "ckbRset(5)")->isChecked() || cmdAply->isEnabled());
     ASSERT_TRUE(Poll());
     EXPECT_EQ((QStringList{Totl(4), Totl(5), Totl(6)}), (QStringList{"400", "0", "0"}));

@@ -265,8 +265,8 @@ TEST_F(MtrdLink, ClosingClosesTheViewerAndTheDetailWindows)
     Click(Ctl<QLineEdit>(w, "txtAcma"));
     Click(Ctl<QLineEdit>(w, "txtRate"));
     QCoreApplication::processEvents();
-    EXPECT_TRUE(AcmaOpen);
-    EXPECT_TRUE(FlowOpen);
+    EXPECT_TRUE(FormIsOpen(FormName::frmAcma));
+    EXPECT_TRUE(FormIsOpen(FormName::frmFlow));
     QPointer<QWidget> pAcma = FormFind(FormName::frmAcma), pView = w->AlrmView();
     ASSERT_FALSE(pAcma.isNull());
     ASSERT_FALSE(pView.isNull());
@@ -274,7 +274,9 @@ TEST_F(MtrdLink, ClosingClosesTheViewerAndTheDetailWindows)
     CloseAll(w);
     EXPECT_TRUE(pAcma.isNull() || !pAcma->isVisible());
     EXPECT_TRUE(pView.isNull() || !pView->isVisible());
-    EXPECT_FALSE(AcmaOpen || FlowOpen || PvinOpen || PulsOpen || CtpwOpen || TPfcOpen);
+    for (QLatin1String sName : {FormName::frmAcma, FormName::frmFlow, FormName::frmPvin, FormName::frmPuls,
+                                FormName::frmCtpw, FormName::frmTPfc})
+        EXPECT_FALSE(FormIsOpen(sName)) << sName.data();
     w = MtrdOpen();
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->Poll()->optPoll[0]->isChecked());

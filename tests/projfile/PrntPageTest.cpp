@@ -36,7 +36,7 @@ TEST_F(PrntTest, HeaderWidthFollowsTheWidestOfItsParts)
         EXPECT_TRUE(l.contains(sRule)) << c.nWdth << " " << c.nCol;
         // The title line ends where the rule ends.
         EXPECT_EQ(l[0].size(), sRule.size()) << c.nWdth;
-        EXPECT_TRUE(l[0].endsWith(QStringLiteral("Date: ") + PrntDate));
+        EXPECT_TRUE(l[0].endsWith(QStringLiteral("Date: ") + PrntJob.Date));
     }
 }
 
@@ -44,7 +44,7 @@ TEST_F(PrntTest, HeaderLinesOfANewProject)
 {
     PjctOf(1756, 164, 0x205);
     PrntDateSet();
-    EXPECT_EQ(PrntDate, QStringLiteral("3/15/10 2:05:09 PM"));
+    EXPECT_EQ(PrntJob.Date, QStringLiteral("3/15/10 2:05:09 PM"));
     const QString sTitl(200, QLatin1Char('T'));
     const QString s = PrntHead(QString(), QStringLiteral("  Station 7  "), sTitl, QString(), QString(), 102);
     const QStringList l = HeadLines(s);

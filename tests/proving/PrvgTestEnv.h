@@ -5,6 +5,7 @@
 #include "ApplGlob.h"
 #include "ApplTest.h"
 #include "CommCnct.h"
+#include "LinkForm.h"
 #include "LinkState.h"
 #include "MbusCtrl.h"
 #include "MbusUtil.h"
@@ -56,6 +57,7 @@ protected:
         m_conf.Set(QStringLiteral("COM3=%1\n").arg(m_sim.MstrDvce()));
         m_pOcx = std::make_unique<MbusCtrl>();
         CommCnctBind(m_pOcx.get());
+        LinkFormReg();
         PortLoclRec port;
         port.ComIndx = 2;
         port.RspTmot = 1000;

@@ -39,7 +39,6 @@ protected:
         PrvgDataClr();
         PrvrTypeOnln = 1;
         SiteImage.SiteName = QStringLiteral("North Terminal");
-        VRslReptOpen = VRslPinpOpen = VRslPulsOpen = VRslCalcOpen = false;
         PrvgFormReg();
         PrvgData.Pcfg.Type = 1;
         PrvgData.Pcfg.RunsTotl = 3;
@@ -122,13 +121,14 @@ TEST_F(PrvgView, ReportLayoutByProverType)
 TEST_F(PrvgView, OpenFlagsAndLifecycle)
 {
     ASSERT_TRUE(PrvgViewOpen(PrvgViewRept));
-    EXPECT_TRUE(VRslReptOpen);
+    EXPECT_TRUE(PrvgViewIsOpen(PrvgViewRept));
     QWidget *pRept = View(PrvgViewRept);
     ASSERT_NE(pRept, nullptr);
     QTest::mouseClick(Ctl<QPushButton>(pRept, "cmdPuls"), Qt::LeftButton);
     QTest::mouseClick(Ctl<QPushButton>(pRept, "cmdCalc"), Qt::LeftButton);
     QTest::mouseClick(Ctl<QPushButton>(pRept, "cmdPinp"), Qt::LeftButton);
-    EXPECT_TRUE(VRslPulsOpen && VRslCalcOpen && VRslPinpOpen);
+    EXPECT_TRUE(PrvgViewIsOpen(PrvgViewPuls) && PrvgViewIsOpen(PrvgViewCalc));
+    EXPECT_TRUE(PrvgViewIsOpen(PrvgViewPinp));
     QWidget *pPuls = View(PrvgViewPuls);
     ASSERT_NE(pPuls, nullptr);
 
@@ -141,14 +141,16 @@ TEST_F(PrvgView, OpenFlagsAndLifecycle)
     // Closing it clears only its flag.
     QTest::mouseClick(Ctl<QPushButton>(pPuls, "cmdClos"), Qt::LeftButton);
     QCoreApplication::processEvents();
-    EXPECT_FALSE(VRslPulsOpen);
-    EXPECT_TRUE(VRslReptOpen && VRslCalcOpen && VRslPinpOpen);
+    EXPECT_FALSE(PrvgViewIsOpen(PrvgViewPuls));
+    EXPECT_TRUE(PrvgViewIsOpen(PrvgViewRept) && PrvgViewIsOpen(PrvgViewCalc));
+    EXPECT_TRUE(PrvgViewIsOpen(PrvgViewPinp));
     EXPECT_EQ(View(PrvgViewPuls), nullptr);
 
     // Closing the report view closes the detail views with it.
     pRept->close();
     QCoreApplication::processEvents();
-    EXPECT_FALSE(VRslReptOpen || VRslCalcOpen || VRslPinpOpen || VRslPulsOpen);
+    for (int v = 0; v < PrvgViewCount; ++v)
+        EXPECT_FALSE(PrvgViewIsOpen(v)) << v;
     for (int v = 0; v < PrvgViewCount; ++v)
         EXPECT_EQ(View(v), nullptr) << v;
 }

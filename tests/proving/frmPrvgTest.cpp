@@ -209,10 +209,10 @@ TEST_F(frmPrvgLink, ExceptionOneCountsAsSuccessOtherFailuresDoNot)
     Open();
     EXPECT_TRUE(m_pForm->PrvgInstPut(PrvgCmndEnab, true));
     EXPECT_TRUE(m_pForm->PrvgInstPut(PrvgCmndCtnu, false));
-    EXPECT_FALSE(MbusXcp1Ok);
+    EXPECT_FALSE(LinkSesn.Xcp1Ok);
     m_sim.FaltSet(16, 65308, ModSimFalt::Excp(2));
     EXPECT_FALSE(m_pForm->PrvgInstPut(PrvgCmndCtnu, false));
-    EXPECT_FALSE(MbusXcp1Ok);
+    EXPECT_FALSE(LinkSesn.Xcp1Ok);
 }
 
 TEST_F(frmPrvgLink, ACommandDuringAPollSendsNothing)
@@ -383,7 +383,7 @@ TEST_F(frmPrvgLink, CompletedProveOpensTheViewsAndPrints)
     Click(QStringLiteral("cmdRept"));
     QWidget *pRept = FormFind(PrvgViewName[PrvgViewRept]);
     ASSERT_NE(pRept, nullptr);
-    EXPECT_TRUE(VRslReptOpen);
+    EXPECT_TRUE(PrvgViewIsOpen(PrvgViewRept));
     EXPECT_EQ(pRept->findChild<QLineEdit *>(QStringLiteral("txtGnrlTstp"))->text(), DttmText(915148800u));
     QTest::mouseClick(pRept->findChild<QPushButton *>(QStringLiteral("cmdPuls")), Qt::LeftButton);
     QWidget *pPuls = FormFind(PrvgViewName[PrvgViewPuls]);
@@ -408,7 +408,8 @@ TEST_F(frmPrvgLink, CompletedProveOpensTheViewsAndPrints)
 
     m_pForm->close();
     QCoreApplication::processEvents();
-    EXPECT_FALSE(VRslReptOpen || VRslPinpOpen || VRslPulsOpen || VRslCalcOpen);
+    for (int v = 0; v < PrvgViewCount; ++v)
+        EXPECT_FALSE(PrvgViewIsOpen(v)) << v;
     for (int v = 0; v < PrvgViewCount; ++v)
         EXPECT_EQ(FormFind(PrvgViewName[v]), nullptr) << v;
 }

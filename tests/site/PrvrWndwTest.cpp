@@ -228,19 +228,25 @@ TEST_F(PrvrWndw, VariationLimitsDialog)
         QTest::keyClick(Ctl(w, QStringLiteral("txtVlmt(201)")), Qt::Key_Escape);
         Entr(w, QStringLiteral("txtVlmt(100)"), QStringLiteral("2.5"));
         EXPECT_FLOAT_EQ(PrvrCnfg.Vlmt[0], 2.5f);
+        const QList<VlmtItem> &aItem = qobject_cast<frmVlmt *>(w)->Items();
+        EXPECT_EQ(aItem.size(), 13);
+        EXPECT_EQ(aItem.value(7).Row, 200);
         Click(w, QStringLiteral("cmdDone"));
     });
     Click(m_pForm, QStringLiteral("cmdVlmt"));
     EXPECT_TRUE(script.Done());
-    EXPECT_EQ(VlmtList.size(), 13);
-    EXPECT_EQ(VlmtList[7].Row, 200);
 
     // Without the switch bar its row goes and its limit stays.
     Open(SiteMdlT("1756", 0x0207, 16, 4), 1, 0, 0x044);
     PrvrCnfg.DnsUnit = 1;
     PrvrCnfg.Vlmt[6] = 7.0f;
-    script.Add(QStringLiteral("frmVlmt"), [this](QWidget *w) {
+    const auto HasSwch = [](QWidget *w) {
+        const QList<VlmtItem> &a = qobject_cast<frmVlmt *>(w)->Items();
+        return std::any_of(a.begin(), a.end(), [](const VlmtItem &v) { return v.Type == 6; });
+    };
+    script.Add(QStringLiteral("frmVlmt"), [this, HasSwch](QWidget *w) {
         Actv(w);
+        EXPECT_TRUE(HasSwch(w));
         m_box.calls.clear();
         EXPECT_EQ(Ctl<QLabel>(w, QStringLiteral("lblVlmt(200)"))->text(), QStringLiteral("Meter density (Rd/60)"));
         Entr(w, QStringLiteral("txtVlmt(200)"), QStringLiteral("2.5"));
@@ -250,12 +256,13 @@ TEST_F(PrvrWndw, VariationLimitsDialog)
     });
     Click(m_pForm, QStringLiteral("cmdVlmt"));
     EXPECT_TRUE(script.Done());
-    EXPECT_TRUE(std::any_of(VlmtList.begin(), VlmtList.end(), [](const VlmtItem &v) { return v.Type == 6; }));
     PrvrCnfg.Opts &= ~0x40;
-    script.Add(QStringLiteral("frmVlmt"), [](QWidget *w) { Click(w, QStringLiteral("cmdDone")); });
+    script.Add(QStringLiteral("frmVlmt"), [HasSwch](QWidget *w) {
+        EXPECT_FALSE(HasSwch(w));
+        Click(w, QStringLiteral("cmdDone"));
+    });
     Click(m_pForm, QStringLiteral("cmdVlmt"));
     EXPECT_TRUE(script.Done());
-    EXPECT_FALSE(std::any_of(VlmtList.begin(), VlmtList.end(), [](const VlmtItem &v) { return v.Type == 6; }));
     EXPECT_FLOAT_EQ(PrvrCnfg.Vlmt[6], 7.0f);
 }
 
