@@ -21,6 +21,7 @@ struct PortLoclRec {
     int16_t Sbts = 0;       // 0 one stop bit, 1 two
     int16_t Mode = 0;       // 0 RTU, 1 ASCII
     int16_t CnctLvl = 0;    // connection level, below
+    bool operator==(const PortLoclRec &) const = default;
 };
 inline PortLoclRec PortLocl;
 

@@ -81,6 +81,7 @@ struct SiteCnfgRec {
     QString PjctName;
     QString SiteName;
     QString ChngTimeText;        // DttmText of ChngTime, refreshed with it
+    bool operator==(const SiteCnfgRec &) const = default;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -287,6 +288,7 @@ struct PrvrCnfgRec {
     // [0] inlet, [1] outlet, [2] switch bar temperature, [3] inlet, [4] outlet pressure, [5] density
     std::array<IsclRec, PrvrIsclCount> Iscl{};
     DvidBlok Dvid;
+    bool operator==(const PrvrCnfgRec &) const = default;
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -65,8 +65,11 @@ void BackSet(QWidget *p, const QColor &c)
 
 bool PortSame(const PortLoclRec &a, const PortLoclRec &b)
 {
-    return a.ComIndx == b.ComIndx && a.RspTmot == b.RspTmot && a.SlavAddr == b.SlavAddr && a.Baud == b.Baud
-        && a.Prty == b.Prty && a.Dbts == b.Dbts && a.Sbts == b.Sbts && a.Mode == b.Mode;
+    // The serial settings only: which module port they came from and the level reached are not.
+    PortLoclRec x = a;
+    x.CopyPort = b.CopyPort;
+    x.CnctLvl = b.CnctLvl;
+    return x == b;
 }
 
 QColor BtnFace() { return QApplication::palette().color(QPalette::Button); }

@@ -566,13 +566,8 @@ QList<IsclItemRec> PrvrIsclRows()
 
 bool PrvrSame(const PrvrCnfgRec &a, const PrvrCnfgRec &b)
 {
-    return a.Tag == b.Tag && a.Type == b.Type && a.MstrMetr == b.MstrMetr && a.UnitSyst == b.UnitSyst
-        && a.DnsUnit == b.DnsUnit && a.Opts == b.Opts && a.RunsTotl == b.RunsTotl && a.RunsSlct == b.RunsSlct
-        && a.RunsMaxm == b.RunsMaxm && a.Pass == b.Pass && a.MinPuls == b.MinPuls && a.MaxTime == b.MaxTime
-        && a.PrvrFmat == b.PrvrFmat && a.MstrFmat == b.MstrFmat && a.SizeUnit == b.SizeUnit
-        && a.SizeText == b.SizeText && a.BaseTemp == b.BaseTemp && a.BasePres == b.BasePres && a.MfPrcs == b.MfPrcs
-        && a.IntpRato == b.IntpRato && a.TubeCoef == b.TubeCoef && a.SbarCoef == b.SbarCoef
-        && a.BaseVlum == b.BaseVlum && a.InsdDiam == b.InsdDiam && a.WallThck == b.WallThck
-        && a.ElstModl == b.ElstModl && a.Vlmt == b.Vlmt && a.PlcAddr == b.PlcAddr && a.Iscl == b.Iscl
-        && a.Dvid == b.Dvid;
+    // Whether the record is whole is not the configuration.
+    PrvrCnfgRec x = a;
+    x.Vald = b.Vald;
+    return x == b;
 }

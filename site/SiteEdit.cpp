@@ -357,13 +357,10 @@ uint16_t SiteChngSumm()
 
 bool SiteSame(const SiteCnfgRec &a, const SiteCnfgRec &b)
 {
-    return a.MdlTIndx == b.MdlTIndx && a.BaroUnit == b.BaroUnit && a.ProdCod1 == b.ProdCod1
-        && a.ProdCod2 == b.ProdCod2 && a.FirmCode == b.FirmCode && a.FirmRvsn == b.FirmRvsn
-        && a.FirmText == b.FirmText && a.SrlNmbr == b.SrlNmbr && a.PlcAddr == b.PlcAddr
-        && a.SlavPrim == b.SlavPrim && a.SlavVirt == b.SlavVirt && a.Port == b.Port && a.Opts == b.Opts
-        && a.EodMint == b.EodMint && a.EohMint == b.EohMint && a.TagPfix == b.TagPfix
-        && a.BaroPres == b.BaroPres && a.PthrWndw == b.PthrWndw && a.PthrWordAddr == b.PthrWordAddr
-        && a.PthrWordSize == b.PthrWordSize && a.PthrBitsAddr == b.PthrBitsAddr
-        && a.PthrBitsSize == b.PthrBitsSize && a.EvlgTmot == b.EvlgTmot && a.EvlgLocn == b.EvlgLocn
-        && a.PjctName == b.PjctName && a.SiteName == b.SiteName;
+    // Whether the record is whole and when it last changed are not the configuration.
+    SiteCnfgRec x = a;
+    x.Vald = b.Vald;
+    x.ChngTime = b.ChngTime;
+    x.ChngTimeText = b.ChngTimeText;
+    return x == b;
 }
