@@ -36,3 +36,7 @@ inline QString BenchWhere()
             return QStringLiteral(" (pinned to CPU %1)").arg(i);
     return QString();
 }
+
+// Rows over the whole run, printed by the benchmarks' main after the benchmarks; a benchmark that
+// has such rows defines it.
+void BenchTail();

@@ -114,17 +114,9 @@ BENCHMARK(BM_CnfgReadFull)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CnfgReadDamaged4M)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PjctSaveLoad)->Unit(benchmark::kMillisecond)->Iterations(51);
 
-int main(int argc, char **argv)
+void BenchTail()
 {
-    // The reader shows its progress window.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
     // The budget is absolute: a save and a load that the user does not wait for.
     if (SaveLoadMs > 0)
         BenchRow(QStringLiteral("project save plus load (16 meters, 4 streams), median ms against 5 ms"), SaveLoadMs, 5.0, 1.0);
-    return 0;
 }

@@ -17,6 +17,7 @@
 #include "MbusUtil.h"
 #include "MdlType.h"
 #include "ModSim.h"
+#include "SimLink.h"
 #include "MsysInfo.h"
 #include "RegBlk.h"
 #include "RkivRead.h"
@@ -31,7 +32,6 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryFile>
 
 #include <benchmark/benchmark.h>
 
@@ -43,7 +43,7 @@ namespace {
 
 constexpr int Baud = 19200;
 
-// The simulator on COM3 and the link on line at 19200 baud.
+// The simulated link, on line at 19200 baud.
 class HistRig {
 public:
     bool Start()
@@ -52,34 +52,15 @@ public:
         DnsUInit();
         PtfmInit();
         RegBlkInit();
-        if (!DictLoadFile(QStringLiteral(QMX_BIN_DIR "/DictMetr.dat")) || !m_sim.Start(ModSim::Rtu, 1) || !m_conf.open())
+        if (!DictLoadFile(QStringLiteral(QMX_BIN_DIR "/DictMetr.dat")) || !m_link.Start()
+            || !m_link.Bind(1000, CnctLvlPoll))
             return false;
-        m_conf.write(QStringLiteral("COM3=%1\n").arg(m_sim.MstrDvce()).toUtf8());
-        m_conf.flush();
-        MbusCtrl::PortConfSet(m_conf.fileName());
-        m_ocx = std::make_unique<MbusCtrl>();
-        CommCnctBind(m_ocx.get());
-        PortLoclRec port;
-        port.ComIndx = 2;
-        port.RspTmot = 1000;
-        port.SlavAddr = 1;
-        port.Baud = 6;
-        MbusPortCnfg(m_ocx.get(), port);
-        PortLocl = port;
-        PortLocl.CnctLvl = CnctLvlPoll;
         MdlTCurr.Mtrs = 16;
         MdlTCurr.Strs = 4;
         MdlTCurr.Mult = true;
         return true;
     }
-    void Term()
-    {
-        CommCnctUnbind();
-        ocxMbusSet(nullptr);
-        m_ocx.reset();
-        m_sim.Stop();
-        MbusCtrl::PortConfSet(QString());
-    }
+    void Term() { m_link.Stop(); }
     // Runs fn once per iteration and reports wall and wire time.
     void Time(benchmark::State &state, const char *sWhat, const std::function<void()> &fnPrep,
               const std::function<void()> &fn)
@@ -111,11 +92,8 @@ public:
                      int(nTran / n), dWall / n, dWire / n, dRato);
         BenchWire(QString::fromLatin1(sWhat), Baud, dWall / n, dWire / n);
     }
-    ModSim m_sim;
-
-private:
-    QTemporaryFile m_conf;
-    std::unique_ptr<MbusCtrl> m_ocx;
+    SimLink m_link;
+    ModSim &m_sim = m_link.sim;
 };
 
 void BM_RkivAdd(benchmark::State &state)
@@ -239,14 +217,3 @@ void BM_AudtRead(benchmark::State &state)
 BENCHMARK(BM_AudtRead)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -23,7 +23,7 @@
 #include "MsgBox.h"
 #include "MsysInfo.h"
 #include "PjctData.h"
-#include "PortConfTemp.h"
+#include "SimLink.h"
 #include "RegBlk.h"
 #include "SimIdnt.h"
 #include "SimMdul.h"
@@ -70,9 +70,8 @@ public:
         SiteImage.MdlTIndx = t;
         m_pOcx = std::make_unique<MbusCtrl>();
         CommCnctBind(m_pOcx.get());
-        if (!m_sim.Start(ModSim::Rtu, 1))
+        if (!m_link.Start())
             return false;
-        m_conf.Set(QStringLiteral("COM3=%1\n").arg(m_sim.MstrDvce()));
         SimIdntRec idnt;
         SimMdulInstall(m_sim, idnt, 16, 4);
         for (int m = 1; m <= 16; ++m) {
@@ -91,10 +90,7 @@ public:
             }
             SimMonrSet(m_sim, m, r);
         }
-        PortLocl.ComIndx = 2;
-        PortLocl.RspTmot = 1000;
-        PortLocl.SlavAddr = 1;
-        PortLocl.Baud = 6;
+        m_link.PortPut(PortLocl, 1, 1000);
         PortLocl.CnctLvl = CnctLvlPort;
         if (!MbusPortCnfg(m_pOcx.get(), PortLocl))
             return false;
@@ -121,8 +117,8 @@ public:
     }
 
     static inline int MsgCount = 0;
-    ModSim m_sim;
-    PortConfTemp m_conf;
+    SimLink m_link;
+    ModSim &m_sim = m_link.sim;
     std::unique_ptr<MbusCtrl> m_pOcx;
 };
 
@@ -299,14 +295,3 @@ void BM_MtrdPoll(benchmark::State &state)
 BENCHMARK(BM_MtrdPoll)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -89,15 +89,8 @@ BENCHMARK(BM_PjctUpld)->UseManualTime()->Unit(benchmark::kMillisecond)->Iteratio
 
 } // namespace
 
-int main(int argc, char **argv)
+void BenchTail()
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
     if (Wire > 0)
         BenchWire(QStringLiteral("Upload Project"), Baud, Wall, Wire);
-    return 0;
 }

@@ -8,6 +8,7 @@
 #include "MbusCtrl.h"
 #include "MbusUtil.h"
 #include "ModSim.h"
+#include "SimLink.h"
 #include "MsysInfo.h"
 #include "PrvgLogc.h"
 #include "PrvgPoll.h"
@@ -18,7 +19,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QTemporaryFile>
 #include <QWidget>
 
 #include <benchmark/benchmark.h>
@@ -34,26 +34,12 @@ void BM_PrvgPoll(benchmark::State &state)
 {
     MsysInit();
     DnsUInit();
-    ModSim sim;
-    if (!sim.Start(ModSim::Rtu, 1)) {
+    SimLink link;
+    if (!link.Start() || !link.Bind(2000, CnctLvlPoll)) {
         state.SkipWithError("simulator not started");
         return;
     }
-    QTemporaryFile conf;
-    conf.open();
-    conf.write(QStringLiteral("COM3=%1\n").arg(sim.MstrDvce()).toUtf8());
-    conf.flush();
-    MbusCtrl::PortConfSet(conf.fileName());
-    auto pOcx = std::make_unique<MbusCtrl>();
-    CommCnctBind(pOcx.get());
-    PortLoclRec port;
-    port.ComIndx = 2;
-    port.RspTmot = 2000;
-    port.SlavAddr = 1;
-    port.Baud = 6;
-    MbusPortCnfg(pOcx.get(), port);
-    PortLocl = port;
-    PortLocl.CnctLvl = CnctLvlPoll;
+    ModSim &sim = link.sim;
 
     // An enabled prove of line meter 4 on a bidirectional prover with eight runs done.
     SimPrvgStat(sim, 0x0100, 8, 8);
@@ -95,23 +81,8 @@ void BM_PrvgPoll(benchmark::State &state)
         state.SkipWithError("a poll failed");
     else
         BenchWire(QStringLiteral("Proving poll of 8 runs"), Baud, dWall / n, dWire / n);
-    CommCnctUnbind();
-    ocxMbusSet(nullptr);
-    pOcx.reset();
-    MbusCtrl::PortConfSet(QString());
-    sim.Stop();
+    link.Stop();
 }
 BENCHMARK(BM_PrvgPoll)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

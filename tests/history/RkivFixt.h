@@ -79,12 +79,7 @@ protected:
     ApplGlobRec m_appl;
 };
 
-#include "CommCnct.h"
-#include "LinkForm.h"
-#include "MbusCtrl.h"
-#include "MbusUtil.h"
-#include "ModSim.h"
-#include "PortConfTemp.h"
+#include "SimLink.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -102,57 +97,16 @@ public:
     QLabel *lblMbusStat;
 };
 
-// One request: function, start, quantity.
-struct HistReq {
-    int nFctn, nStrt, nQnty;
-    bool operator==(const HistReq &) const = default;
-};
-inline std::ostream &operator<<(std::ostream &os, const HistReq &r)
-{
-    return os << r.nFctn << "/" << r.nStrt << "/" << r.nQnty;
-}
+using HistReq = SimReq;
 
-// The simulated module on COM3 at 38400 baud, the link already on line (level 3).
-class HistLink {
+// The simulated link, already on line (level 3).
+class HistLink : public SimLink {
 public:
-    bool Start()
-    {
-        if (!sim.Start(ModSim::Rtu, 1))
-            return false;
-        conf.Set(QStringLiteral("COM3=%1\n").arg(sim.MstrDvce()));
-        ocx = std::make_unique<MbusCtrl>();
-        CommCnctBind(ocx.get());
-        LinkFormReg();
-        PortLoclRec port;
-        port.ComIndx = 2;
-        port.RspTmot = 300;
-        port.SlavAddr = 1;
-        port.Baud = 6;
-        MbusPortCnfg(ocx.get(), port);
-        PortLocl = port;
-        PortLocl.CnctLvl = CnctLvlPoll;
-        return true;
-    }
+    bool Start() { return SimLink::Start() && Bind(300, CnctLvlPoll); }
     void Stop()
     {
-        CommCnctUnbind();
-        ocxMbusSet(nullptr);
-        ocx.reset();
-        sim.Stop();
+        SimLink::Stop();
         PortLocl = PortLoclRec{};
         BusyCnt = 0;
     }
-    QList<HistReq> Reqs(int nWant = 0) const
-    {
-        sim.LogWait(nWant, 2000);
-        QList<HistReq> a;
-        for (const ModSimTran &t : sim.Log())
-            a.append({t.nFctn, t.nStrt, t.nQnty});
-        return a;
-    }
-    MbusCtrl *Ocx() { return ocx.get(); }
-
-    ModSim sim;
-    PortConfTemp conf;
-    std::unique_ptr<MbusCtrl> ocx;
 };

@@ -457,7 +457,7 @@ TEST_P(CnctLink, StatusLineOfTransactions)
     EXPECT_EQ(w.Stat(), QStringLiteral("Comm port is unavailable"));
     EXPECT_EQ(w.Colr(), ColrRed);
     EXPECT_EQ(w.Time(), QStringLiteral("0"));
-    PortLocl.ComIndx = 2;
+    PortLocl.ComIndx = SimLink::ComIndx;
     EXPECT_TRUE(MbusCnfg(&w));
     EXPECT_EQ(w.Stat(), QString());
     EXPECT_EQ(w.Colr(), ColrBlue);

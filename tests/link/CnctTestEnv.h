@@ -3,7 +3,7 @@
 // a serial control bound to the manager, the simulator on COM3, a client window with the whole
 // status-line contract, and a script that answers modal windows as they come up.
 #include "ApplTest.h"
-#include "PortConfTemp.h"
+#include "SimLink.h"
 #include "WdgtUtil.h"
 #include "ApplGlob.h"
 #include "CommCnct.h"
@@ -113,28 +113,25 @@ protected:
     void SetUp() override
     {
         CnctBase::SetUp();
-        ASSERT_TRUE(m_sim.Start(GetParam(), SiteCnfg.SlavPrim)) << m_sim.Error().toStdString();
-        m_conf.Set(QStringLiteral("COM3=%1\nCOM5=/dev/qmx-no-such-port\n").arg(m_sim.MstrDvce()));
+        ASSERT_TRUE(m_link.Start(GetParam(), SiteCnfg.SlavPrim)) << m_sim.Error().toStdString();
+        m_link.conf.Set(QStringLiteral("COM3=%1\nCOM5=/dev/qmx-no-such-port\n").arg(m_sim.MstrDvce()));
     }
     void TearDown() override
     {
         CnctBase::TearDown();
-        m_sim.Stop();
+        m_link.Stop();
     }
 
     // The link settings for the simulator, as the settings window would leave them (level 1).
     void PortSet()
     {
-        PortLocl.ComIndx = 2;
-        PortLocl.RspTmot = 500;
-        PortLocl.Mode = GetParam() == ModSim::Ascii ? 1 : 0;
-        PortLocl.Baud = 6;
+        m_link.PortPut(PortLocl, PortLocl.SlavAddr, 500);
         PortLocl.CnctLvl = CnctLvlPort;
         MbusPortCnfg(Ocx(), PortLocl);
     }
 
-    ModSim m_sim;
-    PortConfTemp m_conf;
+    SimLink m_link;
+    ModSim &m_sim = m_link.sim;
 };
 
 inline std::string ModeName(const ::testing::TestParamInfo<ModSim::Mode> &i)

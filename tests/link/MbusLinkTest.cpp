@@ -1,6 +1,6 @@
 // The serial master and the access layer against the simulated module over a pseudo-terminal,
 // in both framings.
-#include "PortConfTemp.h"
+#include "SimLink.h"
 #include "ApplTest.h"
 #include "LinkState.h"
 #include "MbusCtrl.h"
@@ -32,22 +32,18 @@ protected:
     void SetUp() override
     {
         ApplTest::SetUp();
-        ASSERT_TRUE(m_sim.Start(GetParam(), SimSlav)) << m_sim.Error().toStdString();
+        ASSERT_TRUE(m_link.Start(GetParam(), SimSlav)) << m_sim.Error().toStdString();
         m_conf.Set(QStringLiteral("# test ports\nCOM3=%1\nCOM4=/dev/qmx-no-such-port\n").arg(m_sim.MstrDvce()));
         m_pOcx = std::make_unique<MbusCtrl>();
         ocxMbusSet(m_pOcx.get());
-        m_port.ComIndx = 2;
-        m_port.RspTmot = 1000;
-        m_port.SlavAddr = SimSlav;
-        m_port.Baud = 6;
-        m_port.Mode = GetParam() == ModSim::Ascii ? 1 : 0;
+        m_port = m_link.Port(SimSlav, 1000);
         ASSERT_TRUE(MbusPortCnfg(Ocx(), m_port));
     }
     void TearDown() override
     {
         ocxMbusSet(nullptr);
         m_pOcx.reset();
-        m_sim.Stop();
+        m_link.Stop();
         ApplTest::TearDown();
     }
 
@@ -62,8 +58,9 @@ protected:
         return Ocx()->Result();
     }
 
-    ModSim m_sim;
-    PortConfTemp m_conf;
+    SimLink m_link;
+    ModSim &m_sim = m_link.sim;
+    PortConfTemp &m_conf = m_link.conf;
     std::unique_ptr<MbusCtrl> m_pOcx;
     PortLoclRec m_port;
 };
@@ -302,9 +299,8 @@ TEST_P(MbusLink, DevicePulledMidTransactionIsReleasedAndReopened)
     EXPECT_TRUE(nRslt == MbusCtrl::RsltRead || nRslt == MbusCtrl::RsltWrit) << nRslt;
     EXPECT_LT(t.elapsed(), 900);  // well before the reply time-out
     // The device comes back (at another place, as a USB adapter may): the next transaction opens it.
-    ASSERT_TRUE(m_sim.Start(GetParam(), SimSlav));
+    ASSERT_TRUE(m_link.Start(GetParam(), SimSlav));
     m_sim.FaltClr();
-    m_conf.Set(QStringLiteral("COM3=%1\n").arg(m_sim.MstrDvce()));
     m_sim.HoldSet(5, 55);
     EXPECT_EQ(Tran(3, 5, 1), 0);
     EXPECT_EQ(MbusWordGet(Ocx(), 0), 55);

@@ -9,6 +9,7 @@
 #include "MbusCtrl.h"
 #include "MbusUtil.h"
 #include "ModSim.h"
+#include "SimLink.h"
 #include "SeamRec.h"
 #include "WdgtUtil.h"
 #include "../core/ShellTestEnv.h"
@@ -46,19 +47,11 @@ protected:
     void SetUp() override
     {
         ApplTest::SetUp();
-        ASSERT_TRUE(m_sim.Start(ModSim::Rtu, SimSlav)) << m_sim.Error().toStdString();
-        ASSERT_TRUE(m_conf.open());
-        m_conf.write(QStringLiteral("COM3=%1\n").arg(m_sim.MstrDvce()).toUtf8());
-        m_conf.flush();
-        MbusCtrl::PortConfSet(m_conf.fileName());
+        ASSERT_TRUE(m_link.Start(ModSim::Rtu, SimSlav)) << m_sim.Error().toStdString();
         CommCnctBind(&m_ocx);
         LinkFormReg();
         m_save = PortLocl;
-        PortLocl = PortLoclRec();
-        PortLocl.ComIndx = 2;
-        PortLocl.RspTmot = 500;
-        PortLocl.SlavAddr = SimSlav;
-        PortLocl.Baud = 6;
+        PortLocl = m_link.Port(SimSlav, 500);
         Open();
     }
     void TearDown() override
@@ -66,9 +59,8 @@ protected:
         delete m_pForm.data();
         CommCnctUnbind();
         ocxMbusSet(nullptr);
-        MbusCtrl::PortConfSet(QString());
         PortLocl = m_save;
-        m_sim.Stop();
+        m_link.Stop();
         ApplTest::TearDown();
     }
 
@@ -119,8 +111,8 @@ protected:
     }
     static QColor Back(QWidget *p) { return p->palette().color(QPalette::Base); }
 
-    ModSim m_sim;
-    QTemporaryFile m_conf;
+    SimLink m_link;
+    ModSim &m_sim = m_link.sim;
     MbusCtrl m_ocx;
     PortLoclRec m_save;
     QPointer<frmMbusMstr> m_pForm;
@@ -686,11 +678,9 @@ protected:
     void SetUp() override
     {
         ShellTest::SetUp();
-        ASSERT_TRUE(m_sim.Start(ModSim::Rtu, SimSlav)) << m_sim.Error().toStdString();
-        ASSERT_TRUE(m_conf.open());
-        m_conf.write(QStringLiteral("COM2=%1\n").arg(m_sim.MstrDvce()).toUtf8());
-        m_conf.flush();
-        MbusCtrl::PortConfSet(m_conf.fileName());
+        // The module's line on COM2 here, away from the default COM3.
+        ASSERT_TRUE(m_link.Start(ModSim::Rtu, SimSlav)) << m_sim.Error().toStdString();
+        m_link.conf.Set(QStringLiteral("COM2=%1\n").arg(m_sim.MstrDvce()));
         CommCnctBind(&m_ocx);
         LinkFormReg();
         PortLocl.ComIndx = 1;
@@ -705,12 +695,11 @@ protected:
         ShellTest::TearDown();
         CommCnctUnbind();
         ocxMbusSet(nullptr);
-        MbusCtrl::PortConfSet(QString());
-        m_sim.Stop();
+        m_link.Stop();
     }
 
-    ModSim m_sim;
-    QTemporaryFile m_conf;
+    SimLink m_link;
+    ModSim &m_sim = m_link.sim;
     MbusCtrl m_ocx;
 };
 

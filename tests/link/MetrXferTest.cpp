@@ -22,7 +22,7 @@
 
 namespace {
 
-using Tran = std::tuple<int, int, int>;
+using Tran = SimReq;
 
 // Meter-block offsets the dictionary knows for meter m, in order.
 QList<int16_t> DictOfsts(int m)
@@ -294,8 +294,8 @@ TEST_F(MetrXfer, DownloadThenUploadIntoAFreshProjectGivesTheSameMeters)
             MetrSame(m, aWant[m - 1], aDflt[m - 1]);
         // A linear meter reads its streams with their curves, any other meter without.
         const QList<Tran> a = Trans();
-        EXPECT_TRUE(a.contains(Tran(3, StrmAddr(1, 1), 30)));
-        EXPECT_TRUE(a.contains(Tran(3, StrmAddr(2, 1), 50)));
+        EXPECT_TRUE(a.contains(Tran{3, StrmAddr(1, 1), 30}));
+        EXPECT_TRUE(a.contains(Tran{3, StrmAddr(2, 1), 50}));
     }
 }
 
@@ -555,7 +555,7 @@ TEST_F(MetrXfer, BeforeFirmware201TheArchiveIsItsOptionsAlone)
     Sim().LogClr();
     ASSERT_TRUE(MetrDnld(1, nullptr, Ocx()));
     for (const Tran &t : Trans())
-        EXPECT_TRUE(std::get<1>(t) < MetrAddr(1) + 300 || std::get<1>(t) >= MetrAddr(1) + 500) << std::get<1>(t);
+        EXPECT_TRUE(t.nStrt < MetrAddr(1) + 300 || t.nStrt >= MetrAddr(1) + 500) << t.nStrt;
 }
 
 TEST_F(MetrXfer, CurvesMoveAloneBetweenStreamAndModule)

@@ -115,7 +115,7 @@ TEST_F(ModSimHandRun, UploadDownloadAndMonitorsWorkAtTheFirstTry)
 
     // The user's link: the COM number mapped to the link, the slave the README names.
     rig.m_conf.Set(QStringLiteral("COM3=%1\n").arg(sLink));
-    PortLocl.ComIndx = 2;
+    PortLocl.ComIndx = SimLink::ComIndx;
     PortLocl.RspTmot = 1000;
     PortLocl.SlavAddr = 244;
     PortLocl.CnctLvl = CnctLvlPort;

@@ -4,7 +4,7 @@
 // project's type (identification, site, meters and prover) on COM3. PjctFullMake fills a project
 // in which every meter, stream, analysis, curve, archive layout and the prover differ from the
 // defaults. Shared by the link tests, the program's round-trip test and the benchmark.
-#include "PortConfTemp.h"
+#include "SimLink.h"
 #include "AnlzXfer.h"
 #include "ApplTabl.h"
 #include "ApplGlob.h"
@@ -212,7 +212,7 @@ public:
     {
         ApplStateReset();
         m_pOcx.reset();
-        m_sim.Stop();
+        m_link.Stop();
         QCoreApplication::processEvents();
     }
 
@@ -223,9 +223,8 @@ public:
         if (t < 1)
             return false;
         const MdlTInfoRec &r = MdlTInfo[t];
-        if (!m_sim.Start(eMode, 1))
+        if (!m_link.Start(eMode, 1))
             return false;
-        m_conf.Set(QStringLiteral("COM3=%1\n").arg(m_sim.MstrDvce()));
         SimIdntRec rIdnt;
         rIdnt.ProdCod1 = uint16_t(r.Code1);
         rIdnt.ProdCod2 = uint16_t(r.Code2);
@@ -253,14 +252,10 @@ public:
     void Link()
     {
         CommCnctRlse(0);
-        PortLocl.ComIndx = 2;
-        PortLocl.RspTmot = 500;
-        PortLocl.SlavAddr = int16_t(m_sim.Slav());
-        PortLocl.Baud = 6;
+        m_link.PortPut(PortLocl, m_sim.Slav(), 500);
         PortLocl.Prty = 0;
         PortLocl.Dbts = 0;
         PortLocl.Sbts = 0;
-        PortLocl.Mode = m_sim.ModeGet() == ModSim::Ascii ? 1 : 0;
         PortLocl.CnctLvl = CnctLvlPort;
         MbusPortCnfg(m_pOcx.get(), PortLocl);
     }
@@ -279,8 +274,9 @@ public:
 
     MbusCtrl *Ocx() { return m_pOcx.get(); }
 
-    ModSim m_sim;
-    PortConfTemp m_conf;
+    SimLink m_link;
+    ModSim &m_sim = m_link.sim;
+    PortConfTemp &m_conf = m_link.conf;
     std::unique_ptr<MbusCtrl> m_pOcx;
     std::shared_ptr<SimSiteStat> m_pSite;
     std::shared_ptr<SimIdnt> m_pIdnt;

@@ -4,16 +4,12 @@
 // every transaction it starts, and the project's and the images' records put back to blank.
 #include "ApplGlob.h"
 #include "ApplTest.h"
-#include "CommCnct.h"
-#include "LinkForm.h"
 #include "LinkState.h"
-#include "MbusCtrl.h"
-#include "MbusUtil.h"
 #include "MdlType.h"
 #include "MetrSync.h"
-#include "ModSim.h"
 #include "PrvgRead.h"
 #include "RmapTabl.h"
+#include "SimLink.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -49,16 +45,6 @@ private:
     QLabel *m_pStat = nullptr;
 };
 
-// One request: function, start, quantity.
-struct SimReq {
-    int nFctn, nStrt, nQnty;
-    bool operator==(const SimReq &) const = default;
-};
-inline std::ostream &operator<<(std::ostream &os, const SimReq &r)
-{
-    return os << "{" << r.nFctn << ", " << r.nStrt << ", " << r.nQnty << "}";
-}
-
 class SimDataLink : public ApplTest
 {
 protected:
@@ -66,31 +52,14 @@ protected:
     {
         ApplTest::SetUp();
         m_mdlT = MdlTCurr;
-        ASSERT_TRUE(m_sim.Start(ModSim::Rtu, 1)) << m_sim.Error().toStdString();
-        ASSERT_TRUE(m_conf.open());
-        m_conf.write(QStringLiteral("COM3=%1\n").arg(m_sim.MstrDvce()).toUtf8());
-        m_conf.flush();
-        MbusCtrl::PortConfSet(m_conf.fileName());
-        m_pOcx = std::make_unique<MbusCtrl>();
-        CommCnctBind(m_pOcx.get());
-        LinkFormReg();
-        PortLoclRec port;
-        port.ComIndx = 2;
-        port.RspTmot = 150;  // short, so that a silent module costs little
-        port.SlavAddr = 1;
-        port.Baud = 6;
-        ASSERT_TRUE(MbusPortCnfg(Ocx(), port));
-        PortLocl = port;
-        PortLocl.CnctLvl = CnctLvlPoll;
+        ASSERT_TRUE(m_link.Start()) << m_sim.Error().toStdString();
+        // A short reply time-out, so that a silent module costs little.
+        ASSERT_TRUE(m_link.Bind(150, CnctLvlPoll));
         BlankAll();
     }
     void TearDown() override
     {
-        CommCnctUnbind();
-        ocxMbusSet(nullptr);
-        m_pOcx.reset();
-        MbusCtrl::PortConfSet(QString());
-        m_sim.Stop();
+        m_link.Stop();
         MdlTCurr = m_mdlT;
         BlankAll();
         ApplTest::TearDown();
@@ -112,22 +81,14 @@ protected:
         BusyCnt = 0;
     }
 
-    MbusCtrl *Ocx() { return m_pOcx.get(); }
+    MbusCtrl *Ocx() { return m_link.Ocx(); }
 
     // The requests the module answered or refused, once it has logged at least nWant of them (it
     // logs each after answering).
-    QList<SimReq> Reqs(int nWant = 0) const
-    {
-        m_sim.LogWait(nWant, 2000);
-        QList<SimReq> a;
-        for (const ModSimTran &t : m_sim.Log())
-            a.append({t.nFctn, t.nStrt, t.nQnty});
-        return a;
-    }
+    QList<SimReq> Reqs(int nWant = 0) const { return m_link.Reqs(nWant); }
 
-    ModSim m_sim;
-    QTemporaryFile m_conf;
-    std::unique_ptr<MbusCtrl> m_pOcx;
+    SimLink m_link;
+    ModSim &m_sim = m_link.sim;
     SimDataForm m_form;
     MdlTCurrRec m_mdlT;
 };

@@ -91,9 +91,9 @@ TEST_F(SiteXfer, DownloadThenUploadIntoAFreshProjectGivesTheSameSite)
         EXPECT_EQ(got.FirmCode, c.nFirm);
         EXPECT_EQ(got.SrlNmbr, 123456);
 
-        const QList<std::tuple<int, int, int>> a = Trans();
-        EXPECT_TRUE(a.contains(std::make_tuple(16, 100, bPlc ? 100 : 92)));
-        EXPECT_TRUE(a.contains(std::make_tuple(3, 100, bPlc ? 100 : 92)));
+        const QList<SimReq> a = Trans();
+        EXPECT_TRUE(a.contains(SimReq{16, 100, bPlc ? 100 : 92}));
+        EXPECT_TRUE(a.contains(SimReq{3, 100, bPlc ? 100 : 92}));
     }
 }
 
@@ -130,7 +130,7 @@ TEST_F(SiteXfer, ChangedFlagsStartAtTheProverFrom207AndAtTheSiteBefore)
         EXPECT_EQ(SiteImage.StrmChng[3][15], -1);
         EXPECT_EQ(SiteImage.ChngFlag[1], 0);
         EXPECT_EQ(SiteImage.Vald, -1);
-        EXPECT_TRUE(Trans().contains(nFirm >= 0x0207 ? std::make_tuple(3, 218, 82) : std::make_tuple(3, 219, 81)));
+        EXPECT_TRUE(Trans().contains(nFirm >= 0x0207 ? SimReq{3, 218, 82} : SimReq{3, 219, 81}));
 
         // A meter and a site write show in the flags of the next read.
         ASSERT_TRUE(MetrDnld(2, nullptr, Ocx()));

@@ -8,6 +8,7 @@
 #include "MbusUtil.h"
 #include "MdlType.h"
 #include "ModSim.h"
+#include "SimLink.h"
 #include "MsysInfo.h"
 #include "PjctData.h"
 #include "RegBlk.h"
@@ -67,8 +68,6 @@ protected:
         ApplTest::SetUp();
         ASSERT_TRUE(ApplTablesInit());
         ASSERT_TRUE(DictLoadFile(QStringLiteral(QMX_BIN_DIR "/DictMetr.dat")));
-        ASSERT_TRUE(m_conf.open());
-        MbusCtrl::PortConfSet(m_conf.fileName());
         m_pOcx = std::make_unique<MbusCtrl>();
         ocxMbusSet(m_pOcx.get());
     }
@@ -76,8 +75,7 @@ protected:
     {
         ApplTest::TearDown();
         m_pOcx.reset();
-        m_pSim.reset();
-        MbusCtrl::PortConfSet(QString());
+        m_pLink.reset();
     }
 
     MbusCtrl *Ocx() { return m_pOcx.get(); }
@@ -88,14 +86,11 @@ protected:
         ASSERT_GE(t, 1) << "no such module type";
         const MdlTInfoRec &r = MdlTInfo[t];
         // The control lets go of the last module's line before another module comes up.
-        if (m_pSim)
+        if (m_pLink)
             MbusPortRlse(Ocx());
-        m_pSim.reset();
-        m_pSim = std::make_unique<ModSim>();
-        ASSERT_TRUE(m_pSim->Start(eMode, SimSlav)) << Sim().Error().toStdString();
-        m_conf.resize(0);
-        m_conf.write(QStringLiteral("COM3=%1\n").arg(Sim().MstrDvce()).toUtf8());
-        m_conf.flush();
+        m_pLink.reset();
+        m_pLink = std::make_unique<SimLink>();
+        ASSERT_TRUE(m_pLink->Start(eMode, SimSlav)) << Sim().Error().toStdString();
         PjctNew(int16_t(t));
         DictSwapAdd(SwapOfst);
         SimIdntRec idnt;
@@ -131,30 +126,19 @@ protected:
 
     void Link(int nSlav)
     {
-        PortLocl.ComIndx = 2;
-        PortLocl.RspTmot = 1000;
-        PortLocl.SlavAddr = int16_t(nSlav);
-        PortLocl.Baud = 6;
+        m_pLink->PortPut(PortLocl, nSlav, 1000);
         PortLocl.Prty = 0;
         PortLocl.Dbts = 0;
         PortLocl.Sbts = 0;
-        PortLocl.Mode = Sim().ModeGet() == ModSim::Ascii ? 1 : 0;
         ASSERT_TRUE(MbusPortCnfg(Ocx(), PortLocl));
     }
 
-    // The transactions the module answered, as (function, start, quantity).
-    QList<std::tuple<int, int, int>> Trans()
-    {
-        QList<std::tuple<int, int, int>> a;
-        for (const ModSimTran &t : Sim().Log())
-            a.append({t.nFctn, t.nStrt, t.nQnty});
-        return a;
-    }
+    // The transactions the module answered.
+    QList<SimReq> Trans() const { return m_pLink->Reqs(); }
 
-    ModSim &Sim() { return *m_pSim; }
+    ModSim &Sim() { return m_pLink->sim; }
 
-    std::unique_ptr<ModSim> m_pSim;
-    QTemporaryFile m_conf;
+    std::unique_ptr<SimLink> m_pLink;
     std::unique_ptr<MbusCtrl> m_pOcx;
     std::shared_ptr<SimIdnt> m_pIdnt;
     std::shared_ptr<SimSiteStat> m_pSite;

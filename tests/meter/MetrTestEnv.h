@@ -2,7 +2,6 @@
 // The meter window's tests: the real reference tables, a new project of a chosen module type, the
 // main window, and the meter window opened through the program's own opener. The link variant adds
 // the serial control bound to the connection manager and a whole simulated module on COM3.
-#include "PortConfTemp.h"
 #include "ApplGlob.h"
 #include "ApplTest.h"
 #include "WdgtUtil.h"
@@ -18,6 +17,7 @@
 #include "MsysInfo.h"
 #include "PjctData.h"
 #include "SeamRec.h"
+#include "SimLink.h"
 #include "SimMdul.h"
 #include "MetrXfer.h"
 #include "SiteXfer.h"
@@ -145,7 +145,7 @@ protected:
         MetrWndwTest::TearDown();
         m_pOcx.reset();
         QCoreApplication::processEvents();
-        m_sim.Stop();
+        m_link.Stop();
     }
 
     // A new project of that type, the module of the same type, and the link set up to level 1.
@@ -154,8 +154,7 @@ protected:
         New(nCod1, nCod2, nFirm);
         // The module holds no project name: the project matches it.
         SiteCnfg.PjctName.clear();
-        ASSERT_TRUE(m_sim.Start(ModSim::Rtu, SiteCnfg.SlavPrim)) << m_sim.Error().toStdString();
-        m_conf.Set(QStringLiteral("COM3=%1\n").arg(m_sim.MstrDvce()));
+        ASSERT_TRUE(m_link.Start(ModSim::Rtu, SiteCnfg.SlavPrim)) << m_sim.Error().toStdString();
         SimIdntRec idnt;
         idnt.ProdCod1 = uint16_t(nCod1);
         idnt.ProdCod2 = uint16_t(nCod2);
@@ -163,15 +162,12 @@ protected:
         SimMdulInstall(m_sim, idnt, MdlTCurr.Mtrs, MdlTCurr.Strs);
         LinkSesn.Poll.SiteRead = SiteRead;
         LinkSesn.Poll.MetrPoll = MetrPoll;
-        PortLocl.ComIndx = 2;
-        PortLocl.RspTmot = 500;
-        PortLocl.Mode = 0;
-        PortLocl.Baud = 6;
+        m_link.PortPut(PortLocl, PortLocl.SlavAddr, 500);
         PortLocl.CnctLvl = CnctLvlPort;
         MbusPortCnfg(m_pOcx.get(), PortLocl);
     }
 
     std::unique_ptr<MbusCtrl> m_pOcx;
-    ModSim m_sim;
-    PortConfTemp m_conf;
+    SimLink m_link;
+    ModSim &m_sim = m_link.sim;
 };

@@ -18,17 +18,16 @@
 #include "MetrClss.h"
 #include "MetrSync.h"
 #include "MetrXfer.h"
-#include "ModSim.h"
 #include "MonrReg.h"
 #include "MsysInfo.h"
 #include "PjctData.h"
-#include "PortConfTemp.h"
 #include "PrntPage.h"
 #include "PrntSink.h"
 #include "PrntSinkFwd.h"
 #include "RegBlk.h"
 #include "SeamRec.h"
 #include "SimIdnt.h"
+#include "SimLink.h"
 #include "SimMdul.h"
 #include "SimMonr.h"
 #include "SiteXfer.h"
@@ -137,15 +136,7 @@ public:
     }
 };
 
-// One request: function, start, quantity.
-struct MonrReq {
-    int nFctn, nStrt, nQnty;
-    bool operator==(const MonrReq &) const = default;
-};
-inline std::ostream &operator<<(std::ostream &os, const MonrReq &r)
-{
-    return os << r.nFctn << "/" << r.nStrt << "/" << r.nQnty;
-}
+using MonrReq = SimReq;
 
 class MonrLink : public MonrTest {
 protected:
@@ -165,7 +156,7 @@ protected:
         CommCnctUnbind();
         ocxMbusSet(nullptr);
         m_pOcx.reset();
-        m_sim.Stop();
+        m_link.Stop();
         MonrTest::TearDown();
     }
 
@@ -174,8 +165,7 @@ protected:
     void Start(int16_t nCode1, int16_t nCode2, int32_t nVrsn, bool bOnln = false)
     {
         PjctOf(nCode1, nCode2, nVrsn);
-        ASSERT_TRUE(m_sim.Start(ModSim::Rtu, 1)) << m_sim.Error().toStdString();
-        m_conf.Set(QStringLiteral("COM3=%1\n").arg(m_sim.MstrDvce()));
+        ASSERT_TRUE(m_link.Start()) << m_sim.Error().toStdString();
         SimIdntRec idnt;
         idnt.ProdCod1 = uint16_t(nCode1);
         idnt.ProdCod2 = uint16_t(nCode2);
@@ -184,11 +174,7 @@ protected:
         SimMdulInstall(m_sim, idnt, MdlTCurr.Mtrs, MdlTCurr.Strs);
         SimMonrCmdInstall(m_sim);
         SiteCnfg.SlavPrim = 1;
-        PortLocl.ComIndx = 2;
-        PortLocl.RspTmot = 300;
-        PortLocl.SlavAddr = 1;
-        PortLocl.Baud = 6;
-        PortLocl.Mode = 0;
+        m_link.PortPut(PortLocl, 1, 300);
         PortLocl.CnctLvl = CnctLvlPort;
         ASSERT_TRUE(MbusPortCnfg(m_pOcx.get(), PortLocl));
         if (bOnln) {
@@ -200,14 +186,7 @@ protected:
     }
 
     // The requests the module saw, once it has logged at least nWant of them.
-    QList<MonrReq> Reqs(int nWant = 0) const
-    {
-        m_sim.LogWait(nWant, 3000);
-        QList<MonrReq> a;
-        for (const ModSimTran &t : m_sim.Log())
-            a.append({t.nFctn, t.nStrt, t.nQnty});
-        return a;
-    }
+    QList<MonrReq> Reqs(int nWant = 0) const { return m_link.Reqs(nWant, 3000); }
 
     // The data words of the writes (function 16) the module saw, in order.
     QList<uint16_t> Data() const
@@ -229,7 +208,7 @@ protected:
         return fnDone();
     }
 
-    ModSim m_sim;
-    PortConfTemp m_conf;
+    SimLink m_link;
+    ModSim &m_sim = m_link.sim;
     std::unique_ptr<MbusCtrl> m_pOcx;
 };

@@ -4,19 +4,14 @@
 // images and view flags put back to blank around each test.
 #include "ApplGlob.h"
 #include "ApplTest.h"
-#include "CommCnct.h"
-#include "LinkForm.h"
 #include "LinkState.h"
-#include "MbusCtrl.h"
-#include "MbusUtil.h"
 #include "MdlType.h"
-#include "ModSim.h"
 #include "MsysInfo.h"
-#include "PortConfTemp.h"
 #include "PrvgLogc.h"
 #include "OnlnData.h"
 #include "PrvgRead.h"
 #include "SeamRec.h"
+#include "SimLink.h"
 #include "SimLive.h"
 #include "SimPrvg.h"
 
@@ -27,15 +22,7 @@
 
 #include <memory>
 
-// One request: function, start, quantity.
-struct PrvgReq {
-    int nFctn, nStrt, nQnty;
-    bool operator==(const PrvgReq &) const = default;
-};
-inline std::ostream &operator<<(std::ostream &os, const PrvgReq &r)
-{
-    return os << r.nFctn << "/" << r.nStrt << "/" << r.nQnty;
-}
+using PrvgReq = SimReq;
 
 // Yields to the user interface for nMs.
 inline void Spin(int nMs)
@@ -53,19 +40,8 @@ protected:
         ApplTest::SetUp();
         MsysInit();
         DnsUInit();
-        ASSERT_TRUE(m_sim.Start(ModSim::Rtu, 1)) << m_sim.Error().toStdString();
-        m_conf.Set(QStringLiteral("COM3=%1\n").arg(m_sim.MstrDvce()));
-        m_pOcx = std::make_unique<MbusCtrl>();
-        CommCnctBind(m_pOcx.get());
-        LinkFormReg();
-        PortLoclRec port;
-        port.ComIndx = 2;
-        port.RspTmot = 1000;
-        port.SlavAddr = 1;
-        port.Baud = 6;
-        ASSERT_TRUE(MbusPortCnfg(Ocx(), port));
-        PortLocl = port;
-        PortLocl.CnctLvl = CnctLvlWrit;
+        ASSERT_TRUE(m_link.Start()) << m_sim.Error().toStdString();
+        ASSERT_TRUE(m_link.Bind(1000, CnctLvlWrit));
         MdlTCurr.Mtrs = 16;
         MdlTCurr.Strs = 4;
     }
@@ -76,23 +52,13 @@ protected:
             if (p->isVisible())
                 p->close();
         QCoreApplication::processEvents();
-        CommCnctUnbind();
-        ocxMbusSet(nullptr);
-        m_pOcx.reset();
-        m_sim.Stop();
+        m_link.Stop();
         ApplTest::TearDown();
     }
 
-    MbusCtrl *Ocx() { return m_pOcx.get(); }
+    MbusCtrl *Ocx() { return m_link.Ocx(); }
 
-    QList<PrvgReq> Reqs(int nWant = 0) const
-    {
-        m_sim.LogWait(nWant, 2000);
-        QList<PrvgReq> a;
-        for (const ModSimTran &t : m_sim.Log())
-            a.append({t.nFctn, t.nStrt, t.nQnty});
-        return a;
-    }
+    QList<PrvgReq> Reqs(int nWant = 0) const { return m_link.Reqs(nWant); }
 
     // A prove on the module: status, line meter m, prover of nType with nOpts, runs per prove
     // nTotl, nDone runs completed, run r seeded with 10 r and the average with 1.
@@ -110,8 +76,7 @@ protected:
         PrvrTypeOnln = int16_t(nType);
     }
 
-    ModSim m_sim;
-    PortConfTemp m_conf;
-    std::unique_ptr<MbusCtrl> m_pOcx;
+    SimLink m_link;
+    ModSim &m_sim = m_link.sim;
     MsgBoxRec m_box;
 };
