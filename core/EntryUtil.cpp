@@ -563,7 +563,7 @@ QString NumFmat(double x, const QString &sPtrn)
     return t;
 }
 
-QString PinpRawText(int32_t nRaw, int16_t nFmat, bool bSgnX, bool bFlotFmat)
+QString PinpRawText(int32_t nRaw, int16_t nFmat, bool bSgnX, bool bFlotFmat, bool bSg16)
 {
     if (nFmat == -1 || (nFmat != 0 && bFlotFmat)) {
         float f;
@@ -571,16 +571,16 @@ QString PinpRawText(int32_t nRaw, int16_t nFmat, bool bSgnX, bool bFlotFmat)
         return SnglText(f, Appl.DcmlSymb);
     }
     int32_t v = nRaw;
-    if (bSgnX && nFmat == 0 && MdlTCurr.Sg16)
+    if (bSgnX && nFmat == 0 && bSg16)
         v = int16_t(uint16_t(uint32_t(nRaw) & 0xFFFFu));
     return QString::number(v);
 }
 
-QString PinpRawText(const uint8_t pRaw[4], int16_t nFmat, bool bSgnX, bool bFlotFmat)
+QString PinpRawText(const uint8_t pRaw[4], int16_t nFmat, bool bSgnX, bool bFlotFmat, bool bSg16)
 {
     const uint32_t u = uint32_t(pRaw[0]) | uint32_t(pRaw[1]) << 8 | uint32_t(pRaw[2]) << 16 |
                        uint32_t(pRaw[3]) << 24;
-    return PinpRawText(int32_t(u), nFmat, bSgnX, bFlotFmat);
+    return PinpRawText(int32_t(u), nFmat, bSgnX, bFlotFmat, bSg16);
 }
 
 void ValuSplt(ValuSpltRec &r, int32_t nValu)

@@ -107,9 +107,10 @@ QString NumFmat(double x, const QString &sPtrn);
 
 // The text of a process input's raw value: nRaw holds the four raw bytes as one 32-bit value
 // (first byte least significant); nFmat is the scaling's raw format (0 scaled integer, 1 4-20 mA,
-// -1 floating point).
-QString PinpRawText(int32_t nRaw, int16_t nFmat, bool bSgnX, bool bFlotFmat);
-QString PinpRawText(const uint8_t pRaw[4], int16_t nFmat, bool bSgnX, bool bFlotFmat);
+// -1 floating point). A scaled integer of an input that may be negative (bSgnX) is its low word,
+// signed, where the module type keeps such inputs as signed 16-bit words (bSg16, the type's Sg16).
+QString PinpRawText(int32_t nRaw, int16_t nFmat, bool bSgnX, bool bFlotFmat, bool bSg16);
+QString PinpRawText(const uint8_t pRaw[4], int16_t nFmat, bool bSgnX, bool bFlotFmat, bool bSg16);
 
 // The readings of one 32-bit value.
 struct ValuSpltRec {

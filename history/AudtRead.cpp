@@ -51,7 +51,7 @@ public:
     }
     QString Raw(int k, const IsclRec &r, bool bSgnX, bool bFlot) const
     {
-        return PinpRawText(int32_t(LongU(k)), r.RawFmat, bSgnX, bFlot);
+        return PinpRawText(int32_t(LongU(k)), r.RawFmat, bSgnX, bFlot, MdlTCurr.Sg16);
     }
 
 private:

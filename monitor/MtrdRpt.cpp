@@ -80,7 +80,9 @@ MtrdRptRslt MtrdRptBuild(int16_t m, const QString &sSnam, const QString &sPjct, 
         w.Accm(k, o, d);
 
     auto Fmat = [&](int k) { return IsclRcrdFmat(o.Iscl[k]); };
-    auto Raw = [&](int k, bool bTemp, bool bFlot) { return PinpRawText(d.PinpRaw[k], o.Iscl[k].RawFmat, bTemp, bFlot); };
+    auto Raw = [&](int k, bool bTemp, bool bFlot) {
+        return PinpRawText(d.PinpRaw[k], o.Iscl[k].RawFmat, bTemp, bFlot, MdlTCurr.Sg16);
+    };
     w.Line(Raw(0, true, false), QStringLiteral("Temperature input (") + Fmat(0) + u')');
     w.Line(d.PinpScal[0], QStringLiteral("Temperature (") + sys.TempUnit + u')');
     w.Line(Raw(1, false, false), QStringLiteral("Pressure input (") + Fmat(1) + u')');

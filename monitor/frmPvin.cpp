@@ -132,7 +132,7 @@ void frmPvin::Rfsh(bool)
         }
         chkCalb[n]->setChecked((m_nWork >> r.k) & 1);
         txtPvin[n]->setText(PinpRawText(d.PinpRaw[size_t(r.k)], o.Iscl[size_t(r.k)].RawFmat, r.k == 0,
-                                        o.DmtrType != 0 && r.k == 3));
+                                        o.DmtrType != 0 && r.k == 3, MdlTCurr.Sg16));
         txtPvfp[n]->setText(MonrNmbr(d.PinpScal[size_t(r.k)]));
         chkCalb[n]->setEnabled(true);
     }

@@ -126,7 +126,6 @@ TEST(EntryText, NumberPatterns)
 TEST(EntryText, RawInputTextAndValueSplit)
 {
     SepPin pin(";", ",");
-    const bool bSg16 = MdlTCurr.Sg16;
     const int32_t nFlot = 0x3FC00000; // 1.5f
     const int32_t nLow = 0x0001FFFF;  // low word -1
     struct Case { int32_t raw; int16_t fmat; bool sgnx, flot, sg16; const char *out; } cases[] = {
@@ -139,13 +138,10 @@ TEST(EntryText, RawInputTextAndValueSplit)
         {nLow, 0, false, false, true, "131071"},
         {nLow, 1, true, false, true, "131071"},
     };
-    for (const Case &c : cases) {
-        MdlTCurr.Sg16 = c.sg16;
-        EXPECT_EQ(PinpRawText(c.raw, c.fmat, c.sgnx, c.flot), L(c.out)) << c.raw << " " << c.fmat;
-    }
+    for (const Case &c : cases)
+        EXPECT_EQ(PinpRawText(c.raw, c.fmat, c.sgnx, c.flot, c.sg16), L(c.out)) << c.raw << " " << c.fmat;
     const uint8_t bytes[4] = {0x00, 0x00, 0xC0, 0x3F};
-    EXPECT_EQ(PinpRawText(bytes, -1, false, false), L("1,5"));
-    MdlTCurr.Sg16 = bSg16;
+    EXPECT_EQ(PinpRawText(bytes, -1, false, false, false), L("1,5"));
 
     ValuSpltRec r;
     ValuSplt(r, int32_t(0xFFFE8001u));
