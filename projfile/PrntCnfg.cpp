@@ -23,19 +23,19 @@ QString PrntRprt()
     frmPrnt dlg(QApplication::activeWindow());
     QApplication::restoreOverrideCursor();
     dlg.exec();
-    return PrntCnfgRun();
+    return PrntCnfgRun(dlg.Mask());
 }
 
-QString PrntCnfgRun()
+QString PrntCnfgRun(int32_t nMask)
 {
-    if (PrntMask == 0)
+    if (nMask == 0)
         return QString();
     QString sErr;
     BusyIncr();
     PrntDateSet();
     if (PrntSlct(-1)) {
         try {
-            PrntSect();
+            PrntSect(nMask);
         } catch (...) {
             // Whatever broke the report, the job is abandoned rather than sent half done.
             PrntKill();
@@ -48,19 +48,19 @@ QString PrntCnfgRun()
     return sErr;
 }
 
-void PrntSect()
+void PrntSect(int32_t nMask)
 {
-    if (LumoBitMskTst(PrntMask, 0))
+    if (LumoBitMskTst(nMask, 0))
         PrntCovr();
-    if (LumoBitMskTst(PrntMask, 1))
+    if (LumoBitMskTst(nMask, 1))
         PrntSite();
     const int nMtrs = std::clamp<int>(MdlTCurr.Mtrs, 0, MetrMax);
     for (int m = 1; m <= nMtrs && !PrntFail(); ++m)
-        if (LumoBitMskTst(PrntMask, m + 3))
+        if (LumoBitMskTst(nMask, m + 3))
             PrntMetr(m);
-    if (LumoBitMskTst(PrntMask, 2))
+    if (LumoBitMskTst(nMask, 2))
         PrntPrvr();
-    if (LumoBitMskTst(PrntMask, 3))
+    if (LumoBitMskTst(nMask, 3))
         PrntRmap();
 }
 

@@ -8,21 +8,20 @@
 struct DvidBlok;
 struct IsclRec;
 
-// The sections to print: bit 0 cover, 1 site, 2 prover, 3 remapping, 4..19 meters 1..16.
-inline int32_t PrntMask = 0;
+// The sections to print, a mask: bit 0 cover, 1 site, 2 prover, 3 remapping, 4..19 meters 1..16.
 inline constexpr int32_t PrntMaskAll = 0xFFFFF;
 
 // File > Print Report: the selection window, then the report of the selected sections. The answer
 // is empty, or the text to tell the user when the job failed (the main window shows it).
 QString PrntRprt();
-// The report of the sections PrntMask holds: date, printer choice, sections, end of the job. A job
+// The report of the sections nMask holds: date, printer choice, sections, end of the job. A job
 // that fails is abandoned whole and the answer says so; otherwise it is empty.
-QString PrntCnfgRun();
+QString PrntCnfgRun(int32_t nMask);
 inline const QString PrntFailText = QStringLiteral("The report could not be printed.");
 // PrntFailText, and on a line of its own the system's reason when the job could not write its file.
 QString PrntFailMsg();
 // The selected sections in report order, on the job PrntSlct opened.
-void PrntSect();
+void PrntSect(int32_t nMask);
 
 void PrntCovr();
 // Starts a page of the configuration report with its header.

@@ -79,20 +79,20 @@ void frmPrnt::Form_Load()
     if (FirmVrsn < 0x207)
         m_ckbPrnt[2]->setEnabled(false);
     FormPlace(this, 0, 0);
-    PrntMask = 0;
+    m_nMask = 0;
 }
 
 void frmPrnt::ckbPrnt_Click(int nIndx)
 {
     if (m_ckbPrnt[size_t(nIndx)]->isChecked())
-        LumoBitMskSet(PrntMask, nIndx);
+        LumoBitMskSet(m_nMask, nIndx);
     else
-        LumoBitMskClr(PrntMask, nIndx);
+        LumoBitMskClr(m_nMask, nIndx);
 }
 
 void frmPrnt::PrntMaskShow(int32_t nValu)
 {
-    PrntMask = nValu;
+    m_nMask = nValu;
     for (int i = 0; i < 20; ++i)
         m_ckbPrnt[size_t(i)]->setChecked(LumoBitMskTst(nValu, i) != 0);
     for (int m = std::max<int>(MdlTCurr.Mtrs + 1, 1); m <= 16; ++m)
@@ -111,7 +111,7 @@ void frmPrnt::cmdSlct_Click()
 
 void frmPrnt::cmdCncl_Click()
 {
-    PrntMask = 0;
+    m_nMask = 0;
     QDialog::reject();
 }
 

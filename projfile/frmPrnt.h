@@ -1,6 +1,6 @@
 #pragma once
 // Print Configuration: the sections of the configuration report to print. Its only result is
-// PrntMask (PrntCnfg.h): the selection on Print, 0 on Cancel.
+// Mask(): the selection on Print, 0 on Cancel.
 #include <QDialog>
 #include <array>
 #include <cstdint>
@@ -13,6 +13,7 @@ public:
     explicit frmPrnt(QWidget *pParent = nullptr);
 
     void PrntMaskShow(int32_t nValu);
+    int32_t Mask() const { return m_nMask; }
 
     // Esc and the window's close box cancel as the Cancel button does.
     void reject() override;
@@ -26,4 +27,5 @@ private:
     void cmdDone_Click();
 
     std::array<QCheckBox *, 20> m_ckbPrnt{};
+    int32_t m_nMask = 0;
 };

@@ -44,23 +44,23 @@ TEST_F(PrntTest, SelectionBoxesFollowTheModuleType)
     for (int m = 1; m <= 16; ++m)
         EXPECT_EQ(Box(w, m + 3)->isEnabled(), m <= 4) << m;
     EXPECT_FALSE(Box(w, 2)->isEnabled());
-    EXPECT_EQ(PrntMask, 0);
+    EXPECT_EQ(w.Mask(), 0);
     EXPECT_EQ(Box(w, 7)->text(), QStringLiteral("&4"));
     EXPECT_EQ(Box(w, 13)->text(), QStringLiteral("10"));
 
     Click(w, "cmdSlct");
     // Meters above the count stay clear; the disabled prover box is checked all the same.
-    EXPECT_EQ(PrntMask, 0xFF);
+    EXPECT_EQ(w.Mask(), 0xFF);
     EXPECT_TRUE(Box(w, 2)->isChecked());
     EXPECT_FALSE(Box(w, 8)->isChecked());
 
     Box(w, 1)->click();
-    EXPECT_EQ(PrntMask, 0xFD);
+    EXPECT_EQ(w.Mask(), 0xFD);
     Click(w, "cmdCler");
-    EXPECT_EQ(PrntMask, 0);
+    EXPECT_EQ(w.Mask(), 0);
     Box(w, 5)->click();
     Click(w, "cmdDone");
-    EXPECT_EQ(PrntMask, 0x20);
+    EXPECT_EQ(w.Mask(), 0x20);
     EXPECT_EQ(w.result(), int(QDialog::Accepted));
 }
 
@@ -70,7 +70,7 @@ TEST_F(PrntTest, SelectAllOnAFourMeterModulePrintsItsMetersAndTheProver)
     frmPrnt w;
     Click(w, "cmdSlct");
     Click(w, "cmdDone");
-    EXPECT_EQ(PrntCnfgRun(), QString());
+    EXPECT_EQ(PrntCnfgRun(w.Mask()), QString());
     QStringList heads;
     for (const PrntRecLine &l : m_pRec->Lines)
         if (l.Text.startsWith(QStringLiteral("    METER ")) && !l.Text.contains(QStringLiteral("continued")))
@@ -92,12 +92,12 @@ TEST_F(PrntTest, SelectionCancelledPrintsNothing)
     frmPrnt w;
     Click(w, "cmdSlct");
     Click(w, "cmdCncl");
-    EXPECT_EQ(PrntMask, 0);
+    EXPECT_EQ(w.Mask(), 0);
     frmPrnt w2;
     Box(w2, 0)->click();
     w2.reject(); // Esc or the close box
-    EXPECT_EQ(PrntMask, 0);
-    EXPECT_EQ(PrntCnfgRun(), QString());
+    EXPECT_EQ(w2.Mask(), 0);
+    EXPECT_EQ(PrntCnfgRun(w2.Mask()), QString());
     EXPECT_EQ(m_nDlg, 0);
 }
 
@@ -127,8 +127,7 @@ TEST_F(PrntTest, PrintReportCommandRunsTheSelection)
 TEST_F(PrntTest, CoverAloneHasNoFooter)
 {
     PjctOf(1756, 164, 0x205);
-    PrntMask = 1;
-    PrntCnfgRun();
+    PrntCnfgRun(1);
     ASSERT_NE(m_pRec, nullptr);
     EXPECT_EQ(m_pRec->Page(), 1);
     EXPECT_EQ(m_pRec->Lines.front().Y, PrntCovrTwip);
@@ -141,8 +140,7 @@ TEST_F(PrntTest, LongProjectPathWrapsOnTheCover)
 {
     PjctOf(1756, 164, 0x205);
     PjctDspl = QStringLiteral("/HOME/ENGINEER/PROJECTS/NORTH-TERMINAL/STATION-SEVEN/CONFIGURATION-2010-03/METERS");
-    PrntMask = 1;
-    PrntCnfgRun();
+    PrntCnfgRun(1);
     const auto lines = m_pRec->PageLines(1);
     ASSERT_GE(lines.size(), 7u);
     const QString M(15, QLatin1Char(' '));
@@ -155,10 +153,9 @@ TEST_F(PrntTest, LongProjectPathWrapsOnTheCover)
 TEST_F(PrntTest, FailedJobIsAbandonedAndTheUserTold)
 {
     PjctOf(1756, 164, 0x205);
-    PrntMask = 2;
     m_nFailAt = 10;
     const int32_t nBusy = BusyCnt;
-    EXPECT_EQ(PrntCnfgRun(), QStringLiteral("The report could not be printed."));
+    EXPECT_EQ(PrntCnfgRun(2), QStringLiteral("The report could not be printed."));
     EXPECT_EQ(BusyCnt, nBusy);
     EXPECT_TRUE(m_pRec->Killed);
     EXPECT_TRUE(m_pRec->Lines.empty());
@@ -209,8 +206,7 @@ TEST_F(PrntTest, CoverAndSiteOfA205MultiStreamModule)
     PjctOf(1756, 164, 0x205);
     PjctDspl = QStringLiteral("/HOME/ENGINEER/PROJECTS/STATION7");
     SiteFill();
-    PrntMask = 3;
-    PrntCnfgRun();
+    PrntCnfgRun(3);
     Golden(m_pRec->Text(), "CovrSite205.txt");
 }
 
@@ -218,8 +214,7 @@ TEST_F(PrntTest, CoverAndSiteOfA207QuantumModule)
 {
     PjctOf(3100, 164, 0x207);
     SiteFill();
-    PrntMask = 3;
-    PrntCnfgRun();
+    PrntCnfgRun(3);
     Golden(m_pRec->Text(), "CovrSite207Qntm.txt");
 }
 
@@ -267,11 +262,10 @@ TEST_F(PrntTest, PdfOfTheReportReadsBackAsItsText)
     SiteFill();
 
     // The same report twice: once recorded, once on paper (a PDF file).
-    PrntMask = 3;
-    PrntCnfgRun();
+    PrntCnfgRun(3);
     const QString sRec = m_pRec->Text();
     PrntSinkHookSet([&] { return PrntSinkPdf(sPdf); });
-    PrntCnfgRun();
+    PrntCnfgRun(3);
     ASSERT_TRUE(QFile::exists(sPdf));
 
     QProcess p;
@@ -303,8 +297,7 @@ TEST_F(PrntTest, PdfThatCannotBeWrittenLeavesNothingAndTellsTheUser)
     const QString sPdf = dir.filePath(QStringLiteral("missing/report.pdf"));
     PjctOf(1756, 164, 0x205);
     PrntSinkHookSet([&] { return PrntSinkPdf(sPdf); });
-    PrntMask = 3;
-    EXPECT_EQ(PrntCnfgRun(), QStringLiteral("The report could not be printed.\r\nNo such file or directory"));
+    EXPECT_EQ(PrntCnfgRun(3), QStringLiteral("The report could not be printed.\r\nNo such file or directory"));
     EXPECT_FALSE(QFile::exists(sPdf));
 
     // A disk that fills while the PDF is written leaves the last report's file as it was.
@@ -314,7 +307,7 @@ TEST_F(PrntTest, PdfThatCannotBeWrittenLeavesNothingAndTellsTheUser)
     f.close();
     PrntSinkHookSet([&] { return PrntSinkPdf(sOld); });
     FileRoomSet(1000);
-    const QString sMsg = PrntCnfgRun();
+    const QString sMsg = PrntCnfgRun(3);
     FileRoomSet(-1);
     EXPECT_EQ(sMsg, QStringLiteral("The report could not be printed.\r\nNo space left on device"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));

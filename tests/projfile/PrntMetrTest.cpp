@@ -323,8 +323,7 @@ TEST_F(PrntMetrTest, SixteenMetersPrintWithPageBreaksNeverIntoTheFooter)
     PrvrCnfg.Opts = 0x4F;
     for (int i = 0; i < 70; ++i)
         RmapSet(200 + i, RmapEntr{40000 + i, false, true, QStringLiteral("Tag %1").arg(i)});
-    PrntMask = PrntMaskAll;
-    PrntCnfgRun();
+    PrntCnfgRun(PrntMaskAll);
     ASSERT_NE(m_pRec, nullptr);
     PrntSinkRec &r = *m_pRec;
     EXPECT_TRUE(r.Ended);
