@@ -241,7 +241,7 @@ QWidget *ActvCtrl(QWidget *pCtrl)
 
 class FieldFltr : public QObject {
 public:
-    FieldFltr(QLineEdit *pFld, FieldHooks h) : QObject(pFld), m_pFld(pFld), m_h(std::move(h))
+    FieldFltr(QLineEdit *pFld, FieldHooks h) : QObject(pFld), m_pFld(pFld), m_pObj(pFld), m_h(std::move(h))
     {
         connect(pFld, &QLineEdit::textEdited, this, [] { s_pRfsdFor = nullptr; });
     }
@@ -249,7 +249,9 @@ public:
 protected:
     bool eventFilter(QObject *o, QEvent *e) override
     {
-        if (o != m_pFld)
+        // A box being destroyed (its focus goes as it does) is no longer a line edit: nothing of
+        // it is checked or handled.
+        if (o != m_pObj || !qobject_cast<QLineEdit *>(o))
             return false;
         switch (e->type()) {
         case QEvent::FocusIn:
@@ -318,6 +320,7 @@ private:
     }
 
     QPointer<QLineEdit> m_pFld;
+    const QObject *m_pObj;
     FieldHooks m_h;
     bool m_bHasFocus = false;
     bool m_bInLost = false;

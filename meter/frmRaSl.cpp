@@ -77,12 +77,15 @@ frmRaSl::frmRaSl(QWidget *pParent) : QDialog(pParent)
         });
     }
     FormPlace(this, 0, 0);
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *pNow) {
-        if (pNow == cmdDone)
-            lblNote->setText(QStringLiteral("Return to Meter Configuration."));
-        else if (std::find(cboCval.begin(), cboCval.end(), pNow) != cboCval.end())
-            lblNote->setText(QStringLiteral("Choose the quantity to be accumulated."));
-    });
+    // The focus also moves while the window is being destroyed: the handler holds only the
+    // controls it compares and the note it writes, and goes with the note.
+    connect(qApp, &QApplication::focusChanged, lblNote,
+            [pNote = lblNote, pDone = cmdDone, aCval = cboCval](QWidget *, QWidget *pNow) {
+                if (pNow == pDone)
+                    pNote->setText(QStringLiteral("Return to Meter Configuration."));
+                else if (std::find(aCval.begin(), aCval.end(), pNow) != aCval.end())
+                    pNote->setText(QStringLiteral("Choose the quantity to be accumulated."));
+            });
     connect(cmdDone, &QPushButton::clicked, this, [this] {
         if (!FocusTest(cmdDone))
             accept();
