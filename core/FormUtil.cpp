@@ -106,6 +106,49 @@ protected:
     }
 };
 
+// A child window grows to hold what it shows: when a choice shows more controls than its frame
+// has room for, the frame grows to the window's own size, as far as the window area allows, and
+// moves back into the area when it would stick out; it never squeezes its controls over each other.
+class GrowFltr : public QObject {
+public:
+    explicit GrowFltr(QMdiSubWindow *p) : QObject(p), m_pSub(p) {}
+    void Grow()
+    {
+        m_bDue = false;
+        QMdiSubWindow *pSub = m_pSub;
+        if (!pSub->widget() || pSub->isMaximized() || pSub->isMinimized() || pSub->isShaded())
+            return;
+        if (QLayout *pLayo = pSub->layout())
+            pLayo->activate();
+        const QSize szMin = pSub->minimumSizeHint().expandedTo(pSub->minimumSize());
+        const QSize szCurr = pSub->size();
+        if (szCurr.width() >= szMin.width() && szCurr.height() >= szMin.height())
+            return;
+        const QSize szNew = szCurr.expandedTo(pSub->sizeHint()).expandedTo(szMin);
+        pSub->resize(szNew);
+        if (QWidget *pArea = pSub->parentWidget()) {
+            QPoint pt = pSub->pos();
+            pt.setX(std::max(0, std::min(pt.x(), pArea->width() - szNew.width())));
+            pt.setY(std::max(0, std::min(pt.y(), pArea->height() - szNew.height())));
+            pSub->move(pt);
+        }
+    }
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::LayoutRequest && !m_bDue) {
+            m_bDue = true;
+            QMetaObject::invokeMethod(this, [this] { Grow(); }, Qt::QueuedConnection);
+        }
+        return QObject::eventFilter(o, e);
+    }
+
+private:
+    QMdiSubWindow *m_pSub;
+    bool m_bDue = false;
+};
+
 QHash<QString, FormMaker> &Makers()
 {
     static QHash<QString, FormMaker> h;
@@ -366,6 +409,7 @@ QWidget *FormOpen(const QString &sName)
             if (pMain && FormIsChld(pForm)) {
                 QMdiSubWindow *pSub = pMain->MdiArea()->addSubWindow(pForm);
                 pSub->setAttribute(Qt::WA_DeleteOnClose);
+                pSub->installEventFilter(new GrowFltr(pSub));
                 pSub->adjustSize();
                 const QVariant vx = pForm->property("FormPlaceX"), vy = pForm->property("FormPlaceY");
                 if (vx.isValid() && vy.isValid())

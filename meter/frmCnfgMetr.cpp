@@ -450,9 +450,10 @@ frmCnfgMetr::frmCnfgMetr(QWidget *pParent) : QWidget(pParent)
     lblNote->setWordWrap(true);
     lblNote->setMinimumHeight(3 * fontMetrics().height() + 6);
 
-    // Arrangement: the meter's header, choices and conditions on the left, its quantity, panels
-    // and dialog buttons in the middle, accumulators on the right; the stream below the
-    // separator; result, commands and note at the bottom.
+    // Arrangement, so that the whole window fits a screen of 768 lines: the meter's header and
+    // selectors, then its choices, then its conditions and panels, then its accumulators and
+    // dialog buttons, side by side; the stream below the separator, with the result and the
+    // commands beside it; the note at the bottom.
     auto *top = new QHBoxLayout;
     {
         auto *c = new QVBoxLayout;
@@ -463,6 +464,11 @@ frmCnfgMetr::frmCnfgMetr(QWidget *pParent) : QWidget(pParent)
         c->addWidget(pnlMtSl);
         c->addWidget(pnlCopy);
         c->addWidget(pnlMtag);
+        c->addStretch();
+        top->addLayout(c);
+    }
+    {
+        auto *c = new QVBoxLayout;
         c->addWidget(pnlMcls);
         c->addWidget(cmdIdnt, 0, Qt::AlignLeft);
         c->addStretch();
@@ -509,16 +515,19 @@ frmCnfgMetr::frmCnfgMetr(QWidget *pParent) : QWidget(pParent)
         strm->addWidget(pnlGass_S, 0, Qt::AlignTop);
         strm->addWidget(pnlLiqd_S, 0, Qt::AlignTop);
         strm->addStretch();
+        auto *r = new QVBoxLayout;
+        r->addWidget(pnlMbus);
+        auto *b = new QHBoxLayout;
+        for (QPushButton *p : {cmdSite, cmdRead, cmdWrit, cmdDone})
+            b->addWidget(p);
+        r->addLayout(b);
+        r->addStretch();
+        strm->addLayout(r);
     }
-    auto *bot = new QHBoxLayout;
-    bot->addWidget(pnlMbus, 1);
-    for (QPushButton *p : {cmdSite, cmdRead, cmdWrit, cmdDone})
-        bot->addWidget(p, 0, Qt::AlignBottom);
     auto *lay = new QVBoxLayout(this);
     lay->addLayout(top);
     lay->addWidget(sprMtSm);
     lay->addLayout(strm);
-    lay->addLayout(bot);
     lay->addWidget(lblNote);
 
     FormLoad();

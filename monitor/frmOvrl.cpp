@@ -112,12 +112,15 @@ frmOvrl::frmOvrl(QWidget *pParent) : QWidget(pParent)
     names->addWidget(txtWclk, 2, 1);
 
     // Row captions, then one column per meter.
-    auto *pnlCptn = new QGroupBox(this);
+    // The caption column has a blank title line as high as the meter columns' titles, and its
+    // first caption is as high as their tag boxes, so that each caption stays level with its row.
+    auto *pnlCptn = new QGroupBox(QStringLiteral(" "), this);
     pnlCptn->setObjectName(QStringLiteral("pnlPvbl(0)"));
     auto *vc = new QVBoxLayout(pnlCptn);
     vc->setSpacing(2);
     lblMtag = Labl(pnlCptn, QStringLiteral("lblMtag"), QString());
-    lblMtag->setFixedHeight(RowH);
+    lblMtag->setTextFormat(Qt::PlainText);
+    lblMtag->setFixedHeight(RowH - 2);
     vc->addWidget(lblMtag);
     for (int r = 0; r < RowCount; ++r) {
         QLabel *l = Labl(pnlCptn, QStringLiteral("lbl%1").arg(QLatin1String(RowKey[r])), QString::fromUtf8(RowCptn[r]));
@@ -255,7 +258,7 @@ frmOvrl::frmOvrl(QWidget *pParent) : QWidget(pParent)
     StylIdnt(txtPjct, false, 0, 0);
     OnlnDataClr();
     m_aSeen.fill(0);
-    lblMtag->setText(MdlTCurr.Mult ? QStringLiteral("Meter Tag && Active Strm") : QStringLiteral("Meter Tag"));
+    lblMtag->setText(MdlTCurr.Mult ? QStringLiteral("Meter Tag & Active Strm") : QStringLiteral("Meter Tag"));
     for (int i = 1; i <= 16; ++i) {
         Colm &c = m_col[i];
         c.txtStmA->setVisible(MdlTCurr.Mult);

@@ -69,7 +69,7 @@ TEST_F(OvrlForm, SelectorShowsTwoColumnsWithinTheMeterCount)
     frmOvrl *w = OvrlOpen();
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(Shown(w, "pnlMetr"));
-    EXPECT_EQ(Ctl<QLabel>(w, "lblMtag")->text(), "Meter Tag && Active Strm");
+    EXPECT_EQ(Ctl<QLabel>(w, "lblMtag")->text(), "Meter Tag & Active Strm");
     Entr(w, "txtMetr", "15");
     EXPECT_EQ(w->LeftMetr(), 15);
     for (int i = 1; i <= 16; ++i)

@@ -61,6 +61,14 @@ int TextWdth(const QWidget *w, const QString &s)
     return n;
 }
 
+int RawWdth(const QWidget *w, const QString &s)
+{
+    int n = 0;
+    for (const QString &line : s.split(QLatin1Char('\n')))
+        n = std::max(n, w->fontMetrics().horizontalAdvance(line));
+    return n;
+}
+
 QString Name(const QWidget *w)
 {
     return QStringLiteral("%1 (%2)").arg(w->objectName(), QLatin1String(w->metaObject()->className()));
@@ -102,7 +110,10 @@ QStringList FormTextFaults(const QWidget *pForm)
                     l << QStringLiteral("%1: \"%2\" needs height %3, has %4").arg(Name(w), s).arg(nNeed).arg(p->height());
                 continue;
             }
-            const int nNeed = TextWdth(p, s) + nIndt + 2 * p->margin();
+            // A label without a buddy shows its text as it is: "&&" reads as two ampersands.
+            if (!p->buddy() && s.contains(QLatin1String("&&")))
+                l << QStringLiteral("%1: \"%2\" shows a doubled ampersand").arg(Name(w), s);
+            const int nNeed = (p->buddy() ? TextWdth(p, s) : RawWdth(p, s)) + nIndt + 2 * p->margin();
             if (nNeed > r.width())
                 l << QStringLiteral("%1: \"%2\" needs %3, has %4").arg(Name(w), s).arg(nNeed).arg(r.width());
         } else if (auto *p = qobject_cast<const QAbstractButton *>(w)) {

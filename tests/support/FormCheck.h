@@ -8,5 +8,5 @@ class QWidget;
 // Controls the user acts on (buttons, boxes, lists) without their form name as objectName.
 QStringList FormNameFaults(const QWidget *pForm);
 // Visible labels, buttons, check boxes and option buttons whose text is wider than the control
-// (a word-wrapped label: taller than the control).
+// (a word-wrapped label: taller than the control), and a label without a buddy that would show "&&".
 QStringList FormTextFaults(const QWidget *pForm);
