@@ -193,6 +193,7 @@ TEST_F(AudtForm, ReadEndsOnCloseOrEsc)
         }
         MsgBoxRec box;
         m_audt->PaceSet(0);
+        int nAtAct = -1;
         QTimer tmr;
         tmr.setInterval(0);
         // Once the fifth completion poll is under way.
@@ -201,6 +202,7 @@ TEST_F(AudtForm, ReadEndsOnCloseOrEsc)
             const QString s = m_w ? m_w->lblMbusStat->text() : QString();
             if (s.startsWith(sPoll) && s.mid(sPoll.size()).chopped(1).toInt() >= 4) {
                 tmr.stop();
+                nAtAct = m_audt->Polls();
                 c.fnAct(m_w);
             }
         });
@@ -208,7 +210,10 @@ TEST_F(AudtForm, ReadEndsOnCloseOrEsc)
         Read(1);
         const int nPoll = m_audt->Polls();
         EXPECT_GE(nPoll, 5) << c.sName;
-        EXPECT_LE(nPoll, 7) << c.sName << ": the Read ends at the next transaction";
+        // Measured from the poll count at the action, not from a fixed count: on a slow machine
+        // the timer may act a few polls after the fifth. One poll may already be on the line.
+        ASSERT_GE(nAtAct, 4) << c.sName;
+        EXPECT_LE(nPoll, nAtAct + 2) << c.sName << ": the Read ends at the next transaction";
         EXPECT_TRUE(box.Prompts().isEmpty()) << c.sName;
         QApplication::processEvents();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
