@@ -23,6 +23,7 @@ enum class RegCdec : uint8_t {
     Long,
     Flot,
     Text,     // nChar characters; read back without control characters and outer blanks
+    TextTrim, // nChar characters; read back without outer white space
     Rule,     // nSize words, by the group's rule
 };
 
@@ -59,6 +60,9 @@ enum class RegRule : uint8_t {
     WtrDens,   // the water density: read from 2.03, written as the product group needs it
     Crvg,      // the linearization curve: five pairs of floats
     Acum,      // accumulators, split-double by the meter's control options
+    PrvrClss,  // the prover's type, master meter, unit system and density unit: two packed words
+    Vszu,      // the prover volume's unit: the low byte, its text from the module type
+    Vlmt,      // variation limits: a line for each that differs from its default
 };
 
 // The firmware and module type a transfer or a file works for; the block a transfer works on and
@@ -100,11 +104,13 @@ template <class Rec> struct RegFld {
     bool bPlc = false;            // present only on module types with a PLC interface
     bool bNeed = false;           // the file's line must carry this token once it is there
     bool bNoPut = false;          // read from the module, never written to it
+    bool bTght = false;           // the file's line has no blank after its equals sign
     RegRule eRule = RegRule::None;
     int16_t nIndx = 0;            // the element the rule works on
     int16_t nSize = 0;            // words of a rule's field
     double (*pLo)(const Rec &, const RegCtx &) = nullptr; // a limit that follows the units
     double (*pHi)(const Rec &, const RegCtx &) = nullptr;
+    bool (*pWhen)(const Rec &) = nullptr; // the file holds the field only where the record says so
 
     double Lo(const Rec &r, const RegCtx &x) const { return pLo ? pLo(r, x) : nLo; }
     double Hi(const Rec &r, const RegCtx &x) const { return pHi ? pHi(r, x) : nHi; }
@@ -115,7 +121,8 @@ template <class Rec> struct RegFld {
         case RegCdec::None: return 0;
         case RegCdec::Long:
         case RegCdec::Flot: return 2;
-        case RegCdec::Text: return int16_t((nChar + 1) / 2);
+        case RegCdec::Text:
+        case RegCdec::TextTrim: return int16_t((nChar + 1) / 2);
         case RegCdec::Rule: return nSize;
         default: return 1;
         }
@@ -164,6 +171,8 @@ template <class Rec, class RuleFn> void RegDcod(RegTabl<Rec> t, Rec &r, RegWords
                           : f.eCdec == RegCdec::Word ? int32_t(RegWordGet(w, i)) : RegWordGetU(w, i));
                 else if constexpr (std::is_same_v<T, float>)
                     v = RegFlotGet(w, i);
+                else if (f.eCdec == RegCdec::TextTrim)
+                    v = RegStrgGet(w, i, f.nChar).trimmed();
                 else
                     v = XferText(RegStrgGet(w, i, f.nChar));
             }

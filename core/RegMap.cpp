@@ -272,3 +272,118 @@ RegTabl<OnlnDataRec> LiveFlds()
     };
     return aFld;
 }
+
+namespace {
+bool PrvrAny(const PrvrCnfgRec &c) { return c.Type != 0; }
+bool PrvrMetr(const PrvrCnfgRec &c) { return c.Type == 4; }
+bool PrvrPipe(const PrvrCnfgRec &c) { return c.Type != 0 && c.Type != 4; }
+template <int32_t nBit> bool PrvrPipeOpt(const PrvrCnfgRec &c) { return PrvrPipe(c) && (c.Opts & nBit); }
+bool PrvrPipeWall(const PrvrCnfgRec &c) { return PrvrPipe(c) && !(c.Opts & 0x20); }
+double PrvrDnsLo(const PrvrCnfgRec &c, const RegCtx &) { return DnsUInfo[size_t(DnsURow(c.DnsUnit))].Min; }
+double PrvrDnsHi(const PrvrCnfgRec &c, const RegCtx &) { return DnsUInfo[size_t(DnsURow(c.DnsUnit))].Max; }
+double PrvrRunsTotl(const PrvrCnfgRec &c, const RegCtx &) { return c.RunsTotl; }
+double LmtMfPrMin(const PrvrCnfgRec &, const RegCtx &) { return LmtCnst.MfPrMin; }
+double LmtMfPrMax(const PrvrCnfgRec &, const RegCtx &) { return LmtCnst.MfPrMax; }
+double LmtIntpMin(const PrvrCnfgRec &, const RegCtx &) { return LmtCnst.IntpMin; }
+double LmtIntpMax(const PrvrCnfgRec &, const RegCtx &) { return LmtCnst.IntpMax; }
+} // namespace
+
+RegTabl<PrvrCnfgRec> PrvrFlds()
+{
+    using Rec = PrvrCnfgRec;
+    using C = RegCdec;
+    using K = RegChek;
+    using R = RegRule;
+    using U = MsysInfoRec;
+    constexpr int8_t B1 = PrvrBlokCnfg1, B2 = PrvrBlokIscl, B3 = PrvrBlokDvid;
+    static const RegFld<Rec> aFld[] = {
+        // The classification is read first: it sets the defaults the others start from.
+        {.nBlok = B1, .nWord = 8, .eCdec = C::Rule, .pKywd = "CLASS=", .eChek = K::Rule, .eRule = R::PrvrClss, .nSize = 2},
+        {.pMmbr = &Rec::Tag, .nBlok = B1, .nWord = 0, .eCdec = C::TextTrim, .pKywd = "TAG=", .eChek = K::Text,
+         .nChar = 16, .pWhen = PrvrPipe},
+        {.nBlok = B1, .nWord = 96, .eCdec = C::Rule, .pKywd = "PLCFILES=", .eChek = K::Rule, .bPlc = true,
+         .eRule = R::PlcA, .nSize = PrvrPlcBlokCount, .pWhen = PrvrAny},
+        {.pMmbr = &Rec::Opts, .nBlok = B1, .nWord = 11, .eCdec = C::WordU, .pKywd = "OPTIONS=", .eChek = K::Bits,
+         .nHi = 0x77F, .pWhen = PrvrAny},
+        {.pMmbr = &Rec::RunsTotl, .nBlok = B1, .nWord = 12, .eCdec = C::Word, .pKywd = "RUNS=", .eChek = K::Rang,
+         .nLo = 2, .nHi = 8, .bTght = true, .pWhen = PrvrAny},
+        {.pMmbr = &Rec::RunsSlct, .nBlok = B1, .nWord = 13, .eCdec = C::Word, .pKywd = "RUNS=", .eChek = K::Rang,
+         .nLo = 2, .pHi = PrvrRunsTotl, .pWhen = PrvrAny},
+        {.pMmbr = &Rec::RunsMaxm, .nBlok = B1, .nWord = 14, .eCdec = C::WordU, .pKywd = "RUNS=", .eChek = K::RangNz,
+         .nHi = 65535, .pLo = PrvrRunsTotl, .pWhen = PrvrAny},
+        {.pMmbr = &Rec::Pass, .nBlok = B1, .nWord = 15, .eCdec = C::Word, .pKywd = "RUNS=", .eChek = K::Rang,
+         .nLo = 1, .nHi = 10, .pWhen = [](const Rec &c) { return c.Type == 3; }},
+        {.pMmbr = &Rec::MinPuls, .nBlok = B1, .nWord = 16, .eCdec = C::WordU, .pKywd = "RUNS=", .eChek = K::Rang,
+         .nLo = 10, .nHi = 1000, .pWhen = PrvrAny},
+        {.pMmbr = &Rec::MaxTime, .nBlok = B1, .nWord = 17, .eCdec = C::WordU, .pKywd = "RUNS=", .eChek = K::Rang,
+         .nLo = 0, .nHi = 10000, .pWhen = PrvrAny},
+        {.pMmbr = &Rec::PrvrFmat, .nBlok = B1, .nWord = 20, .eCdec = C::Word, .pKywd = "IFMT=", .eChek = K::Rang,
+         .nLo = 1, .nHi = 3, .bTght = true, .pWhen = PrvrAny},
+        {.pMmbr = &Rec::MstrFmat, .nBlok = B1, .nWord = 21, .eCdec = C::Word, .pKywd = "IFMT=", .eChek = K::Rang,
+         .nLo = 1, .nHi = 3, .pWhen = PrvrMetr},
+        // The prover volume's unit: the low byte, its text from the module type.
+        {.nBlok = B1, .nWord = 18, .eCdec = C::Rule, .pKywd = "VSZU=", .eChek = K::Rule, .eRule = R::Vszu, .nSize = 1,
+         .pWhen = PrvrPipe},
+        {.pMmbr = &Rec::BaseTemp, .nBlok = B1, .nWord = 24, .eCdec = C::Flot, .pKywd = "REFCND=", .eChek = K::Rang,
+         .pLo = PrvrMsys<&U::TempRefrMin>, .pHi = PrvrMsys<&U::TempRefrMax>, .pWhen = PrvrPipe},
+        {.pMmbr = &Rec::BasePres, .nBlok = B1, .nWord = 26, .eCdec = C::Flot, .pKywd = "REFCND=", .eChek = K::Rang,
+         .pLo = PrvrMsys<&U::BrPsMin>, .pHi = PrvrMsys<&U::BrPsMax>, .pWhen = PrvrPipe},
+        {.pMmbr = &Rec::MfPrcs, .nBlok = B1, .nWord = 28, .eCdec = C::Flot, .pKywd = "PARMPC=", .eChek = K::Rang,
+         .bTght = true, .pLo = LmtMfPrMin, .pHi = LmtMfPrMax, .pWhen = PrvrAny},
+        {.pMmbr = &Rec::IntpRato, .nBlok = B1, .nWord = 30, .eCdec = C::Flot, .pKywd = "PARMIR=", .eChek = K::Rang,
+         .bTght = true, .pLo = LmtIntpMin, .pHi = LmtIntpMax, .pWhen = PrvrPipe},
+        {.pMmbr = &Rec::TubeCoef, .nBlok = B1, .nWord = 32, .eCdec = C::Flot, .pKywd = "PARMXT=", .eChek = K::Nneg,
+         .bTght = true, .pWhen = PrvrPipe},
+        {.pMmbr = &Rec::SbarCoef, .nBlok = B1, .nWord = 34, .eCdec = C::Flot, .pKywd = "PARMXB=", .eChek = K::Nneg,
+         .bTght = true, .pWhen = PrvrPipeOpt<0x40>},
+        {.pMmbr = &Rec::BaseVlum, .nBlok = B1, .nWord = 36, .eCdec = C::Flot, .pKywd = "PARMCV=", .eChek = K::Nneg,
+         .bTght = true, .pWhen = PrvrPipe},
+        {.pMmbr = &Rec::InsdDiam, .nBlok = B1, .nWord = 38, .eCdec = C::Flot, .pKywd = "PARMDI=", .eChek = K::Nneg,
+         .bTght = true, .pWhen = PrvrPipeWall},
+        {.pMmbr = &Rec::WallThck, .nBlok = B1, .nWord = 40, .eCdec = C::Flot, .pKywd = "PARMTH=", .eChek = K::Nneg,
+         .bTght = true, .pWhen = PrvrPipeWall},
+        {.pMmbr = &Rec::ElstModl, .nBlok = B1, .nWord = 42, .eCdec = C::Flot, .pKywd = "PARMEM=", .eChek = K::Nneg,
+         .bTght = true, .pWhen = PrvrPipeWall},
+        // Variation limits: one line for each that differs from its default, by its code.
+        {.pKywd = "VLMT=", .eChek = K::Rule, .eRule = R::Vlmt, .pWhen = PrvrAny},
+        {.pMmbr = REG_ELEM(Vlmt[0]), .nBlok = B1, .nWord = 48, .eCdec = C::Flot},
+        {.pMmbr = REG_ELEM(Vlmt[1]), .nBlok = B1, .nWord = 50, .eCdec = C::Flot},
+        {.pMmbr = REG_ELEM(Vlmt[2]), .nBlok = B1, .nWord = 52, .eCdec = C::Flot},
+        {.pMmbr = REG_ELEM(Vlmt[3]), .nBlok = B1, .nWord = 54, .eCdec = C::Flot},
+        {.pMmbr = REG_ELEM(Vlmt[4]), .nBlok = B1, .nWord = 56, .eCdec = C::Flot},
+        {.pMmbr = REG_ELEM(Vlmt[5]), .nBlok = B1, .nWord = 58, .eCdec = C::Flot},
+        {.pMmbr = REG_ELEM(Vlmt[6]), .nBlok = B1, .nWord = 60, .eCdec = C::Flot},
+        {.pMmbr = REG_ELEM(Vlmt[7]), .nBlok = B1, .nWord = 62, .eCdec = C::Flot},
+        {.pMmbr = REG_ELEM(Vlmt[8]), .nBlok = B1, .nWord = 64, .eCdec = C::Flot},
+        {.pMmbr = REG_ELEM(Vlmt[9]), .nBlok = B1, .nWord = 66, .eCdec = C::Flot},
+        {.pMmbr = REG_ELEM(Vlmt[10]), .nBlok = B1, .nWord = 68, .eCdec = C::Flot},
+        {.pMmbr = REG_ELEM(Vlmt[11]), .nBlok = B1, .nWord = 70, .eCdec = C::Flot},
+        {.pMmbr = REG_ELEM(Vlmt[12]), .nBlok = B1, .nWord = 72, .eCdec = C::Flot},
+        {.pMmbr = REG_ELEM(Vlmt[13]), .nBlok = B1, .nWord = 74, .eCdec = C::Flot},
+        {.pMmbr = REG_ELEM(Vlmt[14]), .nBlok = B1, .nWord = 76, .eCdec = C::Flot},
+        {.pMmbr = REG_ELEM(Vlmt[15]), .nBlok = B1, .nWord = 78, .eCdec = C::Flot},
+        {.pMmbr = REG_ELEM(Vlmt[16]), .nBlok = B1, .nWord = 80, .eCdec = C::Flot},
+        {.pMmbr = REG_ELEM(Vlmt[17]), .nBlok = B1, .nWord = 82, .eCdec = C::Flot},
+        {.pMmbr = REG_ELEM(Vlmt[18]), .nBlok = B1, .nWord = 84, .eCdec = C::Flot},
+        {.pMmbr = REG_ELEM(Vlmt[19]), .nBlok = B1, .nWord = 86, .eCdec = C::Flot},
+        {.pMmbr = REG_ELEM(Vlmt[20]), .nBlok = B1, .nWord = 88, .eCdec = C::Flot},
+        {.pMmbr = REG_ELEM(Vlmt[21]), .nBlok = B1, .nWord = 90, .eCdec = C::Flot},
+        {.pMmbr = REG_ELEM(Vlmt[22]), .nBlok = B1, .nWord = 92, .eCdec = C::Flot},
+        // Input scalings: inlet temperature, outlet, switch bar, inlet pressure, outlet, density.
+        {.nBlok = B2, .nWord = 0, .eCdec = C::Rule, .pKywd = "SCALTI=", .eChek = K::Rule, .eRule = R::Iscl, .nIndx = 0,
+         .nSize = 7, .pLo = PrvrMsys<&U::TempFlotMin>, .pHi = PrvrMsys<&U::TempFlotMax>, .pWhen = PrvrPipe},
+        {.nBlok = B2, .nWord = 10, .eCdec = C::Rule, .pKywd = "SCALTO=", .eChek = K::Rule, .eRule = R::Iscl, .nIndx = 1,
+         .nSize = 7, .pLo = PrvrMsys<&U::TempFlotMin>, .pHi = PrvrMsys<&U::TempFlotMax>, .pWhen = PrvrPipeOpt<0x1>},
+        {.nBlok = B2, .nWord = 20, .eCdec = C::Rule, .pKywd = "SCALTB=", .eChek = K::Rule, .eRule = R::Iscl, .nIndx = 2,
+         .nSize = 7, .pLo = PrvrMsys<&U::TempFlotMin>, .pHi = PrvrMsys<&U::TempFlotMax>, .pWhen = PrvrPipeOpt<0x40>},
+        {.nBlok = B2, .nWord = 30, .eCdec = C::Rule, .pKywd = "SCALPI=", .eChek = K::Rule, .eRule = R::Iscl, .nIndx = 3,
+         .nSize = 7, .pHi = PrvrMsys<&U::PresFlotMax>, .pWhen = PrvrPipe},
+        {.nBlok = B2, .nWord = 40, .eCdec = C::Rule, .pKywd = "SCALPO=", .eChek = K::Rule, .eRule = R::Iscl, .nIndx = 4,
+         .nSize = 7, .pHi = PrvrMsys<&U::PresFlotMax>, .pWhen = PrvrPipeOpt<0x2>},
+        {.nBlok = B2, .nWord = 50, .eCdec = C::Rule, .pKywd = "SCALDN=", .eChek = K::Rule, .eRule = R::Iscl, .nIndx = 5,
+         .nSize = 7, .pLo = PrvrDnsLo, .pHi = PrvrDnsHi, .pWhen = PrvrPipeOpt<0x8>},
+        {.nBlok = B3, .nWord = 0, .eCdec = C::Rule, .pKywd = "DVIDKIND=", .eChek = K::Rule, .eRule = R::Dvid,
+         .nSize = 30, .pWhen = PrvrPipe},
+    };
+    return aFld;
+}

@@ -105,3 +105,20 @@ enum LiveBlok : int8_t {
 inline constexpr MetrBlokRec LiveBlokInfo[] = {{846, 44}, {1500, 110}, {1618, 82}, {1722, 36}, {1840, 60}};
 
 RegTabl<OnlnDataRec> LiveFlds();
+
+// ---------------------------------------------------------------------------------------------
+// Prover: three blocks of holding registers ([PROVER] in the file)
+
+enum PrvrBlok : int8_t { PrvrBlokCnfg1, PrvrBlokIscl, PrvrBlokDvid };
+struct PrvrBlokRec {
+    int32_t nAddr;
+    int16_t nSize;
+};
+inline constexpr PrvrBlokRec PrvrBlokInfo[] = {{65000, 100}, {65100, 60}, {65200, 30}};
+
+template <float MsysInfoRec::*p> double PrvrMsys(const PrvrCnfgRec &c, const RegCtx &)
+{
+    return MsysRow(c.UnitSyst).*p;
+}
+
+RegTabl<PrvrCnfgRec> PrvrFlds();

@@ -69,11 +69,13 @@ void MetrClasPut(const MetrClss &clss, RegWords w, int n)
 
 void MetrClasGet(MetrClss &clss, MbusCtrl *pOcx, int16_t n) { MetrClasGet(clss, Imag(pOcx), n); }
 
-void PrvrClasGet(PrvrClas &clas, MbusCtrl *pOcx, int16_t n)
+void PrvrClasGet(PrvrClas &clas, MbusCtrl *pOcx, int16_t n) { PrvrClasGet(clas, Imag(pOcx), n); }
+
+void PrvrClasGet(PrvrClas &clas, RegWordsC w, int n)
 {
     // Integer division truncating toward zero, as the module's own tools take the high byte.
-    const int16_t w0 = MbusWordGet(pOcx, n);
-    const int16_t w1 = MbusWordGet(pOcx, n + 1);
+    const int16_t w0 = RegWordGet(w, n);
+    const int16_t w1 = RegWordGet(w, n + 1);
     clas.Type = int16_t(w0 & 255);
     clas.MstrMetr = int16_t(w0 / 256);
     clas.UnitSyst = int16_t(w1 & 255);

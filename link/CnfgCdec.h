@@ -32,6 +32,7 @@ struct PrvrClas {
     int16_t DnsUnit = 0;
 };
 void PrvrClasGet(PrvrClas &clas, MbusCtrl *pOcx, int16_t n);
+void PrvrClasGet(PrvrClas &clas, RegWordsC w, int n);
 
 // Process-input scaling: three floats, then the raw format in the low byte of word n+6. A 4-20 mA
 // input travels as the platform's own code. Get answers the format.

@@ -7,39 +7,73 @@
 #include "MbusUtil.h"
 #include "MdlType.h"
 #include "PlcgTabl.h"
+#include "RegMap.h"
 #include "UnitUtil.h"
 #include "XferTran.h"
 
 namespace {
 
-constexpr int32_t PrvrGrupAddr[3] = {65000, 65100, 65200};
-constexpr int16_t PrvrGrp2Qnty = 60;
-constexpr int16_t PrvrGrp3Qnty = 30;
-
 int16_t Grp1Qnty() { return MdlTCurr.PlcI ? 100 : 96; }
 
-// Registers 0..17 of group 1, shared by the upload and the poll.
-template <class Rec> void Grp1Head(Rec &r, MbusCtrl *pOcx)
+int16_t GrupQnty(int g) { return g == PrvrBlokCnfg1 ? Grp1Qnty() : PrvrBlokInfo[g].nSize; }
+
+struct PrvrRule {
+    void operator()(const RegFld<PrvrCnfgRec> &f, PrvrCnfgRec &p, RegWordsC w, int i) const
+    {
+        switch (f.eRule) {
+        case RegRule::PrvrClss: {
+            PrvrClas k;
+            PrvrClasGet(k, w, i);
+            p.Type = k.Type;
+            p.MstrMetr = k.MstrMetr;
+            p.UnitSyst = k.UnitSyst;
+            p.DnsUnit = k.DnsUnit;
+            break;
+        }
+        case RegRule::Vszu:
+            p.SizeUnit = int16_t(RegWordGetU(w, i) & 0xFF);
+            p.SizeText = UnitSymb(MdlTCurr.MdlTIndx, p.SizeUnit, 2, UnitPerdNone);
+            break;
+        case RegRule::PlcA:
+            for (int16_t j = 0; j < f.nSize; ++j)
+                if (PlcAPrvrSize(j) > 0)
+                    p.PlcAddr[size_t(j)] = PlcA4xFromOfst(RegWordGetU(w, i + j));
+            break;
+        case RegRule::Iscl: PvinScalGet(p.Iscl[size_t(f.nIndx)], w, i); break;
+        case RegRule::Dvid: DvidGet(p.Dvid, w, i); break;
+        default: break;
+        }
+    }
+    void operator()(const RegFld<PrvrCnfgRec> &f, const PrvrCnfgRec &p, RegWords w, int i) const
+    {
+        switch (f.eRule) {
+        case RegRule::PrvrClss:
+            RegWordPut(w, i, (p.MstrMetr & 0xFF) << 8 | (p.Type & 0xFF));
+            RegWordPut(w, i + 1, (p.DnsUnit & 0xFF) << 8 | (p.UnitSyst & 0xFF));
+            break;
+        case RegRule::Vszu: RegWordPut(w, i, p.SizeUnit); break;
+        case RegRule::PlcA:
+            for (int16_t j = 0; j < f.nSize; ++j)
+                if (PlcAPrvrSize(j) > 0)
+                    RegWordPut(w, i + j, PlcAOfstFrom4x(p.PlcAddr[size_t(j)]));
+            break;
+        case RegRule::Iscl: PvinScalPut(p.Iscl[size_t(f.nIndx)], w, i); break;
+        case RegRule::Dvid: DvidPut(p.Dvid, w, i); break;
+        default: break;
+        }
+    }
+};
+
+RegCtx PrvrCtx(int g) { return RegCtx{.nFirm = uint32_t(FirmVrsn), .bPlc = MdlTCurr.PlcI, .nBlok = int8_t(g)}; }
+
+void PrvrDcod(PrvrCnfgRec &p, int g, MbusCtrl *pOcx)
 {
-    r.Tag = MbusStrgGet(pOcx, 0, 16).trimmed();
-    PrvrClas clas;
-    PrvrClasGet(clas, pOcx, 8);
-    r.Type = clas.Type;
-    r.MstrMetr = clas.MstrMetr;
-    r.UnitSyst = clas.UnitSyst;
-    r.DnsUnit = clas.DnsUnit;
-    r.Opts = MbusWordGetU(pOcx, 11);
-    r.RunsTotl = MbusWordGet(pOcx, 12);
-    r.RunsSlct = MbusWordGet(pOcx, 13);
-    r.RunsMaxm = MbusWordGetU(pOcx, 14);
-    r.Pass = MbusWordGet(pOcx, 15);
-    r.MinPuls = MbusWordGetU(pOcx, 16);
-    r.MaxTime = MbusWordGetU(pOcx, 17);
+    RegDcod(PrvrFlds(), p, MbusImag(pOcx), PrvrCtx(g), PrvrRule{});
 }
 
 bool Read(QWidget *frmForm, MbusCtrl *pOcx, int g, int16_t nQnty, const QString &sVerb)
 {
-    return XferRead(frmForm, pOcx, PrvrGrupAddr[g], nQnty, sVerb + QStringLiteral(" prover config group %1").arg(g + 1)) == 0;
+    return XferRead(frmForm, pOcx, PrvrBlokInfo[g].nAddr, nQnty, sVerb + QStringLiteral(" prover config group %1").arg(g + 1)) == 0;
 }
 
 } // namespace
@@ -48,32 +82,11 @@ bool PrvrUpld(QWidget *frmForm, MbusCtrl *pOcx)
 {
     PrvrCnfgRec &p = PrvrCnfg;
     const QString sVerb = QStringLiteral("Reading");
-    if (!Read(frmForm, pOcx, 0, Grp1Qnty(), sVerb))
-        return false;
-    Grp1Head(p, pOcx);
-    p.SizeUnit = int16_t(MbusWordGetU(pOcx, 18) & 0xFF);
-    p.SizeText = UnitSymb(MdlTCurr.MdlTIndx, p.SizeUnit, 2, UnitPerdNone);
-    p.PrvrFmat = MbusWordGet(pOcx, 20);
-    p.MstrFmat = MbusWordGet(pOcx, 21);
-    float *aFlot[10] = {&p.BaseTemp, &p.BasePres, &p.MfPrcs, &p.IntpRato, &p.TubeCoef,
-                        &p.SbarCoef, &p.BaseVlum, &p.InsdDiam, &p.WallThck, &p.ElstModl};
-    for (int k = 0; k < 10; ++k)
-        *aFlot[k] = MbusFlotGet(pOcx, int16_t(24 + 2 * k));
-    for (int k = 0; k < VlmtCount; ++k)
-        p.Vlmt[size_t(k)] = MbusFlotGet(pOcx, int16_t(48 + 2 * k));
-    if (MdlTCurr.PlcI)
-        for (int16_t j = 0; j < PrvrPlcBlokCount; ++j)
-            if (PlcAPrvrSize(j) > 0)
-                p.PlcAddr[size_t(j)] = PlcA4xFromOfst(MbusWordGetU(pOcx, int16_t(96 + j)));
-
-    if (!Read(frmForm, pOcx, 1, PrvrGrp2Qnty, sVerb))
-        return false;
-    for (int k = 0; k < PrvrIsclCount; ++k)
-        PvinScalGet(p.Iscl[size_t(k)], pOcx, int16_t(10 * k));
-
-    if (!Read(frmForm, pOcx, 2, PrvrGrp3Qnty, sVerb))
-        return false;
-    DvidGet(p.Dvid, pOcx, 0);
+    for (int g = PrvrBlokCnfg1; g <= PrvrBlokDvid; ++g) {
+        if (!Read(frmForm, pOcx, g, GrupQnty(g), sVerb))
+            return false;
+        PrvrDcod(p, g, pOcx);
+    }
     p.Vald = true;
     return true;
 }
@@ -81,14 +94,30 @@ bool PrvrUpld(QWidget *frmForm, MbusCtrl *pOcx)
 bool PrvrPoll(QWidget *frmForm, MbusCtrl *pOcx)
 {
     const QString sVerb = QStringLiteral("Polling");
-    if (!Read(frmForm, pOcx, 0, 20, sVerb))
-        return false;
+    // The module image keeps the head of group 1 and the scalings: decoded in a project record
+    // and taken from there.
     PrvrOnlnRec &o = PrvrOnln;
-    Grp1Head(o, pOcx);
-    if (!Read(frmForm, pOcx, 1, PrvrGrp2Qnty, sVerb))
+    PrvrCnfgRec p;
+    if (!Read(frmForm, pOcx, PrvrBlokCnfg1, 20, sVerb))
         return false;
-    for (int k = 0; k < PrvrIsclCount; ++k)
-        PvinScalGet(o.Iscl[size_t(k)], pOcx, int16_t(10 * k));
+    PrvrDcod(p, PrvrBlokCnfg1, pOcx);
+    o.Tag = p.Tag;
+    o.Type = p.Type;
+    o.MstrMetr = p.MstrMetr;
+    o.UnitSyst = p.UnitSyst;
+    o.DnsUnit = p.DnsUnit;
+    o.Opts = p.Opts;
+    o.RunsTotl = p.RunsTotl;
+    o.RunsSlct = p.RunsSlct;
+    o.RunsMaxm = p.RunsMaxm;
+    o.Pass = p.Pass;
+    o.MinPuls = p.MinPuls;
+    o.MaxTime = p.MaxTime;
+    if (!Read(frmForm, pOcx, PrvrBlokIscl, PrvrBlokInfo[PrvrBlokIscl].nSize, sVerb))
+        return false;
+    p.Iscl = o.Iscl;
+    PrvrDcod(p, PrvrBlokIscl, pOcx);
+    o.Iscl = p.Iscl;
     o.PollFlag = -1;
     PrvrTypeOnln = o.Type;
     return true;
@@ -97,39 +126,12 @@ bool PrvrPoll(QWidget *frmForm, MbusCtrl *pOcx)
 bool PrvrDnld(QWidget *frmForm, MbusCtrl *pOcx)
 {
     const PrvrCnfgRec &p = PrvrCnfg;
-    for (int g = 0; g < 3; ++g) {
-        const int16_t nQnty = g == 0 ? Grp1Qnty() : g == 1 ? PrvrGrp2Qnty : PrvrGrp3Qnty;
-        XferWritInit(pOcx, PrvrGrupAddr[g], nQnty);
-        if (g == 0) {
-            MbusStrgPut(pOcx, 0, p.Tag, 16);
-            MbusWordPut(pOcx, 8, int16_t((p.MstrMetr & 0xFF) << 8 | (p.Type & 0xFF)));
-            MbusWordPut(pOcx, 9, int16_t((p.DnsUnit & 0xFF) << 8 | (p.UnitSyst & 0xFF)));
-            MbusWordPutU(pOcx, 11, p.Opts);
-            MbusWordPut(pOcx, 12, p.RunsTotl);
-            MbusWordPut(pOcx, 13, p.RunsSlct);
-            MbusWordPutU(pOcx, 14, p.RunsMaxm);
-            MbusWordPut(pOcx, 15, p.Pass);
-            MbusWordPutU(pOcx, 16, p.MinPuls);
-            MbusWordPutU(pOcx, 17, p.MaxTime);
-            MbusWordPut(pOcx, 18, p.SizeUnit);
-            MbusWordPut(pOcx, 20, p.PrvrFmat);
-            MbusWordPut(pOcx, 21, p.MstrFmat);
-            const float aFlot[10] = {p.BaseTemp, p.BasePres, p.MfPrcs, p.IntpRato, p.TubeCoef,
-                                     p.SbarCoef, p.BaseVlum, p.InsdDiam, p.WallThck, p.ElstModl};
-            for (int k = 0; k < 10; ++k)
-                MbusFlotPut(pOcx, int16_t(24 + 2 * k), aFlot[k]);
-            for (int k = 0; k < VlmtCount; ++k)
-                MbusFlotPut(pOcx, int16_t(48 + 2 * k), p.Vlmt[size_t(k)]);
-            if (MdlTCurr.PlcI)
-                for (int16_t j = 0; j < PrvrPlcBlokCount; ++j)
-                    if (PlcAPrvrSize(j) > 0)
-                        MbusWordPutU(pOcx, int16_t(96 + j), PlcAOfstFrom4x(p.PlcAddr[size_t(j)]));
-        } else if (g == 1) {
-            for (int k = 0; k < PrvrIsclCount; ++k)
-                PvinScalPut(p.Iscl[size_t(k)], pOcx, int16_t(10 * k));
-        } else {
-            DvidPut(p.Dvid, pOcx, 0);
-        }
+    for (int g = PrvrBlokCnfg1; g <= PrvrBlokDvid; ++g) {
+        const int16_t nQnty = GrupQnty(g);
+        XferWritInit(pOcx, PrvrBlokInfo[g].nAddr, nQnty);
+        std::vector<uint16_t> w(static_cast<size_t>(nQnty));
+        RegEncd(PrvrFlds(), p, w, PrvrCtx(g), PrvrRule{});
+        MbusImagSet(pOcx, w);
         LinkSesn.Xcp1Ok = true;
         XferRun(frmForm, pOcx, QStringLiteral("Writing prover config group %1").arg(g + 1));
         // The completion handler clears the flag on success, exception 1 included.

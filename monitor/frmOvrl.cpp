@@ -13,6 +13,7 @@
 #include "MonrUtil.h"
 #include "MsgBox.h"
 #include "MsysInfo.h"
+#include "OvrlRow.h"
 #include "PrntCnfg.h"
 #include "PrntPage.h"
 #include "PrntSink.h"
@@ -38,13 +39,6 @@ constexpr int Tw = 15;
 constexpr int ColmW = 2550 / Tw;
 constexpr int RowH = 24;
 
-const char *const RowCptn[frmOvrl::RowCount] = {
-    "Totalizer - Gross", "Totalizer - Grs std / clean oil", "Totalizer - Net", "Totalizer - Energy",
-    "Totalizer - Mass", "Flow rate - Gross", "Flow rate - Grs std / clean oil", "Flow rate - Net",
-    "Flow rate - Energy", "Flow rate - Mass", "Temperature", "Pressure", "Diff pres / Flow rate / Freq",
-    "Flowing density", "Water content",
-};
-
 QLineEdit *Box(QWidget *pPrnt, const QString &sName)
 {
     auto *p = new QLineEdit(pPrnt);
@@ -60,9 +54,6 @@ QLabel *Labl(QWidget *pPrnt, const QString &sName, const QString &sText)
     return p;
 }
 } // namespace
-
-const char *const frmOvrl::RowKey[RowCount] = {"AcmG", "AcmS", "AcmV", "AcmE", "AcmM", "RatG", "RatS", "RatV",
-                                              "RatE", "RatM", "Temp", "Pres", "DifP", "DFlw", "Watr"};
 
 void OvrlFormReg()
 {
@@ -123,7 +114,8 @@ frmOvrl::frmOvrl(QWidget *pParent) : QWidget(pParent)
     lblMtag->setFixedHeight(RowH - 2);
     vc->addWidget(lblMtag);
     for (int r = 0; r < RowCount; ++r) {
-        QLabel *l = Labl(pnlCptn, QStringLiteral("lbl%1").arg(QLatin1String(RowKey[r])), QString::fromUtf8(RowCptn[r]));
+        const OvrlRowRec &w = OvrlRowTabl()[size_t(r)];
+        QLabel *l = Labl(pnlCptn, QStringLiteral("lbl%1").arg(QLatin1String(w.pKey)), QString::fromUtf8(w.pCptn));
         l->setFixedHeight(RowH);
         vc->addWidget(l);
     }
@@ -145,7 +137,7 @@ frmOvrl::frmOvrl(QWidget *pParent) : QWidget(pParent)
         tag->addWidget(c.txtStmA);
         v->addLayout(tag);
         for (int r = 0; r < RowCount; ++r) {
-            const QString sKey = QLatin1String(RowKey[r]);
+            const QString sKey = QLatin1String(OvrlRowTabl()[size_t(r)].pKey);
             c.pnl[r] = new QFrame(c.pnlPvbl);
             c.pnl[r]->setObjectName(QStringLiteral("pnl%1(%2)").arg(sKey).arg(i));
             c.pnl[r]->setFixedHeight(RowH);
@@ -345,34 +337,15 @@ void frmOvrl::OvrlMetrStep(int nStep)
 void frmOvrl::Layo(int i)
 {
     const MetrOnlnRec &o = MetrOnln[i - 1];
-    const MetrClss &cl = o.Clss;
     Colm &c = m_col[i];
-    const bool bGass = cl.PrdGrup == 0;
-    for (Row r : {AcmE, RatE})
-        c.pnl[r]->setVisible(bGass);
-    for (Row r : {AcmS, RatS, DFlw, Watr})
-        c.pnl[r]->setVisible(!bGass);
-    const bool bDifP = !(cl.Devc == 1 && cl.PrmInpt == 0 && FirmVrsn < 0x205);
+    for (int r = 0; r < RowCount; ++r) {
+        const OvrlRowRec &w = OvrlRowTabl()[size_t(r)];
+        c.pnl[r]->setVisible(w.pHas(o));
+        c.lblUn[r]->setText(w.pUnit(o));
+    }
+    const bool bDifP = OvrlPrimShowWndw(o);
     c.txt[DifP]->setVisible(bDifP);
     c.lblUn[DifP]->setVisible(bDifP);
-    const MsysInfoRec &sys = MonrSyst(cl);
-    const UnitCnfg &u = o.Unit;
-    c.lblUn[Temp]->setText(sys.TempUnit);
-    c.lblUn[Pres]->setText(sys.PrsUnit + u'g');
-    c.lblUn[DifP]->setText(cl.Devc == 1     ? QStringLiteral("Hz")
-                           : cl.PrmInpt == 1 ? UnitSymb(SiteImage.MdlTIndx, u.UnitCode[0], u.PrmQnty, u.PrmPerd)
-                                             : sys.DfPrUnit);
-    c.lblUn[DFlw]->setText(MonrDensUnit(cl));
-    c.lblUn[Watr]->setText(QStringLiteral("%"));
-    const QString sVolA = u.UnitText[CvalUnitBase(2) + 2], sVolR = u.UnitText[CvalUnitBase(2) + 1];
-    for (Row r : {AcmG, AcmS, AcmV})
-        c.lblUn[r]->setText(sVolA);
-    for (Row r : {RatG, RatS, RatV})
-        c.lblUn[r]->setText(sVolR);
-    c.lblUn[AcmE]->setText(u.UnitText[CvalUnitBase(1) + 2]);
-    c.lblUn[RatE]->setText(u.UnitText[CvalUnitBase(1) + 1]);
-    c.lblUn[AcmM]->setText(u.UnitText[CvalUnitBase(0) + 2]);
-    c.lblUn[RatM]->setText(u.UnitText[CvalUnitBase(0) + 1]);
     c.txtMtag->setText(o.Tag);
 }
 
@@ -407,17 +380,10 @@ void frmOvrl::OvrlShow(bool bForce)
         if (bVald) {
             bAny = true;
             Put(c.txtStmA, QString::number(o.ActvStrm));
-            const int aAcum[5] = {3, 4, 2, 1, 0};
-            for (int k = 0; k < 5; ++k) {
-                Put(c.txt[AcmG + k], MonrNmbr(d.Acum[aAcum[k]].Acum));
-                Put(c.txt[RatG + k], MonrNmbr(d.Rate[aAcum[k]]));
+            for (int r = 0; r < RowCount; ++r) {
+                const OvrlRowRec &w = OvrlRowTabl()[size_t(r)];
+                Put(c.txt[r], w.bPrim ? OvrlPrimValuWndw(o, d) : w.pValu(o, d));
             }
-            Put(c.txt[Temp], MonrNmbr(d.PinpScal[0]));
-            Put(c.txt[Pres], MonrNmbr(d.PinpScal[1]));
-            const bool bFreq = o.Clss.Devc == 1 && FirmVrsn < 0x205;
-            Put(c.txt[DifP], MonrNmbr(bFreq ? d.PulsFreq : d.PinpScal[2]));
-            Put(c.txt[DFlw], MonrNmbr(d.PinpScal[3]));
-            Put(c.txt[Watr], MonrNmbr(d.PinpScal[4]));
         } else {
             Put(c.txtStmA, QString());
             for (QLineEdit *p : c.txt)

@@ -21,9 +21,8 @@ void OvrlFormReg();
 class frmOvrl : public QWidget {
     Q_OBJECT
 public:
-    // The value rows of a meter column, top to bottom.
+    // The value rows of a meter column, top to bottom, as OvrlRowTabl lists them.
     enum Row { AcmG, AcmS, AcmV, AcmE, AcmM, RatG, RatS, RatV, RatE, RatM, Temp, Pres, DifP, DFlw, Watr, RowCount };
-    static const char *const RowKey[RowCount];
 
     explicit frmOvrl(QWidget *pParent = nullptr);
     ~frmOvrl() override;

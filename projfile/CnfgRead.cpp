@@ -59,10 +59,6 @@ void ReadFlag(bool &bVald, int16_t &nFld, const QString &sTok, const char *pOff,
     }
 }
 
-int DnsURow(int16_t d) { return d >= 0 && d <= 2 ? d : 0; }
-float DnsULo(int16_t d) { return DnsUInfo[DnsURow(d)].Min; }
-float DnsUHi(int16_t d) { return DnsUInfo[DnsURow(d)].Max; }
-const MsysInfoRec &Msys(int16_t u) { return MsysInfo[u == 1 ? 1 : 0]; }
 
 // ---- Site ----
 
@@ -307,95 +303,55 @@ bool SlotRead(int m, int k)
 void PrvrRead()
 {
     PrvrCnfgRec &c = PrvrCnfg;
+    const QString sSect = QStringLiteral("PROVER");
     PrvrClassRset();
     bool bClss = true;
-    ReadPrvrClas(bClss, c, SectFind(QStringLiteral("PROVER"), QStringLiteral("CLASS=")));
+    ReadPrvrClas(bClss, c, SectFind(sSect, QStringLiteral("CLASS=")));
     PrvrDflt();
     c.Vald = bClss;
-    if (c.Type == 0)
-        return;
-    bool &v = c.Vald;
-    const bool bMetr = c.Type == 4;
-    const MsysInfoRec &u = Msys(c.UnitSyst);
-    const QString sSect = QStringLiteral("PROVER");
-    auto Find = [&](const char *pKey) { return SectFind(sSect, QLatin1String(pKey)); };
-
-    if (!bMetr)
-        ReadText(v, c.Tag, 16, Find("TAG="));
-    if (MdlTCurr.PlcI)
-        ReadPlc(v, c.PlcAddr.data(), PrvrPlcBlokCount, PlcAPrvrSize, Find("PLCFILES="));
-    ReadBits(v, c.Opts, 0x77F, Find("OPTIONS="));
-    QString s = Find("RUNS=");
-    ReadShrt(v, c.RunsTotl, 2, 8, TokNext(s));
-    ReadShrt(v, c.RunsSlct, 2, c.RunsTotl, TokNext(s));
-    ReadLongNz(v, c.RunsMaxm, c.RunsTotl, 65535, TokNext(s));
-    if (c.Type == 3)
-        ReadShrt(v, c.Pass, 1, 10, TokNext(s));
-    ReadLong(v, c.MinPuls, 10, 1000, TokNext(s));
-    ReadLong(v, c.MaxTime, 0, 10000, TokNext(s));
-    s = Find("IFMT=");
-    ReadShrt(v, c.PrvrFmat, 1, 3, TokNext(s));
-    if (bMetr)
-        ReadShrt(v, c.MstrFmat, 1, 3, TokNext(s));
-    if (!bMetr) {
-        s = Find("VSZU=");
-        if (!s.isEmpty()) {
-            int16_t nQnty = 2;
-            ReadShrt(v, nQnty, 2, 2, TokNext(s));
-            ReadShrt(v, c.SizeUnit, 0, 27, TokNext(s));
+    const RegCtx x{uint32_t(FirmVrsn), MdlTCurr.PlcI};
+    const auto Rule = [&](const RegFld<PrvrCnfgRec> &f, bool &v, PrvrCnfgRec &r) {
+        const MsysInfoRec &u = MsysRow(r.UnitSyst);
+        switch (f.eRule) {
+        case RegRule::PlcA:
+            ReadPlc(v, r.PlcAddr.data(), PrvrPlcBlokCount, PlcAPrvrSize, SectFind(sSect, QLatin1String(f.pKywd)));
+            break;
+        case RegRule::Vszu: {
+            QString s = SectFind(sSect, QLatin1String(f.pKywd));
+            if (!s.isEmpty()) {
+                int16_t nQnty = 2;
+                ReadShrt(v, nQnty, 2, 2, TokNext(s));
+                ReadShrt(v, r.SizeUnit, 0, 27, TokNext(s));
+            }
+            r.SizeText = UnitSymb(SiteCnfg.MdlTIndx, r.SizeUnit, 2, -1);
+            break;
         }
-        c.SizeText = UnitSymb(SiteCnfg.MdlTIndx, c.SizeUnit, 2, -1);
-        s = Find("REFCND=");
-        ReadFlot(v, c.BaseTemp, u.TempRefrMin, u.TempRefrMax, TokNext(s));
-        ReadFlot(v, c.BasePres, u.BrPsMin, u.BrPsMax, TokNext(s));
-    }
-    s = Find("PARMPC=");
-    ReadFlot(v, c.MfPrcs, LmtCnst.MfPrMin, LmtCnst.MfPrMax, TokNext(s));
-    if (!bMetr) {
-        s = Find("PARMIR=");
-        ReadFlot(v, c.IntpRato, LmtCnst.IntpMin, LmtCnst.IntpMax, TokNext(s));
-        s = Find("PARMXT=");
-        ReadFlotNneg(v, c.TubeCoef, TokNext(s));
-        if (c.Opts & 0x40) {
-            s = Find("PARMXB=");
-            ReadFlotNneg(v, c.SbarCoef, TokNext(s));
+        case RegRule::Vlmt:
+            for (QString s = SectFind(sSect, QLatin1String(f.pKywd)); !s.isEmpty(); s = KeyNext(QLatin1String(f.pKywd))) {
+                const QString sCode = TokNext(s);
+                int t = 0;
+                while (t < VlmtCount && VlmtKywd(int16_t(t)) != sCode)
+                    ++t;
+                if (t == VlmtCount) {
+                    LoadErrr(QStringLiteral("Invalid variation limit code"));
+                    continue;
+                }
+                ReadFlot(v, r.Vlmt[t], 0.0f, VlmtMax(int16_t(t), r.UnitSyst, r.DnsUnit), TokNext(s));
+            }
+            break;
+        case RegRule::Iscl:
+            // Temperatures fall back to the reference.
+            ReadScal(v, r.Iscl[size_t(f.nIndx)], float(f.Lo(r, x)), float(f.Hi(r, x)), f.nIndx <= 2 ? u.TempRefr : 0.0f,
+                     -1, SectFind(sSect, QLatin1String(f.pKywd)));
+            break;
+        case RegRule::Dvid:
+            ReadDvid(v, r.Dvid, sSect, "MTRL");
+            break;
+        default: // the classification was read first: it sets the defaults the others start from
+            break;
         }
-        s = Find("PARMCV=");
-        ReadFlotNneg(v, c.BaseVlum, TokNext(s));
-        if (!(c.Opts & 0x20)) {
-            s = Find("PARMDI=");
-            ReadFlotNneg(v, c.InsdDiam, TokNext(s));
-            s = Find("PARMTH=");
-            ReadFlotNneg(v, c.WallThck, TokNext(s));
-            s = Find("PARMEM=");
-            ReadFlotNneg(v, c.ElstModl, TokNext(s));
-        }
-    }
-    for (s = Find("VLMT="); !s.isEmpty(); s = KeyNext(QStringLiteral("VLMT="))) {
-        const QString sCode = TokNext(s);
-        int t = 0;
-        while (t < VlmtCount && VlmtKywd(int16_t(t)) != sCode)
-            ++t;
-        if (t == VlmtCount) {
-            LoadErrr(QStringLiteral("Invalid variation limit code"));
-            continue;
-        }
-        ReadFlot(v, c.Vlmt[t], 0.0f, VlmtMax(int16_t(t), c.UnitSyst, c.DnsUnit), TokNext(s));
-    }
-    if (bMetr)
-        return;
-    const float fTmin = u.TempFlotMin, fTmax = u.TempFlotMax;
-    ReadScal(v, c.Iscl[0], fTmin, fTmax, u.TempRefr, -1, Find("SCALTI="));
-    if (c.Opts & 0x1)
-        ReadScal(v, c.Iscl[1], fTmin, fTmax, u.TempRefr, -1, Find("SCALTO="));
-    if (c.Opts & 0x40)
-        ReadScal(v, c.Iscl[2], fTmin, fTmax, u.TempRefr, -1, Find("SCALTB="));
-    ReadScal(v, c.Iscl[3], 0.0f, u.PresFlotMax, 0.0f, -1, Find("SCALPI="));
-    if (c.Opts & 0x2)
-        ReadScal(v, c.Iscl[4], 0.0f, u.PresFlotMax, 0.0f, -1, Find("SCALPO="));
-    if (c.Opts & 0x8)
-        ReadScal(v, c.Iscl[5], DnsULo(c.DnsUnit), DnsUHi(c.DnsUnit), 0.0f, -1, Find("SCALDN="));
-    ReadDvid(v, c.Dvid, sSect, "MTRL");
+    };
+    TablRead(c.Vald, c, PrvrFlds(), sSect, x, Rule);
 }
 
 // ---- Remap table ----

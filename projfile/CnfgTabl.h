@@ -8,6 +8,21 @@
 #include <QStringList>
 #include <cstring>
 
+// A row the file holds for this firmware, module type and record.
+template <class Rec> bool TablHas(const RegFld<Rec> &f, const Rec &c, const RegCtx &x)
+{
+    return f.pKywd && f.Has(x.nFirm, x.bPlc) && (!f.pWhen || f.pWhen(c));
+}
+
+// A line with at least one row the file holds.
+template <class Rec> bool TablLineHas(RegTabl<Rec> t, size_t i, size_t j, const Rec &c, const RegCtx &x)
+{
+    for (size_t k = i; k < j; ++k)
+        if (TablHas(t[k], c, x))
+            return true;
+    return false;
+}
+
 // The end of the rows that share row i's keyword.
 template <class Rec> size_t TablLineEnd(RegTabl<Rec> t, size_t i)
 {
@@ -61,7 +76,7 @@ void TablRead(bool &v, Rec &c, RegTabl<Rec> t, const QString &sSect, const RegCt
 {
     for (size_t i = 0, j = 0; i < t.size(); i = j) {
         j = TablLineEnd(t, i);
-        if (!t[i].pKywd || !t[i].Has(x.nFirm, x.bPlc))
+        if (!TablLineHas(t, i, j, c, x))
             continue;
         if (t[i].eChek == RegChek::Rule) {
             fRule(t[i], v, c);
@@ -71,6 +86,8 @@ void TablRead(bool &v, Rec &c, RegTabl<Rec> t, const QString &sSect, const RegCt
         QString s = sValu;
         for (size_t k = i; k < j; ++k) {
             const RegFld<Rec> &f = t[k];
+            if (!TablHas(f, c, x))
+                continue;
             const bool bWhol = f.eChek == RegChek::Text || f.eChek == RegChek::Bits || f.eChek == RegChek::Whole;
             const QString sTok = bWhol ? QString() : TokNext(s);
             if (f.bNeed && !sValu.isEmpty() && sTok.isEmpty()) {
@@ -112,7 +129,7 @@ void TablWrit(const Rec &c, RegTabl<Rec> t, const RegCtx &x, RuleFn fRule, LineF
 {
     for (size_t i = 0, j = 0; i < t.size(); i = j) {
         j = TablLineEnd(t, i);
-        if (!t[i].pKywd || !t[i].Has(x.nFirm, x.bPlc))
+        if (!TablLineHas(t, i, j, c, x))
             continue;
         if (t[i].eChek == RegChek::Rule) {
             fRule(t[i], c, fLine);
@@ -125,7 +142,8 @@ void TablWrit(const Rec &c, RegTabl<Rec> t, const RegCtx &x, RuleFn fRule, LineF
         }
         QStringList l;
         for (size_t k = i; k < j; ++k)
-            l << TablFldText(c, t[k], x);
-        fLine(sKey + QLatin1Char(' ') + l.join(QLatin1Char(' ')));
+            if (TablHas(t[k], c, x))
+                l << TablFldText(c, t[k], x);
+        fLine(sKey + (t[i].bTght ? QString() : QStringLiteral(" ")) + l.join(QLatin1Char(' ')));
     }
 }

@@ -224,56 +224,35 @@ void MetrWrit(Wrtr &w, int m)
 
 void PrvrWrit(Wrtr &w)
 {
-    const PrvrCnfgRec &c = PrvrCnfg;
     w.Line(QStringLiteral("[PROVER]"));
-    w.Line(QStringLiteral(" CLASS= ") + PrvrClasText(c));
-    if (c.Type == 0)
-        return;
-    const bool bMetr = c.Type == 4;
-    if (!bMetr)
-        w.Text(" TAG=", c.Tag);
-    if (MdlTCurr.PlcI)
-        w.Line(QStringLiteral(" PLCFILES=") + PlcText(c.PlcAddr.data(), PrvrPlcBlokCount, PlcAPrvrSize));
-    w.Line(QStringLiteral(" OPTIONS=") + BitsText(c.Opts & 0x77F));
-    QStringList lRuns{IntText(c.RunsTotl), IntText(c.RunsSlct), IntText(c.RunsMaxm)};
-    if (c.Type == 3)
-        lRuns << IntText(c.Pass);
-    lRuns << IntText(c.MinPuls) << IntText(c.MaxTime);
-    w.Line(QStringLiteral(" RUNS=") + lRuns.join(QLatin1Char(' ')));
-    w.Line(QStringLiteral(" IFMT=") + IntText(c.PrvrFmat) + (bMetr ? Blnk(IntText(c.MstrFmat)) : QString()));
-    if (!bMetr) {
-        w.Line(QStringLiteral(" VSZU= 2 ") + IntText(c.SizeUnit));
-        w.Line(QStringLiteral(" REFCND= ") + Join({FlotText(c.BaseTemp), FlotText(c.BasePres)}));
-    }
-    w.Line(QStringLiteral(" PARMPC=") + FlotText(c.MfPrcs));
-    if (!bMetr) {
-        w.Line(QStringLiteral(" PARMIR=") + FlotText(c.IntpRato));
-        w.Line(QStringLiteral(" PARMXT=") + FlotText(c.TubeCoef));
-        if (c.Opts & 0x40)
-            w.Line(QStringLiteral(" PARMXB=") + FlotText(c.SbarCoef));
-        w.Line(QStringLiteral(" PARMCV=") + FlotText(c.BaseVlum));
-        if (!(c.Opts & 0x20)) {
-            w.Line(QStringLiteral(" PARMDI=") + FlotText(c.InsdDiam));
-            w.Line(QStringLiteral(" PARMTH=") + FlotText(c.WallThck));
-            w.Line(QStringLiteral(" PARMEM=") + FlotText(c.ElstModl));
+    const auto Rule = [&](const RegFld<PrvrCnfgRec> &f, const PrvrCnfgRec &r, auto fLine) {
+        const QString sKey = QLatin1Char(' ') + QLatin1String(f.pKywd);
+        switch (f.eRule) {
+        case RegRule::PrvrClss:
+            fLine(sKey + QLatin1Char(' ') + PrvrClasText(r));
+            break;
+        case RegRule::PlcA:
+            fLine(sKey + PlcText(r.PlcAddr.data(), PrvrPlcBlokCount, PlcAPrvrSize));
+            break;
+        case RegRule::Vszu:
+            fLine(sKey + QStringLiteral(" 2 ") + IntText(r.SizeUnit));
+            break;
+        case RegRule::Vlmt:
+            for (int t = 0; t < VlmtCount; ++t)
+                if (r.Vlmt[t] != VlmtDflt(int16_t(t)))
+                    fLine(sKey + VlmtKywd(int16_t(t)) + Blnk(FlotText(r.Vlmt[t])));
+            break;
+        case RegRule::Iscl:
+            fLine(sKey + QLatin1Char(' ') + ScalText(r.Iscl[size_t(f.nIndx)]));
+            break;
+        case RegRule::Dvid:
+            w.Dvid(r.Dvid, "MTRL");
+            break;
+        default:
+            break;
         }
-    }
-    for (int t = 0; t < VlmtCount; ++t)
-        if (c.Vlmt[t] != VlmtDflt(int16_t(t)))
-            w.Line(QStringLiteral(" VLMT=") + VlmtKywd(int16_t(t)) + Blnk(FlotText(c.Vlmt[t])));
-    if (bMetr)
-        return;
-    w.Line(QStringLiteral(" SCALTI= ") + ScalText(c.Iscl[0]));
-    if (c.Opts & 0x1)
-        w.Line(QStringLiteral(" SCALTO= ") + ScalText(c.Iscl[1]));
-    if (c.Opts & 0x40)
-        w.Line(QStringLiteral(" SCALTB= ") + ScalText(c.Iscl[2]));
-    w.Line(QStringLiteral(" SCALPI= ") + ScalText(c.Iscl[3]));
-    if (c.Opts & 0x2)
-        w.Line(QStringLiteral(" SCALPO= ") + ScalText(c.Iscl[4]));
-    if (c.Opts & 0x8)
-        w.Line(QStringLiteral(" SCALDN= ") + ScalText(c.Iscl[5]));
-    w.Dvid(c.Dvid, "MTRL");
+    };
+    TablWrit(PrvrCnfg, PrvrFlds(), RegCtx{uint32_t(FirmVrsn), MdlTCurr.PlcI}, Rule, [&](const QString &s) { w.Line(s); });
 }
 
 void RmapWrit(Wrtr &w)

@@ -132,6 +132,17 @@ TEST(RegMap, MeterAndStreamRowsStayInsideTheirBlocks)
         }
 }
 
+TEST(RegMap, ProverAndLiveRowsStayInsideTheirBlocks)
+{
+    ChekLayout(PrvrFlds(), {{PrvrBlokCnfg1, PrvrBlokInfo[PrvrBlokCnfg1].nSize},
+                            {PrvrBlokIscl, PrvrBlokInfo[PrvrBlokIscl].nSize},
+                            {PrvrBlokDvid, PrvrBlokInfo[PrvrBlokDvid].nSize}});
+    std::map<int, int> mLive;
+    for (int b = LiveBlokAcum; b <= LiveBlokIncr; ++b)
+        mLive[b] = LiveBlokInfo[b].nSize;
+    ChekLayout(LiveFlds(), mLive);
+}
+
 TEST(RegMap, MeterFieldsTravelAsTheirWords)
 {
     MetrCnfgRec c;
