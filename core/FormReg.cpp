@@ -1,6 +1,7 @@
 // Core's shared dialogs, made by name like every area's windows.
 #include "FormName.h"
 #include "FormUtil.h"
+#include "MsgBox.h"
 #include "frmBmap.h"
 #include "frmEnum.h"
 #include "frmIscl.h"
@@ -21,6 +22,7 @@ template <class T> QWidget *BmapMake()
 
 void CoreFormReg()
 {
+    DlgTitlFitInstall();
     FormMakerSet(FormName::frmBmap, [] { return BmapMake<frmBmap>(); });
     FormMakerSet(FormName::frmBmap_Mod, [] { return BmapMake<frmBmap_Mod>(); });
     FormMakerSet(FormName::frmEnum, [] { return new frmEnum; });

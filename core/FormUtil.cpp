@@ -32,7 +32,8 @@ namespace {
 // Colour values of the presets.
 constexpr uint32_t ColrLtYl = 0xE0FFFF, ColrBlue = 0xFF0000, ColrDkGr = 0x004000, ColrGren = 0x008000,
                    ColrWhit = 0xFFFFFF, ColrBlck = 0x000000, ColrRed = 0x0000FF, ColrYelw = 0x00FFFF,
-                   ColrBrGr = 0x00FF00, ColrBrwn = 0x004080, ColrPlGr = 0xC0FFC0, ColrLtGr = 0x80FF80;
+                   ColrBrGr = 0x00FF00, ColrBrwn = 0x004080, ColrPlGr = 0xC0FFC0, ColrLtGr = 0x80FF80,
+                   ColrPlRd = 0xC0C0FF, ColrDkRd = 0x0000C0;
 
 void BackSet(QWidget *p, uint32_t nBgr)
 {
@@ -230,6 +231,14 @@ void FormFit(QWidget *pForm, int nDsgnWdth)
         pForm->setFixedWidth(nWdth);
     else if (pForm->width() < nWdth)
         pForm->resize(nWdth, pForm->height());
+}
+
+void StylStat(QWidget *p, bool bFail)
+{
+    if (!p)
+        return;
+    BackSet(p, bFail ? ColrPlRd : ColrLtGr);
+    ForeSet(p, bFail ? ColrDkRd : ColrBlue);
 }
 
 void StylNote(QWidget *p, bool bBold)

@@ -38,6 +38,8 @@ void StylEdit(QWidget *pCtrl, bool bChsr, bool bFlag = false);
 void StylIdnt(QWidget *pCtrl, bool bTag, int32_t nCtrlOpts, int32_t nAlrm);
 void StylDspl(QWidget *pCtrl, bool bLive, bool bAlrm);
 void StylIndc(QWidget *pCtrl);
+// The status line lblMbusStat: blue on light green, or a failure in red on pale red.
+void StylStat(QWidget *pCtrl, bool bFail);
 
 // "pulse frequency", "flow rate" or "differential pressure", first letter upper-cased on request.
 QString PrmIName(int16_t nDevc, int16_t nPrmInpt, bool bCapt);

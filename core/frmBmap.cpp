@@ -9,6 +9,7 @@
 #include <QEventLoop>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 
@@ -19,10 +20,24 @@ int Px(int nTwips) { return nTwips / Tw; }
 
 QColor WinColr(uint32_t c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
 
+// A colour value with the top bit set names a colour of the system's scheme by its index: 0x12 is
+// the button text, 0x08 the window text, 0x11 the greyed text.
+QColor SysColr(const QPalette &p, uint32_t c)
+{
+    switch (c & 0xFF) {
+    case 0x08:
+        return p.color(QPalette::Active, QPalette::WindowText);
+    case 0x11:
+        return p.color(QPalette::Disabled, QPalette::WindowText);
+    default:
+        return p.color(QPalette::Active, QPalette::ButtonText);
+    }
+}
+
 void LablColr(QLabel *l, uint32_t c)
 {
     QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, WinColr(c));
+    p.setColor(QPalette::WindowText, (c & BmapSysColr) ? SysColr(QApplication::palette(), c) : WinColr(c));
     l->setPalette(p);
 }
 

@@ -12,12 +12,17 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 
+// The flag of a colour value that names a system colour by index: BmapSysColr | 0x12 is the
+// system's button-text colour.
+inline constexpr uint32_t BmapSysColr = 0x80000000u;
+inline constexpr uint32_t BmapBtnText = BmapSysColr | 0x12u;
+
 struct BmapDefn {
     QString Cptn;
     int32_t HelpId = 0;
     std::array<QString, 4> GrupCptn;
     std::array<QString, 32> BitLabl;
-    std::array<uint32_t, 4> ClerColr{};  // &HBBGGRR
+    std::array<uint32_t, 4> ClerColr{};  // &HBBGGRR, or a system colour (BmapSysColr | index)
     std::array<uint32_t, 4> SetColr{};
     std::array<bool, 4> GreyGrup{};
     int32_t EditMask = 0;               // 0: view only

@@ -5,6 +5,7 @@
 #include "DictMetr.h"
 #include "DictText.h"
 #include "EntryUtil.h"
+#include "FormUtil.h"
 #include "LinkState.h"
 #include "LogCat.h"
 #include "LumoUtl.h"
@@ -176,10 +177,13 @@ void DataDcod(RkivColmRec &colm, const RcrdWord &w, int &k)
     }
 }
 
+// A refusal, in the status line's failure colours.
 void StatShow(QWidget *frmForm, const QString &s)
 {
-    if (auto *p = frmForm ? frmForm->findChild<QLabel *>(QStringLiteral("lblMbusStat")) : nullptr)
+    if (auto *p = frmForm ? frmForm->findChild<QLabel *>(QStringLiteral("lblMbusStat")) : nullptr) {
+        StylStat(p, true);
         p->setText(s);
+    }
 }
 
 struct DepthHold {

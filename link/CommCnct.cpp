@@ -30,9 +30,6 @@ Q_LOGGING_CATEGORY(lcLink, "qmx.link", QtWarningMsg)
 
 namespace {
 
-QColor ColrBlue() { return WinColr(0xFF0000); }
-QColor ColrRed() { return WinColr(0x0000C0); }
-
 double MbusTmr()
 {
     if (LinkSesn.TmrHook)
@@ -61,16 +58,6 @@ void CptnSet(QWidget *pCtrl, const QString &s)
     } else if (pCtrl) {
         pCtrl->setProperty("text", s);
     }
-}
-
-void ForeSet(QWidget *pCtrl, const QColor &c)
-{
-    if (!pCtrl)
-        return;
-    QPalette pal = pCtrl->palette();
-    pal.setColor(QPalette::WindowText, c);
-    pal.setColor(QPalette::Text, c);
-    pCtrl->setPalette(pal);
 }
 
 // The PC link settings onto the control without waiting: a change of port gives up the old one
@@ -280,7 +267,7 @@ bool MbusCnfg(QWidget *frmForm)
     if (pForm) {
         QWidget *pStat = Ctrl(frmForm, "lblMbusStat");
         CptnSet(Ctrl(frmForm, "lblMbusTime"), QStringLiteral("0"));
-        ForeSet(pStat, bOk ? ColrBlue() : ColrRed());
+        StylStat(pStat, !bOk);
         CptnSet(pStat, bOk ? QString() : QStringLiteral("Comm port is unavailable"));
     }
     return bOk;
@@ -296,7 +283,7 @@ void MbusRfsh(QWidget *frmForm, const QString &sStat)
         LinkSesn.StatFlag = !sStat.isEmpty();
         QWidget *pStat = Ctrl(frmForm, "lblMbusStat");
         CptnSet(Ctrl(frmForm, "lblMbusTime"), QStringLiteral("0"));
-        ForeSet(pStat, ColrBlue());
+        StylStat(pStat, false);
         CptnSet(pStat, LinkSesn.StatFlag ? sStat : QStringLiteral("Transmitted"));
         FormCall(frmForm, "ocxMbus_Execute");
     }
@@ -329,10 +316,10 @@ void ocxMbus_Complete(int16_t Result)
     QWidget *pStat = Ctrl(frmForm, "lblMbusStat");
     const QString sPrfx = LinkSesn.StatFlag ? CptnGet(pStat) + CRLF : QString();
     if (Result != 0) {
-        ForeSet(pStat, ColrRed());
+        StylStat(pStat, true);
         CptnSet(pStat, sPrfx + MbusErrText(Result));
     } else {
-        ForeSet(pStat, ColrBlue());
+        StylStat(pStat, false);
         CptnSet(pStat, QStringLiteral("Success"));
     }
     double nSecs = MbusTmr() - LinkSesn.TmrStrt;

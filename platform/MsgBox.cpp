@@ -1,10 +1,20 @@
 #include "MsgBox.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QEvent>
+#include <QPointer>
+#include <QTimer>
+
+#include <algorithm>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QLoggingCategory>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpacerItem>
+#include <QStyle>
 
 namespace {
 MsgBoxHook MsgHook;
@@ -17,6 +27,56 @@ void FileDlgHookSet(FileDlgHook h) { FileHook = std::move(h); }
 // The platform library's category: every message box's text, for a run without a screen to read
 // it (off by default; on with QT_LOGGING_RULES="qmx.platform.info=true").
 Q_LOGGING_CATEGORY(lcPlatform, "qmx.platform", QtWarningMsg)
+
+int WndwTitlWdth(const QWidget *pWndw, const QString &sTitle)
+{
+    QFont f = pWndw ? pWndw->font() : QApplication::font();
+    f.setBold(true);
+    const int nBar = pWndw ? pWndw->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, pWndw) : 0;
+    return QFontMetrics(f).horizontalAdvance(sTitle) + 5 * std::max(nBar, 24);
+}
+
+namespace {
+void DlgTitlFit(QDialog *d)
+{
+    const int nNeed = WndwTitlWdth(d, d->windowTitle());
+    if (d->width() >= nNeed)
+        return;
+    if (d->minimumWidth() == d->maximumWidth())
+        d->setFixedWidth(nNeed);
+    else
+        d->resize(std::min(nNeed, d->maximumWidth()), d->height());
+}
+
+class DlgTitlFltr : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::Show && o->isWidgetType()) {
+            auto *d = qobject_cast<QDialog *>(o);
+            // After the dialog's own show handler, which sizes a message box.
+            if (d && d->isWindow())
+                QTimer::singleShot(0, d, [p = QPointer<QDialog>(d)] {
+                    if (p)
+                        DlgTitlFit(p);
+                });
+        }
+        return false;
+    }
+};
+} // namespace
+
+void DlgTitlFitInstall()
+{
+    static QPointer<DlgTitlFltr> pFltr;
+    if (!pFltr && qApp) {
+        pFltr = new DlgTitlFltr(qApp);
+        qApp->installEventFilter(pFltr);
+    }
+}
 
 int MsgBox(const QString &sPrompt, int nStyle, const QString &sTitle)
 {
@@ -56,6 +116,10 @@ int MsgBox(const QString &sPrompt, int nStyle, const QString &sTitle)
     const int nDflt = (nStyle & vbDefaultButton3) ? 2 : (nStyle & vbDefaultButton2) ? 1 : 0;
     if (nDflt < btns.size())
         box.setDefaultButton(btns[nDflt].std);
+    // The box sizes itself to its text; a row as wide as the title keeps the title whole.
+    if (auto *pGrid = qobject_cast<QGridLayout *>(box.layout()))
+        pGrid->addItem(new QSpacerItem(WndwTitlWdth(&box, box.windowTitle()), 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                       pGrid->rowCount(), 0, 1, pGrid->columnCount());
     const auto pressed = QMessageBox::StandardButton(box.exec());
     for (const Btn &b : btns)
         if (b.std == pressed)

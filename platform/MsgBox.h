@@ -15,6 +15,12 @@ enum MsgBoxStyle : int {
 };
 enum MsgBoxAnswer : int { vbOK = 1, vbCancel = 2, vbAbort = 3, vbRetry = 4, vbIgnore = 5, vbYes = 6, vbNo = 7 };
 
+// The width a window of its own needs for the frame to show its whole title: the title in bold
+// beside the frame's icon and buttons.
+int WndwTitlWdth(const QWidget *pWndw, const QString &sTitle);
+// From then on every dialog of its own is made as wide as its title needs as it shows.
+void DlgTitlFitInstall();
+
 // Shows a message box and returns the button pressed. An empty title shows the program's name.
 int MsgBox(const QString &sPrompt, int nStyle = vbOKOnly, const QString &sTitle = QString());
 

@@ -26,6 +26,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -41,6 +42,20 @@ constexpr int Twip = 15;
 // text wraps the same on every screen: (8970 - 330) \ 105.
 constexpr int16_t DscrWrap = (8970 - 330) / 105;
 const QColor SlctColr(255, 255, 0);
+
+class PlainDlgt : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *o, const QModelIndex &ix) const override
+    {
+        QStyledItemDelegate::initStyleOption(o, ix);
+        o->state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
+    }
+};
+// The type column's own width, in pixels.
+constexpr int DatmWdth = 1200 / 15;
 
 QFont MonoFont(qreal nPt)
 {
@@ -193,12 +208,10 @@ frmDictDspl::frmDictDspl(QWidget *pParent) : QWidget(pParent)
     grdDict->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdDict->setSelectionMode(QAbstractItemView::SingleSelection);
     grdDict->setWordWrap(false);
-    // The selection is shown by the yellow mark alone.
-    QPalette pal = grdDict->palette();
-    pal.setColor(QPalette::Highlight, pal.color(QPalette::Base));
-    pal.setColor(QPalette::HighlightedText, pal.color(QPalette::Text));
-    grdDict->setPalette(pal);
-    const int aWdth[3] = {1140, 1200, 6300};
+    // The selection is shown by the yellow mark alone: the grid draws selected cells as any other,
+    // so that the mark (the cell's own background) shows.
+    grdDict->setItemDelegate(new PlainDlgt(grdDict));
+    const int aWdth[3] = {1140, DatmWdth * Twip, 6300};
     for (int c = 0; c < 3; ++c)
         grdDict->setColumnWidth(c, aWdth[c] / Twip);
     grdDict->setMinimumSize(8970 / Twip, 5100 / Twip);
@@ -426,6 +439,12 @@ void frmDictDspl::DictGridFill()
             }
         }
     }
+    // The type column takes the width of its longest type name, never less than its own.
+    int nType = DatmWdth;
+    for (int r = 0; r < m_nRows; ++r)
+        if (const QTableWidgetItem *it = grdDict->item(r, 1))
+            nType = std::max(nType, grdDict->fontMetrics().horizontalAdvance(it->text()) + 12);
+    grdDict->setColumnWidth(1, nType);
     grdDict->setUpdatesEnabled(true);
     BusyDecr();
 }

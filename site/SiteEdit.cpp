@@ -274,7 +274,7 @@ void SiteIoptDefn(BmapDefn &d)
             d.BitLabl[13] = QStringLiteral("Analyses are packed over the backplane");
     }
     for (int g = 0; g < 2; ++g) {
-        d.ClerColr[size_t(g)] = 0x000000;
+        d.ClerColr[size_t(g)] = BmapBtnText;
         d.SetColr[size_t(g)] = 0x008000;
         d.GreyGrup[size_t(g)] = true;
     }
@@ -291,7 +291,7 @@ void ViewDefn(BmapDefn &d, int nGrup, int32_t nValu)
     for (int g = 0; g < nGrup; ++g)
         d.GrupCptn[size_t(g)] = QStringLiteral(" ");
     for (int g = 0; g < 2; ++g) {
-        d.ClerColr[size_t(g)] = 0x000000;
+        d.ClerColr[size_t(g)] = BmapBtnText;
         d.SetColr[size_t(g)] = 0x004080;
     }
     d.EditMask = 0;

@@ -30,6 +30,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -409,10 +410,29 @@ void frmCnfgSite::cmdDone_Click()
         close();
 }
 
+namespace {
+// This window shows the busy pointer while a dialog it opened is up.
+class WaitPtr {
+public:
+    explicit WaitPtr(QWidget *p) : m_p(p) { p->setCursor(Qt::WaitCursor); }
+    ~WaitPtr()
+    {
+        if (m_p)
+            m_p->unsetCursor();
+    }
+    WaitPtr(const WaitPtr &) = delete;
+    WaitPtr &operator=(const WaitPtr &) = delete;
+
+private:
+    QPointer<QWidget> m_p;
+};
+} // namespace
+
 void frmCnfgSite::cmdRmot_Click(int i)
 {
     if (FocusTest(cmdRmot[size_t(i)]))
         return;
+    WaitPtr wait(this);
     frmPortRmot dlg(int16_t(i), this);
     dlg.exec();
 }
@@ -468,6 +488,7 @@ void frmCnfgSite::txtStat_Click()
 
 void frmCnfgSite::txtMchg_Click()
 {
+    WaitPtr wait(this);
     frmMchg dlg(this);
     dlg.exec();
 }

@@ -116,6 +116,9 @@ TEST_F(RkivLink, RecordSizeOutsideOneTo125IsNotRead)
         Onln().RkivStat[0].HedrWord[1] = S;
         EXPECT_FALSE(RkivRead(0, true, &m_form, m_link.Ocx()));
         EXPECT_EQ(m_form.lblMbusStat->text(), RkivSizeText(S));
+        // A refusal shows in the failure colours.
+        EXPECT_EQ(m_form.lblMbusStat->palette().color(QPalette::Window), QColor(255, 192, 192));
+        EXPECT_EQ(m_form.lblMbusStat->palette().color(QPalette::WindowText), QColor(192, 0, 0));
     }
     EXPECT_EQ(RkivSizeText(0), "Archive record size 0 is not valid.");
     EXPECT_TRUE(m_link.Reqs().isEmpty());

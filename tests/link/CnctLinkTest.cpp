@@ -456,6 +456,7 @@ TEST_P(CnctLink, StatusLineOfTransactions)
     EXPECT_FALSE(MbusCnfg(&w));
     EXPECT_EQ(w.Stat(), QStringLiteral("Comm port is unavailable"));
     EXPECT_EQ(w.Colr(), ColrRed);
+    EXPECT_EQ(w.Back(), BackFail);
     EXPECT_EQ(w.Time(), QStringLiteral("0"));
     PortLocl.ComIndx = SimLink::ComIndx;
     EXPECT_TRUE(MbusCnfg(&w));

@@ -33,12 +33,14 @@ TEST_F(CnctBase, CompletionShowsStatusResultAndTime)
         MbusRfsh(&w, QString::fromLatin1(c.sStat));
         EXPECT_EQ(w.Stat(), *c.sStat ? QString::fromLatin1(c.sStat) : QStringLiteral("Transmitted"));
         EXPECT_EQ(w.Colr(), ColrBlue);
+        EXPECT_EQ(w.Back(), BackOk);
         EXPECT_EQ(w.Time(), QStringLiteral("0"));
         LinkSesn.Xcp1Ok = c.bXcp1;
         nNow += 0.0126;
         ocxMbus_Complete(int16_t(c.nRslt));
         EXPECT_EQ(w.Stat(), QString::fromLatin1(c.sShow));
         EXPECT_EQ(w.Colr(), c.bRed ? ColrRed : ColrBlue);
+        EXPECT_EQ(w.Back(), c.bRed ? BackFail : BackOk) << "a failure shows in the failure colours";
         EXPECT_EQ(w.Time(), QStringLiteral("13"));
         EXPECT_EQ(LinkSesn.Xcp1Ok, c.bXcp1After);
         // The window hears the result the display shows.

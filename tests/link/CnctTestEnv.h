@@ -55,6 +55,7 @@ public:
     QString Stat() const { return lblMbusStat->text(); }
     QString Time() const { return lblMbusTime->text(); }
     QColor Colr() const { return lblMbusStat->palette().color(QPalette::WindowText); }
+    QColor Back() const { return lblMbusStat->palette().color(QPalette::Window); }
 
     QLabel *lblMbusStat;
     QLabel *lblMbusTime;
@@ -64,6 +65,9 @@ public:
 
 inline const QColor ColrBlue(0, 0, 255);
 inline const QColor ColrRed(192, 0, 0);
+// The status line's background: light green, and pale red under a failure.
+inline const QColor BackOk(128, 255, 128);
+inline const QColor BackFail(255, 192, 192);
 
 // Chooses a menu item of the main window.
 inline void MenuDo(const char *sName)

@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -251,6 +252,28 @@ TEST_F(DictDspl, Search)
         go->click();
     ASSERT_EQ(box.Prompts(), QStringList{QStringLiteral("End of search.")});
     EXPECT_GE(w->SlctRow(), r1);
+}
+
+// The row that Go finds is seen marked yellow across the grid, and every type name fits its column.
+TEST_F(DictDspl, FoundRowShowsItsMarkAndTypesFit)
+{
+    Open();
+    EntrMove(Ctl<QLineEdit>("txtSrch"), QStringLiteral("meter tag"), Ctl<QPushButton>("cmdSrch"));
+    Ctl<QPushButton>("cmdSrch")->click();
+    const int r = w->SlctRow();
+    ASSERT_GT(r, 0);
+    QCoreApplication::processEvents();
+    QTableWidget *g = Grid();
+    const QImage img = g->viewport()->grab().toImage();
+    for (int c = 0; c < 3; ++c) {
+        const QRect rc = g->visualRect(g->model()->index(r, c));
+        ASSERT_TRUE(img.rect().contains(rc.center())) << "the found row is in view";
+        // A point of the cell before its text.
+        EXPECT_EQ(img.pixelColor(rc.left() + 1, rc.center().y()), QColor(255, 255, 0)) << "column " << c;
+    }
+    for (int i = 1; i < w->RowCount(); ++i)
+        EXPECT_LE(g->fontMetrics().horizontalAdvance(g->item(i, 1)->text()), g->columnWidth(1) - 6)
+            << g->item(i, 1)->text().toStdString();
 }
 
 TEST_F(DictDspl, DetailWrapsAtTheFormWidth)

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFontMetrics>
 #include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -74,6 +75,12 @@ QStringList ScreenPlaceFaults(const QWidget *pForm)
         const QRect rScrn = pForm->screen()->availableGeometry();
         if (!rScrn.contains(pForm->frameGeometry()))
             l << QStringLiteral("frame %1 outside the screen %2").arg(Rect(pForm->frameGeometry()), Rect(rScrn));
+        // The frame shows the whole title beside its icon and three buttons.
+        QFont f = pForm->font();
+        f.setBold(true);
+        const int nTitl = QFontMetrics(f).horizontalAdvance(pForm->windowTitle()) + 4 * 20;
+        if (pForm->width() < nTitl)
+            l << QStringLiteral("title \"%1\" needs %2, has %3").arg(pForm->windowTitle()).arg(nTitl).arg(pForm->width());
     }
     // Never squeezed below what its layout needs.
     if (const QLayout *pLayo = pForm->layout()) {
