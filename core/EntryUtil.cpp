@@ -1,6 +1,7 @@
 #include "EntryUtil.h"
 
 #include "ApplGlob.h"
+#include "FormUtil.h"
 #include "MdlType.h"
 #include "MsgBox.h"
 #include "NumText.h"
@@ -253,7 +254,12 @@ protected:
         // it is checked or handled.
         if (o != m_pObj || !qobject_cast<QLineEdit *>(o))
             return false;
-        switch (e->type()) {
+        const QEvent::Type t = e->type();
+        if ((t == QEvent::FocusIn || t == QEvent::FocusOut) && FormGone(o)) {
+            m_bHasFocus = false;
+            return false;
+        }
+        switch (t) {
         case QEvent::FocusIn:
             m_bHasFocus = true;
             Got();
@@ -330,7 +336,7 @@ private:
 
 void FieldLeave(QWidget *pFld, QFocusEvent *e, const std::function<void()> &fnCheck)
 {
-    if (!fnCheck)
+    if (!fnCheck || FormGone(pFld))
         return;
     const Qt::FocusReason r = e ? e->reason() : Qt::OtherFocusReason;
     if (r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason)

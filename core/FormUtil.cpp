@@ -4,8 +4,11 @@
 #include "ApplGlob.h"
 #include "frmMain_MDI.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QColor>
+#include <QKeyEvent>
+#include <QTimer>
 #include <QDialog>
 #include <QEventLoop>
 #include <QPointer>
@@ -155,12 +158,192 @@ QHash<QString, FormMaker> &Makers()
     static QHash<QString, FormMaker> h;
     return h;
 }
+
+// Core's part of a window, one object of the window's own (see FormUtil.h). Found through a table
+// by address, never through the window, so that a control asks safely while its window dies.
+class FormHold : public QObject {
+public:
+    explicit FormHold(QWidget *pForm) : QObject(pForm), m_pForm(pForm)
+    {
+        Tabl().insert(pForm, this);
+        pForm->installEventFilter(this);
+    }
+    ~FormHold() override { Tabl().remove(m_pForm); }
+
+    static FormHold *Of(const QObject *p) { return Tabl().value(p); }
+    static FormHold *Make(QWidget *pForm)
+    {
+        FormHold *h = Of(pForm);
+        return h ? h : new FormHold(pForm);
+    }
+    // Ahead of filters installed since (a frame's own filter on its widget among them).
+    void Frnt() { m_pForm->installEventFilter(this); }
+
+    bool Gone() const
+    {
+        // A window being destroyed has fallen back to a class below its own; a window closed or
+        // hidden is hidden. Neither counts before the window has shown once.
+        return m_pMeta && (m_pForm->metaObject() != m_pMeta || m_pForm->isHidden());
+    }
+
+    void FrmeSet(QMdiSubWindow *pSub)
+    {
+        m_pFrme = pSub;
+        Frnt();
+        // The window gone, its frame goes too (a frame that closes first takes the window along).
+        QPointer<QObject> ps(pSub);
+        connect(m_pForm, &QObject::destroyed, pSub, [ps] {
+            if (ps)
+                ps->deleteLater();
+        });
+    }
+
+    void CmndBgin()
+    {
+        ++m_nCmnd;
+        Frnt();
+    }
+    void CmndEnd()
+    {
+        if (m_nCmnd > 0 && --m_nCmnd == 0 && m_bClosPend) {
+            // The close asked meanwhile, once the command's own code has returned.
+            QPointer<QWidget> p(m_pForm);
+            QTimer::singleShot(0, m_pForm, [p, this] {
+                if (p && m_nCmnd == 0) {
+                    m_bClosPend = false;
+                    p->close();
+                }
+            });
+        }
+    }
+    bool CmndRuns() const { return m_nCmnd > 0; }
+    bool ClosPend() const { return m_bClosPend; }
+
+    QPointer<QAbstractButton> pCncl;
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (o != m_pForm)
+            return false;
+        switch (e->type()) {
+        case QEvent::Close:
+            if (m_nCmnd > 0) {
+                m_bClosPend = true;
+                e->ignore();
+                return true;
+            }
+            break;
+        case QEvent::Show:
+            if (!m_pMeta)
+                m_pMeta = m_pForm->metaObject();
+            break;
+        case QEvent::ShowToParent:
+            if (m_pFrme && m_pFrme->isHidden())
+                m_pFrme->show();
+            break;
+        case QEvent::HideToParent:
+            if (m_pFrme && !m_pFrme->isHidden())
+                m_pFrme->hide();
+            break;
+        case QEvent::KeyPress: {
+            // Esc that reached the window itself: no control of it took the key.
+            auto *k = static_cast<QKeyEvent *>(e);
+            if (k->key() == Qt::Key_Escape && (k->modifiers() & ~Qt::KeypadModifier) == 0 && pCncl &&
+                pCncl->isVisible() && pCncl->isEnabled()) {
+                pCncl->click();
+                return true;
+            }
+            break;
+        }
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    static QHash<const QObject *, FormHold *> &Tabl()
+    {
+        static QHash<const QObject *, FormHold *> h;
+        return h;
+    }
+
+    QWidget *m_pForm;
+    // The frame, held as a plain widget: one being destroyed is no longer a QMdiSubWindow.
+    QPointer<QWidget> m_pFrme;
+    const QMetaObject *m_pMeta = nullptr;
+    int m_nCmnd = 0;
+    bool m_bClosPend = false;
+};
+
+class FocusFltr : public QObject {
+public:
+    FocusFltr(QWidget *pCtrl, std::function<void()> fn) : QObject(pCtrl), m_fn(std::move(fn)) {}
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::FocusIn && !FormGone(o))
+            m_fn();
+        return false;
+    }
+
+private:
+    std::function<void()> m_fn;
+};
 } // namespace
+
+void FormCnclSet(QWidget *pForm, QAbstractButton *pBtn)
+{
+    if (pForm)
+        FormHold::Make(pForm)->pCncl = pBtn;
+}
+
+bool FormGone(const QObject *pCtrl)
+{
+    for (const QObject *p = pCtrl; p; p = p->parent())
+        if (const FormHold *h = FormHold::Of(p))
+            if (h->Gone())
+                return true;
+    return false;
+}
+
+void FocusHook(QWidget *pCtrl, std::function<void()> fn)
+{
+    if (pCtrl && fn)
+        pCtrl->installEventFilter(new FocusFltr(pCtrl, std::move(fn)));
+}
+
+void FormCmndBgin(QWidget *pForm)
+{
+    if (pForm)
+        FormHold::Make(pForm)->CmndBgin();
+}
+
+void FormCmndEnd(QWidget *pForm)
+{
+    if (FormHold *h = FormHold::Of(pForm))
+        h->CmndEnd();
+}
+
+bool FormCmndRuns(const QWidget *pForm)
+{
+    const FormHold *h = FormHold::Of(pForm);
+    return h && h->CmndRuns();
+}
+
+bool FormClosPend(const QWidget *pForm)
+{
+    const FormHold *h = FormHold::Of(pForm);
+    return h && h->ClosPend();
+}
 
 void FormInit(QWidget *pForm)
 {
     if (!pForm)
         return;
+    FormHold::Make(pForm);
     if (frmMain_MDI *pMain = MainWndwLoaded())
         pForm->setWindowIcon(pMain->windowIcon());
     if (auto *p = pForm->findChild<QWidget *>(QStringLiteral("lblMbusStat"))) {
@@ -362,9 +545,13 @@ bool FormMakerHas(const QString &sName)
 QWidget *FormFind(const QString &sName)
 {
     if (frmMain_MDI *pMain = MainWndwLoaded()) {
-        for (QMdiSubWindow *pSub : pMain->MdiArea()->subWindowList())
-            if (pSub->widget() && pSub->widget()->objectName() == sName)
-                return pSub->widget();
+        for (QMdiSubWindow *pSub : pMain->MdiArea()->subWindowList()) {
+            QWidget *p = pSub->widget();
+            // A window closed moments ago is on its way out (closing took its delete-on-close
+            // mark): not the one to show again.
+            if (p && p->objectName() == sName && !(p->isHidden() && !p->testAttribute(Qt::WA_DeleteOnClose)))
+                return p;
+        }
     }
     for (QWidget *p : QApplication::topLevelWidgets())
         if (p->objectName() == sName && !qobject_cast<QMdiSubWindow *>(p))
@@ -419,6 +606,7 @@ QWidget *FormOpen(const QString &sName)
                 QMdiSubWindow *pSub = pMain->MdiArea()->addSubWindow(pForm);
                 pSub->setAttribute(Qt::WA_DeleteOnClose);
                 pSub->installEventFilter(new GrowFltr(pSub));
+                FormHold::Make(pForm)->FrmeSet(pSub);
                 pSub->adjustSize();
                 const QVariant vx = pForm->property("FormPlaceX"), vy = pForm->property("FormPlaceY");
                 if (vx.isValid() && vy.isValid())
@@ -431,6 +619,8 @@ QWidget *FormOpen(const QString &sName)
     }
     if (pForm) {
         if (auto *pSub = qobject_cast<QMdiSubWindow *>(pForm->parentWidget())) {
+            // A window it hid comes back with its frame.
+            pForm->show();
             pSub->showNormal();
             if (frmMain_MDI *pMain = MainWndwLoaded())
                 pMain->MdiArea()->setActiveSubWindow(pSub);

@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <functional>
 
+class QAbstractButton;
 class QColor;
+class QObject;
 class QWidget;
 
 // A colour value written as 0x00BBGGRR.
@@ -28,6 +30,26 @@ void FormFit(QWidget *pForm, int nDsgnWdth);
 // Runs fnActv whenever the window becomes the active one: as a window of its own when it is
 // activated, as a child window when its frame is about to be.
 void FormActvBind(QWidget *pForm, std::function<void()> fnActv);
+
+// The rules core keeps on every window (FormInit, FormOpen and the calls below set them up):
+// - a child window's QMdiSubWindow frame hides, shows and goes with the window, so that closing or
+//   hiding a window leaves no empty frame and the Window menu lists what the user can see;
+// - a close asked while a command of the window runs (CmndGard) waits for the command's end;
+// - Esc that no control of the window takes for itself presses its cancel button;
+// - once the window is hidden, closed or being destroyed, the leave checks and focus handlers of
+//   its controls do nothing (FormGone).
+// The window's cancel button: Esc presses it.
+void FormCnclSet(QWidget *pForm, QAbstractButton *pBtn);
+// True when the window that holds pCtrl (pCtrl itself, or one of its parents) is hidden after
+// having been shown, closed, or being destroyed. Safe to ask from any event of a dying control.
+bool FormGone(const QObject *pCtrl);
+// Runs fn whenever pCtrl takes the focus, unless its window is going.
+void FocusHook(QWidget *pCtrl, std::function<void()> fn);
+// What CmndGard keeps on its window: a command begins and ends; a close asked meanwhile waits.
+void FormCmndBgin(QWidget *pForm);
+void FormCmndEnd(QWidget *pForm);
+bool FormCmndRuns(const QWidget *pForm);
+bool FormClosPend(const QWidget *pForm);
 
 // Colour presets. A null control, or one without the property, is left alone.
 void StylNote(QWidget *pCtrl, bool bBold);

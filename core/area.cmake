@@ -7,6 +7,8 @@ add_library(qmx_core STATIC
   core/ApplNtfy.cpp
   core/ApplNtfy.h
   core/ApplState.cpp
+  core/CmndGard.cpp
+  core/CmndGard.h
   core/DictMetr.cpp
   core/DictMetr.h
   core/DictText.cpp

@@ -3,6 +3,7 @@
 #include "MdlTChng.h"
 
 #include "AboutCall.h"
+#include "CmndGard.h"
 #include "ApplGlob.h"
 #include "ApplNtfy.h"
 #include "FormUtil.h"
@@ -11,6 +12,7 @@
 #include "MsgBox.h"
 #include "PjctData.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -23,6 +25,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPointer>
+#include <QShortcutEvent>
 #include <QStyle>
 #include <QTimer>
 #include <QUrl>
@@ -120,12 +123,15 @@ frmMain_MDI::frmMain_MDI(QWidget *pParent) : QMainWindow(pParent)
     // Sub-windows are children of the viewport: their coming and going keeps the Window menu.
     m_pArea->viewport()->installEventFilter(this);
     connect(m_pArea, &QMdiArea::subWindowActivated, this, [this] { WndwMenuDue(); });
+    // Modal dialogs and ambiguous access keys, wherever they come from.
+    qApp->installEventFilter(this);
     MenuBuild();
     MenuRfsh();
 }
 
 frmMain_MDI::~frmMain_MDI()
 {
+    qApp->removeEventFilter(this);
     m_pArea->viewport()->removeEventFilter(this);
 }
 
@@ -250,9 +256,81 @@ QAction *frmMain_MDI::Item(const QString &sName) const
     return findChild<QAction *>(sName);
 }
 
+bool frmMain_MDI::MnemTake(const QKeySequence &k)
+{
+    QMdiSubWindow *pSub = m_pArea->currentSubWindow();
+    if (!pSub || !pSub->widget() || !isActiveWindow())
+        return false;
+    bool bMenu = false;
+    for (QAction *p : menuBar()->actions())
+        bMenu = bMenu || (p->isVisible() && QKeySequence::mnemonic(p->text()) == k);
+    if (!bMenu)
+        return false;
+    QAbstractButton *pBtn = nullptr;
+    for (QAbstractButton *p : pSub->widget()->findChildren<QAbstractButton *>()) {
+        if (p->shortcut() != k || !p->isVisible() || !p->isEnabled())
+            continue;
+        // Two of the window's own: the keyboard's usual turn-taking between them.
+        if (pBtn)
+            return false;
+        pBtn = p;
+    }
+    if (!pBtn)
+        return false;
+    pBtn->setFocus(Qt::ShortcutFocusReason);
+    pBtn->animateClick();
+    return true;
+}
+
+void frmMain_MDI::DlogShow(QWidget *pDlog)
+{
+    for (const DlogOpnr &d : std::as_const(m_aDlog))
+        if (d.pDlog == pDlog)
+            return;
+    m_aDlog.append({pDlog, m_pArea->currentSubWindow(), m_pArea->subWindowList()});
+}
+
+void frmMain_MDI::DlogHide(QWidget *pDlog)
+{
+    for (qsizetype i = m_aDlog.size() - 1; i >= 0; --i) {
+        if (m_aDlog[i].pDlog != pDlog)
+            continue;
+        const DlogOpnr d = m_aDlog.takeAt(i);
+        // Once the main window has taken the activation back, which may come later.
+        const auto back = [this, d] {
+            QMdiSubWindow *pCurr = m_pArea->currentSubWindow();
+            if (!d.pSub || !d.pSub->isVisible() || pCurr == d.pSub || (pCurr && !d.aSubs.contains(pCurr)))
+                return;
+            m_pArea->setActiveSubWindow(d.pSub);
+        };
+        QTimer::singleShot(0, this, back);
+        QTimer::singleShot(50, this, back);
+        return;
+    }
+}
+
 bool frmMain_MDI::eventFilter(QObject *o, QEvent *e)
 {
     switch (e->type()) {
+    case QEvent::Shortcut: {
+        auto *se = static_cast<QShortcutEvent *>(e);
+        if (se->isAmbiguous() && o->isWidgetType() && static_cast<QWidget *>(o)->window() == this &&
+            MnemTake(se->key()))
+            return true;
+        break;
+    }
+    case QEvent::Show:
+    case QEvent::Hide:
+        if (o->isWidgetType()) {
+            auto *w = static_cast<QWidget *>(o);
+            if (w->isWindow() && w != this && w->isModal() && !e->spontaneous()) {
+                if (e->type() == QEvent::Show)
+                    DlogShow(w);
+                else
+                    DlogHide(w);
+            }
+        }
+        break;
     case QEvent::ChildAdded:
     case QEvent::ChildRemoved:
         if (o == m_pArea->viewport())
@@ -285,7 +363,8 @@ void frmMain_MDI::WndwMenuShow()
     m_bWndwDue = false;
     m_pWndw->clear();
     QList<QMdiSubWindow *> subs = m_pArea->subWindowList();
-    subs.removeIf([](const QMdiSubWindow *p) { return p->isHidden(); });
+    // A frame whose window has gone or hidden is on its way out: it is not listed.
+    subs.removeIf([](const QMdiSubWindow *p) { return p->isHidden() || !p->widget() || p->widget()->isHidden(); });
     for (int i = 0; i < subs.size(); ++i) {
         QMdiSubWindow *pSub = subs[i];
         // Its caption and visibility changes reach the menu (installing again only moves the filter).
@@ -493,7 +572,12 @@ void frmMain_MDI::FileExit()
         return;
     }
     close();
-    QCoreApplication::quit();
+    // Ending the program ends every wait with it: a command still waiting on the module gets to
+    // its end first, and the close above has been put off until then.
+    if (m_bClosDue)
+        m_bQuitDue = true;
+    else
+        QCoreApplication::quit();
 }
 
 void frmMain_MDI::PjctMdlT(int nItem)
@@ -543,6 +627,12 @@ void frmMain_MDI::HelpHelp()
 
 void frmMain_MDI::closeEvent(QCloseEvent *e)
 {
+    // A window's command waits on the module: its window cannot go before it ends, nor can this.
+    if (CmndCount() > 0) {
+        m_bClosDue = true;
+        e->ignore();
+        return;
+    }
     if (!SaveGard) {
         SaveGard = true;
         if (!SaveQuery(QString())) {
@@ -555,6 +645,21 @@ void frmMain_MDI::closeEvent(QCloseEvent *e)
         MainCmd.FileClosAll();
     m_pArea->closeAllSubWindows();
     e->accept();
+}
+
+void MainWndwClosDue()
+{
+    if (!MainInst || !MainInst->m_bClosDue)
+        return;
+    MainInst->m_bClosDue = false;
+    QTimer::singleShot(0, MainInst, [] {
+        if (!MainInst || CmndCount() > 0)
+            return;
+        const bool bQuit = MainInst->m_bQuitDue;
+        MainInst->m_bQuitDue = false;
+        if (MainInst->close() && bQuit)
+            QCoreApplication::quit();
+    });
 }
 
 frmMain_MDI *MainWndwLoaded()

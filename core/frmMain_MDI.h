@@ -3,12 +3,15 @@
 // project, and the client area in which the other windows open.
 #include <QList>
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 #include <cstdint>
 #include <functional>
 
 class QAction;
+class QKeySequence;
 class QMdiArea;
+class QMdiSubWindow;
 class QMenu;
 
 // Set while a command that may replace the project, or Exit, asks the save-changes question or
@@ -82,6 +85,13 @@ private:
     void WndwMenuShow();
     void WndwMenuDue();
     QAction *Item(const QString &sName) const;
+    // Alt and a letter that both the menu bar and a button of the active window answer: the
+    // window's button. True when the key was taken.
+    bool MnemTake(const QKeySequence &k);
+    // A modal dialog came up or went: the window that was current when it came up is current
+    // again when it has gone.
+    void DlogShow(QWidget *pDlog);
+    void DlogHide(QWidget *pDlog);
     friend frmMain_MDI *MainWndw();
 
     QMdiArea *m_pArea = nullptr;
@@ -90,12 +100,25 @@ private:
     QMenu *m_pNewP = nullptr; // File > New: the platforms' module types, built by FormLoad
     QMenu *m_pMdlT = nullptr; // Project > Change Module Type: the same
     bool m_bWndwDue = false;
+    struct DlogOpnr {
+        QPointer<QWidget> pDlog;
+        QPointer<QMdiSubWindow> pSub;
+        QList<QMdiSubWindow *> aSubs; // the frames there were, to tell a window the dialog opened
+    };
+    QList<DlogOpnr> m_aDlog;
+    // A close (and Exit's end of the program) asked while a window's command ran: due once the
+    // last command ends.
+    bool m_bClosDue = false;
+    bool m_bQuitDue = false;
+    friend void MainWndwClosDue();
 };
 
 // The main window, loaded (and its load sequence run) at the first touch.
 frmMain_MDI *MainWndw();
 // The main window while it is loaded, else null; never loads it.
 frmMain_MDI *MainWndwLoaded();
+// Called as the last running command ends: a close of the main window asked meanwhile goes on.
+void MainWndwClosDue();
 // Connects the project and module-type routines to the main window. Start-up calls it first.
 void MainWndwBind();
 

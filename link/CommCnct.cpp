@@ -295,6 +295,13 @@ void MbusRfsh(QWidget *frmForm, const QString &sStat)
     pOcx->Refresh();
 }
 
+void MbusRfshWait(QWidget *frmForm, MbusCtrl *pOcx, const QString &sStat)
+{
+    BusyGard busy;
+    MbusRfsh(frmForm, sStat);
+    MbusWait(pOcx);
+}
+
 void MbusDscn()
 {
     LinkSesn.Wndw = nullptr;
@@ -360,7 +367,7 @@ bool CommCnctNeed(QWidget *frmForm, int16_t eCnct, int16_t)
         ~RunGard() { b = bOld; }
     } gard(LinkSesn.Climb);
     LinkSesn.Quiet = true;
-    BusyIncr();
+    BusyGard busy;
     bool bOk = true;
     while (PortLocl.CnctLvl < eCnct) {
         if (!CnctStep(frmForm, eCnct)) {
@@ -369,7 +376,6 @@ bool CommCnctNeed(QWidget *frmForm, int16_t eCnct, int16_t)
         }
     }
     LinkSesn.Quiet = false;
-    BusyDecr();
     return bOk;
 }
 
@@ -403,10 +409,7 @@ void CommLgot()
     MbusWait(pOcx);
     MbusTranSet(pOcx, 16, 18, 1);
     MbusWordPut(pOcx, 0, 0);
-    BusyIncr();
-    MbusRfsh(MainWndwLoaded(), QString());
-    MbusWait(pOcx);
-    BusyDecr();
+    MbusRfshWait(MainWndwLoaded(), pOcx, QString());
 }
 
 void CommDscn()

@@ -28,6 +28,8 @@ bool MbusCnfg(QWidget *frmForm);
 // link settings go onto the control first, so that settings another window left there never
 // send this transaction elsewhere; the Modbus master window alone keeps its own.
 void MbusRfsh(QWidget *frmForm, const QString &sStat);
+// MbusRfsh, then the wait for its end (MbusWait), the busy level raised meanwhile.
+void MbusRfshWait(QWidget *frmForm, MbusCtrl *pOcx, const QString &sStat);
 // Forgets the waiting window; a window that closes calls it, so that a late completion does not
 // reach it.
 void MbusDscn();

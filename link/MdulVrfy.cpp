@@ -73,10 +73,7 @@ int16_t MdulVrfy(QWidget *frmForm, MbusCtrl *pOcx, int16_t nMdlT)
     if (!pOcx)
         return MdulVrfyRead;
     MbusTranSet(pOcx, 3, 0, IdntRegCnt);
-    BusyIncr();
-    MbusRfsh(frmForm, QStringLiteral("Verifying module connection"));
-    MbusWait(pOcx);
-    BusyDecr();
+    MbusRfshWait(frmForm, pOcx, QStringLiteral("Verifying module connection"));
     if (pOcx->Result() != 0)
         return MdulVrfyRead;
     uint16_t aReg[IdntRegCnt];

@@ -1,6 +1,7 @@
 #include "PjctXfer.h"
 
 #include "ApplGlob.h"
+#include "CmndGard.h"
 #include "CommCnct.h"
 #include "MbusCtrl.h"
 #include "MbusUtil.h"
@@ -53,17 +54,6 @@ QString MetrList(uint32_t nSet)
     return s;
 }
 
-// Every way out of a command ends here. A refused reconnection can leave the command's own
-// progress window up (the password question comes before the poll takes the window over); the
-// main window must not stay disabled behind it.
-void CmndEnd(const QString &sSufx)
-{
-    if (TrakForm())
-        TrakTerm();
-    MainCptn(sSufx);
-    BusyDecr();
-}
-
 } // namespace
 
 void mnuPjctDnld_Click()
@@ -83,14 +73,15 @@ void mnuPjctDnld_Click()
             MainCmd.PjctSaveAs();
     }
 
-    BusyIncr();
+    // Every way out ends the same: a refused reconnection can leave the command's own progress
+    // window up (the password question comes before the poll takes the window over), and the
+    // main window must not stay disabled behind it.
+    CmndGard cmnd(nullptr, CmndGard::HoldBusy | CmndGard::HoldTrak);
     const QString sSufx = PjctChngFlag ? SufxChng : QString();
-    MainCptn(sSufx + QStringLiteral(" (downloading)"));
+    cmnd.Cptn(sSufx + QStringLiteral(" (downloading)"), sSufx);
 
-    if (!CommCnctNeed(pMain, 4, MdlTCurr.MdlTIndx)) {
-        CmndEnd(sSufx);
+    if (!CommCnctNeed(pMain, 4, MdlTCurr.MdlTIndx))
         return;
-    }
     MbusCtrl *pOcx = ocxMbus();
     TrakInit(QStringLiteral("Download Module Configuration"), QString());
 
@@ -101,34 +92,26 @@ void mnuPjctDnld_Click()
         TrakActn(QStringLiteral("Downloading meter %1 configuration ...").arg(m));
         if (!MetrDnld(m, pMain, pOcx)) {
             CommErr(pOcx, QStringLiteral("Failed to download meter %1 configuration to module").arg(m));
-            CmndEnd(sSufx);
             return;
         }
-        if (TrakCncl) {
-            CmndEnd(sSufx);
+        if (TrakCncl)
             return;
-        }
         MetrPartFail fail;
         const bool bGoOn = MetrPartDnld(m, pMain, pOcx, fail, [] { return TrakCncl; });
         if (fail.Anlz)
             nAnlzFail |= 1u << m;
         if (fail.Mfac | fail.Kfac)
             nCrvgFail |= 1u << m;
-        if (!bGoOn) {
-            CmndEnd(sSufx);
+        if (!bGoOn)
             return;
-        }
     }
 
     if (PrvrGate()) {
-        if (TrakCncl) {
-            CmndEnd(sSufx);
+        if (TrakCncl)
             return;
-        }
         TrakActn(QStringLiteral("Downloading prover configuration ..."));
         if (!PrvrDnld(pMain, pOcx)) {
             CommErr(pOcx, QStringLiteral("Failed to download prover configuration to module"));
-            CmndEnd(sSufx);
             return;
         }
     }
@@ -136,20 +119,15 @@ void mnuPjctDnld_Click()
     TrakActn(QStringLiteral("Downloading site configuration ..."));
     if (!SiteDnld(pMain, pOcx)) {
         CommErr(pOcx, QStringLiteral("Failed to download site configuration to module"));
-        CmndEnd(sSufx);
         return;
     }
-    if (TrakCncl) {
-        CmndEnd(sSufx);
+    if (TrakCncl)
         return;
-    }
 
     // A fresh poll, so that the module images show what the module now holds.
     CommCnctRlse(2);
-    if (!CommCnctNeed(pMain, 3, MdlTCurr.MdlTIndx)) {
-        CmndEnd(sSufx);
+    if (!CommCnctNeed(pMain, 3, MdlTCurr.MdlTIndx))
         return;
-    }
 
     QString sText = QStringLiteral("Download is finished.");
     if (nAnlzFail) {
@@ -164,7 +142,6 @@ void mnuPjctDnld_Click()
 
     MainCptn(sSufx);
     MetrSlct(CurrMetr, true);
-    BusyDecr();
 }
 
 void mnuPjctUpld_Click()
@@ -181,20 +158,17 @@ void mnuPjctUpld_Click()
     if (!pMain->SaveQuery(QStringLiteral(" first")))
         return;
 
-    BusyIncr();
+    CmndGard cmnd(nullptr, CmndGard::HoldBusy | CmndGard::HoldTrak);
     const QString sSufx = PjctChngFlag ? SufxChng : QString();
-    MainCptn(sSufx + QStringLiteral(" (uploading)"));
+    cmnd.Cptn(sSufx + QStringLiteral(" (uploading)"), sSufx);
 
-    if (!CommCnctNeed(pMain, 3, MdlTCurr.MdlTIndx)) {
-        CmndEnd(sSufx);
+    if (!CommCnctNeed(pMain, 3, MdlTCurr.MdlTIndx))
         return;
-    }
     MbusCtrl *pOcx = ocxMbus();
     TrakInit(QStringLiteral("Upload Module Configuration"), QStringLiteral("Uploading site configuration ..."));
 
     if (!SiteUpld(pMain, pOcx)) {
         CommErr(pOcx, QStringLiteral("Failed to upload site configuration from module"));
-        CmndEnd(sSufx);
         return;
     }
     LoadIncm = false;
@@ -202,9 +176,9 @@ void mnuPjctUpld_Click()
 
     // From here on the project holds part of the module's configuration: stopping leaves it
     // marked incomplete.
-    const auto incm = [] {
+    const auto incm = [&cmnd] {
         UpldIncm = true;
-        CmndEnd(QString());
+        cmnd.CptnEnd(QString());
     };
     if (TrakCncl) {
         incm();
@@ -243,7 +217,7 @@ void mnuPjctUpld_Click()
     BusyMsgBox(QStringLiteral("Upload is finished"), vbOKOnly);
     PjctChngFlag = false;
     PjctChng();
-    BusyDecr();
+    cmnd.CptnEnd(std::nullopt);
 }
 
 void PjctXferBind()

@@ -11,10 +11,7 @@ int16_t XferRun(QWidget *frmForm, MbusCtrl *pOcx, const QString &sStat)
     // Cancel on the progress window ends the operation as soon as the transaction under way is
     // over, not at the end of the step it belongs to: a silent module would hold it for seconds.
     const bool bTrak = TrakForm() != nullptr;
-    BusyIncr();
-    MbusRfsh(frmForm, sStat);
-    MbusWait(pOcx);
-    BusyDecr();
+    MbusRfshWait(frmForm, pOcx, sStat);
     if (bTrak && TrakCncl)
         return MbusCtrl::RsltTerm;
     return pOcx->Result();

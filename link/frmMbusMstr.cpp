@@ -1,5 +1,6 @@
 #include "frmMbusMstr.h"
 
+#include "CmndGard.h"
 #include "PortPanl.h"
 
 #include "ApplGlob.h"
@@ -467,6 +468,7 @@ void frmMbusMstr::AutoClck(bool bAuto)
 
 void frmMbusMstr::AutoTick()
 {
+    CmndGard cmnd(this);
     // The previous send of this window is still waiting: this tick has nothing to add.
     if (m_bSend)
         return;
@@ -519,6 +521,7 @@ int frmMbusMstr::ValuWords() const
 
 void frmMbusMstr::MstrSend()
 {
+    CmndGard cmnd(this);
     MbusCtrl *pOcx = ocxMbus();
     const int16_t f = MstrFctn();
     if (f == 0 || !pOcx || m_bClsd)
@@ -537,10 +540,7 @@ void frmMbusMstr::MstrSend()
             MbusWordPut(pOcx, int16_t(k), m_aValu[k]);
     QPointer<frmMbusMstr> self(this);
     m_bSend = true;
-    BusyIncr();
-    MbusRfsh(this, QString());
-    MbusWait(pOcx);
-    BusyDecr();
+    MbusRfshWait(this, pOcx, QString());
     if (!self)
         return;
     m_bSend = false;

@@ -247,10 +247,7 @@ bool frmPswd::RegWrit(int16_t nReg, int16_t nValu, const QString &sFail)
     MbusPortCnfg(pOcx, PortLocl);
     MbusTranSet(pOcx, 16, nReg, 1);
     MbusWordPut(pOcx, 0, nValu);
-    BusyIncr();
-    MbusRfsh(nullptr, QString());
-    MbusWait(pOcx);
-    BusyDecr();
+    MbusRfshWait(nullptr, pOcx, QString());
     // The number stays in the control's data no longer than the write needs it.
     MbusWordPut(pOcx, 0, 0);
     const int16_t nRslt = pOcx->Result();

@@ -3,6 +3,7 @@
 #include "AnlzCnfg.h"
 #include "AnlzXfer.h"
 #include "ApplGlob.h"
+#include "CmndGard.h"
 #include "CommCnct.h"
 #include "EntryUtil.h"
 #include "FormName.h"
@@ -306,6 +307,7 @@ bool frmAnalysis::CmptMtch(const QString &sWhat, const QString &sHow)
 
 void frmAnalysis::cmdRead_Click()
 {
+    CmndGard cmnd(this);
     if (FocusTest(cmdRead) || MbusBusy(this) || !CommCnctNeed(this, 3, MdlTCurr.MdlTIndx))
         return;
     if (!CmptMtch(QStringLiteral("read"), QString()))
@@ -325,6 +327,7 @@ void frmAnalysis::cmdRead_Click()
 
 void frmAnalysis::cmdWrit_Click()
 {
+    CmndGard cmnd(this);
     if (FocusTest(cmdWrit) || MbusBusy(this))
         return;
     const QString sMetr = QString::number(m_nMetr);

@@ -1,6 +1,7 @@
 #include "frmCnfgMetr.h"
 
 #include "ApplGlob.h"
+#include "CmndGard.h"
 #include "CommCnct.h"
 #include "EntryUtil.h"
 #include "FormName.h"
@@ -866,6 +867,7 @@ void frmCnfgMetr::CpMtClck()
 
 void frmCnfgMetr::ReadClck()
 {
+    CmndGard cmnd(this);
     if (FocusTest(cmdRead))
         return;
     QPointer<frmCnfgMetr> self(this);
@@ -875,6 +877,7 @@ void frmCnfgMetr::ReadClck()
 
 void frmCnfgMetr::WritClck()
 {
+    CmndGard cmnd(this);
     if (FocusTest(cmdWrit))
         return;
     MetrWrit(CurrMetr, this);
@@ -884,9 +887,8 @@ void frmCnfgMetr::SiteClck()
 {
     if (FocusTest(cmdSite))
         return;
-    BusyIncr();
+    // FormOpen holds the busy level while it opens the window.
     QWidget *p = FormOpen(FormName::frmCnfgSite);
-    BusyDecr();
     if (p)
         p->setFocus();
 }

@@ -2,6 +2,7 @@
 
 #include "AnlzXfer.h"
 #include "ApplGlob.h"
+#include "CmndGard.h"
 #include "CommCnct.h"
 #include "EntryUtil.h"
 #include "FormName.h"
@@ -202,6 +203,7 @@ bool frmCrvg::eventFilter(QObject *o, QEvent *e)
 
 void frmCrvg::cmdRead_Click()
 {
+    CmndGard cmnd(this);
     if (FocusTest(cmdRead))
         return;
     if (MbusBusy(this))
@@ -217,6 +219,7 @@ void frmCrvg::cmdRead_Click()
 
 void frmCrvg::cmdWrit_Click()
 {
+    CmndGard cmnd(this);
     if (FocusTest(cmdWrit))
         return;
     if (CrvgChek(MetrCnfg[m_nMetr - 1].Strm[m_nStrm - 1].Crvg) != 0) {

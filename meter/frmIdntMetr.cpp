@@ -93,10 +93,7 @@ frmIdntMetr::frmIdntMetr(QWidget *pParent) : QDialog(pParent)
         if (!FocusTest(cmdDone))
             accept();
     });
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *pNow) {
-        if (pNow == cmdDone)
-            lblNote->clear();
-    });
+    FocusHook(cmdDone, [this] { lblNote->clear(); });
 }
 
 frmIdntMetr::~frmIdntMetr()

@@ -1,6 +1,7 @@
 #include "MonrUtil.h"
 
 #include "ApplGlob.h"
+#include "CmndGard.h"
 #include "CommCnct.h"
 #include "EntryUtil.h"
 #include "FormUtil.h"
@@ -51,14 +52,15 @@ void MonrPrnt(const QWidget *pForm, const QString &sText)
         MsgBox(QStringLiteral("No polled data available."), vbExclamation);
         return;
     }
-    BusyIncr();
     bool bFail = false;
-    if (PrntSlct(1, pForm ? pForm->windowTitle() : QString())) {
-        PrntTop();
-        PrntDev().Print(sText, true);
-        bFail = !PrntDone();
+    {
+        BusyGard busy;
+        if (PrntSlct(1, pForm ? pForm->windowTitle() : QString())) {
+            PrntTop();
+            PrntDev().Print(sText, true);
+            bFail = !PrntDone();
+        }
     }
-    BusyDecr();
     if (bFail)
         MsgBox(PrntFailMsg(), vbExclamation);
 }
@@ -219,7 +221,8 @@ void MonrPoll::ManlSlct()
 
 void MonrPoll::Tick()
 {
-    if (bPolling || MbusBusy(m_pForm))
+    // A window that is to close once its command ends starts no new one.
+    if (bPolling || CmndClosPend(m_pForm) || MbusBusy(m_pForm))
         return;
     if (m_bAuto && fnPoll) {
         qCDebug(lcMonitor).noquote() << m_pForm->objectName() << "poll";

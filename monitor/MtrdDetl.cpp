@@ -133,6 +133,7 @@ void MonrDetl::closeEvent(QCloseEvent *e)
 // Flow Rates: one row per value class of the meter's product group, with its rate unit.
 frmFlow::frmFlow() : MonrDetl(FormName::frmFlow, QStringLiteral("Flow Rates"), -4, 10)
 {
+    FormCnclSet(this, cmdClos);
     for (int i = 0; i < 6; ++i) {
         txtRate[size_t(i)] = Row(m_pRows, QStringLiteral("Rate(%1)").arg(i), QString());
         pnlRate[size_t(i)] = findChild<QFrame *>(QStringLiteral("pnlRate(%1)").arg(i));
@@ -167,6 +168,7 @@ void frmFlow::Rfsh(bool bFmat)
 // Pulse Counts: the four counts of a linear meter that counts pulses.
 frmPuls::frmPuls() : MonrDetl(FormName::frmPuls, QStringLiteral("Pulse Counts"), 1, 10)
 {
+    FormCnclSet(this, cmdClos);
     m_aBox[0] = Row(m_pRows, QStringLiteral("PlsP"), QStringLiteral("Previous input pulse count"));
     m_aBox[1] = Row(m_pRows, QStringLiteral("PlsM"), QStringLiteral("Current master pulse count"));
     m_aBox[2] = Row(m_pRows, QStringLiteral("PlsS"), QStringLiteral("Startup input pulse count"));
@@ -185,6 +187,7 @@ void frmPuls::Rfsh(bool)
 // Volume Correction Factors: the rows the product group and firmware have.
 frmCtpw::frmCtpw() : MonrDetl(FormName::frmCtpw, QStringLiteral("Volume Correction Factors"), -10, 10)
 {
+    FormCnclSet(this, cmdClos);
     const char *const aSfx[8] = {"Alfa", "CtlC", "CplA", "CplB", "CplF", "CplC", "CtpC", "CswF"};
     const char *const aLbl[8] = {"Thermal exp'n coef", "Ctl", "Cpl A factor (low density)", "Cpl B factor (low density)",
                                  "Cpl F factor", "Cpl", "Ctpl", "Csw"};
@@ -223,6 +226,7 @@ void frmCtpw::Rfsh(bool)
 frmTPfc::frmTPfc()
     : MonrDetl(FormName::frmTPfc, QStringLiteral("Temperature & Pressure Factors"), -10, 10)
 {
+    FormCnclSet(this, cmdClos);
     auto *head = new QHBoxLayout;
     auto *lblFctr = new QLabel(QStringLiteral("Factor"), this);
     lblFctr->setObjectName(QStringLiteral("lblFctr"));

@@ -1,6 +1,7 @@
 #include "frmAcma.h"
 
 #include "ApplGlob.h"
+#include "CmndGard.h"
 #include "CommCnct.h"
 #include "EntryUtil.h"
 #include "FormName.h"
@@ -227,6 +228,7 @@ void frmAcma::ckbRset_Click(int i)
 
 void frmAcma::cmdAply_Click()
 {
+    CmndGard cmnd(this);
     if (FocusTest(cmdAply))
         return;
     const QString sText = QStringLiteral("This action will zero the selected Resettable Accumulators") + CRLF +

@@ -1,6 +1,7 @@
 #include "frmCkAl.h"
 
 #include "ApplGlob.h"
+#include "CmndGard.h"
 #include "CommCnct.h"
 #include "FormName.h"
 #include "FormUtil.h"
@@ -46,7 +47,7 @@ frmCkAl::frmCkAl(QWidget *pParent) : QWidget(pParent)
     FormActvBind(this, [this] { FormActv(); });
     setObjectName(FormName::frmCkAl);
     setWindowTitle(QStringLiteral("Checksum Alarms"));
-    MenuLock(1);
+    m_lock.emplace();
 
     grdCkAl = new QTableWidget(this);
     grdCkAl->setObjectName(QStringLiteral("grdCkAl"));
@@ -67,6 +68,7 @@ frmCkAl::frmCkAl(QWidget *pParent) : QWidget(pParent)
     cmdCler = new QPushButton(QStringLiteral("&Clear"), this);
     cmdPoll = new QPushButton(QStringLiteral("&Poll"), this);
     cmdDone = new QPushButton(QStringLiteral("&Done"), this);
+    FormCnclSet(this, cmdDone);
     cmdCler->setObjectName(QStringLiteral("cmdCler"));
     cmdPoll->setObjectName(QStringLiteral("cmdPoll"));
     cmdDone->setObjectName(QStringLiteral("cmdDone"));
@@ -137,7 +139,7 @@ void frmCkAl::Unload()
         return;
     m_bClsd = true;
     MbusDscn();
-    MenuLock(-1);
+    m_lock.reset();
 }
 
 
@@ -192,6 +194,7 @@ void frmCkAl::CellNote()
 
 void frmCkAl::cmdPoll_Click()
 {
+    CmndGard cmnd(this);
     if (MbusBusy(this))
         return;
     CommCnctRlse(CnctLvlIdnt);
@@ -201,6 +204,7 @@ void frmCkAl::cmdPoll_Click()
 
 void frmCkAl::cmdCler_Click()
 {
+    CmndGard cmnd(this);
     if (MbusBusy(this))
         return;
     if (!CommCnctNeed(this, CnctLvlWrit, MdlTCurr.MdlTIndx))

@@ -1,8 +1,11 @@
 #pragma once
 // Checksum alarms: the site's and every meter's checksum-alarm word as a grid of bits, re-read on
 // Poll, cleared in the module on Clear while the module reports an alarm.
+#include "ApplGlob.h"
+
 #include <QStringList>
 #include <QWidget>
+#include <optional>
 
 class QLabel;
 class QPushButton;
@@ -35,6 +38,8 @@ private:
 
     QStringList m_aSite, m_aMetr;
     bool m_bClsd = false;
+    // The commands that replace the project stay locked while the window is loaded.
+    std::optional<MenuLockGard> m_lock;
     MbusCtrl *m_pOcx = nullptr;
     QTableWidget *grdCkAl = nullptr;
     QLabel *lblNote = nullptr;

@@ -1,6 +1,7 @@
 #include "frmMtrd.h"
 
 #include "ApplGlob.h"
+#include "CmndGard.h"
 #include "CommCnct.h"
 #include "EntryUtil.h"
 #include "FormName.h"
@@ -105,7 +106,7 @@ frmMtrd::frmMtrd(QWidget *pParent) : QWidget(pParent)
     FormActvBind(this, [this] { FormActv(); });
     setObjectName(FormName::frmMtrd);
     setWindowTitle(QStringLiteral("Meter Monitor"));
-    MenuLock(1);
+    m_lock.emplace();
 
     auto *pnlMetr = new QGroupBox(QStringLiteral("Select Meter"), this);
     pnlMetr->setObjectName(QStringLiteral("pnlMetr"));
@@ -216,6 +217,7 @@ frmMtrd::frmMtrd(QWidget *pParent) : QWidget(pParent)
     cmdLogf = new QPushButton(QStringLiteral("&Log"), this);
     cmdPrnt = new QPushButton(QStringLiteral("&Print"), this);
     cmdClos = new QPushButton(QStringLiteral("&Close"), this);
+    FormCnclSet(this, cmdClos);
     cmdLogf->setObjectName(QStringLiteral("cmdLogf"));
     cmdPrnt->setObjectName(QStringLiteral("cmdPrnt"));
     cmdClos->setObjectName(QStringLiteral("cmdClos"));
@@ -374,7 +376,7 @@ void frmMtrd::Unload()
     LogfText.clear();
     LogfCsv.clear();
     MbusDscn();
-    MenuLock(-1);
+    m_lock.reset();
 }
 
 void frmMtrd::Form_SlctMetr()
@@ -553,6 +555,7 @@ void frmMtrd::MtrdShow(bool bFmat)
 
 void frmMtrd::MtrdPoll()
 {
+    CmndGard cmnd(this);
     if (MbusBusy(this))
         return;
     if (!CommCnctNeed(this, CnctLvlPoll, MdlTCurr.MdlTIndx)) {
@@ -563,7 +566,7 @@ void frmMtrd::MtrdPoll()
     const int16_t m = CurrMetr;
     const bool bOk = MetrMonrRead(m, this, m_pOcx ? m_pOcx : ocxMbus());
     // A meter chosen while the read ran has been shown already; this poll's values are not its.
-    if (!m_bClsd && m == CurrMetr) {
+    if (!cmnd.Gone() && m == CurrMetr) {
         if (bOk) {
             const QString sSnam = txtSnam->text(), sPjct = txtPjct->text(), sMtag = txtMtag->text();
             MtrdShow(false);

@@ -2,11 +2,13 @@
 // The meter monitor: the current meter polled once or in Auto, shown as the meter's kind and
 // product ask, each good poll's report and CSV kept per meter for Print and Log; the boxes that
 // open the detail windows and the alarm viewer. Its selector moves the program's current meter.
+#include "ApplGlob.h"
 #include "frmBmap.h"
 
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <optional>
 #include <array>
 #include <cstdint>
 
@@ -58,6 +60,8 @@ private:
     void cmdClos_Click();
 
     bool m_bClsd = false;
+    // The commands that replace the project stay locked while the window is loaded.
+    std::optional<MenuLockGard> m_lock;
     bool m_bTPfc = false;
     int16_t m_nChngLast = 0;
     int m_nLayo = 0;

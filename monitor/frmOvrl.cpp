@@ -1,6 +1,7 @@
 #include "frmOvrl.h"
 
 #include "ApplGlob.h"
+#include "CmndGard.h"
 #include "CommCnct.h"
 #include "EntryUtil.h"
 #include "FormName.h"
@@ -65,7 +66,7 @@ frmOvrl::frmOvrl(QWidget *pParent) : QWidget(pParent)
     FormActvBind(this, [this] { FormActv(); });
     setObjectName(FormName::frmOvrl);
     setWindowTitle(QStringLiteral("Overall Monitor"));
-    MenuLock(1);
+    m_lock.emplace();
 
     // Meter selector.
     pnlMetr = new QGroupBox(QStringLiteral("Select Meter"), this);
@@ -179,6 +180,7 @@ frmOvrl::frmOvrl(QWidget *pParent) : QWidget(pParent)
     cmdLogf = new QPushButton(QStringLiteral("&Log"), this);
     cmdPrnt = new QPushButton(QStringLiteral("&Print"), this);
     cmdClos = new QPushButton(QStringLiteral("&Close"), this);
+    FormCnclSet(this, cmdClos);
     cmdLogf->setObjectName(QStringLiteral("cmdLogf"));
     cmdPrnt->setObjectName(QStringLiteral("cmdPrnt"));
     cmdClos->setObjectName(QStringLiteral("cmdClos"));
@@ -282,7 +284,7 @@ void frmOvrl::Unload()
     LogfText.clear();
     LogfCsv.clear();
     MbusDscn();
-    MenuLock(-1);
+    m_lock.reset();
 }
 
 
@@ -406,6 +408,7 @@ void frmOvrl::OvrlShow(bool bForce)
 
 void frmOvrl::OvrlPoll()
 {
+    CmndGard cmnd(this);
     if (MbusBusy(this))
         return;
     if (!CommCnctNeed(this, CnctLvlPoll, MdlTCurr.MdlTIndx)) {
@@ -414,7 +417,7 @@ void frmOvrl::OvrlPoll()
     }
     m_poll->bPolling = true;
     const int nMtrs = std::clamp<int>(MdlTCurr.Mtrs, 0, 16);
-    for (int n = 1; n <= nMtrs && !m_bClsd; ++n) {
+    for (int n = 1; n <= nMtrs && !cmnd.Gone(); ++n) {
         if (!((m_nMask >> (n - 1)) & 1))
             continue;
         MetrMonrRead(int16_t(n), this, m_pOcx ? m_pOcx : ocxMbus());
@@ -424,7 +427,7 @@ void frmOvrl::OvrlPoll()
                 m_poll->ManlSlct();
         }
     }
-    if (!m_bClsd) {
+    if (!cmnd.Gone()) {
         OvrlRptBoxs box;
         box.Snam = txtSnam->text();
         box.Pjct = txtPjct->text();

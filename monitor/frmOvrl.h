@@ -1,8 +1,11 @@
 #pragma once
 // The overall monitor: every meter of the connected module polled once or in Auto, shown two
 // columns at a time, each poll's report and growing CSV kept for Print and Log.
+#include "ApplGlob.h"
+
 #include <QString>
 #include <QWidget>
+#include <optional>
 #include <array>
 #include <cstdint>
 
@@ -68,6 +71,8 @@ private:
     std::array<int16_t, 16> m_aSeen{};
     uint32_t m_nMask = 0;
     bool m_bClsd = false;
+    // The commands that replace the project stay locked while the window is loaded.
+    std::optional<MenuLockGard> m_lock;
     bool m_bWclkSet = false, m_bWclkRed = false;
     QString m_text;
     QString m_csv;

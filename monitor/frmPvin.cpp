@@ -1,6 +1,7 @@
 #include "frmPvin.h"
 
 #include "ApplGlob.h"
+#include "CmndGard.h"
 #include "CommCnct.h"
 #include "EntryUtil.h"
 #include "FormName.h"
@@ -27,6 +28,7 @@
 
 frmPvin::frmPvin() : MonrDetl(FormName::frmPvin, QStringLiteral("Process Inputs"), 10, 10)
 {
+    FormCnclSet(this, cmdClos);
     auto *grid = new QGridLayout;
     grid->setVerticalSpacing(2);
     const auto Head = [this, grid](const char *pName, const char *pText, int c, Qt::Alignment a) {
@@ -157,6 +159,7 @@ void frmPvin::chkCalb_Click(int i)
 
 void frmPvin::cmdAply_Click()
 {
+    CmndGard cmnd(this);
     if (MbusBusy(this))
         return;
     if (!CommCnctNeed(this, CnctLvlWrit, MdlTCurr.MdlTIndx)) {

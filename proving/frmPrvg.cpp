@@ -1,6 +1,7 @@
 #include "frmPrvg.h"
 
 #include "ApplGlob.h"
+#include "CmndGard.h"
 #include "CommCnct.h"
 #include "EntryUtil.h"
 #include "FormName.h"
@@ -642,6 +643,7 @@ void frmPrvg::closeEvent(QCloseEvent *e)
 
 bool frmPrvg::PrvgPoll(bool bDspl)
 {
+    CmndGard cmnd(this);
     QPointer<frmPrvg> self(this);
     bool bFmat = false;
     const PrvgPollRslt r = PrvgPollRun(this, m_st, m_setp.Metr, &bFmat);
@@ -692,6 +694,7 @@ void frmPrvg::PollTick()
 
 bool frmPrvg::PrvgInstPut(int16_t nBit, bool bSetp)
 {
+    CmndGard cmnd(this);
     return ::PrvgInstPut(this, m_st, m_setp, nBit, bSetp);
 }
 

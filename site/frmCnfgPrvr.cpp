@@ -1,6 +1,7 @@
 #include "frmCnfgPrvr.h"
 
 #include "ApplGlob.h"
+#include "CmndGard.h"
 #include "CommCnct.h"
 #include "EntryUtil.h"
 #include "FormUtil.h"
@@ -520,6 +521,7 @@ void frmCnfgPrvr::txtVszU_Click()
 
 void frmCnfgPrvr::cmdRead_Click()
 {
+    CmndGard cmnd(this);
     if (FocusTest(cmdRead) || MbusBusy(this) || !CommCnctNeed(this, CnctLvlPoll, MdlTCurr.MdlTIndx))
         return;
     // A failed read leaves the prover as it was, not part module and part project.
@@ -539,6 +541,7 @@ void frmCnfgPrvr::cmdRead_Click()
 
 void frmCnfgPrvr::cmdWrit_Click()
 {
+    CmndGard cmnd(this);
     if (FocusTest(cmdWrit) || MbusBusy(this))
         return;
     if (MsgBox(QStringLiteral("Writing new configuration for prover.") + CRLFCRLF + QStringLiteral("Continue ?"),

@@ -1,6 +1,7 @@
 #include "frmCnfgSite.h"
 
 #include "ApplGlob.h"
+#include "CmndGard.h"
 #include "CommCnct.h"
 #include "EntryUtil.h"
 #include "FormName.h"
@@ -324,6 +325,7 @@ void frmCnfgSite::DsplStat()
 
 void frmCnfgSite::cmdPoll_Click()
 {
+    CmndGard cmnd(this);
     if (FocusTest(cmdPoll) || MbusBusy(this))
         return;
     const bool bLow = PortLocl.CnctLvl < CnctLvlPoll;
@@ -337,6 +339,7 @@ void frmCnfgSite::cmdPoll_Click()
 
 void frmCnfgSite::cmdRead_Click()
 {
+    CmndGard cmnd(this);
     if (FocusTest(cmdRead) || MbusBusy(this) || !CommCnctNeed(this, CnctLvlPoll, MdlTCurr.MdlTIndx))
         return;
     const SiteCnfgRec old = SiteCnfg;
@@ -355,6 +358,7 @@ void frmCnfgSite::cmdRead_Click()
 
 void frmCnfgSite::cmdWrit_Click()
 {
+    CmndGard cmnd(this);
     if (FocusTest(cmdWrit) || MbusBusy(this))
         return;
     if (MsgBox(QStringLiteral("Writing new configuration for site.") + CRLFCRLF + QStringLiteral("Continue ?"),
@@ -378,6 +382,7 @@ void frmCnfgSite::cmdWrit_Click()
 
 void frmCnfgSite::cmdAckC_Click()
 {
+    CmndGard cmnd(this);
     if (FocusTest(cmdAckC))
         return;
     if (MsgBox(QStringLiteral("Really clear the \"Measurement configuration changed\" notification ?"), vbOKCancel)
@@ -445,6 +450,7 @@ void frmCnfgSite::cmdRmap_Click()
 
 void frmCnfgSite::cmdPswd_Click()
 {
+    CmndGard cmnd(this);
     if (FocusTest(cmdPswd) || MbusBusy(this) || !CommCnctNeed(this, CnctLvlWrit, MdlTCurr.MdlTIndx))
         return;
     PswdParm.Mode = 2;

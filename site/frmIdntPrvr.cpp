@@ -76,6 +76,6 @@ frmIdntPrvr::frmIdntPrvr(QWidget *pParent) : QDialog(pParent)
         if (!FocusTest(cmdDone))
             accept();
     });
-    connect(cmdDone, &QPushButton::pressed, this, [this] { lblNote->clear(); });
+    FocusHook(cmdDone, [this] { lblNote->clear(); });
     FormPlace(this, 0, 0);
 }

@@ -1,5 +1,6 @@
 #include "frmRmap.h"
 
+#include "CmndGard.h"
 #include "CommCnct.h"
 #include "EntryUtil.h"
 #include "FormUtil.h"
@@ -538,6 +539,7 @@ void frmRmap::Srch(bool bNext)
 
 void frmRmap::Xfer(bool bWrit)
 {
+    CmndGard cmnd(this);
     QPushButton *pBtn = bWrit ? cmdWrit : cmdRead;
     if (FocusTest(pBtn) || MbusBusy(this))
         return;

@@ -94,7 +94,7 @@ frmVlmt::frmVlmt(const QList<int16_t> &aType, QWidget *pParent) : QDialog(pParen
                       },
                       Text});
     }
-    connect(cmdDone, &QPushButton::pressed, this, [this] { lblNote->setText(QStringLiteral("Return to Prover Configuration.")); });
+    FocusHook(cmdDone, [this] { lblNote->setText(QStringLiteral("Return to Prover Configuration.")); });
     connect(cmdDone, &QPushButton::clicked, this, [this] {
         if (!FocusTest(cmdDone))
             accept();

@@ -14,8 +14,13 @@
 #include "SeamRec.h"
 #include "frmMain_MDI.h"
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -82,6 +87,68 @@ TEST_F(FormContract, EveryRegisteredWindowKeepsIt)
         for (int i = 0; i < MenuLockCount; ++i)
             EXPECT_EQ(MenuLockCntr[i], 0) << "menu lock " << i;
     }
+}
+
+// A window closed by its own button takes its frame along: nothing empty is left in the client
+// area, and the Window menu lists the windows the user sees, each once, also after a reopening.
+TEST_F(FormContract, ClosingAWindowLeavesNoFrame)
+{
+    QMdiArea *pArea = MainWndw()->MdiArea();
+    auto *pWndw = MainWndw()->findChild<QMenu *>(QStringLiteral("mnuWndw"));
+    ASSERT_NE(pWndw, nullptr);
+    const auto settle = [] {
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    };
+    // The Window menu's items and the frames the user sees, as captions.
+    const auto listed = [&] {
+        QStringList a;
+        for (QAction *p : pWndw->actions())
+            a.append(p->text().section(QLatin1Char(' '), 1).replace(QStringLiteral("&&"), QStringLiteral("&")));
+        return a;
+    };
+    const auto shown = [&] {
+        QStringList a;
+        for (QMdiSubWindow *p : pArea->subWindowList())
+            if (p->isVisible())
+                a.append(p->windowTitle());
+        return a;
+    };
+    int nChld = 0;
+    for (const QString &sName : FormMakerList()) {
+        SCOPED_TRACE(sName.toStdString());
+        MsgBoxRec box;
+        box.nDflt = vbNo;
+        for (int nOpen = 0; nOpen < 2; ++nOpen) {
+            QPointer<QWidget> pForm = FormOpen(sName);
+            ASSERT_NE(pForm, nullptr);
+            settle();
+            if (!pForm || !qobject_cast<QMdiSubWindow *>(pForm->parentWidget()))
+                break;
+            ++nChld;
+            EXPECT_EQ(listed(), shown());
+            EXPECT_EQ(shown().count(pForm->windowTitle()), 1);
+            // Its own button when it has one, else the close box of its frame.
+            QAbstractButton *pBtn = nullptr;
+            for (const char *p : {"cmdDone", "cmdClos"})
+                if (auto *b = pForm->findChild<QAbstractButton *>(QLatin1String(p)); b && b->isVisible() && !pBtn)
+                    pBtn = b;
+            if (pBtn)
+                pBtn->click();
+            else
+                qobject_cast<QMdiSubWindow *>(pForm->parentWidget())->close();
+            settle();
+            EXPECT_TRUE(pForm.isNull() || !pForm->isVisible());
+            for (QMdiSubWindow *p : pArea->subWindowList())
+                EXPECT_TRUE(p->widget() && p->widget()->isVisible()) << "an empty frame is left";
+            EXPECT_EQ(listed(), shown());
+            delete pForm.data();
+            settle();
+        }
+    }
+    EXPECT_GT(nChld, 10);
 }
 
 // The checks themselves: a label too narrow for its text and a button without its name are caught.

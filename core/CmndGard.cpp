@@ -1,0 +1,66 @@
+#include "CmndGard.h"
+
+#include "ApplGlob.h"
+#include "FormUtil.h"
+#include "PjctData.h"
+#include "frmMain_MDI.h"
+#include "frmTrak.h"
+
+#include <QTimer>
+#include <QWidget>
+
+namespace {
+int32_t CmndLive = 0;
+} // namespace
+
+CmndGard::CmndGard(QWidget *pForm, unsigned nHold) : m_pForm(pForm), m_bForm(pForm != nullptr), m_nHold(nHold)
+{
+    ++CmndLive;
+    FormCmndBgin(pForm);
+    if (m_nHold & HoldBusy)
+        BusyIncr();
+    if (m_nHold & HoldMenu)
+        MenuLock(1);
+}
+
+CmndGard::~CmndGard()
+{
+    if ((m_nHold & HoldTrak) && TrakForm())
+        TrakTerm();
+    if (m_sCptnEnd)
+        MainCptn(*m_sCptnEnd);
+    if (m_nHold & HoldMenu)
+        MenuLock(-1);
+    if (m_nHold & HoldBusy)
+        BusyDecr();
+    if (m_pForm)
+        FormCmndEnd(m_pForm);
+    if (--CmndLive == 0)
+        MainWndwClosDue();
+}
+
+bool CmndGard::Gone() const
+{
+    return m_bForm && (!m_pForm || FormClosPend(m_pForm) || FormGone(m_pForm));
+}
+
+void CmndGard::Cptn(const QString &sRun, const QString &sEnd)
+{
+    MainCptn(sRun);
+    m_sCptnEnd = sEnd;
+}
+
+bool CmndRuns(const QWidget *pForm)
+{
+    return FormCmndRuns(pForm);
+}
+
+bool CmndClosPend(const QWidget *pForm)
+{
+    return FormClosPend(pForm);
+}
+
+int32_t CmndCount()
+{
+    return CmndLive;
+}

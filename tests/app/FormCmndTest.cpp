@@ -1,0 +1,134 @@
+// Every window that talks to the module, closed while its command waits on a module that does not
+// answer: the close waits for the command, the program lives on, and the window and its frame go.
+#include "ApplBind.h"
+#include "ApplTest.h"
+#include "CmndGard.h"
+#include "CommCnct.h"
+#include "DictMetr.h"
+#include "FormUtil.h"
+#include "LinkState.h"
+#include "MbusCtrl.h"
+#include "MbusUtil.h"
+#include "MdlType.h"
+#include "ModSim.h"
+#include "PjctData.h"
+#include "PortConfTemp.h"
+#include "SeamRec.h"
+#include "SimMdul.h"
+#include "frmMain_MDI.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QTimer>
+#include <QtTest/QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class FormCmnd : public ApplTest {
+protected:
+    void SetUp() override
+    {
+        ApplTest::SetUp();
+        ASSERT_TRUE(ApplTablesInit());
+        ASSERT_TRUE(DictLoadFile(QStringLiteral(QMX_BIN_DIR "/DictMetr.dat")));
+        BanrHook = [](QWidget *) { return true; };
+        MainWndwBind();
+        ApplBind();
+        const int16_t t = MdlTFind(1756, 164, 0x0207);
+        ASSERT_GT(t, 0);
+        PjctNew(t);
+        CommReset();
+        MainWndw()->show();
+
+        ASSERT_TRUE(m_sim.Start(ModSim::Rtu, 1)) << m_sim.Error().toStdString();
+        m_conf.Set(QStringLiteral("COM3=%1\n").arg(m_sim.MstrDvce()));
+        SimIdntRec idnt;
+        idnt.ProdCod1 = 1756;
+        idnt.ProdCod2 = 164;
+        idnt.FirmCode = 0x0207;
+        idnt.Grnt = 3;
+        SimMdulInstall(m_sim, idnt, MdlTCurr.Mtrs, MdlTCurr.Strs);
+        PortLocl.ComIndx = 2;
+        PortLocl.RspTmot = 300;
+        PortLocl.SlavAddr = 1;
+        PortLocl.Baud = 6;
+        PortLocl.Mode = 0;
+        SiteCnfg.SlavPrim = 1;
+        PortLocl.CnctLvl = CnctLvlPort;
+        ASSERT_TRUE(MbusPortCnfg(ocxMbus(), PortLocl));
+    }
+    void TearDown() override
+    {
+        ApplStateLeft();
+        m_sim.Stop();
+        ApplTest::TearDown();
+    }
+
+    ModSim m_sim;
+    PortConfTemp m_conf;
+};
+
+QMdiSubWindow *Frme(const QString &sName)
+{
+    for (QMdiSubWindow *p : MainWndw()->MdiArea()->subWindowList())
+        if (!p->widget() || p->widget()->objectName() == sName)
+            return p;
+    return nullptr;
+}
+
+TEST_F(FormCmnd, ClosedWhileItsCommandWaitsTheWindowGoesOnceTheCommandEnds)
+{
+    // The window, the button that starts its command, and its own close button (else the close
+    // box of its frame).
+    const struct {
+        const char *pForm, *pCmnd, *pClos;
+    } aCase[] = {
+        {"frmOvrl", "cmdPoll", "cmdClos"},  {"frmMtrd", "cmdPoll", "cmdClos"}, {"frmPrvg", "cmdPoll", "cmdClos"},
+        {"frmCnfgSite", "cmdRead", nullptr}, {"frmCnfgMetr", "cmdRead", "cmdDone"},
+        {"frmCnfgPrvr", "cmdRead", nullptr}, {"frmRmap", "cmdRead", nullptr}, {"frmCrvg", "cmdRead", "cmdDone"},
+    };
+    for (const auto &c : aCase) {
+        const QString sForm = QLatin1String(c.pForm);
+        SCOPED_TRACE(c.pForm);
+        m_sim.SlavSet(1);
+        PortLocl.CnctLvl = CnctLvlPoll;
+        QPointer<QWidget> pForm = FormOpen(sForm);
+        ASSERT_NE(pForm, nullptr);
+        QCoreApplication::processEvents();
+        auto *pCmnd = pForm->findChild<QAbstractButton *>(QLatin1String(c.pCmnd));
+        auto *pClos = c.pClos ? pForm->findChild<QAbstractButton *>(QLatin1String(c.pClos)) : nullptr;
+        auto *pSub = qobject_cast<QMdiSubWindow *>(pForm->parentWidget());
+        ASSERT_TRUE(pCmnd && (pClos || !c.pClos) && pSub);
+        ASSERT_TRUE(pCmnd->isEnabled());
+
+        // From here on the module is silent (it answers another address).
+        m_sim.SlavSet(99);
+        MsgBoxRec box;
+        bool bRan = false, bLeft = false;
+        QTimer::singleShot(100, pSub, [&] {
+            bRan = CmndRuns(pForm);
+            if (pClos)
+                pClos->click();
+            else
+                pSub->close();
+            bLeft = !pForm.isNull() && pForm->isVisible();
+        });
+        pCmnd->click();
+        for (int i = 0; i < 5; ++i) {
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        EXPECT_TRUE(bRan) << "the close came after the command";
+        EXPECT_TRUE(bLeft) << "the window went while its command ran";
+        EXPECT_TRUE(pForm.isNull()) << "the window is still there";
+        EXPECT_EQ(Frme(sForm), nullptr) << "its frame is still there";
+        EXPECT_EQ(CmndCount(), 0);
+        MbusDscn();
+    }
+}
+
+} // namespace

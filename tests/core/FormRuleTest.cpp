@@ -1,0 +1,189 @@
+// The rules core keeps on every window: a close waits for the window's command, a closing window
+// runs no leave check, the opener of a dialog is current again after it, and the active window's
+// own access key wins over the menu bar's.
+#include "CmndGard.h"
+#include "EntryUtil.h"
+#include "ShellTestEnv.h"
+
+#include <QAbstractButton>
+#include <QDialog>
+#include <QEventLoop>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+// A window with a box that counts its leave checks, and a command that waits until told to end.
+class CmndForm : public QWidget {
+public:
+    CmndForm()
+    {
+        auto *v = new QVBoxLayout(this);
+        txtValu = new QLineEdit(this);
+        txtValu->setObjectName(QStringLiteral("txtValu"));
+        cmdWrit = new QPushButton(QStringLiteral("&Write"), this);
+        cmdWrit->setObjectName(QStringLiteral("cmdWrit"));
+        cmdDone = new QPushButton(QStringLiteral("&Done"), this);
+        cmdDone->setObjectName(QStringLiteral("cmdDone"));
+        v->addWidget(txtValu);
+        v->addWidget(cmdWrit);
+        v->addWidget(cmdDone);
+        FormInit(this);
+        FieldBind(txtValu, {{}, [] { ++nLeft; }, {}});
+        connect(cmdWrit, &QPushButton::clicked, this, [this] { ++nWrit; });
+        connect(cmdDone, &QPushButton::clicked, this, [this] { close(); });
+    }
+    // The command: waits in a loop of its own, as a transaction does, until Wake.
+    void Cmnd()
+    {
+        CmndGard cmnd(this, CmndGard::HoldBusy);
+        QEventLoop loop;
+        m_pLoop = &loop;
+        loop.exec();
+        m_pLoop = nullptr;
+        bGoneSeen = cmnd.Gone();
+        // What a command does after its wait: it touches the window.
+        txtValu->setText(QStringLiteral("done"));
+    }
+    void Wake()
+    {
+        if (m_pLoop)
+            m_pLoop->quit();
+    }
+
+    QLineEdit *txtValu;
+    QPushButton *cmdWrit, *cmdDone;
+    // Leave checks of the box, counted outside the window so that they can be read once it has gone.
+    static inline int nLeft = 0;
+    int nWrit = 0;
+    bool bGoneSeen = false;
+
+private:
+    QEventLoop *m_pLoop = nullptr;
+};
+
+class FormRule : public ShellTest {
+protected:
+    static void Settle()
+    {
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+};
+
+TEST_F(FormRule, ACloseDuringACommandWaitsForItsEnd)
+{
+    Maker<CmndForm>(QStringLiteral("frmCnfgSite"));
+    // Closed by its own button, by the close box of its frame, and with the main window.
+    for (int nHow = 0; nHow < 3; ++nHow) {
+        SCOPED_TRACE(nHow);
+        QPointer<CmndForm> pForm = static_cast<CmndForm *>(FormOpen(QStringLiteral("frmCnfgSite")));
+        ASSERT_NE(pForm, nullptr);
+        Settle();
+        bool bStay = false;
+        QTimer::singleShot(0, pForm, [&, nHow] {
+            EXPECT_TRUE(CmndRuns(pForm));
+            if (nHow == 0)
+                pForm->cmdDone->click();
+            else if (nHow == 1)
+                qobject_cast<QMdiSubWindow *>(pForm->parentWidget())->close();
+            else
+                Main()->close();
+            Settle();
+            bStay = pForm && pForm->isVisible() && Main() && Main()->isVisible();
+            EXPECT_TRUE(CmndClosPend(pForm) || nHow == 2);
+            pForm->Wake();
+        });
+        pForm->Cmnd();
+        EXPECT_TRUE(bStay);
+        EXPECT_TRUE(pForm->bGoneSeen || nHow == 2);
+        EXPECT_EQ(CmndCount(), 0);
+        Settle();
+        EXPECT_TRUE(pForm.isNull());
+        EXPECT_EQ(BusyCnt, 0);
+        if (nHow == 2) {
+            EXPECT_EQ(Main(), nullptr) << "the main window closes once the command ended";
+            return;
+        }
+        for (QMdiSubWindow *p : Main()->MdiArea()->subWindowList())
+            EXPECT_NE(p->widget(), nullptr) << "an empty frame is left";
+    }
+}
+
+TEST_F(FormRule, AWindowThatClosesOrGoesRunsNoLeaveCheck)
+{
+    Maker<CmndForm>(QStringLiteral("frmCnfgSite"));
+    // Closed with the focus in the box; deleted while shown with the focus in the box.
+    for (bool bDelete : {false, true}) {
+        QPointer<CmndForm> pForm = static_cast<CmndForm *>(FormOpen(QStringLiteral("frmCnfgSite")));
+        ASSERT_NE(pForm, nullptr);
+        Settle();
+        pForm->txtValu->setFocus();
+        Settle();
+        ASSERT_TRUE(pForm->txtValu->hasFocus());
+        const int nBefore = CmndForm::nLeft;
+        if (bDelete)
+            delete pForm.data();
+        else
+            pForm->close();
+        Settle();
+        EXPECT_TRUE(pForm.isNull());
+        EXPECT_EQ(CmndForm::nLeft, nBefore) << (bDelete ? "deleted" : "closed");
+    }
+    // While it is open, leaving the box checks it.
+    QPointer<CmndForm> pForm = static_cast<CmndForm *>(FormOpen(QStringLiteral("frmCnfgSite")));
+    Settle();
+    pForm->txtValu->setFocus();
+    Settle();
+    const int nBefore = CmndForm::nLeft;
+    pForm->cmdWrit->setFocus();
+    Settle();
+    EXPECT_EQ(CmndForm::nLeft, nBefore + 1);
+}
+
+TEST_F(FormRule, TheOpenerOfADialogIsCurrentAgainAfterIt)
+{
+    Maker<CmndForm>(QStringLiteral("frmCnfgSite"));
+    Maker<CmndForm>(QStringLiteral("frmEvlg"));
+    QWidget *pOthr = FormOpen(QStringLiteral("frmEvlg"));
+    QWidget *pOpnr = FormOpen(QStringLiteral("frmCnfgSite"));
+    Settle();
+    QMdiArea *pArea = Main()->MdiArea();
+    ASSERT_EQ(pArea->currentSubWindow()->widget(), pOpnr);
+    QDialog dlg(Main());
+    QTimer::singleShot(0, &dlg, [&] {
+        // The window system hands the activation to another window meanwhile.
+        pArea->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(pOthr->parentWidget()));
+        dlg.accept();
+    });
+    dlg.exec();
+    QTest::qWait(100);
+    ASSERT_NE(pArea->currentSubWindow(), nullptr);
+    EXPECT_EQ(pArea->currentSubWindow()->widget(), pOpnr);
+}
+
+TEST_F(FormRule, TheActiveWindowsAccessKeyWinsOverTheMenuBar)
+{
+    Maker<CmndForm>(QStringLiteral("frmCnfgSite"));
+    auto *pForm = static_cast<CmndForm *>(FormOpen(QStringLiteral("frmCnfgSite")));
+    Main()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Main()));
+    Settle();
+    for (int i = 1; i <= 3; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_W, Qt::AltModifier);
+        for (int t = 0; t < 50 && pForm->nWrit < i; ++t)
+            QTest::qWait(10);
+        EXPECT_EQ(pForm->nWrit, i);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        EXPECT_TRUE(pForm->cmdWrit->hasFocus());
+    }
+}
+
+} // namespace
