@@ -243,8 +243,10 @@ protected:
                 m_pFrme->show();
             break;
         case QEvent::HideToParent:
-            if (m_pFrme && !m_pFrme->isHidden())
-                m_pFrme->hide();
+            // A frame minimized or rolled up hides its window itself: that is not the window's own.
+            if (auto *pSub = qobject_cast<QMdiSubWindow *>(m_pFrme.data());
+                pSub && !pSub->isHidden() && !pSub->isMinimized() && !pSub->isShaded())
+                pSub->hide();
             break;
         case QEvent::KeyPress: {
             // Esc that reached the window itself: no control of it took the key.
@@ -607,6 +609,7 @@ QWidget *FormOpen(const QString &sName)
                 pSub->setAttribute(Qt::WA_DeleteOnClose);
                 pSub->installEventFilter(new GrowFltr(pSub));
                 FormHold::Make(pForm)->FrmeSet(pSub);
+                FormMnemWatch(pForm);
                 pSub->adjustSize();
                 const QVariant vx = pForm->property("FormPlaceX"), vy = pForm->property("FormPlaceY");
                 if (vx.isValid() && vy.isValid())
@@ -634,6 +637,32 @@ QWidget *FormOpen(const QString &sName)
     return pForm;
 }
 
+OpnrGard::OpnrGard()
+{
+    if (frmMain_MDI *pMain = MainWndwLoaded()) {
+        m_pSub = pMain->MdiArea()->currentSubWindow();
+        m_aSubs = pMain->MdiArea()->subWindowList();
+    }
+}
+
+OpnrGard::~OpnrGard()
+{
+    frmMain_MDI *pMain = MainWndwLoaded();
+    if (!pMain || !m_pSub)
+        return;
+    QMdiArea *pArea = pMain->MdiArea();
+    // Now, and once the main window has taken the activation back, which may come later.
+    const auto back = [pArea, pFrme = m_pSub, aSubs = m_aSubs] {
+        auto *pSub = qobject_cast<QMdiSubWindow *>(pFrme.data());
+        QMdiSubWindow *pCurr = pArea->currentSubWindow();
+        if (!pSub || !pSub->isVisible() || pCurr == pSub || (pCurr && !aSubs.contains(pCurr)))
+            return;
+        pArea->setActiveSubWindow(pSub);
+    };
+    back();
+    QTimer::singleShot(50, pArea, back);
+}
+
 int FormOpenModal(const QString &sName)
 {
     const auto it = Makers().constFind(sName);
@@ -646,6 +675,7 @@ int FormOpenModal(const QString &sName)
         return -1;
     if (pForm->objectName().isEmpty())
         pForm->setObjectName(sName);
+    OpnrGard opnr;
     int nRslt = 0;
     if (auto *pDlg = qobject_cast<QDialog *>(pForm.data())) {
         nRslt = pDlg->exec();

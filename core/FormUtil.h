@@ -2,6 +2,8 @@
 // Child-window framework: the common set-up of every window, its placement over the main window,
 // the colour presets shared by controls of the same role, and the window openers through which
 // one area opens another area's window without including it.
+#include <QList>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -9,6 +11,7 @@
 
 class QAbstractButton;
 class QColor;
+class QMdiSubWindow;
 class QObject;
 class QWidget;
 
@@ -91,6 +94,22 @@ int FormOpenModal(const QString &sName);
 // Told of every open of a name that nothing makes. The program goes on without the window (its
 // menu item is disabled anyway); the tests make it a failure.
 inline std::function<void(const QString &sName)> FormMissHook;
+
+// Held while a modal window is up: the child window that was current as it came up is current
+// again once it has gone (the client area may hand the activation to another meanwhile), unless
+// the modal window opened a window of its own.
+class OpnrGard {
+public:
+    OpnrGard();
+    ~OpnrGard();
+    OpnrGard(const OpnrGard &) = delete;
+    OpnrGard &operator=(const OpnrGard &) = delete;
+
+private:
+    // The frame, held as a plain widget: one being destroyed is no longer a QMdiSubWindow.
+    QPointer<QWidget> m_pSub;
+    QList<QMdiSubWindow *> m_aSubs;
+};
 
 // Calls the window's member of that name (Form_SlctMetr, Form_Rfsh, ocxMbus_Complete, ...) when it
 // has one: without an argument, or with nArg passed as the member's own parameter type (a 16- or

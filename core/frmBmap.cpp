@@ -1,6 +1,7 @@
 #include "frmBmap.h"
 
 #include "EntryUtil.h"
+#include "FormUtil.h"
 #include "LumoUtl.h"
 
 #include <QCheckBox>
@@ -113,6 +114,7 @@ void frmBmap::Load()
 void frmBmap::Present()
 {
     if (TrulyModal() && m_modl) {
+        OpnrGard opnr;
         exec();
     } else {
         setModal(false);
@@ -333,6 +335,7 @@ bool BmapEdit(BmapDefn &d, bool bModWindow)
     bool bGone = false;
     QObject::connect(ed, &frmBmap::Unloaded, ed, [&bGone] { bGone = true; });
     ed->ShowDefn(d);
+    OpnrGard opnr;
     if (!bGone)
         loop.exec();
     return d.Valu != nOld;

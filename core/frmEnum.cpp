@@ -1,6 +1,7 @@
 #include "frmEnum.h"
 
 #include "EntryUtil.h"
+#include "FormUtil.h"
 #include "LumoUtl.h"
 
 #include <QEvent>
@@ -172,5 +173,6 @@ void frmEnum::cmdDone_Click()
 void EnumShow(QWidget *parent)
 {
     frmEnum f(parent);
+    OpnrGard opnr;
     f.exec();
 }

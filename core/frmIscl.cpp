@@ -231,6 +231,7 @@ void IsclShow(QWidget *pOwnr)
     BusySave(nBusy);
     {
         frmIscl f(pOwnr);
+        OpnrGard opnr;
         f.exec();
     }
     BusyRstr(nBusy);

@@ -120,18 +120,16 @@ frmMain_MDI::frmMain_MDI(QWidget *pParent) : QMainWindow(pParent)
     m_pArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_pArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(m_pArea);
+    menuBar()->installEventFilter(this);
     // Sub-windows are children of the viewport: their coming and going keeps the Window menu.
     m_pArea->viewport()->installEventFilter(this);
     connect(m_pArea, &QMdiArea::subWindowActivated, this, [this] { WndwMenuDue(); });
-    // Modal dialogs and ambiguous access keys, wherever they come from.
-    qApp->installEventFilter(this);
     MenuBuild();
     MenuRfsh();
 }
 
 frmMain_MDI::~frmMain_MDI()
 {
-    qApp->removeEventFilter(this);
     m_pArea->viewport()->removeEventFilter(this);
 }
 
@@ -282,55 +280,31 @@ bool frmMain_MDI::MnemTake(const QKeySequence &k)
     return true;
 }
 
-void frmMain_MDI::DlogShow(QWidget *pDlog)
+void frmMain_MDI::MnemWatch(QWidget *pForm)
 {
-    for (const DlogOpnr &d : std::as_const(m_aDlog))
-        if (d.pDlog == pDlog)
-            return;
-    m_aDlog.append({pDlog, m_pArea->currentSubWindow(), m_pArea->subWindowList()});
+    for (QAbstractButton *p : pForm->findChildren<QAbstractButton *>())
+        if (!p->shortcut().isEmpty())
+            p->installEventFilter(this);
 }
 
-void frmMain_MDI::DlogHide(QWidget *pDlog)
+void FormMnemWatch(QWidget *pForm)
 {
-    for (qsizetype i = m_aDlog.size() - 1; i >= 0; --i) {
-        if (m_aDlog[i].pDlog != pDlog)
-            continue;
-        const DlogOpnr d = m_aDlog.takeAt(i);
-        // Once the main window has taken the activation back, which may come later.
-        const auto back = [this, d] {
-            QMdiSubWindow *pCurr = m_pArea->currentSubWindow();
-            if (!d.pSub || !d.pSub->isVisible() || pCurr == d.pSub || (pCurr && !d.aSubs.contains(pCurr)))
-                return;
-            m_pArea->setActiveSubWindow(d.pSub);
-        };
-        QTimer::singleShot(0, this, back);
-        QTimer::singleShot(50, this, back);
-        return;
-    }
+    if (MainInst && pForm)
+        MainInst->MnemWatch(pForm);
 }
 
 bool frmMain_MDI::eventFilter(QObject *o, QEvent *e)
 {
     switch (e->type()) {
     case QEvent::Shortcut: {
+        // An access key that the menu bar and a button of the active window share reaches one of
+        // the two, by turns.
         auto *se = static_cast<QShortcutEvent *>(e);
-        if (se->isAmbiguous() && o->isWidgetType() && static_cast<QWidget *>(o)->window() == this &&
-            MnemTake(se->key()))
+        if (se->isAmbiguous() && (o == menuBar() || qobject_cast<QAbstractButton *>(o)) && MnemTake(se->key()))
             return true;
         break;
     }
-    case QEvent::Show:
-    case QEvent::Hide:
-        if (o->isWidgetType()) {
-            auto *w = static_cast<QWidget *>(o);
-            if (w->isWindow() && w != this && w->isModal() && !e->spontaneous()) {
-                if (e->type() == QEvent::Show)
-                    DlogShow(w);
-                else
-                    DlogHide(w);
-            }
-        }
-        break;
+
     case QEvent::ChildAdded:
     case QEvent::ChildRemoved:
         if (o == m_pArea->viewport())
@@ -363,8 +337,8 @@ void frmMain_MDI::WndwMenuShow()
     m_bWndwDue = false;
     m_pWndw->clear();
     QList<QMdiSubWindow *> subs = m_pArea->subWindowList();
-    // A frame whose window has gone or hidden is on its way out: it is not listed.
-    subs.removeIf([](const QMdiSubWindow *p) { return p->isHidden() || !p->widget() || p->widget()->isHidden(); });
+    // A frame follows its window's hiding; one whose window has gone is on its way out.
+    subs.removeIf([](const QMdiSubWindow *p) { return p->isHidden() || !p->widget(); });
     for (int i = 0; i < subs.size(); ++i) {
         QMdiSubWindow *pSub = subs[i];
         // Its caption and visibility changes reach the menu (installing again only moves the filter).

@@ -10,6 +10,7 @@
 
 class QAction;
 class QKeySequence;
+class QWindow;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
@@ -88,10 +89,9 @@ private:
     // Alt and a letter that both the menu bar and a button of the active window answer: the
     // window's button. True when the key was taken.
     bool MnemTake(const QKeySequence &k);
-    // A modal dialog came up or went: the window that was current when it came up is current
-    // again when it has gone.
-    void DlogShow(QWidget *pDlog);
-    void DlogHide(QWidget *pDlog);
+    // Its buttons take their access keys before the menu bar (MnemTake).
+    void MnemWatch(QWidget *pForm);
+    friend void FormMnemWatch(QWidget *pForm);
     friend frmMain_MDI *MainWndw();
 
     QMdiArea *m_pArea = nullptr;
@@ -100,12 +100,6 @@ private:
     QMenu *m_pNewP = nullptr; // File > New: the platforms' module types, built by FormLoad
     QMenu *m_pMdlT = nullptr; // Project > Change Module Type: the same
     bool m_bWndwDue = false;
-    struct DlogOpnr {
-        QPointer<QWidget> pDlog;
-        QPointer<QMdiSubWindow> pSub;
-        QList<QMdiSubWindow *> aSubs; // the frames there were, to tell a window the dialog opened
-    };
-    QList<DlogOpnr> m_aDlog;
     // A close (and Exit's end of the program) asked while a window's command ran: due once the
     // last command ends.
     bool m_bClosDue = false;
@@ -117,6 +111,8 @@ private:
 frmMain_MDI *MainWndw();
 // The main window while it is loaded, else null; never loads it.
 frmMain_MDI *MainWndwLoaded();
+// Lets the buttons of a child window take their access keys before the menu bar.
+void FormMnemWatch(QWidget *pForm);
 // Called as the last running command ends: a close of the main window asked meanwhile goes on.
 void MainWndwClosDue();
 // Connects the project and module-type routines to the main window. Start-up calls it first.

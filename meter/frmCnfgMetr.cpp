@@ -549,7 +549,7 @@ frmCnfgMetr::~frmCnfgMetr()
 
 void frmCnfgMetr::FormLoad()
 {
-    MenuLock(1);
+    m_lock.emplace();
     FormInit(this);
     TextLimt(txtMtag, 16);
 
@@ -713,7 +713,7 @@ void frmCnfgMetr::FormUnld()
         return;
     m_bUnld = true;
     MbusDscn();
-    MenuLock(-1);
+    m_lock.reset();
 }
 
 // ---- Current meter and stream -----------------------------------------------------------------

@@ -3,12 +3,15 @@
 // program's current meter and stream. It edits the project's meter record in place, copies another
 // meter over it, reads the meter from the module or writes it there, and opens the meter's dialogs
 // from its button row.
+#include "ApplGlob.h"
+
 #include <QHash>
 #include <QList>
 #include <QWidget>
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 class QComboBox;
 class QDialog;
@@ -221,6 +224,8 @@ private:
     QString m_sKfacName;
     int m_nTab = 0;           // the tab whose frame is enabled
     bool m_bUnld = false;
+    // The commands that replace the project stay locked while the window is loaded.
+    std::optional<MenuLockGard> m_lock;
     QList<QLineEdit *> m_aSlct;  // selector boxes: arrows step them
     QHash<QObject *, std::function<void(int)>> m_hStep;
     QHash<QObject *, std::function<QString()>> m_hNote;

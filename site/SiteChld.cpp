@@ -9,13 +9,13 @@
 #include <QMdiSubWindow>
 
 SiteChld::SiteChld(const char *pName, const QString &sCptn, bool bLock, QWidget *pParent)
-    : QWidget(pParent), m_bLock(bLock)
+    : QWidget(pParent)
 {
     FormActvBind(this, [this] { FormActv(); });
     setObjectName(QLatin1String(pName));
     setWindowTitle(sCptn);
-    if (m_bLock)
-        MenuLock(+1);
+    if (bLock)
+        m_lock.emplace();
 }
 
 SiteChld::~SiteChld()
@@ -29,8 +29,7 @@ void SiteChld::FormUnld()
         return;
     m_bUnld = true;
     MbusDscn();
-    if (m_bLock)
-        MenuLock(-1);
+    m_lock.reset();
 }
 
 void SiteChld::closeEvent(QCloseEvent *e)

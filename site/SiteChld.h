@@ -2,8 +2,11 @@
 // What the area's child windows (site, remap, prover) share: the link settings applied again each
 // time the window is activated, the detach from the serial control and the menu lock's release
 // when it closes, and the note line that explains the control with the focus.
+#include "ApplGlob.h"
+
 #include <QHash>
 #include <QWidget>
+#include <optional>
 
 class QLabel;
 
@@ -29,6 +32,6 @@ private:
     void FormUnld();
 
     QHash<QObject *, QString> m_aNote;
-    bool m_bLock = false;
+    std::optional<MenuLockGard> m_lock;
     bool m_bUnld = false;
 };

@@ -148,6 +148,31 @@ TEST_F(FormRule, AWindowThatClosesOrGoesRunsNoLeaveCheck)
     EXPECT_EQ(CmndForm::nLeft, nBefore + 1);
 }
 
+// The frame follows the window's own hide and show, not the hiding that minimizing does.
+TEST_F(FormRule, TheFrameFollowsTheWindowsOwnHideAndShow)
+{
+    Maker<CmndForm>(QStringLiteral("frmCnfgSite"));
+    QPointer<QWidget> pForm = FormOpen(QStringLiteral("frmCnfgSite"));
+    auto *pSub = qobject_cast<QMdiSubWindow *>(pForm->parentWidget());
+    auto *pWndw = Main()->findChild<QMenu *>(QStringLiteral("mnuWndw"));
+    Settle();
+    pSub->showMinimized();
+    Settle();
+    EXPECT_TRUE(pSub->isVisible());
+    EXPECT_EQ(pWndw->actions().size(), 1);
+    pSub->showNormal();
+    pForm->hide();
+    Settle();
+    EXPECT_FALSE(pSub->isVisible());
+    EXPECT_TRUE(pWndw->actions().isEmpty());
+    // Opened again, the same window comes back with its frame, listed once.
+    EXPECT_EQ(FormOpen(QStringLiteral("frmCnfgSite")), pForm);
+    Settle();
+    EXPECT_TRUE(pSub->isVisible());
+    EXPECT_EQ(pWndw->actions().size(), 1);
+    EXPECT_EQ(m_nMade, 1);
+}
+
 TEST_F(FormRule, TheOpenerOfADialogIsCurrentAgainAfterIt)
 {
     Maker<CmndForm>(QStringLiteral("frmCnfgSite"));
@@ -157,13 +182,17 @@ TEST_F(FormRule, TheOpenerOfADialogIsCurrentAgainAfterIt)
     Settle();
     QMdiArea *pArea = Main()->MdiArea();
     ASSERT_EQ(pArea->currentSubWindow()->widget(), pOpnr);
-    QDialog dlg(Main());
-    QTimer::singleShot(0, &dlg, [&] {
-        // The window system hands the activation to another window meanwhile.
+    // A modal dialog, as the windows' buttons open them.
+    FormMakerSet(QStringLiteral("frmEnum"), [] { return new QDialog(Main()); });
+    m_forms.append(QStringLiteral("frmEnum"));
+    QTimer::singleShot(0, pArea, [&] {
+        auto *pDlg = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(pDlg, nullptr);
+        // The client area hands the activation to another window meanwhile.
         pArea->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(pOthr->parentWidget()));
-        dlg.accept();
+        pDlg->accept();
     });
-    dlg.exec();
+    FormOpenModal(QStringLiteral("frmEnum"));
     QTest::qWait(100);
     ASSERT_NE(pArea->currentSubWindow(), nullptr);
     EXPECT_EQ(pArea->currentSubWindow()->widget(), pOpnr);

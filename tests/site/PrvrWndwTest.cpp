@@ -407,3 +407,30 @@ TEST_F(PrvrLink, ReadTakesTheModulesProverOrNothing)
 }
 
 } // namespace
+
+// Tabbing to Done shows Done's note; the last field's note does not stay.
+TEST_F(PrvrWndw, DoneShowsItsNoteWhenItTakesTheFocus)
+{
+    Open(SiteMdlT("1756", 0x0207, 16, 4), 4);
+    const struct {
+        const char *pDlog, *pBtn, *pFld, *pNote;
+    } aCase[] = {
+        {"frmIdntPrvr", "cmdIdnt", "txtMakr", ""},
+        {"frmVlmt", "cmdVlmt", "txtVlmt(100)", "Return to Prover Configuration."},
+    };
+    for (const auto &c : aCase) {
+        SCOPED_TRACE(c.pDlog);
+        ModalScript script;
+        script.Add(QLatin1String(c.pDlog), [&c](QWidget *w) {
+            Actv(w);
+            auto *pNote = Ctl<QLabel>(w, QStringLiteral("lblNote"));
+            Ctl(w, QLatin1String(c.pFld))->setFocus(Qt::TabFocusReason);
+            EXPECT_FALSE(pNote->text().isEmpty());
+            Ctl(w, QStringLiteral("cmdDone"))->setFocus(Qt::TabFocusReason);
+            EXPECT_EQ(pNote->text(), QLatin1String(c.pNote));
+            Click(w, QStringLiteral("cmdDone"));
+        });
+        Click(m_pForm, QLatin1String(c.pBtn));
+        EXPECT_TRUE(script.Done());
+    }
+}
