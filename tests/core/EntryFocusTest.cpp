@@ -306,15 +306,18 @@ TEST(EntryFocus, ShortcutOnARefusedFieldWarnsOnce)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
     f.txtValu->setFocus();
     QTest::keyClicks(f.txtValu, QStringLiteral("420"));
+    // The key presses the button at once and clicks it a moment later, from a timer: the test
+    // waits for the click itself (the button is up again once its handler has run).
+    const auto Clicked = [&f] { return QTest::qWaitFor([&f] { return !f.cmdOkOk->isDown(); }, 30000); };
     QTest::keyClick(&f, Qt::Key_O, Qt::AltModifier);
-    QTest::qWait(200);
+    ASSERT_TRUE(Clicked());
     EXPECT_EQ(box.calls.size(), 1);
     EXPECT_EQ(f.nOk, 0);
     EXPECT_EQ(QApplication::focusWidget(), f.txtValu);
     // Mended, the same key goes through.
     QTest::keyClick(f.txtValu, Qt::Key_Backspace);
     QTest::keyClick(&f, Qt::Key_O, Qt::AltModifier);
-    QTest::qWait(200);
+    ASSERT_TRUE(Clicked());
     EXPECT_EQ(f.nOk, 1);
     EXPECT_EQ(box.calls.size(), 1);
 }
