@@ -102,7 +102,7 @@ using HistReq = SimReq;
 // The simulated link, already on line (level 3).
 class HistLink : public SimLink {
 public:
-    bool Start() { return SimLink::Start() && Bind(300, CnctLvlPoll); }
+    bool Start() { return SimLink::Start() && Bind(TmotSure, CnctLvlPoll); }
     void Stop()
     {
         SimLink::Stop();

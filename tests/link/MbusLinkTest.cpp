@@ -197,12 +197,18 @@ TEST_P(MbusLink, LateReplyIsNotTakenForTheNextRequest)
         if (t.nStrt == 80)
             sim.HoldSet(80, uint16_t(sim.Hold(80) + 1));
     });
-    Ocx()->setTimeoutTrans(150);
-    m_sim.FaltSet(3, 80, ModSimFalt::Dlay(200));
+    // The module holds its first answer until the master has given up on it and has started the
+    // next request, which waits for the line to fall quiet: the late answer comes meanwhile. (A
+    // late answer that came after the line had been quiet for the whole time-out would pass for
+    // the next one; the time-out is long enough that no load makes the test that slow.)
+    m_sim.FaltSet(3, 80, ModSimFalt::Gate());
     EXPECT_EQ(Tran(3, 80, 1), MbusCtrl::RsltTmot);
     m_sim.FaltClr();
-    Ocx()->setTimeoutTrans(1000);
-    EXPECT_EQ(Tran(3, 80, 1), 0);
+    MbusTranSet(Ocx(), 3, 80, 1);
+    Ocx()->Refresh();
+    m_sim.GateOpen();
+    MbusWait(Ocx());
+    EXPECT_EQ(Ocx()->Result(), 0);
     EXPECT_EQ(MbusWordGet(Ocx(), 0), 2);
     EXPECT_EQ(Tran(3, 80, 1), 0);
     EXPECT_EQ(MbusWordGet(Ocx(), 0), 3);
@@ -308,12 +314,8 @@ TEST_P(MbusLink, DevicePulledMidTransactionIsReleasedAndReopened)
 
 TEST_P(MbusLink, UserInterfaceRunsWhileATransactionWaits)
 {
-    m_sim.FaltSet(3, 0, ModSimFalt::Dlay(300));
-    int nTick = 0;
-    QTimer tmr;
-    tmr.setInterval(10);
-    QObject::connect(&tmr, &QTimer::timeout, [&] { ++nTick; });
-    tmr.start();
+    m_sim.FaltSet(3, 0, ModSimFalt::Gate());
+    UiTick t(m_sim, 15);
     bool bCmpl = false;
     QObject::connect(Ocx(), &MbusCtrl::Complete, [&] { bCmpl = true; });
     MbusTranSet(Ocx(), 3, 0, 1);
@@ -325,7 +327,7 @@ TEST_P(MbusLink, UserInterfaceRunsWhileATransactionWaits)
     EXPECT_TRUE(bCmpl);
     EXPECT_FALSE(Ocx()->Busy());
     EXPECT_EQ(Ocx()->Result(), 0);
-    EXPECT_GE(nTick, 15);
+    EXPECT_GE(t.nTick, 15);
 }
 
 TEST_P(MbusLink, BroadcastWritesGoOutUnansweredAndReadsAreRefused)

@@ -51,7 +51,7 @@ protected:
         CommCnctBind(&m_ocx);
         LinkFormReg();
         m_save = PortLocl;
-        PortLocl = m_link.Port(SimSlav, 500);
+        PortLocl = m_link.Port(SimSlav, SimLink::TmotSure);
         Open();
     }
     void TearDown() override
@@ -144,7 +144,7 @@ TEST_F(MbusMstr, LoadsWithItsStartValuesAndAppliesItsPortOnActivation)
     EXPECT_TRUE(Ctl<QComboBox>(QStringLiteral("cboPort"))->currentText().startsWith(QStringLiteral("COM 3  /dev/")));
     EXPECT_EQ(Ctl<QComboBox>(QStringLiteral("cboBaud"))->currentText(), "19200");
     EXPECT_EQ(Box("txtSlav")->text(), "17");
-    EXPECT_EQ(Box("txtTmot")->text(), "500");
+    EXPECT_EQ(Box("txtTmot")->text(), QString::number(SimLink::TmotSure));
     EXPECT_TRUE(Ctl<QRadioButton>(QStringLiteral("optPrty(0)"))->isChecked());
     EXPECT_TRUE(Ctl<QRadioButton>(QStringLiteral("optMode(0)"))->isChecked());
     EXPECT_EQ(Box("txtPsta")->text(), "Comm port is open");
@@ -167,7 +167,7 @@ TEST_F(MbusMstr, PortSettingsAreTheWindowsOwn)
     EXPECT_EQ(m_ocx.CommSettings(), "19200,E,8,1");
     // The program's settings and connection level stay as they were.
     EXPECT_EQ(PortLocl.SlavAddr, SimSlav);
-    EXPECT_EQ(PortLocl.RspTmot, 500);
+    EXPECT_EQ(PortLocl.RspTmot, SimLink::TmotSure);
     EXPECT_EQ(PortLocl.Prty, 0);
     EXPECT_EQ(PortLocl.CnctLvl, 0);
 
@@ -583,7 +583,7 @@ TEST_F(MbusMstr, AutoRepeatsOnItsTimer)
     Ctl<QRadioButton>(QStringLiteral("optAuto(1)"))->click();
     QElapsedTimer t;
     t.start();
-    while (!Ctl<QRadioButton>(QStringLiteral("optAuto(0)"))->isChecked() && t.elapsed() < 2000)
+    while (!Ctl<QRadioButton>(QStringLiteral("optAuto(0)"))->isChecked() && t.elapsed() < 30000)
         QTest::qWait(10);
     EXPECT_TRUE(Ctl<QRadioButton>(QStringLiteral("optAuto(0)"))->isChecked());
     EXPECT_FALSE(m_pForm->tmrAuto->isActive());
@@ -594,14 +594,24 @@ TEST_F(MbusMstr, TickWaitsForAnotherWindowsTransaction)
 {
     Block(3, 900, 1);
     Entr("txtAuto", QStringLiteral("0.02"));
-    // Another window's slow read is in flight when the timer starts ticking.
-    m_sim.FaltSet(4, 10, ModSimFalt::Dlay(250));
+    // Another window's slow read is in flight when the timer starts ticking: the module holds its
+    // answer until the window's timer has ticked (the tick waits for that read meanwhile).
+    m_sim.FaltSet(4, 10, ModSimFalt::Gate());
     MbusTranSet(&m_ocx, 4, 10, 1);
     m_ocx.Refresh();
     ASSERT_TRUE(m_ocx.Busy());
+    struct TickSeen : QObject {
+        int n = 0;
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            n += e->type() == QEvent::Timer;
+            return false;
+        }
+    } tick;
+    m_pForm->tmrAuto->installEventFilter(&tick);
     QString sMid;
     int nMid = -1;
-    QTimer::singleShot(100, [&] { sMid = Stat(); nMid = int(m_sim.Log().size()); });
+    GateAct act(m_sim, [&] { sMid = Stat(); nMid = int(m_sim.Log().size()); }, [&] { return tick.n > 0; });
     Ctl<QRadioButton>(QStringLiteral("optAuto(1)"))->click();
     ASSERT_TRUE(WaitLog(2));
     EXPECT_EQ(sMid, "Please wait for I/O to complete.");
@@ -614,20 +624,31 @@ TEST_F(MbusMstr, TickWaitsForAnotherWindowsTransaction)
 
 TEST_F(MbusMstr, UserInterfaceRunsDuringATransaction)
 {
-    m_sim.FaltSet(3, 50, ModSimFalt::Dlay(300));
+    // The module holds its answer for 300 ms and at least five ticks of a 20 ms timer.
+    m_sim.FaltSet(3, 50, ModSimFalt::Gate());
     Block(3, 50, 1);
     int nTick = 0;
     bool bBusy = false;
     QString sSecond;
+    QElapsedTimer tHeld;
+    bool bOpen = false;
     QTimer tmr;
     tmr.setInterval(20);
     QObject::connect(&tmr, &QTimer::timeout, [&] {
+        if (!m_sim.GateHeld())
+            return;
         ++nTick;
+        if (!tHeld.isValid())
+            tHeld.start();
         if (m_ocx.Busy() && !bBusy) {
             bBusy = true;
             // A second Send while the first waits does nothing but say so.
             Send();
             sSecond = Stat();
+        }
+        if (!bOpen && nTick >= 5 && tHeld.elapsed() >= 300) {
+            bOpen = true;
+            m_sim.GateOpen();
         }
     });
     tmr.start();
@@ -645,12 +666,13 @@ TEST_F(MbusMstr, UserInterfaceRunsDuringATransaction)
 
 TEST_F(MbusMstr, ClosingDuringATransactionIsSafe)
 {
-    m_sim.FaltSet(3, 60, ModSimFalt::Dlay(200));
+    m_sim.FaltSet(3, 60, ModSimFalt::Gate());
     Block(3, 60, 1);
     m_pForm->setAttribute(Qt::WA_DeleteOnClose);
-    QTimer::singleShot(50, m_pForm, [this] { Click(QStringLiteral("cmdClos")); });
+    GateAct act(m_sim, [this] { Click(QStringLiteral("cmdClos")); });
     Send();
-    QTest::qWait(300);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return act.bDone && m_pForm.isNull() && !m_ocx.Busy(); }, 30000));
+    EXPECT_TRUE(act.bDone);
     EXPECT_TRUE(m_pForm.isNull());
     EXPECT_FALSE(m_ocx.Busy());
     EXPECT_EQ(BusyCnt, 0);

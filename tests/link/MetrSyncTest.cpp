@@ -217,8 +217,8 @@ TEST_F(MetrSyncLink, FailureInGroupTwoKeepsTheLaterBlocksAndTheValidFlag)
 TEST_F(MetrSyncLink, WaitingForTheModuleKeepsTheUserInterfaceRunning)
 {
     const int a = MetrAddr(1);
-    m_sim.FaltSet(3, a + 846, ModSimFalt::Dlay(100));
-    UiTick t;
+    m_sim.FaltSet(3, a + 846, ModSimFalt::Gate());
+    UiTick t(m_sim);
     ASSERT_TRUE(MetrMonrRead(1, &m_form, Ocx()));
     EXPECT_GE(t.nTick, 5);
 }

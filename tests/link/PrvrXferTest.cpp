@@ -127,7 +127,7 @@ TEST_F(PrvrXferLink, ExceptionOneOnAProverWriteCountsAsWritten)
         int nWrit;
     };
     ModSimFalt slow = ModSimFalt::Excp(1);
-    slow.nDlay = 60;
+    slow.bGate = true;
     const Case aCase[] = {
         {"exception 1 on every group", 0, {}, true, 3},
         {"exception 1 after a wait", 65100, slow, true, 3},
@@ -143,12 +143,12 @@ TEST_F(PrvrXferLink, ExceptionOneOnAProverWriteCountsAsWritten)
         else
             m_sim.FaltSet(16, c.nStrt, c.f);
         m_sim.LogClr();
-        UiTick t;
+        UiTick t(m_sim);
         EXPECT_EQ(PrvrDnld(&m_form, Ocx()), c.bOk);
         EXPECT_EQ(Reqs(c.nWrit).size(), c.nWrit);
         EXPECT_FALSE(LinkSesn.Xcp1Ok);
         EXPECT_EQ(BusyCnt, 0);
-        if (c.f.nDlay) {
+        if (c.f.bGate) {
             EXPECT_GE(t.nTick, 5);
         }
     }

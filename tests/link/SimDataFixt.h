@@ -53,8 +53,7 @@ protected:
         ApplTest::SetUp();
         m_mdlT = MdlTCurr;
         ASSERT_TRUE(m_link.Start()) << m_sim.Error().toStdString();
-        // A short reply time-out, so that a silent module costs little.
-        ASSERT_TRUE(m_link.Bind(150, CnctLvlPoll));
+        ASSERT_TRUE(m_link.Bind(SimLink::TmotSure, CnctLvlPoll));
         BlankAll();
     }
     void TearDown() override
@@ -93,20 +92,3 @@ protected:
     MdlTCurrRec m_mdlT;
 };
 
-
-// Counts the ticks of a 5 ms timer while a routine runs: the user interface keeps running while
-// the routine waits for the module.
-class UiTick
-{
-public:
-    UiTick()
-    {
-        m_t.setInterval(5);
-        QObject::connect(&m_t, &QTimer::timeout, [this] { ++nTick; });
-        m_t.start();
-    }
-    int nTick = 0;
-
-private:
-    QTimer m_t;
-};

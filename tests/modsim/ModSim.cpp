@@ -138,7 +138,7 @@ bool ModSim::Start(Mode eMode, int nSlav)
     // descriptor on that end keeps the pair up. It never reads: the master discards stale input.
     m_nHold = ::open(m_sMstr.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
 
-    if (::pipe2(m_aStop, O_CLOEXEC) != 0) {
+    if (::pipe2(m_aStop, O_CLOEXEC) != 0 || ::pipe2(m_aGate, O_CLOEXEC) != 0) {
         m_sErr = QStringLiteral("no pipe");
         Stop();
         return false;
@@ -187,7 +187,8 @@ void ModSim::Stop()
         modbus_free(static_cast<modbus_t *>(m_pCtx));
         m_pCtx = nullptr;
     }
-    for (int *p : {&m_nFd, &m_nHold, &m_aStop[0], &m_aStop[1]}) {
+    m_nGateHeld = 0;
+    for (int *p : {&m_nFd, &m_nHold, &m_aStop[0], &m_aStop[1], &m_aGate[0], &m_aGate[1]}) {
         if (*p >= 0)
             ::close(*p);
         *p = -1;
@@ -302,6 +303,26 @@ bool ModSim::LogWait(int n, int nMs) const
 {
     QDeadlineTimer t(nMs);
     while (Log().size() < n) {
+        if (t.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::usleep(200);
+    }
+    return true;
+}
+
+void ModSim::GateOpen()
+{
+    if (m_aGate[1] >= 0) {
+        const char c = 'g';
+        [[maybe_unused]] auto n = ::write(m_aGate[1], &c, 1);
+    }
+}
+
+bool ModSim::GateWait(int nMs) const
+{
+    QDeadlineTimer t(nMs);
+    while (m_nGateHeld == 0) {
         if (t.hasExpired())
             return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
@@ -453,6 +474,25 @@ bool ModSim::Pause(int nMs)
     return ::poll(&p, 1, nMs) == 0;
 }
 
+bool ModSim::GateHold()
+{
+    m_nGateHeld = ++m_nGateCnt;
+    pollfd aPoll[2] = {{m_aGate[0], POLLIN, 0}, {m_aStop[0], POLLIN, 0}};
+    for (;;) {
+        if (::poll(aPoll, 2, -1) < 0 && errno != EINTR)
+            break;
+        if (aPoll[1].revents)
+            break;
+        char c;
+        if ((aPoll[0].revents & POLLIN) && ::read(m_aGate[0], &c, 1) == 1) {
+            m_nGateHeld = 0;
+            return true;
+        }
+    }
+    m_nGateHeld = 0;
+    return false;
+}
+
 bool ModSim::PauseUs(int nUs)
 {
     pollfd p{m_aStop[0], POLLIN, 0};
@@ -544,7 +584,7 @@ void ModSim::ServeRtu()
         const QByteArray bPdu = t.bRaw.mid(1, n - 3);
         Parse(bPdu, t);
         const ModSimFalt f = Falt(t);
-        if (f.nDlay > 0 && !Pause(f.nDlay))
+        if ((f.nDlay > 0 && !Pause(f.nDlay)) || (f.bGate && !GateHold()))
             return;
         if (m_nBaud > 0 && !f.bSlnt) {
             t.nWireUs = WireUs(n, f.nExcp ? 2 : AnswLen(t));
@@ -628,7 +668,7 @@ void ModSim::ServeAscii()
             const QByteArray bPdu = bBody.mid(1, bBody.size() - 2);
             Parse(bPdu, t);
             const ModSimFalt f = Falt(t);
-            if (f.nDlay > 0 && !Pause(f.nDlay))
+            if ((f.nDlay > 0 && !Pause(f.nDlay)) || (f.bGate && !GateHold()))
                 return;
             if (!f.bPrfx.isEmpty())
                 WriteAll(f.bPrfx);

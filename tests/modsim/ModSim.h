@@ -30,6 +30,7 @@ struct ModSimFalt {
     int nDlay = 0;        // ms to wait before answering
     QByteArray bPrfx;     // raw bytes sent ahead of the answer (another node's frame, noise)
     bool bShrt = false;   // answer a read with one register (or byte of bits) less, and say so
+    bool bGate = false;   // hold the answer until the test lets it go (GateOpen)
 
     static ModSimFalt Excp(int nCode) { ModSimFalt f; f.nExcp = nCode; return f; }
     static ModSimFalt Slnt() { ModSimFalt f; f.bSlnt = true; return f; }
@@ -37,6 +38,7 @@ struct ModSimFalt {
     static ModSimFalt Dlay(int nMs) { ModSimFalt f; f.nDlay = nMs; return f; }
     static ModSimFalt Prfx(const QByteArray &b) { ModSimFalt f; f.bPrfx = b; return f; }
     static ModSimFalt Shrt() { ModSimFalt f; f.bShrt = true; return f; }
+    static ModSimFalt Gate() { ModSimFalt f; f.bGate = true; return f; }
 };
 
 // One request as the module saw it.
@@ -99,6 +101,15 @@ public:
     // before its answer goes out); false after nMs without.
     bool LogWait(int n, int nMs = 5000) const;
 
+    // A request held at its gate (ModSimFalt::Gate) is answered; when none is held, the next one
+    // to come passes its gate at once.
+    void GateOpen();
+    // Yields to the event loop until a request is held at its gate; false after nMs without. A
+    // test that must act while a transaction is on the line waits on this, not on a delay.
+    bool GateWait(int nMs = 5000) const;
+    // The request held at its gate now, counted from 1 since the start; 0 when none is held.
+    int GateHeld() const { return m_nGateHeld; }
+
     // Raw bytes onto the line now, unasked (noise, a stray answer).
     bool Send(const QByteArray &bRaw);
     // Bytes that have reached the master's end and wait there unread.
@@ -119,6 +130,7 @@ private:
     static void Parse(const QByteArray &bPdu, ModSimTran &t);
     ModSimFalt Falt(const ModSimTran &t) const;
     bool Pause(int nMs);  // false when stopping
+    bool GateHold();      // until GateOpen; false when stopping
     bool PauseUs(int nUs);
     // Wire time of a request of nRqst characters and an answer PDU of nPdu bytes; 0 when off.
     int WireUs(int nRqst, int nPdu) const;
@@ -135,6 +147,9 @@ private:
     QProcess *m_pSoct = nullptr;
     std::thread m_thrd;
     int m_aStop[2] = {-1, -1};
+    int m_aGate[2] = {-1, -1};
+    std::atomic<int> m_nGateHeld{0};
+    int m_nGateCnt = 0;  // the simulator's thread's
     int m_nHold = -1;   // keeps the master's end alive while the master has it closed
     int m_nFd = -1;     // the simulator's end (ASCII)
     void *m_pCtx = nullptr;  // libmodbus context (RTU)

@@ -174,7 +174,7 @@ protected:
         SimMdulInstall(m_sim, idnt, MdlTCurr.Mtrs, MdlTCurr.Strs);
         SimMonrCmdInstall(m_sim);
         SiteCnfg.SlavPrim = 1;
-        m_link.PortPut(PortLocl, 1, 300);
+        m_link.PortPut(PortLocl, 1, SimLink::TmotSure);
         PortLocl.CnctLvl = CnctLvlPort;
         ASSERT_TRUE(MbusPortCnfg(m_pOcx.get(), PortLocl));
         if (bOnln) {
@@ -199,7 +199,7 @@ protected:
     }
 
     // Runs the event loop until fnDone holds or nMs pass.
-    static bool Wait(const std::function<bool()> &fnDone, int nMs = 5000)
+    static bool Wait(const std::function<bool()> &fnDone, int nMs = 30000)
     {
         QElapsedTimer t;
         t.start();

@@ -244,9 +244,10 @@ TEST_F(MtrdLink, AMeterChosenDuringAReadGetsNothingOfIt)
     Entr(w, "txtPoll", "30");
     Click(w->Poll()->optPoll[1]);
     const QString s2 = w->MtrdText(2), s3 = w->MtrdText(3);
-    m_sim.FaltSet(3, 11500, ModSimFalt::Dlay(300));
-    QTimer::singleShot(100, [w] { QTest::keyClick(Ctl<QLineEdit>(w, "txtMetr"), Qt::Key_Up); });
+    m_sim.FaltSet(3, 11500, ModSimFalt::Gate());
+    GateAct act(m_sim, [w] { QTest::keyClick(Ctl<QLineEdit>(w, "txtMetr"), Qt::Key_Up); });
     ASSERT_TRUE(Poll(w));
+    EXPECT_TRUE(act.bDone);
     EXPECT_EQ(CurrMetr, 3);
     EXPECT_EQ(w->MtrdText(2), s2);
     EXPECT_EQ(w->MtrdText(3), s3);

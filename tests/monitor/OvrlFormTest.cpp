@@ -18,6 +18,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <memory>
+
 namespace {
 frmOvrl *OvrlOpen()
 {
@@ -226,25 +228,32 @@ TEST_F(OvrlLink, ATickDuringAPollOrAnotherTransactionReturnsAtOnce)
     Four();
     frmOvrl *w = OvrlOpen();
     ASSERT_NE(w, nullptr);
-    // A tick while this window polls: nothing more is sent.
-    // The tick comes once a transaction of the poll is on the line, however slowly the poll got
-    // there (a fixed delay missed it in a slow build).
-    m_sim.FaltSet(3, 10846, ModSimFalt::Dlay(150));
+    // A tick while this window polls: nothing more is sent, and the tick returns at once: the
+    // event loop does not run within it (an event posted before it is still waiting after it).
+    // The tick comes while the module holds the answer to a transaction of the poll, however
+    // slowly the poll got there; then the answer goes.
+    const auto Waited = [] {
+        auto pRan = std::make_shared<bool>(false);
+        QTimer::singleShot(0, [pRan] { *pRan = true; });
+        return pRan;
+    };
+    m_sim.FaltSet(3, 10846, ModSimFalt::Gate());
     Click(w->Poll()->optPoll[1]);
     bool bTickd = false;
     QTimer tmr;
     tmr.setInterval(5);
     QObject::connect(&tmr, &QTimer::timeout, [&] {
-        if (bTickd || !w->Poll()->bPolling || !m_pOcx->Busy())
+        if (bTickd || !w->Poll()->bPolling || !m_pOcx->Busy() || !m_sim.GateHeld())
             return;
         bTickd = true;
         tmr.stop();
         const int n = m_sim.Log().size();
-        QElapsedTimer t;
-        t.start();
+        const auto pRan = Waited();
         w->Poll()->Tick();
-        EXPECT_LT(t.elapsed(), 20);
+        EXPECT_FALSE(*pRan);
         EXPECT_EQ(m_sim.Log().size(), n);
+        m_sim.FaltClr();
+        m_sim.GateOpen();
     });
     tmr.start();
     Click(w->Poll()->cmdPoll);
@@ -254,18 +263,18 @@ TEST_F(OvrlLink, ATickDuringAPollOrAnotherTransactionReturnsAtOnce)
     EXPECT_TRUE(bTickd);
 
     // A tick while another window's transaction is in flight: no poll starts, nothing waits.
-    m_sim.FaltSet(3, 0, ModSimFalt::Dlay(200));
+    m_sim.FaltSet(3, 0, ModSimFalt::Gate());
     MbusTranSet(m_pOcx.get(), 3, 0, 2);
     MbusRfsh(nullptr, QString());
     ASSERT_TRUE(m_pOcx->Busy());
     Click(w->Poll()->optPoll[1]);
     m_sim.LogClr();
-    QElapsedTimer t;
-    t.start();
+    const auto pRan = Waited();
     w->Poll()->Tick();
-    EXPECT_LT(t.elapsed(), 20);
+    EXPECT_FALSE(*pRan);
     EXPECT_EQ(Ctl<QLabel>(w, "lblMbusStat")->text(), "Please wait for I/O to complete.");
     Click(w->Poll()->optPoll[0]);
+    m_sim.GateOpen();
     MbusWait(m_pOcx.get());
     EXPECT_TRUE(Reqs(1).size() == 1);
 }

@@ -12,8 +12,11 @@
 #include "PortConfTemp.h"
 
 #include <QList>
+#include <QObject>
 #include <QString>
+#include <QTimer>
 
+#include <functional>
 #include <memory>
 #include <ostream>
 
@@ -31,6 +34,10 @@ class SimLink {
 public:
     // The COM number the module's line is known by, as PortLoclRec::ComIndx counts it (COM3).
     static constexpr int16_t ComIndx = 2;
+    // A reply time-out that no answering module overruns, however loaded the machine (the tests run
+    // built with sanitizers, beside other builds): a short one fails a sound transaction now and
+    // then. A test that wants a silent module pays it once.
+    static constexpr int16_t TmotSure = 2000;
 
     // Starts the module at slave address nSlav and names its line COM3.
     bool Start(ModSim::Mode eMode = ModSim::Rtu, int nSlav = 1)
@@ -100,4 +107,66 @@ public:
     ModSim sim;
     PortConfTemp conf;
     std::unique_ptr<MbusCtrl> ocx;
+};
+
+// A 5 ms timer of the user interface that counts its ticks while the module holds an answer at its
+// gate (ModSimFalt::Gate), and lets each such answer go after nOpen ticks. A routine that waits for
+// the module without running the user interface never gets its answer (and fails on its time-out);
+// one that runs it gets the answer however loaded the machine is.
+class UiTick
+{
+public:
+    explicit UiTick(ModSim &sim, int nOpen = 5) : m_sim(sim), m_nOpen(nOpen)
+    {
+        m_t.setInterval(5);
+        QObject::connect(&m_t, &QTimer::timeout, [this] {
+            const int nHeld = m_sim.GateHeld();
+            if (nHeld == 0 || nHeld == m_nDone)
+                return;
+            ++nTick;
+            if (++m_nRun >= m_nOpen) {
+                m_nRun = 0;
+                m_nDone = nHeld;
+                m_sim.GateOpen();
+            }
+        });
+        m_t.start();
+    }
+    int nTick = 0;  // ticks while an answer was held
+
+private:
+    ModSim &m_sim;
+    int m_nOpen;
+    int m_nRun = 0;   // ticks while the answer held now was held
+    int m_nDone = 0;  // the last answer let go
+    QTimer m_t;
+};
+
+// Runs fnAct once, as soon as the module holds an answer at its gate (ModSimFalt::Gate) and fnReady
+// (when given) holds, then lets that answer go: what fnAct does happens while the transaction
+// waits, however slowly the program got there.
+class GateAct
+{
+public:
+    GateAct(ModSim &sim, std::function<void()> fnAct, std::function<bool()> fnReady = {})
+        : m_sim(sim), m_fnAct(std::move(fnAct)), m_fnReady(std::move(fnReady))
+    {
+        m_t.setInterval(5);
+        QObject::connect(&m_t, &QTimer::timeout, [this] {
+            if (!m_sim.GateHeld() || (m_fnReady && !m_fnReady()))
+                return;
+            m_t.stop();
+            bDone = true;
+            m_fnAct();
+            m_sim.GateOpen();
+        });
+        m_t.start();
+    }
+    bool bDone = false;
+
+private:
+    ModSim &m_sim;
+    std::function<void()> m_fnAct;
+    std::function<bool()> m_fnReady;
+    QTimer m_t;
 };
