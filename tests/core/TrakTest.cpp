@@ -23,8 +23,7 @@ TEST_F(ShellTest, TrakShowsStepsAndEndsNormally)
     TrakActn(QStringLiteral("<b>Meter 1</b>"));
     EXPECT_EQ(TrakStep(), QStringLiteral("<b>Meter 1</b>"));
     EXPECT_EQ(pTrak->lblActn->textFormat(), Qt::PlainText);
-    for (int i = 0; i < 40 && pTrak->lblActn->text() != TrakStep(); ++i)
-        QTest::qWait(TrakEvry / 4);
+    EXPECT_TRUE(QTest::qWaitFor([pTrak] { return pTrak->lblActn->text() == TrakStep(); }, 30000));
     EXPECT_EQ(pTrak->lblActn->text(), QStringLiteral("<b>Meter 1</b>"));
     TrakTerm();
     EXPECT_EQ(TrakForm(), nullptr);
@@ -82,8 +81,7 @@ TEST_F(ShellTest, TrakStepTextFits)
     ASSERT_NE(pTrak, nullptr);
     EXPECT_EQ(pTrak->width(), 284);
     TrakActn(QStringLiteral("Writing meter 16 stream 4 curve and analysis slot 4 configuration ..."));
-    for (int i = 0; i < 40 && pTrak->lblActn->text() != TrakStep(); ++i)
-        QTest::qWait(TrakEvry / 4);
+    EXPECT_TRUE(QTest::qWaitFor([pTrak] { return pTrak->lblActn->text() == TrakStep(); }, 30000));
     const QStringList aText = FormTextFaults(pTrak);
     EXPECT_TRUE(aText.isEmpty()) << aText.join(QLatin1Char('\n')).toStdString();
     EXPECT_GT(pTrak->width(), 284);

@@ -103,9 +103,10 @@ TEST_F(RkivLink, FailedSelectReadsNothingAndFailedUpdateKeepsWhatWasRead)
 TEST_F(RkivLink, TableRebuiltWhileAReadWaitsGetsNoColumn)
 {
     ASSERT_TRUE(Add(0, 0));
-    m_link.sim.FaltSet(4, 5000, ModSimFalt::Dlay(250));
-    QTimer::singleShot(60, [] { RkivStorClr(); });
+    m_link.sim.FaltSet(4, 5000, ModSimFalt::Gate());
+    GateAct act(m_link.sim, [] { RkivStorClr(); });
     EXPECT_FALSE(RkivRead(1, false, &m_form, m_link.Ocx()));
+    EXPECT_TRUE(act.bDone);
     EXPECT_EQ(RkivColmCnt, 0);
     EXPECT_EQ(RkivDepth, 0);
 }

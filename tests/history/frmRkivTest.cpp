@@ -168,18 +168,12 @@ TEST_F(RkivForm, AgeRangeFollowsTheModuleOnConnecting)
 
 TEST_F(RkivForm, MeterChangedWhileAReadWaitsGetsNoColumn)
 {
-    m_link.sim.FaltSet(4, 5000, ModSimFalt::Dlay(250));
-    // Another window selects meter 4 once the read of age 1 is on its way.
-    QTimer poll;
-    poll.setInterval(2);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (m_w->lblMbusStat->text() == QStringLiteral("Reading archive 1")) {
-            poll.stop();
-            MetrSlct(4, false);
-        }
-    });
-    poll.start();
+    m_link.sim.FaltSet(4, 5000, ModSimFalt::Gate());
+    // Another window selects meter 4 while the module holds the read of age 1.
+    GateAct act(m_link.sim, [] { MetrSlct(4, false); },
+                [this] { return m_w->lblMbusStat->text() == QStringLiteral("Reading archive 1"); });
     Add(1, 2);
+    EXPECT_TRUE(act.bDone);
     EXPECT_EQ(CurrMetr, 4);
     EXPECT_EQ(RkivColmCnt, 0);
     EXPECT_EQ(m_w->txtMetr->text(), "4");

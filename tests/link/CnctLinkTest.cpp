@@ -69,17 +69,24 @@ TEST_P(CnctLink, StepByStepFromPortSettingsToPolling)
 {
     SimIdntRec r;  // 16 meters, 4 streams, 2.07, no passwords
     auto idnt = SimIdnt::Install(m_sim, r);
-    // A slow answer: the user interface keeps running meanwhile.
-    m_sim.FaltSet(3, 0, ModSimFalt::Dlay(150));
+    // A slow answer: the user interface keeps running meanwhile. The module holds it until a
+    // timer of the user interface has ticked five times.
+    m_sim.FaltSet(3, 0, ModSimFalt::Gate());
     // A second window that asks while the identification is under way is turned away.
     int nTick = 0;
     ClntForm w2;
     int nNest = -1;
+    int nOpen = 0;
     QTimer tick;
     QObject::connect(&tick, &QTimer::timeout, [&] {
         ++nTick;
         if (nNest < 0 && PortLocl.CnctLvl == CnctLvlPort && Ocx()->Busy())
             nNest = CommCnctNeed(&w2, CnctLvlPoll, 0);
+        const int nHeld = m_sim.GateHeld();
+        if (nHeld > nOpen && nTick >= 5 && nNest >= 0) {
+            nOpen = nHeld;
+            m_sim.GateOpen();
+        }
     });
     tick.start(10);
 
@@ -415,16 +422,22 @@ TEST_P(CnctLink, StatusLineOfTransactions)
 {
     PortSet();
     ClntForm w, w2;
+    // The module holds its answer until the checks of the waiting windows are done and 150 ms
+    // have passed.
     ModSimFalt f = ModSimFalt::Excp(2);
-    f.nDlay = 150;
+    f.bGate = true;
     m_sim.FaltSet(3, 100, f);
     MbusTranSet(Ocx(), 3, 100, 5);
+    QElapsedTimer tSent;
+    tSent.start();
     MbusRfsh(&w, QStringLiteral("Reading site configuration"));
     EXPECT_EQ(w.Stat(), QStringLiteral("Reading site configuration"));
     EXPECT_EQ(w.nExec, 1);
     // A second window must wait.
     EXPECT_TRUE(MbusBusy(&w2));
     EXPECT_EQ(w2.Stat(), QStringLiteral("Please wait for I/O to complete."));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tSent.elapsed() >= 150; }, 30000));
+    m_sim.GateOpen();
     MbusWait(Ocx());
     EXPECT_FALSE(MbusBusy(&w2));
     EXPECT_EQ(w.Stat(), QStringLiteral("Reading site configuration\r\nIllegal data address."));

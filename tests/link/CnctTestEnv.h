@@ -129,7 +129,7 @@ protected:
     // The link settings for the simulator, as the settings window would leave them (level 1).
     void PortSet()
     {
-        m_link.PortPut(PortLocl, PortLocl.SlavAddr, 500);
+        m_link.PortPut(PortLocl, PortLocl.SlavAddr, SimLink::TmotSure);
         PortLocl.CnctLvl = CnctLvlPort;
         MbusPortCnfg(Ocx(), PortLocl);
     }

@@ -297,13 +297,21 @@ TEST_P(MbusLink, SettingsThePseudoTerminalRefusesStillWork)
 
 TEST_P(MbusLink, DevicePulledMidTransactionIsReleasedAndReopened)
 {
-    m_sim.FaltSet(3, 5, ModSimFalt::Dlay(3000));
-    QTimer::singleShot(100, [this] { m_sim.Stop(); });
+    // Pulled once the module holds the request: the transaction is on the line (a pull before
+    // the port had opened would be a port that cannot be opened).
+    m_sim.FaltSet(3, 5, ModSimFalt::Gate());
+    Ocx()->setTimeoutTrans(10000);
+    MbusTranSet(Ocx(), 3, 5, 1);
+    Ocx()->Refresh();
+    ASSERT_TRUE(m_sim.GateWait());
     QElapsedTimer t;
     t.start();
-    const int nRslt = Tran(3, 5, 1);
+    m_sim.Stop();
+    MbusWait(Ocx());
+    const int nRslt = Ocx()->Result();
     EXPECT_TRUE(nRslt == MbusCtrl::RsltRead || nRslt == MbusCtrl::RsltWrit) << nRslt;
-    EXPECT_LT(t.elapsed(), 900);  // well before the reply time-out
+    EXPECT_LT(t.elapsed(), 5000);  // well before the reply time-out
+    Ocx()->setTimeoutTrans(1000);
     // The device comes back (at another place, as a USB adapter may): the next transaction opens it.
     ASSERT_TRUE(m_link.Start(GetParam(), SimSlav));
     m_sim.FaltClr();

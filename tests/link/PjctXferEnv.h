@@ -252,7 +252,7 @@ public:
     void Link()
     {
         CommCnctRlse(0);
-        m_link.PortPut(PortLocl, m_sim.Slav(), 500);
+        m_link.PortPut(PortLocl, m_sim.Slav(), SimLink::TmotSure);
         PortLocl.Prty = 0;
         PortLocl.Dbts = 0;
         PortLocl.Sbts = 0;

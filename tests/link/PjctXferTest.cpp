@@ -301,12 +301,13 @@ TEST_F(PjctXfer, UploadCancelledLeavesTheProjectIncomplete)
     boxes.clear();
     cptn.clear();
     styl.clear();
-    // Cancel once the module answers meter 5's first read; its second takes its time.
+    // Cancel while the module holds meter 5's second read.
     const int nMetr5 = 8000 + 2000 * 4;
-    rig.m_sim.FaltSet(3, nMetr5 + 130, ModSimFalt::Dlay(200));
-    CnclOnRqst(nMetr5);
+    rig.m_sim.FaltSet(3, nMetr5 + 130, ModSimFalt::Gate());
+    GateAct cncl(rig.m_sim, [] { TrakForm()->cmdCncl->click(); }, [] { return TrakForm() != nullptr; });
     rig.m_sim.LogClr();
     Upld();
+    EXPECT_TRUE(cncl.bDone);
     // The upload ended with the transaction under way when Cancel came: meter 5's first read or
     // its second, nothing after.
     ASSERT_FALSE(rig.m_sim.Log().isEmpty());

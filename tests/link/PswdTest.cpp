@@ -50,10 +50,10 @@ TEST_F(CnctBase, PasswordBoxTakesDigitsOnlyAndSixteenBits)
     dlg.show();
     QApplication::setActiveWindow(&dlg);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
-    QTest::qWait(20);
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Verify Password for Write"));
     auto *pTxt = Ctl<QLineEdit>(&dlg, "txtPswd");
     EXPECT_EQ(pTxt->echoMode(), QLineEdit::Password);
+    EXPECT_TRUE(QTest::qWaitFor([pTxt] { return QApplication::focusWidget() == pTxt; }, 30000));
     EXPECT_EQ(QApplication::focusWidget(), pTxt);
     QTest::keyClicks(pTxt, QStringLiteral("1a2 -3."));
     QTest::keyClick(pTxt, Qt::Key_Backspace);

@@ -126,7 +126,7 @@ protected:
 
     void Link(int nSlav)
     {
-        m_pLink->PortPut(PortLocl, nSlav, 1000);
+        m_pLink->PortPut(PortLocl, nSlav, SimLink::TmotSure);
         PortLocl.Prty = 0;
         PortLocl.Dbts = 0;
         PortLocl.Sbts = 0;

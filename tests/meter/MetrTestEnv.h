@@ -162,7 +162,7 @@ protected:
         SimMdulInstall(m_sim, idnt, MdlTCurr.Mtrs, MdlTCurr.Strs);
         LinkSesn.Poll.SiteRead = SiteRead;
         LinkSesn.Poll.MetrPoll = MetrPoll;
-        m_link.PortPut(PortLocl, PortLocl.SlavAddr, 500);
+        m_link.PortPut(PortLocl, PortLocl.SlavAddr, SimLink::TmotSure);
         PortLocl.CnctLvl = CnctLvlPort;
         MbusPortCnfg(m_pOcx.get(), PortLocl);
     }

@@ -41,7 +41,7 @@ protected:
         MsysInit();
         DnsUInit();
         ASSERT_TRUE(m_link.Start()) << m_sim.Error().toStdString();
-        ASSERT_TRUE(m_link.Bind(1000, CnctLvlWrit));
+        ASSERT_TRUE(m_link.Bind(SimLink::TmotSure, CnctLvlWrit));
         MdlTCurr.Mtrs = 16;
         MdlTCurr.Strs = 4;
     }

@@ -220,12 +220,12 @@ TEST_F(frmPrvgLink, ACommandDuringAPollSendsNothing)
     SimPrvgInstall(m_sim);
     PrvrTypeOnln = 1;
     Open();
-    m_sim.FaltSet(4, 62400, ModSimFalt::Dlay(250));
+    m_sim.FaltSet(4, 62400, ModSimFalt::Gate());
     m_sim.LogClr();
     bool bSent = true;
-    QTimer::singleShot(80, m_pForm, [this, &bSent] { bSent = m_pForm->PrvgInstPut(PrvgCmndCtnu, false); });
+    GateAct act(m_sim, [this, &bSent] { bSent = m_pForm->PrvgInstPut(PrvgCmndCtnu, false); });
     Click(QStringLiteral("cmdPoll"));
-    Spin(50);
+    ASSERT_TRUE(QTest::qWaitFor([&act] { return act.bDone; }, 30000));
     EXPECT_FALSE(bSent);
     EXPECT_EQ(Reqs(2), (QList<PrvgReq>{{3, 65280, 42}, {4, 62400, 7}}));
 }
@@ -240,14 +240,13 @@ TEST_F(frmPrvgLink, AutoPollingStopsAtAFailedReadAndDropsTicksDuringAPoll)
     m_sim.LogClr();
     Click(QStringLiteral("optPoll(1)"));
     EXPECT_TRUE(m_pForm->tmrPoll->isActive());
-    Spin(2600);
-    const QList<PrvgReq> a = Reqs();
+    const QList<PrvgReq> a = m_link.Reqs(4, 30000);
     ASSERT_GE(a.size(), 4);
     for (int i = 0; i < a.size(); ++i)
         EXPECT_EQ(a[i].nStrt, i % 2 == 0 ? 65280 : 62400) << "request " << i << " of whole polls only";
 
     m_sim.FaltSet(4, 62400, ModSimFalt::Excp(2));
-    Spin(1200);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return Ctl<QRadioButton>("optPoll(0)")->isChecked(); }, 30000));
     EXPECT_TRUE(Ctl<QRadioButton>("optPoll(0)")->isChecked());
     EXPECT_FALSE(m_pForm->tmrPoll->isActive());
     const int n = int(m_sim.Log().size());
