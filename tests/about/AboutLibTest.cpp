@@ -226,7 +226,17 @@ TEST(AboutLib, SplashResults)
                      const QString sHow = QLatin1String(c.pHow);
                      if (c.pInfo == &beta && sHow == QLatin1String("2")) {
                          // A beta splash ignores its own timer (400 ms): still up after two ticks.
-                         QTest::qWait(900);
+                         struct TickSeen : QObject {
+                             int n = 0;
+                             bool eventFilter(QObject *, QEvent *e) override
+                             {
+                                 n += e->type() == QEvent::Timer;
+                                 return false;
+                             }
+                         } tick;
+                         p->installEventFilter(&tick);
+                         EXPECT_TRUE(QTest::qWaitFor([&tick] { return tick.n >= 2; }, 30000));
+                         p->removeEventFilter(&tick);
                          EXPECT_TRUE(p->isVisible());
                      }
                      if (sHow == QLatin1String("Esc"))

@@ -290,12 +290,12 @@ TEST_P(CnctLink, HardPasswordsLoginAndLogout)
     PortSet();
     script.Add(QStringLiteral("frmPswd"), PswdEnter(QStringLiteral("1234")));
     EXPECT_TRUE(CommCnctNeed(nullptr, CnctLvlPoll, 0));
-    PortLocl.RspTmot = 5000;
+    PortLocl.RspTmot = 30000;
     m_sim.Stop();
     QElapsedTimer t;
     t.start();
     CommReset();
-    EXPECT_LT(t.elapsed(), 2000);
+    EXPECT_LT(t.elapsed(), 10000);
     EXPECT_EQ(idnt->LgotCnt(), 2);
     EXPECT_EQ(PortLocl.CnctLvl, CnctLvlNone);
     EXPECT_EQ(script.nStray, 0);

@@ -8,6 +8,7 @@
 #include "StrmData.h"
 #include "frmCrvg.h"
 
+#include <QDeadlineTimer>
 #include <QPushButton>
 #include <bit>
 
@@ -20,13 +21,13 @@ protected:
         MdlgFormReg();
     }
     // Acts on the child window sName once it is up (the meter window waits for it meanwhile).
-    static void WhenUp(const QString &sName, std::function<void(QWidget *)> fn, int nTries = 400)
+    static void WhenUp(const QString &sName, std::function<void(QWidget *)> fn, QDeadlineTimer t = QDeadlineTimer(30000))
     {
         QTimer::singleShot(5, [=] {
             if (QWidget *w = FormFind(sName); w && w->isVisible())
                 return fn(w);
-            if (nTries > 0)
-                return WhenUp(sName, fn, nTries - 1);
+            if (!t.hasExpired())
+                return WhenUp(sName, fn, t);
             ADD_FAILURE() << "no window " << sName.toStdString();
         });
     }

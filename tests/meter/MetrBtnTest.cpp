@@ -7,6 +7,7 @@
 #include "MetrDlgs.h"
 
 #include <QCheckBox>
+#include <QDeadlineTimer>
 #include <QLabel>
 #include <QPushButton>
 
@@ -29,10 +30,10 @@ protected:
     static std::shared_ptr<Wait> WhenUp(const QString &sName, std::function<void(QWidget *)> fn)
     {
         auto p = std::make_shared<Wait>();
-        Poll(sName, std::move(fn), p, 600);
+        Poll(sName, std::move(fn), p, QDeadlineTimer(30000));
         return p;
     }
-    static void Poll(const QString &sName, std::function<void(QWidget *)> fn, std::shared_ptr<Wait> p, int nTries)
+    static void Poll(const QString &sName, std::function<void(QWidget *)> fn, std::shared_ptr<Wait> p, QDeadlineTimer t)
     {
         QTimer::singleShot(5, [=] {
             if (p->bStop)
@@ -43,8 +44,8 @@ protected:
                     QApplication::setActiveWindow(w->window());
                     return fn(w);
                 }
-            if (nTries > 0)
-                Poll(sName, fn, p, nTries - 1);
+            if (!t.hasExpired())
+                Poll(sName, fn, p, t);
         });
     }
     static void Done(QWidget *w, const char *sBtn) { Click(w, QLatin1String(sBtn)); }

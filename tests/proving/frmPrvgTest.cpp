@@ -320,16 +320,21 @@ TEST_F(frmPrvgLink, AlarmRowsOpenTheirViewOnlyDisplays)
                           Case{22, "Prove Calculation Alarms"}}) {
         QString sCptn, sBtn;
         bool bOwnr = true;
-        QTimer::singleShot(100, [&] {
-            for (QWidget *w : QApplication::topLevelWidgets())
-                if (auto *b = qobject_cast<frmBmap *>(w); b && b->isVisible()) {
-                    sCptn = b->windowTitle();
-                    bOwnr = m_pForm->isEnabled();
-                    if (auto *p = b->findChild<QPushButton *>(QStringLiteral("cmdOkOk")))
-                        sBtn = p->text();
-                    b->close();
-                }
-        });
+        // The display is modal: the click returns once it is closed, as soon as it is up.
+        WhenUp(
+            [] {
+                for (QWidget *w : QApplication::topLevelWidgets())
+                    if (auto *b = qobject_cast<frmBmap *>(w); b && b->isVisible())
+                        return w;
+                return static_cast<QWidget *>(nullptr);
+            },
+            [&](QWidget *b) {
+                sCptn = b->windowTitle();
+                bOwnr = m_pForm->isEnabled();
+                if (auto *p = b->findChild<QPushButton *>(QStringLiteral("cmdOkOk")))
+                    sBtn = p->text();
+                b->close();
+            });
         emit g->cellClicked(m_pForm->KindRow(c.nKind), 2);
         EXPECT_EQ(sCptn, QLatin1String(c.pCptn));
         EXPECT_EQ(sBtn, "&Close");
