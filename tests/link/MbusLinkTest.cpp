@@ -153,6 +153,7 @@ TEST_P(MbusLink, ExceptionsComeAsTheirCodes)
 
 TEST_P(MbusLink, SilenceTimesOutAfterTimeoutTrans)
 {
+    ASSERT_EQ(Tran(3, 0, 1), 0);  // the port is open from here on: its opening is not timed
     Ocx()->setTimeoutTrans(150);
     m_sim.FaltSet(3, 50, ModSimFalt::Slnt());
     QElapsedTimer t;
@@ -162,15 +163,17 @@ TEST_P(MbusLink, SilenceTimesOutAfterTimeoutTrans)
     EXPECT_LT(t.elapsed(), 1000);
     EXPECT_EQ(MbusErrText(Ocx()->Result()), "Communication timeout.");
     // A late answer to that request does not pass for the next one, which asks another function.
-    m_sim.FaltSet(4, 60, ModSimFalt::Dlay(300));
+    // The module holds it until the master has given up.
+    m_sim.FaltSet(4, 60, ModSimFalt::Gate());
     m_sim.InptSet(60, 111);
     m_sim.HoldSet(60, 222);
     EXPECT_EQ(Tran(4, 60, 1), MbusCtrl::RsltTmot);
     Ocx()->setTimeoutTrans(1000);
+    m_sim.GateOpen();
     EXPECT_EQ(Tran(3, 60, 1), 0);
     EXPECT_EQ(MbusWordGet(Ocx(), 0), 222);
-    ASSERT_EQ(m_sim.Log().size(), 3);
-    EXPECT_EQ(m_sim.Log()[1].nFctn, 4);  // answered, late
+    ASSERT_EQ(m_sim.Log().size(), 4);
+    EXPECT_EQ(m_sim.Log()[2].nFctn, 4);  // answered, late
 }
 
 TEST_P(MbusLink, StrayBytesBeforeARequestAreDropped)
@@ -365,14 +368,18 @@ TEST_P(MbusLink, FrameLogTellsEachOutcomeAndHidesPasswords)
     const QtMessageHandler pOld = qInstallMessageHandler(FramLogHndl);
     FramLog.clear();
     QLoggingCategory::setFilterRules(QStringLiteral("qmx.mbus.frame.debug=true"));
-    Ocx()->setTimeoutTrans(150);
     m_sim.HoldSet(40, 7);
     m_sim.FaltSet(3, 41, ModSimFalt::Excp(2));
     m_sim.FaltSet(3, 42, ModSimFalt::Slnt());
     m_sim.FaltSet(3, 43, ModSimFalt::BadCrc());
     EXPECT_EQ(Tran(3, 40, 1), 0);
     EXPECT_EQ(Tran(3, 41, 1), 2);
+    // A short time-out for the silent module only: an answer may take its time on a loaded
+    // machine.
+    const int32_t nTmot = Ocx()->TimeoutTrans();
+    Ocx()->setTimeoutTrans(150);
     EXPECT_EQ(Tran(3, 42, 1), MbusCtrl::RsltTmot);
+    Ocx()->setTimeoutTrans(nTmot);
     EXPECT_EQ(Tran(3, 43, 1), MbusCtrl::RsltCrc);
     MbusWordPut(Ocx(), 0, 4321);
     EXPECT_EQ(Tran(16, 18, 1), 0);
