@@ -63,6 +63,15 @@ enum class RegRule : uint8_t {
     PrvrClss,  // the prover's type, master meter, unit system and density unit: two packed words
     Vszu,      // the prover volume's unit: the low byte, its text from the module type
     Vlmt,      // variation limits: a line for each that differs from its default
+    ActvStrm,  // the active stream (low byte + 1) and the streams in use (high byte)
+    RkivType,  // an archive file's record type: the low byte read, the whole word written
+    RkivItem,  // an archive file's items: a flag word and a meter-block offset each
+    PrvgStag,  // the prove's staging word: its phase and the ready and sealed bits of each leg
+    PrvgMetr,  // a prove setup's meter (low byte) and stream (high byte)
+    UnitPrvg,  // units in the proving layout: codes packed two to a word where a byte holds them
+    Dttm,      // a packed date-time and its text, blank for 0 (nIndx: which)
+    PrvgFctr,  // a run's K-factor and meter factor, in the order of the setup's factor bit
+    PrvgPuls,  // a run's pulse values, as many as the prove's passes
 };
 
 // The firmware and module type a transfer or a file works for; the block a transfer works on and

@@ -263,12 +263,12 @@ RegTabl<OnlnDataRec> LiveFlds()
         {.pMmbr = REG_ELEM(Incr[3]), .nBlok = BI, .nWord = 42, .eCdec = C::Flot},
         {.pMmbr = REG_ELEM(Incr[4]), .nBlok = BI, .nWord = 44, .eCdec = C::Flot},
         {.pMmbr = REG_ELEM(Incr[5]), .nBlok = BI, .nWord = 46, .eCdec = C::Flot},
-        {.pMmbr = REG_ELEM(Rate[0]), .nBlok = BI, .nWord = 48, .eCdec = C::Flot},
-        {.pMmbr = REG_ELEM(Rate[1]), .nBlok = BI, .nWord = 50, .eCdec = C::Flot},
-        {.pMmbr = REG_ELEM(Rate[2]), .nBlok = BI, .nWord = 52, .eCdec = C::Flot},
-        {.pMmbr = REG_ELEM(Rate[3]), .nBlok = BI, .nWord = 54, .eCdec = C::Flot},
-        {.pMmbr = REG_ELEM(Rate[4]), .nBlok = BI, .nWord = 56, .eCdec = C::Flot},
-        {.pMmbr = REG_ELEM(Rate[5]), .nBlok = BI, .nWord = 58, .eCdec = C::Flot},
+        {.pMmbr = REG_ELEM(Rate[0]), .nBlok = BI, .nWord = LiveRateWord + 0, .eCdec = C::Flot},
+        {.pMmbr = REG_ELEM(Rate[1]), .nBlok = BI, .nWord = LiveRateWord + 2, .eCdec = C::Flot},
+        {.pMmbr = REG_ELEM(Rate[2]), .nBlok = BI, .nWord = LiveRateWord + 4, .eCdec = C::Flot},
+        {.pMmbr = REG_ELEM(Rate[3]), .nBlok = BI, .nWord = LiveRateWord + 6, .eCdec = C::Flot},
+        {.pMmbr = REG_ELEM(Rate[4]), .nBlok = BI, .nWord = LiveRateWord + 8, .eCdec = C::Flot},
+        {.pMmbr = REG_ELEM(Rate[5]), .nBlok = BI, .nWord = LiveRateWord + 10, .eCdec = C::Flot},
     };
     return aFld;
 }
@@ -387,3 +387,49 @@ RegTabl<PrvrCnfgRec> PrvrFlds()
     };
     return aFld;
 }
+
+namespace MetrOnlnMap {
+using Rec = MetrOnlnRec;
+using C = RegCdec;
+using R = RegRule;
+const RegFld<Rec> aFld[] = {
+    {.nBlok = MetrBlokCnfg1, .nWord = 1, .eCdec = C::Rule, .bNoPut = true, .eRule = R::ActvStrm, .nSize = 1},
+    {.pMmbr = &Rec::CalbWord, .nBlok = MetrBlokCnfg1, .nWord = 9, .eCdec = C::WordU, .bNoPut = true},
+    {.pMmbr = &Rec::CtrlOpts, .nBlok = MetrBlokCnfg1, .nWord = 27, .eCdec = C::WordU, .bNoPut = true},
+    {.pMmbr = &Rec::CkAlWord, .nBlok = MetrBlokCkAl, .nWord = 0, .eCdec = C::WordU, .bNoPut = true},
+};
+} // namespace MetrOnlnMap
+
+RegTabl<MetrOnlnRec> MetrOnlnFlds() { return MetrOnlnMap::aFld; }
+
+namespace RkivMap {
+using Rec = RkivCnfg;
+using C = RegCdec;
+using R = RegRule;
+const RegFld<Rec> aFld[] = {
+    {.nWord = 0, .eCdec = C::Rule, .eRule = R::RkivType, .nSize = 1},
+    {.pMmbr = &Rec::Opts, .nWord = 1, .eCdec = C::WordU},
+    {.pMmbr = REG_ELEM(Word[0]), .nWord = 2, .eCdec = C::Word},
+    {.pMmbr = REG_ELEM(Word[1]), .nWord = 3, .eCdec = C::Word},
+    // Item i of the record type's data items at words 2 * i and 2 * i + 1; the header's items
+    // come first, so the rule's words start after Word[1].
+    {.nWord = 4, .eCdec = C::Rule, .eRule = R::RkivItem, .nSize = RkivBlokInfo.nSize - 4},
+};
+} // namespace RkivMap
+
+RegTabl<RkivCnfg> RkivFlds() { return RkivMap::aFld; }
+
+namespace RkivHedrMap {
+using Rec = RkivFileStat;
+using C = RegCdec;
+const RegFld<Rec> aFld[] = {
+    {.pMmbr = REG_ELEM(HedrWord[0]), .nWord = 0, .eCdec = C::Word},
+    {.pMmbr = REG_ELEM(HedrWord[1]), .nWord = 1, .eCdec = C::Word},
+    {.pMmbr = REG_ELEM(HedrWord[2]), .nWord = 2, .eCdec = C::Word},
+    {.pMmbr = REG_ELEM(HedrWord[3]), .nWord = 3, .eCdec = C::Word},
+    {.pMmbr = REG_ELEM(HedrWord[4]), .nWord = 4, .eCdec = C::Word},
+    {.pMmbr = REG_ELEM(HedrWord[5]), .nWord = 5, .eCdec = C::Word},
+};
+} // namespace RkivHedrMap
+
+RegTabl<RkivFileStat> RkivHedrFlds() { return RkivHedrMap::aFld; }

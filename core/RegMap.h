@@ -3,6 +3,7 @@
 // is a template where the project's record and the module image share its members.
 #include "MsysInfo.h"
 #include "OnlnData.h"
+#include "LinkState.h"
 #include "PjctData.h"
 #include "RegFld.h"
 
@@ -62,12 +63,13 @@ enum MetrBlok : int8_t {
     MetrBlokCnfg3, // PLC tables and densitometer
     MetrBlokBprt,  // backplane-return registers
     MetrBlokStrm,  // a stream's sub-block (StrmAddr)
+    MetrBlokCkAl,  // the check-alarm word polled beside the configuration
 };
 struct MetrBlokRec {
     int16_t nOfst;
     int16_t nSize;
 };
-inline constexpr MetrBlokRec MetrBlokInfo[] = {{0, 80}, {130, 48}, {200, 60}, {260, 40}, {305, 35}, {500, 50}};
+inline constexpr MetrBlokRec MetrBlokInfo[] = {{0, 80}, {130, 48}, {200, 60}, {260, 40}, {305, 35}, {500, 50}, {304, 1}};
 // A stream's product text in the identification block: stream s at + 5 * (s - 1).
 inline constexpr int16_t StrmDvidStrd = 5;
 
@@ -91,6 +93,23 @@ double StrmDnsHi(const StrmCnfg &, const RegCtx &x);
 RegTabl<MetrCnfgRec> MetrFlds();
 RegTabl<StrmCnfg> StrmFlds();
 
+// What a poll and the monitors' synchronisation take of a meter's blocks into its module image
+// (MetrOnlnRec) beside the configuration's own fields. A single-stream module's synchronisation
+// reads from MetrSyncFrst to the control options.
+RegTabl<MetrOnlnRec> MetrOnlnFlds();
+inline constexpr int16_t MetrSyncFrst = 8;
+
+// ---------------------------------------------------------------------------------------------
+// Archive layout: a meter's two archive files (0 daily, 1 hourly), each a block of the meter's
+// area at RkivBlokInfo + RkivBlokStrd * file; the file's lines are the meter's Rkiv rule. Before
+// firmware 2.01 only the options word is there. Each file's header (RkivFileStat) is read from
+// its HedrOfst in the meter's area.
+inline constexpr MetrBlokRec RkivBlokInfo = {340, 80};
+inline constexpr int16_t RkivBlokStrd = 80;
+inline constexpr int16_t RkivHedrSize = 10;
+RegTabl<RkivCnfg> RkivFlds();
+RegTabl<RkivFileStat> RkivHedrFlds();
+
 // ---------------------------------------------------------------------------------------------
 // The monitor's live block: a meter's on-line values (OnlnDataRec), read only. Offsets count from
 // the meter's first register (MetrAddr).
@@ -103,6 +122,11 @@ enum LiveBlok : int8_t {
     LiveBlokIncr,  // pulses, factors, increments and flow rates
 };
 inline constexpr MetrBlokRec LiveBlokInfo[] = {{846, 44}, {1500, 110}, {1618, 82}, {1722, 36}, {1840, 60}};
+// A stream's accumulators, from the stream's accumulator area (StrmAcumAddr); the module's clock.
+inline constexpr MetrBlokRec LiveStrmAcum = {10, 4 * AcumPairCount};
+inline constexpr int32_t LiveWallAddr = 16;
+// The flow rates by value class (Rate[k] at + 2 * k) in the increments block.
+inline constexpr int16_t LiveRateWord = 48;
 
 RegTabl<OnlnDataRec> LiveFlds();
 
@@ -122,3 +146,32 @@ template <float MsysInfoRec::*p> double PrvrMsys(const PrvrCnfgRec &c, const Reg
 }
 
 RegTabl<PrvrCnfgRec> PrvrFlds();
+
+// ---------------------------------------------------------------------------------------------
+// Proving: the instruction block the program writes its setup and commands to (holding
+// registers), and the blocks the module reports a prove in (input registers).
+
+enum PrvgBlok : int8_t {
+    PrvgBlokInst, // instructions and the prove's stage (holding registers)
+    PrvgBlokStat, // status flags and run counts
+    PrvgBlokMsup, // the line meter's setup; the master meter's (or prover's) follows it
+    PrvgBlokAcpt, // acceptance
+    PrvgBlokPcfg, // the prover configuration proved with
+    PrvgBlokGlbl, // the prove's global calculations
+    PrvgBlokCalc, // a run's calculations (run 0: the prove's average)
+    PrvgBlokRdng, // a run's readings
+};
+inline constexpr PrvrBlokRec PrvgBlokInfo[] = {{65280, 42}, {62400, 7},  {62410, 60}, {62530, 46},
+                                               {62576, 80}, {62656, 10}, {62666, 62}, {62728, 54}};
+// Registers from the line meter's setup to the master meter's, and from one run's blocks to the
+// next's.
+inline constexpr int16_t PrvgMsupStrd = 60;
+inline constexpr int16_t PrvgRunStrd = 116;
+
+RegTabl<PrvgInstRec> PrvgInstFlds();
+RegTabl<PrvgStatRec> PrvgStatFlds();
+RegTabl<PrvgMsupRec> PrvgMsupFlds();
+RegTabl<PrvgAcptRec> PrvgAcptFlds();
+RegTabl<PrvgPcfgRec> PrvgPcfgFlds();
+RegTabl<PrvgGlblRec> PrvgGlblFlds();
+RegTabl<PrvgRunRec> PrvgRunFlds();

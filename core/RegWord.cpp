@@ -1,5 +1,6 @@
 #include "RegWord.h"
 
+#include "ApplGlob.h"
 #include "LumoUtl.h"
 
 #include <QByteArray>
@@ -15,23 +16,47 @@ void Set(RegWords w, int n, uint16_t nValu)
         w[size_t(n)] = nValu;
 }
 
-int32_t Pair(RegWordsC w, int n)
+// A long or a float into words n (high half) and n + 1.
+template <class T> void PairSet(RegWords w, int n, T nValu)
 {
-    const uint32_t nBits = uint32_t(At(w, n)) << 16 | At(w, n + 1);
+    uint16_t nHi, nLo;
+    PairSplt(nValu, nHi, nLo);
+    Set(w, n, nHi);
+    Set(w, n + 1, nLo);
+}
+
+} // namespace
+
+int32_t PairLong(uint16_t nHi, uint16_t nLo)
+{
+    const uint32_t nBits = uint32_t(nHi) << 16 | nLo;
     int32_t nValu;
     LumoUtil_cpy(&nValu, &nBits, sizeof nValu);
     return nValu;
 }
 
-void PairSet(RegWords w, int n, int32_t nValu)
+float PairFlot(uint16_t nHi, uint16_t nLo)
+{
+    const int32_t nBits = PairLong(nHi, nLo);
+    float fValu;
+    LumoUtil_cpy(&fValu, &nBits, sizeof fValu);
+    return fValu;
+}
+
+void PairSplt(int32_t nValu, uint16_t &nHi, uint16_t &nLo)
 {
     uint32_t nBits;
     LumoUtil_cpy(&nBits, &nValu, sizeof nBits);
-    Set(w, n, uint16_t(nBits >> 16));
-    Set(w, n + 1, uint16_t(nBits & 0xFFFF));
+    nHi = uint16_t(nBits >> 16);
+    nLo = uint16_t(nBits & 0xFFFF);
 }
 
-} // namespace
+void PairSplt(float fValu, uint16_t &nHi, uint16_t &nLo)
+{
+    int32_t nBits;
+    LumoUtil_cpy(&nBits, &fValu, sizeof nBits);
+    PairSplt(nBits, nHi, nLo);
+}
 
 int16_t RegWordGet(RegWordsC w, int n) { return int16_t(At(w, n)); }
 
@@ -39,24 +64,13 @@ int32_t RegWordGetU(RegWordsC w, int n) { return At(w, n); }
 
 void RegWordPut(RegWords w, int n, int32_t nValu) { Set(w, n, uint16_t(nValu & 0xFFFF)); }
 
-int32_t RegLongGet(RegWordsC w, int n) { return Pair(w, n); }
+int32_t RegLongGet(RegWordsC w, int n) { return PairLong(At(w, n), At(w, n + 1)); }
 
 void RegLongPut(RegWords w, int n, int32_t nValu) { PairSet(w, n, nValu); }
 
-float RegFlotGet(RegWordsC w, int n)
-{
-    const int32_t nBits = Pair(w, n);
-    float fValu;
-    LumoUtil_cpy(&fValu, &nBits, sizeof fValu);
-    return fValu;
-}
+float RegFlotGet(RegWordsC w, int n) { return PairFlot(At(w, n), At(w, n + 1)); }
 
-void RegFlotPut(RegWords w, int n, float fValu)
-{
-    int32_t nBits;
-    LumoUtil_cpy(&nBits, &fValu, sizeof nBits);
-    PairSet(w, n, nBits);
-}
+void RegFlotPut(RegWords w, int n, float fValu) { PairSet(w, n, fValu); }
 
 QString RegStrgGet(RegWordsC w, int n, int nLen)
 {
@@ -84,4 +98,10 @@ uint32_t RegAcumGet(RegWordsC w, int n, bool bSplt)
 {
     const uint16_t aWord[2] = {At(w, n), At(w, n + 1)};
     return LumoUtil_acR(aWord, bSplt, 0);
+}
+
+QString RegDttmText(RegWordsC w, int n, const QString &sNone)
+{
+    const int32_t nDttm = RegLongGet(w, n);
+    return nDttm == 0 ? sNone : DttmText(uint32_t(nDttm));
 }

@@ -10,6 +10,12 @@
 using RegWords = std::span<uint16_t>;
 using RegWordsC = std::span<const uint16_t>;
 
+// A 32-bit value as two 16-bit words, high word and low word, bit for bit.
+int32_t PairLong(uint16_t nHi, uint16_t nLo);
+float PairFlot(uint16_t nHi, uint16_t nLo);
+void PairSplt(int32_t nValu, uint16_t &nHi, uint16_t &nLo);
+void PairSplt(float nValu, uint16_t &nHi, uint16_t &nLo);
+
 int16_t RegWordGet(RegWordsC w, int n);
 int32_t RegWordGetU(RegWordsC w, int n);
 // The low 16 bits of the value, whatever its sign.
@@ -24,3 +30,5 @@ QString RegStrgGet(RegWordsC w, int n, int nLen);
 void RegStrgPut(RegWords w, int n, const QString &sText, int nLen);
 // An accumulator: high word << 16 | low word, or high * 10000 + low when split-double.
 uint32_t RegAcumGet(RegWordsC w, int n, bool bSplt);
+// A packed date-time (a long) as its text; 0, a clock never set, as sNone.
+QString RegDttmText(RegWordsC w, int n, const QString &sNone = QString());

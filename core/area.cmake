@@ -49,6 +49,7 @@ add_library(qmx_core STATIC
   core/RegFld.h
   core/RegMap.cpp
   core/RegMap.h
+  core/RegPrvg.cpp
   core/RegWord.cpp
   core/RegWord.h
   core/RkivTabl.cpp

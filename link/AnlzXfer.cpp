@@ -8,6 +8,7 @@
 #include "MdlType.h"
 #include "MetrXfer.h"
 #include "RegBlk.h"
+#include "RegMap.h"
 #include "RkivTabl.h"
 #include "XferTran.h"
 
@@ -15,8 +16,6 @@
 #include <cmath>
 
 namespace {
-
-constexpr int16_t RkivQnty = 80;
 
 bool MetrOk(int16_t m) { return m >= 1 && m <= MetrMax; }
 
@@ -128,30 +127,63 @@ bool CrvgWrit(int16_t m, int16_t s, QWidget *frmForm, MbusCtrl *pOcx)
     return XferRun(frmForm, pOcx, CrvgText(QStringLiteral("Writing"), m, s)) == 0;
 }
 
+namespace {
+
+// The archive layout's rule rows (RegMap.h): the record type, and the items, whose words hold a
+// flag word of the item's dictionary entry and the item's offset in the meter block, swapped
+// where the flag says so. An item the dictionary does not have for the meter is left 0.
+struct RkivRule {
+    const MetrCnfgRec *pMetr = nullptr;
+    void operator()(const RegFld<RkivCnfg> &f, RkivCnfg &r, RegWordsC w, int i) const
+    {
+        if (f.eRule == RegRule::RkivType) {
+            r.RcrdType = int16_t(RegWordGet(w, i) & 255);
+            return;
+        }
+        const int h = RkTpHedrSize(r.RcrdType);
+        const int d = RkTpDataSize(r.RcrdType);
+        for (int j = h; j < h + d && j < RkivWordCount; ++j) {
+            const int n = i - f.nWord + 2 * j;
+            const int32_t nFlag = RegWordGetU(w, n);
+            r.Word[size_t(j)] = nFlag == 0 ? int16_t(-1) : int16_t(RegWordGet(w, n + 1) ^ ((nFlag & DictFlagASwap) ? 1 : 0));
+        }
+    }
+    void operator()(const RegFld<RkivCnfg> &f, const RkivCnfg &r, RegWords w, int i) const
+    {
+        if (f.eRule == RegRule::RkivType) {
+            RegWordPut(w, i, r.RcrdType);
+            return;
+        }
+        const int h = RkTpHedrSize(r.RcrdType);
+        const int d = RkTpDataSize(r.RcrdType);
+        for (int j = h; j < h + d && j < RkivWordCount; ++j) {
+            const int16_t nOfst = r.Word[size_t(j)];
+            if (nOfst < 0)
+                continue;
+            const int16_t e = DictFind(nOfst, true, pMetr->Clss.AplcMask, pMetr->SlotPrcs);
+            if (e == 0)
+                continue;
+            const int32_t nFlag = DictList[size_t(e)].FlagA & 0xFFFF;
+            const int n = i - f.nWord + 2 * j;
+            RegWordPut(w, n, nFlag);
+            RegWordPut(w, n + 1, int16_t(nOfst ^ ((nFlag & DictFlagASwap) ? 1 : 0)));
+        }
+    }
+};
+
+// Before 2.01 a file's block is its options word alone.
+int16_t RkivFrom() { return RkivFull() ? 0 : RegWordOf(RkivFlds(), &RkivCnfg::Opts); }
+int16_t RkivQnty() { return RkivFull() ? RkivBlokInfo.nSize : 1; }
+int32_t RkivAddr(int16_t m, int16_t b) { return MetrAddr(m) + RkivBlokInfo.nOfst + RkivBlokStrd * b + RkivFrom(); }
+
+} // namespace
+
 bool RkivCnfgRead(int16_t m, int16_t b, RkivCnfg &rkiv, QWidget *frmForm, MbusCtrl *pOcx)
 {
     const QString sStat = RkivText(QStringLiteral("Reading"), m, b, QStringLiteral("archive config"));
-    if (!RkivFull()) {
-        if (XferRead(frmForm, pOcx, MetrAddr(m) + 341 + 80 * b, 1, sStat) != 0)
-            return false;
-        rkiv.Opts = MbusWordGetU(pOcx, 0);
-        return true;
-    }
-    if (XferRead(frmForm, pOcx, MetrAddr(m) + 340 + 80 * b, RkivQnty, sStat) != 0)
+    if (XferRead(frmForm, pOcx, RkivAddr(m, b), RkivQnty(), sStat) != 0)
         return false;
-    rkiv.RcrdType = int16_t(MbusWordGet(pOcx, 0) & 255);
-    rkiv.Opts = MbusWordGetU(pOcx, 1);
-    rkiv.Word[0] = MbusWordGet(pOcx, 2);
-    rkiv.Word[1] = MbusWordGet(pOcx, 3);
-    const int h = RkTpHedrSize(rkiv.RcrdType);
-    const int d = RkTpDataSize(rkiv.RcrdType);
-    for (int i = h; i < h + d && i < RkivWordCount; ++i) {
-        const int32_t nFlag = MbusWordGetU(pOcx, int16_t(2 * i));
-        if (nFlag == 0)
-            rkiv.Word[i] = -1;
-        else
-            rkiv.Word[i] = int16_t(MbusWordGet(pOcx, int16_t(2 * i + 1)) ^ ((nFlag & DictFlagASwap) ? 1 : 0));
-    }
+    RegDcod(RkivFlds(), rkiv, MbusImag(pOcx), RegCtx{.nFrom = RkivFrom()}, RkivRule{});
     return true;
 }
 
@@ -160,30 +192,10 @@ bool RkivCnfgWrit(int16_t m, int16_t b, const RkivCnfg &rkiv, QWidget *frmForm, 
     if (!MetrOk(m))
         return false;
     const QString sStat = RkivText(QStringLiteral("Writing"), m, b, QStringLiteral("archive config"));
-    if (!RkivFull()) {
-        XferWritInit(pOcx, MetrAddr(m) + 341 + 80 * b, 1);
-        MbusWordPutU(pOcx, 0, rkiv.Opts);
-        return XferRun(frmForm, pOcx, sStat) == 0;
-    }
-    XferWritInit(pOcx, MetrAddr(m) + 340 + 80 * b, RkivQnty);
-    MbusWordPut(pOcx, 0, rkiv.RcrdType);
-    MbusWordPutU(pOcx, 1, rkiv.Opts);
-    MbusWordPut(pOcx, 2, rkiv.Word[0]);
-    MbusWordPut(pOcx, 3, rkiv.Word[1]);
-    const MetrCnfgRec &metr = MetrCnfg[m - 1];
-    const int h = RkTpHedrSize(rkiv.RcrdType);
-    const int d = RkTpDataSize(rkiv.RcrdType);
-    for (int i = h; i < h + d && i < RkivWordCount; ++i) {
-        const int16_t nOfst = rkiv.Word[i];
-        if (nOfst < 0)
-            continue;
-        const int16_t e = DictFind(nOfst, true, metr.Clss.AplcMask, metr.SlotPrcs);
-        if (e == 0)
-            continue;
-        const int32_t nFlag = DictList[size_t(e)].FlagA & 0xFFFF;
-        MbusWordPutU(pOcx, int16_t(2 * i), nFlag);
-        MbusWordPut(pOcx, int16_t(2 * i + 1), int16_t(nOfst ^ ((nFlag & DictFlagASwap) ? 1 : 0)));
-    }
+    XferWritInit(pOcx, RkivAddr(m, b), RkivQnty());
+    std::vector<uint16_t> w(size_t(RkivQnty()), 0);
+    RegEncd(RkivFlds(), rkiv, w, RegCtx{.nFrom = RkivFrom()}, RkivRule{&MetrCnfg[m - 1]});
+    MbusImagSet(pOcx, w);
     return XferRun(frmForm, pOcx, sStat) == 0;
 }
 
@@ -191,10 +203,9 @@ bool RkivHedrRead(int16_t m, int16_t b, RkivFileStat &stat, QWidget *frmForm, Mb
 {
     if (!RkivFull())
         return true;
-    if (XferRead(frmForm, pOcx, MetrAddr(m) + stat.HedrOfst, 10,
+    if (XferRead(frmForm, pOcx, MetrAddr(m) + stat.HedrOfst, RkivHedrSize,
                  RkivText(QStringLiteral("Reading"), m, b, QStringLiteral("archive header"))) != 0)
         return false;
-    for (int i = 0; i < 6; ++i)
-        stat.HedrWord[i] = MbusWordGet(pOcx, int16_t(i));
+    RegDcod(RkivHedrFlds(), stat, MbusImag(pOcx), RegCtx{}, [](auto &&...) {});
     return true;
 }

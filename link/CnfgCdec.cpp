@@ -82,6 +82,8 @@ void PrvrClasGet(PrvrClas &clas, RegWordsC w, int n)
     clas.DnsUnit = int16_t(w1 / 256);
 }
 
+QString PrvrVszuText(int16_t nUnit) { return UnitSymb(MdlTCurr.MdlTIndx, nUnit, 2, UnitPerdNone); }
+
 int16_t PvinFmatDcod(int32_t nWord)
 {
     const int8_t nLow = int8_t(uint8_t(nWord & 0xFF));
@@ -155,16 +157,21 @@ void UnitCnfgGet(UnitCnfg &unit, int16_t t, int16_t nDevc, MbusCtrl *pOcx, int16
     UnitCnfgGet(unit, t, nDevc, Imag(pOcx), n);
 }
 
-void UnitCnfgGetPrvg(UnitCnfg &unit, int16_t t, int16_t nDevc, MbusCtrl *pOcx, int16_t n)
+void UnitCnfgGetPrvg(UnitCnfg &unit, int16_t t, int16_t nDevc, RegWordsC w, int n)
 {
-    UnitPakdGet(unit, nDevc, MbusWordGet(pOcx, n));
+    UnitPakdGet(unit, nDevc, RegWordGet(w, n));
     for (int q = 0; q < 3; ++q) {
-        const int32_t w = MbusWordGetU(pOcx, int16_t(n + 1 + 2 * q));
-        unit.UnitCode[1 + 3 * q] = int16_t(w >> 8);
-        unit.UnitCode[2 + 3 * q] = int16_t(w & 255);
-        unit.UnitCode[3 + 3 * q] = MbusWordGet(pOcx, int16_t(n + 2 + 2 * q));
+        const int32_t nPair = RegWordGetU(w, n + 1 + 2 * q);
+        unit.UnitCode[1 + 3 * q] = int16_t(nPair >> 8);
+        unit.UnitCode[2 + 3 * q] = int16_t(nPair & 255);
+        unit.UnitCode[3 + 3 * q] = RegWordGet(w, n + 2 + 2 * q);
     }
     UnitTextRfsh(unit, t, nDevc);
+}
+
+void UnitCnfgGetPrvg(UnitCnfg &unit, int16_t t, int16_t nDevc, MbusCtrl *pOcx, int16_t n)
+{
+    UnitCnfgGetPrvg(unit, t, nDevc, Imag(pOcx), n);
 }
 
 void UnitCnfgPut(const UnitCnfg &unit, RegWords w, int n)

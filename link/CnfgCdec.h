@@ -33,6 +33,24 @@ struct PrvrClas {
 };
 void PrvrClasGet(PrvrClas &clas, MbusCtrl *pOcx, int16_t n);
 void PrvrClasGet(PrvrClas &clas, RegWordsC w, int n);
+// The same into a record's Type, MstrMetr, UnitSyst and DnsUnit (the project's prover and the
+// configuration a prove ran with).
+template <class P> void PrvrClssGet(P &p, RegWordsC w, int n)
+{
+    PrvrClas k;
+    PrvrClasGet(k, w, n);
+    p.Type = k.Type;
+    p.MstrMetr = k.MstrMetr;
+    p.UnitSyst = k.UnitSyst;
+    p.DnsUnit = k.DnsUnit;
+}
+// The prover volume's unit: the low byte of the word, its text from the module type.
+QString PrvrVszuText(int16_t nUnit);
+template <class P> void PrvrVszuGet(P &p, RegWordsC w, int n)
+{
+    p.SizeUnit = int16_t(RegWordGetU(w, n) & 0xFF);
+    p.SizeText = PrvrVszuText(p.SizeUnit);
+}
 
 // Process-input scaling: three floats, then the raw format in the low byte of word n+6. A 4-20 mA
 // input travels as the platform's own code. Get answers the format.
@@ -52,6 +70,7 @@ int16_t UnitPakdPut(const UnitCnfg &unit);
 void UnitCnfgGet(UnitCnfg &unit, int16_t t, int16_t nDevc, MbusCtrl *pOcx, int16_t n);
 // Proving layout: packed word, then codes 1..9 packed two to a word where they fit in a byte.
 void UnitCnfgGetPrvg(UnitCnfg &unit, int16_t t, int16_t nDevc, MbusCtrl *pOcx, int16_t n);
+void UnitCnfgGetPrvg(UnitCnfg &unit, int16_t t, int16_t nDevc, RegWordsC w, int n);
 void UnitCnfgGet(UnitCnfg &unit, int16_t t, int16_t nDevc, RegWordsC w, int n);
 // Configuration layout into data words 10..19, or ten words of an image from n.
 void UnitCnfgPut(const UnitCnfg &unit, MbusCtrl *pOcx);

@@ -2,18 +2,34 @@
 
 #include "LinkSesn.h"
 #include "LinkState.h"
-#include "LumoUtl.h"
 #include "MbusCtrl.h"
 #include "ApplGlob.h"
 
 #include <QCoreApplication>
 #include <algorithm>
+#include <array>
 #include <QElapsedTimer>
 #include <QEventLoop>
 
 namespace {
 
 uint16_t WordU(MbusCtrl *pOcx, int n) { return uint16_t(pOcx->DataWord(n)); }
+
+// Data words n .. n + nCnt - 1 as an image of their own, for the register-image codecs; and an
+// image put back from data word n.
+std::vector<uint16_t> Take(MbusCtrl *pOcx, int n, int nCnt)
+{
+    std::vector<uint16_t> w(size_t(std::max(nCnt, 0)));
+    for (size_t i = 0; i < w.size(); ++i)
+        w[i] = WordU(pOcx, n + int(i));
+    return w;
+}
+
+void Give(MbusCtrl *pOcx, int n, RegWordsC w)
+{
+    for (size_t i = 0; i < w.size(); ++i)
+        pOcx->setDataWord(n + int(i), int16_t(w[i]));
+}
 
 } // namespace
 
@@ -64,104 +80,53 @@ int32_t MbusWordPutU(MbusCtrl *pOcx, int16_t n, int32_t nValu)
     return nValu;
 }
 
-int32_t PairLong(uint16_t nHi, uint16_t nLo)
+int32_t MbusLongGet(MbusCtrl *pOcx, int16_t n) { return RegLongGet(Take(pOcx, n, 2), 0); }
+
+int32_t MbusLongPut(MbusCtrl *pOcx, int16_t n, int32_t nValu)
 {
-    const uint32_t nBits = uint32_t(nHi) << 16 | nLo;
-    int32_t nValu;
-    LumoUtil_cpy(&nValu, &nBits, sizeof nValu);
+    std::array<uint16_t, 2> w{};
+    RegLongPut(w, 0, nValu);
+    Give(pOcx, n, w);
     return nValu;
 }
 
-float PairFlot(uint16_t nHi, uint16_t nLo)
+float MbusFlotGet(MbusCtrl *pOcx, int16_t n) { return RegFlotGet(Take(pOcx, n, 2), 0); }
+
+float MbusFlotPut(MbusCtrl *pOcx, int16_t n, float nValu)
 {
-    const int32_t nBits = PairLong(nHi, nLo);
-    float nValu;
-    LumoUtil_cpy(&nValu, &nBits, sizeof nValu);
+    std::array<uint16_t, 2> w{};
+    RegFlotPut(w, 0, nValu);
+    Give(pOcx, n, w);
     return nValu;
 }
-
-void PairSplt(int32_t nValu, uint16_t &nHi, uint16_t &nLo)
-{
-    uint32_t nBits;
-    LumoUtil_cpy(&nBits, &nValu, sizeof nBits);
-    nHi = uint16_t(nBits >> 16);
-    nLo = uint16_t(nBits & 0xFFFF);
-}
-
-void PairSplt(float nValu, uint16_t &nHi, uint16_t &nLo)
-{
-    int32_t nBits;
-    LumoUtil_cpy(&nBits, &nValu, sizeof nBits);
-    PairSplt(nBits, nHi, nLo);
-}
-
-int32_t MbusLongGet(MbusCtrl *pOcx, int16_t n)
-{
-    return PairLong(uint16_t(WordU(pOcx, n)), uint16_t(WordU(pOcx, n + 1)));
-}
-
-namespace {
-// A long or a float into two data words, high word first.
-template <class T> T PairPut(MbusCtrl *pOcx, int16_t n, T nValu)
-{
-    uint16_t nHi, nLo;
-    PairSplt(nValu, nHi, nLo);
-    pOcx->setDataWord(n, int16_t(nHi));
-    pOcx->setDataWord(n + 1, int16_t(nLo));
-    return nValu;
-}
-} // namespace
-
-int32_t MbusLongPut(MbusCtrl *pOcx, int16_t n, int32_t nValu) { return PairPut(pOcx, n, nValu); }
-
-float MbusFlotGet(MbusCtrl *pOcx, int16_t n)
-{
-    return PairFlot(uint16_t(WordU(pOcx, n)), uint16_t(WordU(pOcx, n + 1)));
-}
-
-float MbusFlotPut(MbusCtrl *pOcx, int16_t n, float nValu) { return PairPut(pOcx, n, nValu); }
 
 QString MbusStrgGet(MbusCtrl *pOcx, int16_t n, int16_t nLen)
 {
-    if (nLen <= 0)
-        return QString();
-    QList<uint16_t> aWord((nLen + 1) / 2);
-    for (int i = 0; i < aWord.size(); ++i)
-        aWord[i] = WordU(pOcx, n + i);
-    QByteArray bBuf(nLen, ' ');
-    const int c = LumoUtil_szR(bBuf, aWord.constData(), nLen);
-    return QString::fromLatin1(bBuf.left(c));
+    return nLen <= 0 ? QString() : RegStrgGet(Take(pOcx, n, (nLen + 1) / 2), 0, nLen);
 }
 
 QString MbusStrgPut(MbusCtrl *pOcx, int16_t n, const QString &sText, int16_t nLen)
 {
-    if (nLen <= 0)
-        return sText;
-    QList<uint16_t> aWord((nLen + 1) / 2);
-    LumoUtil_szW(aWord.data(), sText.toLatin1(), nLen);
-    for (int i = 0; i < aWord.size(); ++i)
-        pOcx->setDataWord(n + i, int16_t(aWord[i]));
+    if (nLen > 0) {
+        std::vector<uint16_t> w(size_t((nLen + 1) / 2));
+        RegStrgPut(w, 0, sText, nLen);
+        Give(pOcx, n, w);
+    }
     return sText;
 }
 
-uint32_t MbusAcumGet(MbusCtrl *pOcx, int16_t n, bool bSplt)
-{
-    const uint16_t aWord[2] = {WordU(pOcx, n), WordU(pOcx, n + 1)};
-    return LumoUtil_acR(aWord, bSplt, 0);
-}
+uint32_t MbusAcumGet(MbusCtrl *pOcx, int16_t n, bool bSplt) { return RegAcumGet(Take(pOcx, n, 2), 0, bSplt); }
 
 QString MbusDttmText(MbusCtrl *pOcx, int16_t n)
 {
-    const int32_t nDttm = MbusLongGet(pOcx, n);
-    return nDttm == 0 ? QStringLiteral("<clock not set>") : DttmText(uint32_t(nDttm));
+    return RegDttmText(Take(pOcx, n, 2), 0, QStringLiteral("<clock not set>"));
 }
 
 QString MbusDttmBlnk(MbusCtrl *pOcx, int16_t n, int32_t *pRaw)
 {
-    const int32_t nDttm = MbusLongGet(pOcx, n);
     if (pRaw)
-        *pRaw = nDttm;
-    return nDttm == 0 ? QString() : DttmText(uint32_t(nDttm));
+        *pRaw = MbusLongGet(pOcx, n);
+    return RegDttmText(Take(pOcx, n, 2), 0);
 }
 
 QString MbusCommText(int16_t nBaud, int16_t nPrty, int16_t nDbts, int16_t nSbts)

@@ -27,17 +27,12 @@ void MbusTranClr(MbusCtrl *pOcx, int16_t nQnty);
 std::vector<uint16_t> MbusImag(MbusCtrl *pOcx);
 void MbusImagSet(MbusCtrl *pOcx, RegWordsC w);
 
-// Codecs over DataWord(n). 32-bit values take words n (high half) and n+1 (low half).
+// Codecs over DataWord(n), the register-image codecs (RegWord.h) on the control's data words.
+// 32-bit values take words n (high half) and n+1 (low half).
 int16_t MbusWordGet(MbusCtrl *pOcx, int16_t n);
 int32_t MbusWordGetU(MbusCtrl *pOcx, int16_t n);
 int16_t MbusWordPut(MbusCtrl *pOcx, int16_t n, int16_t nValu);
 int32_t MbusWordPutU(MbusCtrl *pOcx, int16_t n, int32_t nValu);
-// A 32-bit value as two 16-bit words, high word and low word, bit for bit.
-int32_t PairLong(uint16_t nHi, uint16_t nLo);
-float PairFlot(uint16_t nHi, uint16_t nLo);
-void PairSplt(int32_t nValu, uint16_t &nHi, uint16_t &nLo);
-void PairSplt(float nValu, uint16_t &nHi, uint16_t &nLo);
-
 int32_t MbusLongGet(MbusCtrl *pOcx, int16_t n);
 int32_t MbusLongPut(MbusCtrl *pOcx, int16_t n, int32_t nValu);
 float MbusFlotGet(MbusCtrl *pOcx, int16_t n);

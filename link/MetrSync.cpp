@@ -4,6 +4,8 @@
 #include "MbusCtrl.h"
 #include "MbusUtil.h"
 #include "MdlType.h"
+#include "MetrXfer.h"
+#include "CnfgCdec.h"
 #include "RegBlk.h"
 #include "RegMap.h"
 #include "XferTran.h"
@@ -26,21 +28,13 @@ bool MetrSync(int16_t m, QWidget *frmForm, MbusCtrl *pOcx)
 {
     if (m < 1 || m > MetrMax)
         return false;
-    const bool bMult = MdlTCurr.Mult;
-    const int32_t nAddr = MetrAddr(m);
+    // A single-stream module has no active stream to report: its read starts further on.
+    const int16_t nFrom = MdlTCurr.Mult ? int16_t(0) : MetrSyncFrst;
+    const int16_t nCtrl = RegWordOf(MetrOnlnFlds(), &MetrOnlnRec::CtrlOpts);
     const QString sStat = QStringLiteral("Synchronizing with meter %1 on-line state").arg(m);
-    if (!Read(frmForm, pOcx, bMult ? nAddr : nAddr + 8, bMult ? 28 : 20, sStat))
+    if (!Read(frmForm, pOcx, MetrAddr(m) + nFrom, int16_t(nCtrl + 1 - nFrom), sStat))
         return false;
-    MetrOnlnRec &onln = MetrOnln[m - 1];
-    // Word offsets of registers 9 and 27 in what was read.
-    const int nBase = bMult ? 0 : -8;
-    if (bMult) {
-        const int16_t v = MbusWordGet(pOcx, 1);
-        onln.ActvStrm = int16_t((v & 0xFF) + 1);
-        onln.StrmBits = int16_t(uint16_t(v) >> 8);
-    }
-    onln.CalbWord = uint32_t(MbusWordGetU(pOcx, int16_t(9 + nBase)));
-    onln.CtrlOpts = MbusWordGetU(pOcx, int16_t(27 + nBase));
+    MetrOnlnDcod(MetrOnln[m - 1], MetrBlokCnfg1, pOcx, nFrom);
     return true;
 }
 
@@ -72,12 +66,13 @@ bool MetrMonrRead(int16_t m, QWidget *frmForm, MbusCtrl *pOcx)
         for (int16_t s = 1; s <= StrmCount(); ++s) {
             if (!((nBits >> (s - 1)) & 1) && s != AcmaStrm)
                 continue;
-            if (!Read(frmForm, pOcx, StrmAcumAddr(m, s) + 10, 40,
+            if (!Read(frmForm, pOcx, StrmAcumAddr(m, s) + LiveStrmAcum.nOfst, LiveStrmAcum.nSize,
                       sMetr + QStringLiteral("stream %1 accumulators").arg(s)))
                 return false;
             OnlnStrm &strm = d.Strm[s - 1];
+            const std::vector<uint16_t> w = MbusImag(pOcx);
             for (int k = 0; k < AcumPairCount; ++k)
-                AcumPairGetStrm(m, s, strm.Acum[k], pOcx, int16_t(4 * k));
+                AcumPairGet(m, strm.Acum[k], w, 4 * k);
             strm.Vald = -1;
         }
     }
@@ -88,7 +83,7 @@ bool MetrMonrRead(int16_t m, QWidget *frmForm, MbusCtrl *pOcx)
         return false;
 
     // No client window: the calling window's status line keeps the outcome of the rates.
-    if (XferRead(nullptr, pOcx, 16, 2, QString()) != 0)
+    if (XferRead(nullptr, pOcx, LiveWallAddr, 2, QString()) != 0)
         return false;
     d.WallText = MbusDttmText(pOcx, 0);
 

@@ -187,6 +187,16 @@ bool Writ(QWidget *frmForm, MbusCtrl *pOcx, const QString &sStat)
 
 } // namespace
 
+void MetrOnlnDcod(MetrOnlnRec &o, int8_t nBlok, MbusCtrl *pOcx, int16_t nFrom)
+{
+    const auto ActvStrm = [](const RegFld<MetrOnlnRec> &, MetrOnlnRec &r, RegWordsC w, int i) {
+        const int32_t v = RegWordGetU(w, i);
+        r.ActvStrm = int16_t((v & 0xFF) + 1);
+        r.StrmBits = int16_t(v >> 8);
+    };
+    RegDcod(MetrOnlnFlds(), o, MbusImag(pOcx), RegCtx{.nBlok = nBlok, .nFrom = nFrom}, ActvStrm);
+}
+
 int16_t StrmCrvgWord()
 {
     for (const RegFld<StrmCnfg> &f : StrmFlds())
@@ -277,15 +287,11 @@ bool MetrPoll(int16_t m, QWidget *frmForm, MbusCtrl *pOcx)
     if (!MetrRead(a, MetrBlokCnfg1, MetrBlokInfo[MetrBlokCnfg1].nSize, 0, frmForm, pOcx,
                   GrupText(sPoll, m, QStringLiteral("config group 1"))))
         return false;
-    if (MdlTCurr.Strs > 1) {
-        const int32_t w = MbusWordGetU(pOcx, 1);
-        o.ActvStrm = int16_t((w & 255) + 1);
-        o.StrmBits = int16_t(w >> 8);
-    } else {
+    MetrOnlnDcod(o, MetrBlokCnfg1, pOcx);
+    if (MdlTCurr.Strs <= 1) {
         o.ActvStrm = 1;
         o.StrmBits = 1;
     }
-    o.CalbWord = uint32_t(MbusWordGetU(pOcx, 9));
     // The module image keeps only some of the configuration's fields: they are decoded in a
     // project record and taken from there.
     MetrCnfgRec c;
@@ -304,9 +310,10 @@ bool MetrPoll(int16_t m, QWidget *frmForm, MbusCtrl *pOcx)
     MetrDcod(c, MetrBlokCnfg3, pOcx, SiteImage.MdlTIndx, nDmtr);
     o.DmtrType = c.DmtrType;
 
-    if (XferRead(frmForm, pOcx, a + 304, 1, GrupText(sPoll, m, QStringLiteral("config group 4"))) != 0)
+    if (!MetrRead(a, MetrBlokCkAl, MetrBlokInfo[MetrBlokCkAl].nSize, 0, frmForm, pOcx,
+                  GrupText(sPoll, m, QStringLiteral("config group 4"))))
         return false;
-    o.CkAlWord = uint32_t(MbusWordGetU(pOcx, 0));
+    MetrOnlnDcod(o, MetrBlokCkAl, pOcx);
 
     if (RkivGate())
         for (int16_t b = 0; b < 2; ++b)

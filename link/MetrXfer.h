@@ -15,6 +15,11 @@ bool MetrUpld(int16_t m, QWidget *frmForm, MbusCtrl *pOcx);
 bool MetrPoll(int16_t m, QWidget *frmForm, MbusCtrl *pOcx);
 bool MetrDnld(int16_t m, QWidget *frmForm, MbusCtrl *pOcx);
 
+// The module image's own fields of a meter block (MetrOnlnFlds) from the transaction just read,
+// which started nFrom words into the block.
+struct MetrOnlnRec;
+void MetrOnlnDcod(MetrOnlnRec &o, int8_t nBlok, MbusCtrl *pOcx, int16_t nFrom = 0);
+
 // The linearization curve's words in a stream's block, and the curve to and from an image of them.
 int16_t StrmCrvgWord();
 void StrmCrvgDcod(StrmCnfg &r, RegWordsC w);

@@ -21,19 +21,8 @@ struct PrvrRule {
     void operator()(const RegFld<PrvrCnfgRec> &f, PrvrCnfgRec &p, RegWordsC w, int i) const
     {
         switch (f.eRule) {
-        case RegRule::PrvrClss: {
-            PrvrClas k;
-            PrvrClasGet(k, w, i);
-            p.Type = k.Type;
-            p.MstrMetr = k.MstrMetr;
-            p.UnitSyst = k.UnitSyst;
-            p.DnsUnit = k.DnsUnit;
-            break;
-        }
-        case RegRule::Vszu:
-            p.SizeUnit = int16_t(RegWordGetU(w, i) & 0xFF);
-            p.SizeText = UnitSymb(MdlTCurr.MdlTIndx, p.SizeUnit, 2, UnitPerdNone);
-            break;
+        case RegRule::PrvrClss: PrvrClssGet(p, w, i); break;
+        case RegRule::Vszu: PrvrVszuGet(p, w, i); break;
         case RegRule::PlcA:
             for (int16_t j = 0; j < f.nSize; ++j)
                 if (PlcAPrvrSize(j) > 0)

@@ -10,15 +10,13 @@
 #include "PrvgLogc.h"
 #include "PrvgRead.h"
 #include "RegBlk.h"
+#include "RegMap.h"
 #include "XferTran.h"
 
 namespace {
 
-constexpr int32_t PrvgInstAddr = 65280;
-constexpr int16_t PrvgInstQnty = 29;
-constexpr int16_t PrvgCmndWord = 28;
 // The line meter's gross volume flow rate, from the meter's first register.
-constexpr int32_t MetrRateOfst = 1894;
+constexpr int32_t MetrRateOfst = LiveBlokInfo[LiveBlokIncr].nOfst + LiveRateWord + 2 * 3;
 
 } // namespace
 
@@ -90,15 +88,21 @@ bool PrvgInstPut(QWidget *frmForm, const PrvgStteRec &st, const PrvgSetpRec &s, 
         return false;
     if (!CommCnctNeed(frmForm, CnctLvlWrit, MdlTCurr.MdlTIndx))
         return false;
-    const int16_t nQnty = bSetp ? PrvgInstQnty : 1;
-    XferWritInit(pOcx, bSetp ? PrvgInstAddr : PrvgInstAddr + PrvgCmndWord, nQnty);
-    if (bSetp) {
-        MbusWordPutU(pOcx, 0, s.Metr);
-        MbusWordPutU(pOcx, 2, s.CrvePoin);
-        MbusStrgPut(pOcx, 4, s.Oprt, 32);
-        MbusWordPutU(pOcx, 26, int32_t((s.AcptBits | s.SetpBits) & 0xFFFF));
-    }
-    MbusWordPutU(pOcx, bSetp ? PrvgCmndWord : 0, int32_t(1) << nBit);
+    // The setup is the block's words up to the command word; a command alone is that word.
+    PrvgInstRec i;
+    i.MetrNmbr = s.Metr;
+    i.CrvePoin = s.CrvePoin;
+    i.Oprt = s.Oprt;
+    i.Opts = (s.AcptBits | s.SetpBits) & 0xFFFF;
+    i.Cmnd = uint32_t(1) << nBit;
+    const int16_t nCmnd = RegWordOf(PrvgInstFlds(), &PrvgInstRec::Cmnd);
+    const int16_t nFrom = bSetp ? 0 : nCmnd;
+    const int16_t nQnty = int16_t(nCmnd + 1 - nFrom);
+    XferWritInit(pOcx, PrvgBlokInfo[PrvgBlokInst].nAddr + nFrom, nQnty);
+    std::vector<uint16_t> w(size_t(nQnty), 0);
+    RegEncd(PrvgInstFlds(), i, w, RegCtx{.nBlok = PrvgBlokInst, .nFrom = nFrom},
+            [](const RegFld<PrvgInstRec> &, const PrvgInstRec &, RegWords, int) {});
+    MbusImagSet(pOcx, w);
     qCInfo(lcProving) << "prover command bit" << nBit << (bSetp ? "with the setup" : "");
     LinkSesn.Xcp1Ok = true;
     XferRun(frmForm, pOcx, QStringLiteral("Writing prover instructions"));

@@ -143,6 +143,37 @@ TEST(RegMap, ProverAndLiveRowsStayInsideTheirBlocks)
     ChekLayout(LiveFlds(), mLive);
 }
 
+TEST(RegMap, ProvingArchiveAndPollRowsStayInsideTheirBlocks)
+{
+    const auto Size = [](int b) { return std::map<int, int>{{b, PrvgBlokInfo[b].nSize}}; };
+    ChekLayout(PrvgInstFlds(), Size(PrvgBlokInst));
+    ChekLayout(PrvgStatFlds(), Size(PrvgBlokStat));
+    ChekLayout(PrvgMsupFlds(), Size(PrvgBlokMsup));
+    ChekLayout(PrvgAcptFlds(), Size(PrvgBlokAcpt));
+    ChekLayout(PrvgPcfgFlds(), Size(PrvgBlokPcfg));
+    ChekLayout(PrvgGlblFlds(), Size(PrvgBlokGlbl));
+    ChekLayout(PrvgRunFlds(), {{PrvgBlokCalc, PrvgBlokInfo[PrvgBlokCalc].nSize}, {PrvgBlokRdng, PrvgBlokInfo[PrvgBlokRdng].nSize}});
+    ChekLayout(RkivFlds(), {{0, RkivBlokInfo.nSize}});
+    ChekLayout(RkivHedrFlds(), {{0, RkivHedrSize}});
+    ChekLayout(MetrOnlnFlds(), {{MetrBlokCnfg1, MetrBlokInfo[MetrBlokCnfg1].nSize}, {MetrBlokCkAl, MetrBlokInfo[MetrBlokCkAl].nSize}});
+
+    // The input-register blocks of a prove follow each other without sharing a register: both
+    // setups, then acceptance, configuration and global values, then the runs' blocks.
+    std::vector<std::pair<int32_t, int32_t>> aSpan;
+    for (int k = 0; k < 2; ++k)
+        aSpan.emplace_back(PrvgBlokInfo[PrvgBlokMsup].nAddr + PrvgMsupStrd * k, PrvgBlokInfo[PrvgBlokMsup].nSize);
+    for (int b : {PrvgBlokStat, PrvgBlokAcpt, PrvgBlokPcfg, PrvgBlokGlbl})
+        aSpan.emplace_back(PrvgBlokInfo[b].nAddr, PrvgBlokInfo[b].nSize);
+    for (int r = 0; r <= PrvgRunMax; ++r)
+        for (int b : {PrvgBlokCalc, PrvgBlokRdng})
+            aSpan.emplace_back(PrvgBlokInfo[b].nAddr + PrvgRunStrd * r, PrvgBlokInfo[b].nSize);
+    std::sort(aSpan.begin(), aSpan.end());
+    for (size_t i = 1; i < aSpan.size(); ++i)
+        EXPECT_LE(aSpan[i - 1].first + aSpan[i - 1].second, aSpan[i].first) << aSpan[i].first;
+    // The check-alarm word stands just before the backplane-return block.
+    EXPECT_EQ(MetrBlokInfo[MetrBlokCkAl].nOfst + MetrBlokInfo[MetrBlokCkAl].nSize, MetrBlokInfo[MetrBlokBprt].nOfst);
+}
+
 TEST(RegMap, MeterFieldsTravelAsTheirWords)
 {
     MetrCnfgRec c;
