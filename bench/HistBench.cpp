@@ -121,7 +121,7 @@ void BM_RkivAdd(benchmark::State &state)
     w->RkivAgeTo = 85;
     rig.Time(state, "Archive Add of ages 0 to 85", [w] { w->RkivClear(); w->RkivAgeTo = 85; w->RkivAddRmovRfsh(); },
              [w] { w->cmdRead->click(); });
-    if (RkivColmCnt != 86)
+    if (RkivStor.ColmCnt != 86)
         state.SkipWithError("not every age was read");
     w->close();
     delete w;
@@ -208,9 +208,9 @@ void BM_AudtRead(benchmark::State &state)
     QWidget form;
     AudtSink view;
     AudtHeadRec head;
-    rig.Time(state, "Audit Read of 8 scans of a gas differential meter", [] { AudtScanSlct = 8; },
+    rig.Time(state, "Audit Read of 8 scans of a gas differential meter", [] { AudtStor.ScanSlct = 8; },
              [&] { AudtRead(&form, head, view); });
-    if (AudtScanCnt != 8 || audt.Polls() != 8)
+    if (AudtStor.ScanCnt != 8 || audt.Polls() != 8)
         state.SkipWithError("the audit did not read 8 scans after 8 polls");
     rig.Term();
 }

@@ -4,6 +4,7 @@
 #include "ApplNtfy.h"
 #include "EntryUtil.h"
 #include "FormUtil.h"
+#include "HistStor.h"
 #include "IsclTabl.h"
 #include "LinkSesn.h"
 #include "LinkState.h"
@@ -45,6 +46,11 @@ void ApplStateReset()
     LinkSesnClr();
     for (void (*fn)() : StateJoins())
         fn();
+    // The history stores; the archive table's generation only ever rises.
+    const uint32_t nGnrt = RkivStor.Gnrt;
+    RkivStor = RkivStorRec{};
+    RkivStor.Gnrt = nGnrt;
+    AudtStor = AudtStorRec{};
 
     // Windows first: a closing window lowers its locks and may still touch the records.
     TrakTerm();

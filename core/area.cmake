@@ -19,6 +19,7 @@ add_library(qmx_core STATIC
   core/FormReg.cpp
   core/FormUtil.cpp
   core/FormUtil.h
+  core/HistStor.h
   core/IsclTabl.cpp
   core/IsclTabl.h
   core/LinkSesn.cpp

@@ -68,24 +68,14 @@ bool Read(QWidget *frmForm, const AudtView &view, int16_t nFctn, int32_t nStrt, 
 
 QString Grup(int n, const char *sGrup) { return QStringLiteral("Reading audit %1 group ").arg(n) + QLatin1String(sGrup); }
 
-void AudtStateRset()
-{
-    AudtScanSlct = 0;
-    AudtScanCnt = 0;
-    for (AudtScan &s : AudtStor)
-        s.fill(QString());
-}
-const struct AudtStateJoin {
-    AudtStateJoin() { ApplStateJoin(AudtStateRset); }
-} StateJoin;
 
 } // namespace
 
-int32_t AudtBase() { return AudtBlok0 + AudtBlokSize * (AudtScanSlct - 1); }
+int32_t AudtBase() { return AudtBlok0 + AudtBlokSize * (AudtStor.ScanSlct - 1); }
 
 void AudtStorClr()
 {
-    for (AudtScan &s : AudtStor)
+    for (AudtScan &s : AudtStor.Scan)
         s.fill(QString());
 }
 
@@ -113,11 +103,11 @@ bool AudtRead(QWidget *frmForm, AudtHeadRec &head, AudtView &view)
 {
     if (MbusBusy(frmForm))
         return false;
-    if (AudtScanSlct <= 0) {
+    if (AudtStor.ScanSlct <= 0) {
         MsgBox(QStringLiteral("No audit scans selected."));
         return false;
     }
-    const int16_t N = AudtScanSlct;
+    const int16_t N = AudtStor.ScanSlct;
     const int16_t m = CurrMetr;
     if (!CommCnctNeed(frmForm, CnctLvlPoll, MdlTCurr.MdlTIndx) || !MetrSync(m, frmForm, ocxMbus()))
         return false;
@@ -224,8 +214,8 @@ bool AudtRead(QWidget *frmForm, AudtHeadRec &head, AudtView &view)
     const bool bSplt = (o.CtrlOpts & 0x100) != 0;
     const bool bDens = o.DmtrType != 0 && g0 != 0;
     for (int16_t n = 1; n <= N; ++n) {
-        AudtScanSlct = n;
-        AudtScan &S = AudtStor[size_t(n)];
+        AudtStor.ScanSlct = n;
+        AudtScan &S = AudtStor.Scan[size_t(n)];
         const int32_t b = AudtBase();
         QStringList aAnlz;
         if (bHigh) {
@@ -306,9 +296,9 @@ bool AudtRead(QWidget *frmForm, AudtHeadRec &head, AudtView &view)
                 S[size_t(96 + k)] = w.Flot(48 + 2 * k);
             }
         }
-        AudtScanCnt = n;
+        AudtStor.ScanCnt = n;
         view.AudtScanDone(n);
     }
-    AudtScanSlct = AudtScanCnt;
+    AudtStor.ScanSlct = AudtStor.ScanCnt;
     return true;
 }

@@ -2,24 +2,14 @@
 // Audit scans: the module captures up to eight consecutive calculation scans of a meter; the
 // exchange sets the capture up, polls until it completes, reads the header values the meter's
 // kind calls for and then every scan's block into the scan store.
+#include "HistStor.h"
+
 #include <QString>
 #include <QStringList>
 #include <array>
 #include <cstdint>
 
 class QWidget;
-
-inline constexpr int AudtSlotCount = 102;
-inline constexpr int AudtScanMax = 8;
-using AudtScan = std::array<QString, AudtSlotCount>;
-
-// Before a Read the number of scans to capture, during it the scan being read, after it the scan
-// selected.
-inline int16_t AudtScanSlct = 0;
-// Scans completely read by the last Read; never reset.
-inline int16_t AudtScanCnt = 0;
-// Record n holds scan n; record 0 is never written.
-inline std::array<AudtScan, AudtScanMax + 1> AudtStor{};
 
 struct AudtHeadRec {
     QString StmA, Wclk, CtUp, CtDn, BrPs, OrfT, OrfD, OrfA, TubT, TubD, TubA, Visc, BnDn, Shrk, FacT, FacP;
@@ -42,7 +32,7 @@ public:
 
 int32_t AudtBase();
 void AudtStorClr();
-// Runs the Read of AudtScanSlct scans of the current meter; true when every scan was read.
+// Runs the Read of AudtStor.ScanSlct scans of the current meter; true when every scan was read.
 bool AudtRead(QWidget *frmForm, AudtHeadRec &head, AudtView &view);
 // The analysis values read, in read order, distributed into the 24 component slots.
 std::array<QString, 24> AudtAnlzDist(const QStringList &aRead, int32_t nMask);

@@ -40,7 +40,7 @@ void AudtRptLine(AudtRptRec &rpt, QString &sPage, const QString &sValu, const QS
 {
     const int k = ++rpt.nLine;
     sPage += TAB + (sValu.isEmpty() ? sLabl : FldPad(sLabl, 79) + sValu) + CRLF;
-    if (AudtScanSlct == 1) {
+    if (AudtStor.ScanSlct == 1) {
         while (rpt.AudtCsvRows.size() <= k)
             rpt.AudtCsvRows.append(QString());
         rpt.AudtCsvRows[k] = CsvQuote(Indt + sLabl);
@@ -52,10 +52,10 @@ void AudtRptLine(AudtRptRec &rpt, QString &sPage, const QString &sValu, const QS
 void AudtRptBuild(AudtRptRec &rpt, const AudtHeadRec &head, const AudtRptName &name)
 {
     const int16_t m = CurrMetr;
-    const int n = AudtScanSlct;
+    const int n = AudtStor.ScanSlct;
     if (n < 1 || n > AudtScanMax)
         return;
-    const AudtScan &S = AudtStor[size_t(n)];
+    const AudtScan &S = AudtStor.Scan[size_t(n)];
     const MetrOnlnRec &o = MetrOnln[size_t(std::clamp<int>(m, 1, 16) - 1)];
     const int16_t g = o.Clss.PrdGrup;
     const bool bGas = g == 0;

@@ -76,7 +76,7 @@ float UnitRsln(int16_t nUnit, const MetrClss &c)
 
 void FixdDcod(RkivColmRec &colm, const RcrdWord &w, int &k)
 {
-    for (int r = 1; r < RkivRowFrst && r <= 7; ++r) {
+    for (int r = 1; r < RkivStor.RowFrst && r <= 7; ++r) {
         RkivCell &cell = colm.Cell[size_t(r)];
         const int nCnt = (r == 1 || r == 6 || r == 7) ? 2 : 1;
         if (!w.Has(k, nCnt)) {
@@ -124,8 +124,8 @@ void DataDcod(RkivColmRec &colm, const RcrdWord &w, int &k)
 {
     const MetrOnlnRec &o = MetrOnln[size_t(std::clamp<int>(CurrMetr, 1, MetrMax) - 1)];
     const bool bSplt = (o.CtrlOpts & 0x100) != 0;
-    for (int r = RkivRowFrst; r < RkivRowCnt; ++r) {
-        const RkivRowDefRec &def = RkivRowDef[size_t(r)];
+    for (int r = RkivStor.RowFrst; r < RkivStor.RowCnt; ++r) {
+        const RkivRowDefRec &def = RkivStor.RowDef[size_t(r)];
         RkivValu &v = colm.Valu[size_t(r)];
         RkivCell &cell = colm.Cell[size_t(r)];
         const int d = def.TwoReg;
@@ -187,58 +187,29 @@ void StatShow(QWidget *frmForm, const QString &s)
 }
 
 struct DepthHold {
-    DepthHold() { ++RkivDepth; }
-    ~DepthHold() { --RkivDepth; }
+    DepthHold() { ++RkivStor.Depth; }
+    ~DepthHold() { --RkivStor.Depth; }
 };
 
 const MetrOnlnRec &Onln() { return MetrOnln[size_t(std::clamp<int>(CurrMetr, 1, MetrMax) - 1)]; }
 
-// The archive reader's program-wide state back to start-up.
-void RkivStateRset()
-{
-    RkivFile = -1;
-    RkivRowDef = {};
-    RkivRowFrst = 1;
-    RkivRowCnt = 1;
-    RkivColm.assign(1, RkivColmRec());
-    RkivColmCnt = 0;
-    RkivDepth = 0;
-    RkivAgeMax = 0;
-    RkivDesc = {};
-    RkivGridVisi = false;
-    RkivViewCurr = nullptr;
-}
-const struct RkivStateJoin {
-    RkivStateJoin() { ApplStateJoin(RkivStateRset); }
-} StateJoin;
-
 } // namespace
-
-int32_t RkivValu::Lng() const
-{
-    if (eKind == Flot) {
-        int32_t n;
-        std::memcpy(&n, &fFlot, sizeof n);
-        return n;
-    }
-    return int32_t(uint32_t(uint64_t(nIntg)));
-}
 
 QString RkivSizeText(int nSize)
 {
     return QStringLiteral("Archive record size %1 is not valid.").arg(nSize);
 }
 
-void RkivGridInit()
+void RkivGridInit(RkivView *pView)
 {
-    ++RkivGnrt;
+    ++RkivStor.Gnrt;
     const int16_t m = std::clamp<int16_t>(CurrMetr, 1, MetrMax);
     const MetrOnlnRec &o = Onln();
-    const int f = RkivFile == 1 ? 1 : 0;
+    const int f = RkivStor.File == 1 ? 1 : 0;
     const RkivCnfg rkiv = o.Rkiv[size_t(f)];
     const int16_t nType = rkiv.RcrdType;
-    RkivRowFrst = int16_t(RkTpFixdItms(nType) + 1);
-    int r = RkivRowFrst;
+    RkivStor.RowFrst = int16_t(RkTpFixdItms(nType) + 1);
+    int r = RkivStor.RowFrst;
     const int h = RkTpHedrSize(nType);
     const int nEnd = h + RkTpDataSize(nType);
     for (int w = h; w < nEnd && r <= RkivRowMax;) {
@@ -255,50 +226,50 @@ void RkivGridInit()
             }
             def.Entr = DictFind(nReg, true, o.Clss.AplcMask, o.SlotPrcs);
         }
-        RkivRowDef[size_t(r)] = def;
+        RkivStor.RowDef[size_t(r)] = def;
         w += 1 + def.TwoReg;
         ++r;
     }
-    RkivRowCnt = int16_t(r);
+    RkivStor.RowCnt = int16_t(r);
     for (int i = r; i <= RkivRowMax; ++i)
-        RkivRowDef[size_t(i)] = RkivRowDefRec();
-    for (RkivCell &c : RkivDesc)
+        RkivStor.RowDef[size_t(i)] = RkivRowDefRec();
+    for (RkivCell &c : RkivStor.Desc)
         c = RkivCell();
-    RkivGridVisi = nType != 0;
-    for (int i = 1; i < RkivRowFrst && i <= 7; ++i)
-        RkivDesc[size_t(i)] = {QString::fromLatin1(FixdLabl[i - 1]), RkivColrBlue, RkivColrGrid};
+    RkivStor.GridVisi = nType != 0;
+    for (int i = 1; i < RkivStor.RowFrst && i <= 7; ++i)
+        RkivStor.Desc[size_t(i)] = {QString::fromLatin1(FixdLabl[i - 1]), RkivColrBlue, RkivColrGrid};
     MetrCntx ctx;
     DictMetrCntx(ctx, true, m);
-    for (int i = RkivRowFrst; i < RkivRowCnt; ++i) {
-        const int16_t e = RkivRowDef[size_t(i)].Entr;
+    for (int i = RkivStor.RowFrst; i < RkivStor.RowCnt; ++i) {
+        const int16_t e = RkivStor.RowDef[size_t(i)].Entr;
         if (e == 0) {
-            RkivDesc[size_t(i)].Text = QStringLiteral("<not used>");
+            RkivStor.Desc[size_t(i)].Text = QStringLiteral("<not used>");
             continue;
         }
         StrmCntx sctx;
         DictStrmCntx(sctx, true, m, DictList[size_t(e)].Strm);
-        RkivDesc[size_t(i)].Text = DictMarkup(DictDesc(e, ctx, sctx), 0, m);
+        RkivStor.Desc[size_t(i)].Text = DictMarkup(DictDesc(e, ctx, sctx), 0, m);
     }
-    if (RkivViewCurr)
-        RkivViewCurr->RkivLayoShow();
+    if (pView)
+        pView->RkivLayoShow();
 }
 
 void RkivColmResize(int16_t n)
 {
     n = std::max<int16_t>(n, 0);
-    RkivColmCnt = n;
-    RkivColm.resize(size_t(n) + 1);
+    RkivStor.ColmCnt = n;
+    RkivStor.Colm.resize(size_t(n) + 1);
     if (n == 0)
-        RkivColm[0] = RkivColmRec();
+        RkivStor.Colm[0] = RkivColmRec();
 }
 
-void RkivStorClr()
+void RkivStorClr(RkivView *pView)
 {
-    ++RkivGnrt;
-    RkivGridInit();
+    ++RkivStor.Gnrt;
+    RkivGridInit(pView);
     RkivColmResize(0);
-    if (RkivViewCurr)
-        RkivViewCurr->RkivColmFrom(1);
+    if (pView)
+        pView->RkivColmFrom(1);
 }
 
 QString RkivHedrFalt(int16_t m, int16_t nFile)
@@ -322,32 +293,32 @@ QString RkivHedrFalt(int16_t m, int16_t nFile)
 
 QString RkivRangeCptn()
 {
-    const RkivFileStat &st = Onln().RkivStat[RkivFile == 1 ? 1 : 0];
+    const RkivFileStat &st = Onln().RkivStat[RkivStor.File == 1 ? 1 : 0];
     const int L = st.HedrWord[2];
     const int E = st.HedrWord[3];
-    const QString sFalt = RkivHedrFalt(CurrMetr, RkivFile);
+    const QString sFalt = RkivHedrFalt(CurrMetr, RkivStor.File);
     if (!sFalt.isEmpty()) {
-        RkivAgeMax = 0;
+        RkivStor.AgeMax = 0;
         return sFalt;
     }
-    RkivAgeMax = int16_t(L + E);
-    QString s = RkivPerdName(RkivFile) + QStringLiteral(" file: 0 current, 1 to %1 local").arg(L);
+    RkivStor.AgeMax = int16_t(L + E);
+    QString s = RkivPerdName(RkivStor.File) + QStringLiteral(" file: 0 current, 1 to %1 local").arg(L);
     if (E != 0)
         s += QStringLiteral(", %1 to %2 extended").arg(L + 1).arg(L + E);
     return s + QLatin1Char('.');
 }
 
-bool RkivCnct(QWidget *frmForm, MbusCtrl *pOcx)
+bool RkivCnct(QWidget *frmForm, MbusCtrl *pOcx, RkivView *pView)
 {
     if (!CommCnctNeed(frmForm, CnctLvlPoll, MdlTCurr.MdlTIndx))
         return false;
     if (!MetrSync(CurrMetr, frmForm, pOcx))
         return false;
-    RkivGridInit();
+    RkivGridInit(pView);
     // Raising the link read the module's archive headers: the ages offered are the module's.
     const QString sCptn = RkivRangeCptn();
-    if (RkivViewCurr)
-        RkivViewCurr->RkivRangeShow(sCptn);
+    if (pView)
+        pView->RkivRangeShow(sCptn);
     return true;
 }
 
@@ -367,19 +338,19 @@ void RkivDcod(RkivColmRec &colm, const uint16_t *pWord, int nWord)
     DataDcod(colm, w, k);
 }
 
-bool RkivRead(int16_t nAge, bool bUpdt, QWidget *frmForm, MbusCtrl *pOcx)
+bool RkivRead(int16_t nAge, bool bUpdt, QWidget *frmForm, MbusCtrl *pOcx, RkivView *pView)
 {
-    qCInfo(lcHistory) << "reading archive file" << RkivFile << "record of age" << nAge;
-    const int n = RkivColmCnt;
+    qCInfo(lcHistory) << "reading archive file" << RkivStor.File << "record of age" << nAge;
+    const int n = RkivStor.ColmCnt;
     int i = 1;
-    while (i <= n && RkivColm[size_t(i)].Age < nAge)
+    while (i <= n && RkivStor.Colm[size_t(i)].Age < nAge)
         ++i;
-    const bool bNew = i > n || RkivColm[size_t(i)].Age > nAge;
+    const bool bNew = i > n || RkivStor.Colm[size_t(i)].Age > nAge;
     if (!bNew && !bUpdt && nAge != 0)
         return true;
 
     const int16_t m = CurrMetr;
-    const int f = RkivFile;
+    const int f = RkivStor.File;
     if (m < 1 || m > MetrMax || (f != 0 && f != 1))
         return false;
     const RkivFileStat &st = MetrOnln[size_t(m - 1)].RkivStat[size_t(f)];
@@ -396,7 +367,7 @@ bool RkivRead(int16_t nAge, bool bUpdt, QWidget *frmForm, MbusCtrl *pOcx)
         }
     }
     DepthHold hold;
-    const uint32_t nGnrt = RkivGnrt;
+    const uint32_t nGnrt = RkivStor.Gnrt;
     const QString sRead = QStringLiteral("Reading ");
     if (nAge == 0) {
         MbusTranSet(pOcx, 3, MetrAddr(m) + st.CurrOfst, int16_t(S));
@@ -411,7 +382,7 @@ bool RkivRead(int16_t nAge, bool bUpdt, QWidget *frmForm, MbusCtrl *pOcx)
         MbusWordPut(pOcx, 0, nAge);
         if (XferRun(frmForm, pOcx, QStringLiteral("Selecting archive %1").arg(nAge)) != 0)
             return false;
-        if (nGnrt != RkivGnrt)
+        if (nGnrt != RkivStor.Gnrt)
             return false;
         MbusTranSet(pOcx, 4, RkivWndwAddr(m) + 50 * f, int16_t(S));
         if (XferRun(frmForm, pOcx, sRead + QStringLiteral("archive %1").arg(nAge)) != 0)
@@ -419,7 +390,7 @@ bool RkivRead(int16_t nAge, bool bUpdt, QWidget *frmForm, MbusCtrl *pOcx)
     }
     // The table was rebuilt under the read (another meter, file or a clear): the record belongs to
     // none of its columns.
-    if (nGnrt != RkivGnrt || RkivColmCnt != n)
+    if (nGnrt != RkivStor.Gnrt || RkivStor.ColmCnt != n)
         return false;
 
     std::array<uint16_t, 125> aWord{};
@@ -428,39 +399,39 @@ bool RkivRead(int16_t nAge, bool bUpdt, QWidget *frmForm, MbusCtrl *pOcx)
     if (bNew) {
         RkivColmResize(int16_t(n + 1));
         for (int c = n; c >= i; --c)
-            RkivColm[size_t(c + 1)] = RkivColm[size_t(c)];
-        RkivColm[size_t(i)] = RkivColmRec();
+            RkivStor.Colm[size_t(c + 1)] = RkivStor.Colm[size_t(c)];
+        RkivStor.Colm[size_t(i)] = RkivColmRec();
     }
-    RkivColmRec &colm = RkivColm[size_t(i)];
+    RkivColmRec &colm = RkivStor.Colm[size_t(i)];
     colm.Age = nAge;
     RkivDcod(colm, aWord.data(), S);
-    if (RkivViewCurr) {
+    if (pView) {
         if (bNew)
-            RkivViewCurr->RkivColmIns(int16_t(i));
-        RkivViewCurr->RkivColmShow(int16_t(i));
+            pView->RkivColmIns(int16_t(i));
+        pView->RkivColmShow(int16_t(i));
     }
     return true;
 }
 
-void RkivRmov(int16_t nFrom, int16_t nTo)
+void RkivRmov(int16_t nFrom, int16_t nTo, RkivView *pView)
 {
     DepthHold hold;
-    const int n = RkivColmCnt;
+    const int n = RkivStor.ColmCnt;
     int nFrst = 1;
-    while (nFrst <= n && RkivColm[size_t(nFrst)].Age < nFrom)
+    while (nFrst <= n && RkivStor.Colm[size_t(nFrst)].Age < nFrom)
         ++nFrst;
     if (nFrst > n)
         return;
     int nStop = nFrst;
-    while (nStop <= n && RkivColm[size_t(nStop)].Age <= nTo)
+    while (nStop <= n && RkivStor.Colm[size_t(nStop)].Age <= nTo)
         ++nStop;
     if (nStop == nFrst)
         return;
-    ++RkivGnrt;
+    ++RkivStor.Gnrt;
     int c = nFrst;
     for (int j = nStop; j <= n; ++j)
-        RkivColm[size_t(c++)] = RkivColm[size_t(j)];
+        RkivStor.Colm[size_t(c++)] = RkivStor.Colm[size_t(j)];
     RkivColmResize(int16_t(c - 1));
-    if (RkivViewCurr)
-        RkivViewCurr->RkivColmFrom(int16_t(nFrst));
+    if (pView)
+        pView->RkivColmFrom(int16_t(nFrst));
 }

@@ -121,15 +121,15 @@ void RkivRptBuild(RkivRptRec &rpt, const RkivRptName &name)
 {
     const int16_t m = CurrMetr;
     const MetrOnlnRec &o = Onln();
-    const QString sTitl = RkivPerdName(RkivFile) + QStringLiteral(" Archive");
+    const QString sTitl = RkivPerdName(RkivStor.File) + QStringLiteral(" Archive");
     PrntDateSet();
     rpt.RkivPages.clear();
-    for (int c = 0; c <= RkivColmCnt; ++c)
+    for (int c = 0; c <= RkivStor.ColmCnt; ++c)
         rpt.RkivPages.append(QString());
     rpt.RkivCsvBuild = true;
     const QString SEP = Appl.ListSep;
-    for (int c = 1; c <= RkivColmCnt; ++c) {
-        const RkivColmRec &colm = RkivColm[size_t(c)];
+    for (int c = 1; c <= RkivStor.ColmCnt; ++c) {
+        const RkivColmRec &colm = RkivStor.Colm[size_t(c)];
         QString sPage = PrntHead(name.Snam, name.Pjct, sTitl, QString(), QString(), PrntWdth);
         sPage += Indt + QStringLiteral("Meter %1:").arg(m) + CRLF;
         sPage += TAB + FldPad(QStringLiteral("Tag"), 79) + name.Mtag + CRLF;
@@ -145,12 +145,12 @@ void RkivRptBuild(RkivRptRec &rpt, const RkivRptName &name)
         RkivRptLine(rpt, n, sPage, QString(), QString());
         if (o.CtrlOpts & 0x8000) {
             int nAlrmRow = 0;
-            for (int r = 1; r < RkivRowCnt; ++r) {
-                const RkivRowDefRec &def = RkivRowDef[size_t(r)];
-                if (r >= RkivRowFrst && def.Alrm == 1)
+            for (int r = 1; r < RkivStor.RowCnt; ++r) {
+                const RkivRowDefRec &def = RkivStor.RowDef[size_t(r)];
+                if (r >= RkivStor.RowFrst && def.Alrm == 1)
                     nAlrmRow = r;
-                if (r >= RkivRowFrst && def.Mult) {
-                    RkivRptLine(rpt, n, sPage, QString(), RkivDesc[size_t(r)].Text);
+                if (r >= RkivStor.RowFrst && def.Mult) {
+                    RkivRptLine(rpt, n, sPage, QString(), RkivStor.Desc[size_t(r)].Text);
                     ValuSpltRec v;
                     ValuSplt(v, colm.Valu[size_t(r)].Lng());
                     const QString aText[6] = {SnglText(v.Flot, Appl.DcmlSymb), QString::number(v.Lng),
@@ -164,10 +164,10 @@ void RkivRptBuild(RkivRptRec &rpt, const RkivRptName &name)
                     for (int i = 0; i < 6; ++i)
                         RkivRptLine(rpt, n, sPage, aText[i], Indt + QLatin1String(aDesc[i]));
                 } else
-                    RkivRptLine(rpt, n, sPage, colm.Cell[size_t(r)].Text, RkivDesc[size_t(r)].Text);
+                    RkivRptLine(rpt, n, sPage, colm.Cell[size_t(r)].Text, RkivStor.Desc[size_t(r)].Text);
             }
             int32_t nAlrm = 0;
-            if (RkivRowFrst > 3) {
+            if (RkivStor.RowFrst > 3) {
                 nAlrmRow = 3;
                 nAlrm = colm.Alrm;
             } else if (nAlrmRow != 0)
@@ -178,7 +178,7 @@ void RkivRptBuild(RkivRptRec &rpt, const RkivRptName &name)
                 for (int16_t b = 0; b < 16; ++b)
                     RkivRptBit(rpt, n, sPage, nAlrm, b, RkivAlrmRptLabl(b));
             }
-            if (RkivRowFrst > 4) {
+            if (RkivStor.RowFrst > 4) {
                 RkivRptLine(rpt, n, sPage, QString(), QString());
                 RkivRptLine(rpt, n, sPage, QString(), QStringLiteral("Status Bits"));
                 if (MdlTCurr.Mult)

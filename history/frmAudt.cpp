@@ -220,7 +220,7 @@ frmAudt::frmAudt(QWidget *pParent) : HistForm(pParent)
                         },
                         [this] { MetrLost(); }, [] { return QString::number(CurrMetr); }});
     FieldBind(txtAscn, {[this] { lblNote->setText(QStringLiteral("1 is the first record, 2 is the second, and so on.") + m_sNote); },
-                        [this] { AscnLost(); }, [] { return QString::number(AudtScanSlct); }});
+                        [this] { AscnLost(); }, [] { return QString::number(AudtStor.ScanSlct); }});
     ArrwStepBind(txtMetr, [this](int d) { AudtMetrStep(d); });
     ArrwStepBind(txtAscn, [this](int d) { AudtScanStep(d); });
     spnMetr->Step = [this](int d) {
@@ -334,7 +334,7 @@ void frmAudt::AudtShow()
 
 void frmAudt::AudtClear()
 {
-    AudtScanSlct = 0;
+    AudtStor.ScanSlct = 0;
     AudtStorClr();
     txtAscn->setText(QStringLiteral("0"));
     ReadFlag = false;
@@ -381,17 +381,17 @@ void frmAudt::AudtMetrStep(int nDelta)
 void frmAudt::AscnLost()
 {
     if (const auto n = BoxTake(txtAscn, 0, AudtScanMax)) {
-        AudtScanSlct = int16_t(*n);
+        AudtStor.ScanSlct = int16_t(*n);
         txtAscn->setText(QString::number(*n));
     }
 }
 
 void frmAudt::AudtScanStep(int nDelta)
 {
-    const int16_t n = int16_t(std::clamp(AudtScanSlct + nDelta, 0, AudtScanMax));
-    if (n == AudtScanSlct)
+    const int16_t n = int16_t(std::clamp(AudtStor.ScanSlct + nDelta, 0, AudtScanMax));
+    if (n == AudtStor.ScanSlct)
         return;
-    AudtScanSlct = n;
+    AudtStor.ScanSlct = n;
     txtAscn->setText(QString::number(n));
 }
 
@@ -433,14 +433,14 @@ void frmAudt::CmdDetl()
 {
     if (FocusTest(cmdDetl))
         return;
-    AudtDetlOwnr = this;
     auto *d = qobject_cast<frmAudtDetl *>(FormOpen(FormName::frmAudtDetl));
+    if (d)
+        d->OwnrSet(this);
     if (d && d->gnOvfl > 0)
         MsgBox(QStringLiteral("Need %1 more items in AudtDetl.").arg(d->gnOvfl));
     WaitEnbl(this);
-    AudtDetlOwnr = nullptr;
     activateWindow();
-    txtAscn->setText(QString::number(AudtScanSlct));
+    txtAscn->setText(QString::number(AudtStor.ScanSlct));
 }
 
 void frmAudt::CmdLogf()

@@ -70,5 +70,3 @@ private:
     bool m_bClosPend = false; // the window closes when the Read has ended
 };
 
-// The window that opened the details window; it is disabled while they are open.
-inline QPointer<QWidget> AudtDetlOwnr;

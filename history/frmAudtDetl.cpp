@@ -220,8 +220,6 @@ frmAudtDetl::frmAudtDetl(QWidget *pParent) : QWidget(pParent)
     FormInit(this);
     StylIdnt(txtMtag, false, 0, 0);
     StylSlct(txtAscn);
-    if (AudtDetlOwnr)
-        AudtDetlOwnr->setEnabled(false);
     FormPlace(this, 0, 0);
     txtMtag->setText(Onln().Tag);
     for (const auto &[s, n] : AudtDetlItems()) {
@@ -230,10 +228,10 @@ frmAudtDetl::frmAudtDetl(QWidget *pParent) : QWidget(pParent)
         AudtDetlAdd(s, n < 0);
     }
     AudtDetlFit();
-    txtAscn->setText(QString::number(AudtScanSlct));
+    txtAscn->setText(QString::number(AudtStor.ScanSlct));
     Form_Rfsh();
 
-    FieldBind(txtAscn, {nullptr, [this] { AscnLost(); }, [] { return QString::number(AudtScanSlct); }});
+    FieldBind(txtAscn, {nullptr, [this] { AscnLost(); }, [] { return QString::number(AudtStor.ScanSlct); }});
     ArrwStepBind(txtAscn, [this](int d) { AudtDetlStep(d); });
     spnAscn->Step = [this](int d) {
         if (!FocusValidate(txtAscn, cmdClos))
@@ -245,20 +243,27 @@ frmAudtDetl::frmAudtDetl(QWidget *pParent) : QWidget(pParent)
     });
 }
 
+void frmAudtDetl::OwnrSet(QWidget *pOwnr)
+{
+    m_pOwnr = pOwnr;
+    if (pOwnr)
+        pOwnr->setEnabled(false);
+}
+
 frmAudtDetl::~frmAudtDetl()
 {
     if (Anlz)
         Anlz->close();
-    if (AudtDetlOwnr)
-        AudtDetlOwnr->setEnabled(true);
+    if (m_pOwnr)
+        m_pOwnr->setEnabled(true);
 }
 
 void frmAudtDetl::closeEvent(QCloseEvent *e)
 {
     if (Anlz)
         Anlz->close();
-    if (AudtDetlOwnr)
-        AudtDetlOwnr->setEnabled(true);
+    if (m_pOwnr)
+        m_pOwnr->setEnabled(true);
     QWidget::closeEvent(e);
 }
 
@@ -296,25 +301,25 @@ void frmAudtDetl::AudtDetlValu(const QString &sText)
 void frmAudtDetl::Form_Rfsh(bool)
 {
     nValu = 0;
-    const int n = std::clamp<int>(AudtScanSlct, 0, AudtScanMax);
+    const int n = std::clamp<int>(AudtStor.ScanSlct, 0, AudtScanMax);
     for (const auto &[s, k] : AudtDetlItems())
-        AudtDetlValu(k < 0 ? QStringLiteral("Click Me") : AudtStor[size_t(n)][size_t(k)]);
+        AudtDetlValu(k < 0 ? QStringLiteral("Click Me") : AudtStor.Scan[size_t(n)][size_t(k)]);
 }
 
 void frmAudtDetl::AudtDetlStep(int nStep)
 {
-    const int16_t n = int16_t(std::clamp(AudtScanSlct + nStep, 1, std::max<int>(AudtScanCnt, 1)));
-    if (n == AudtScanSlct)
+    const int16_t n = int16_t(std::clamp(AudtStor.ScanSlct + nStep, 1, std::max<int>(AudtStor.ScanCnt, 1)));
+    if (n == AudtStor.ScanSlct)
         return;
-    AudtScanSlct = n;
+    AudtStor.ScanSlct = n;
     txtAscn->setText(QString::number(n));
     Form_Rfsh();
 }
 
 void frmAudtDetl::AscnLost()
 {
-    if (const auto n = BoxTake(txtAscn, 1, AudtScanCnt)) {
-        AudtScanSlct = int16_t(*n);
+    if (const auto n = BoxTake(txtAscn, 1, AudtStor.ScanCnt)) {
+        AudtStor.ScanSlct = int16_t(*n);
         txtAscn->setText(QString::number(*n));
         Form_Rfsh();
     }
@@ -360,7 +365,7 @@ frmAudtAnlz::frmAudtAnlz(QWidget *pParent) : QWidget(pParent)
     setWindowTitle(QStringLiteral("Analysis for audit"));
     auto *lay = new QGridLayout(this);
     lay->addWidget(PlainLabl(this, QStringLiteral("lblCptn(0)"), QStringLiteral("Molar fraction by component")), 0, 0, 1, 6);
-    const int n = std::clamp<int>(AudtScanSlct, 0, AudtScanMax);
+    const int n = std::clamp<int>(AudtStor.ScanSlct, 0, AudtScanMax);
     for (int i = 0; i < 24; ++i) {
         auto *w = new QWidget(this);
         w->setObjectName(QStringLiteral("pnlCmpt(%1)").arg(i));
@@ -375,7 +380,7 @@ frmAudtAnlz::frmAudtAnlz(QWidget *pParent) : QWidget(pParent)
         l->addWidget(PlainLabl(w, QStringLiteral("lblCmpt(%1)").arg(i), QLatin1String(CmptLong[i])), 1);
         lay->addWidget(w, 1 + i % 12, i / 12);
         StylDspl(txtCmpt[size_t(i)], false, false);
-        txtCmpt[size_t(i)]->setText(AudtStor[size_t(n)][size_t(10 + i)]);
+        txtCmpt[size_t(i)]->setText(AudtStor.Scan[size_t(n)][size_t(10 + i)]);
     }
     cmdDone = new QPushButton(QStringLiteral("&Close"), this);
     cmdDone->setObjectName(QStringLiteral("cmdDone"));

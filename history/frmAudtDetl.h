@@ -25,6 +25,8 @@ public:
     static constexpr int PairMax = 60;
     explicit frmAudtDetl(QWidget *pParent = nullptr);
     ~frmAudtDetl() override;
+    // The window that opened the details: disabled while they are open.
+    void OwnrSet(QWidget *pOwnr);
     Q_INVOKABLE void Form_Rfsh(bool bFmat = false);
     void AudtDetlAdd(const QString &sLabl, bool bHigh);
     void AudtDetlValu(const QString &sText);
@@ -53,6 +55,7 @@ protected:
 private:
     void AscnLost();
     QGridLayout *m_pGrid = nullptr;
+    QPointer<QWidget> m_pOwnr;
 };
 
 class frmAudtAnlz : public QWidget {

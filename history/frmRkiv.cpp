@@ -183,19 +183,18 @@ frmRkiv::frmRkiv(QWidget *pParent) : HistForm(pParent)
         StylIdnt(p, false, 0, 0);
     for (QLineEdit *p : {txtMetr, txtRkr0, txtRkr1})
         StylSlct(p);
-    RkivDepth = 1;
+    RkivStor.Depth = 1;
     grdRkiv->setColumnCount(2);
     grdRkiv->setRowCount(1);
     grdRkiv->setColumnWidth(0, 4800 / Twip);
     grdRkiv->setColumnWidth(1, 0);
     CellPut(0, 0, {QStringLiteral("Description \\ Age")}, true);
-    RkivFile = -1;
+    RkivStor.File = -1;
     RkivColmResize(0);
     LogfDone = false;
     RkivNotePrfx = QStringLiteral("To read archives, select meter, archive file, and age range, then click Add.");
     FormPlace(this, 0, 0);
-    RkivDepth = 0;
-    RkivViewCurr = this;
+    RkivStor.Depth = 0;
 
     const QString sNames = QStringLiteral("Changes made here will appear in the log and report only.");
     const auto Hint = [this](QWidget *p, QString s) {
@@ -263,16 +262,12 @@ frmRkiv::frmRkiv(QWidget *pParent) : HistForm(pParent)
     connect(cmdClos, &QPushButton::clicked, this, &frmRkiv::CmdClos);
     connect(grdRkiv, &QTableWidget::cellClicked, this, &frmRkiv::GridClck);
     connect(grdRkiv, &QTableWidget::itemSelectionChanged, this, [this] {
-        if (RkivDepth == 0 && grdRkiv->selectedItems().size() > 1)
+        if (RkivStor.Depth == 0 && grdRkiv->selectedItems().size() > 1)
             grdRkiv->setCurrentCell(grdRkiv->currentRow(), grdRkiv->currentColumn());
     });
 }
 
-frmRkiv::~frmRkiv()
-{
-    if (RkivViewCurr == this)
-        RkivViewCurr = nullptr;
-}
+frmRkiv::~frmRkiv() = default;
 
 MbusCtrl *frmRkiv::Ocx() const { return ocxMbus(); }
 
@@ -302,8 +297,6 @@ void frmRkiv::closeEvent(QCloseEvent *e)
         LogfCsv.clear();
         MbusDscn();
         MenuLock(-1);
-        if (RkivViewCurr == this)
-            RkivViewCurr = nullptr;
     }
     HistForm::closeEvent(e);
 }
@@ -355,12 +348,12 @@ void frmRkiv::RkivLayoShow()
     if (o.PollFlag == 0)
         lblMbusStat->setText(QStringLiteral("Not Connected"));
     lblDsbl->setVisible(!(o.CtrlOpts & 0x8000));
-    ++RkivDepth;
-    grdRkiv->setRowCount(RkivRowCnt);
-    for (int r = 1; r < RkivRowCnt; ++r)
-        CellPut(r, 0, RkivDesc[size_t(r)], false);
-    grdRkiv->setVisible(RkivGridVisi);
-    --RkivDepth;
+    ++RkivStor.Depth;
+    grdRkiv->setRowCount(RkivStor.RowCnt);
+    for (int r = 1; r < RkivStor.RowCnt; ++r)
+        CellPut(r, 0, RkivStor.Desc[size_t(r)], false);
+    grdRkiv->setVisible(RkivStor.GridVisi);
+    --RkivStor.Depth;
     RkivColmFrom(1);
 }
 
@@ -371,40 +364,40 @@ void frmRkiv::ColmLook(int c, bool bArch)
 
 void frmRkiv::RkivColmIns(int16_t p)
 {
-    ++RkivDepth;
-    if (RkivColmCnt == 1)
+    ++RkivStor.Depth;
+    if (RkivStor.ColmCnt == 1)
         grdRkiv->setColumnCount(2);
     else
         grdRkiv->insertColumn(p);
     ColmLook(p, true);
-    --RkivDepth;
+    --RkivStor.Depth;
 }
 
 void frmRkiv::RkivColmShow(int16_t c)
 {
-    if (c < 1 || c > RkivColmCnt)
+    if (c < 1 || c > RkivStor.ColmCnt)
         return;
-    ++RkivDepth;
-    const RkivColmRec &colm = RkivColm[size_t(c)];
+    ++RkivStor.Depth;
+    const RkivColmRec &colm = RkivStor.Colm[size_t(c)];
     CellPut(0, c, colm.Cell[0], true);
-    for (int r = 1; r < RkivRowCnt; ++r)
+    for (int r = 1; r < RkivStor.RowCnt; ++r)
         CellPut(r, c, colm.Cell[size_t(r)], false);
     ColmLook(c, true);
-    --RkivDepth;
+    --RkivStor.Depth;
 }
 
 void frmRkiv::RkivColmFrom(int16_t nFrst)
 {
-    ++RkivDepth;
-    grdRkiv->setColumnCount(std::max<int>(RkivColmCnt, 1) + 1);
-    if (RkivColmCnt == 0) {
+    ++RkivStor.Depth;
+    grdRkiv->setColumnCount(std::max<int>(RkivStor.ColmCnt, 1) + 1);
+    if (RkivStor.ColmCnt == 0) {
         for (int r = 0; r < grdRkiv->rowCount(); ++r)
             delete grdRkiv->takeItem(r, 1);
         ColmLook(1, false);
     }
-    for (int c = std::max<int>(nFrst, 1); c <= RkivColmCnt; ++c)
+    for (int c = std::max<int>(nFrst, 1); c <= RkivStor.ColmCnt; ++c)
         RkivColmShow(int16_t(c));
-    --RkivDepth;
+    --RkivStor.Depth;
 }
 
 void frmRkiv::RkivRangeShow(const QString &sCptn)
@@ -424,14 +417,14 @@ void frmRkiv::Form_SlctMetr()
 
 void frmRkiv::RkivClear()
 {
-    ++RkivDepth;
-    RkivStorClr();
+    ++RkivStor.Depth;
+    RkivStorClr(this);
     RkivAgeFrom = RkivAgeTo = 0;
     RkivAddRmovRfsh();
     Rpt = RkivRptRec();
     txtRkr0->setText(QStringLiteral("0"));
     txtRkr1->setText(QStringLiteral("0"));
-    --RkivDepth;
+    --RkivStor.Depth;
 }
 
 void frmRkiv::RkivAddRmovEnbl(int32_t nFrst, int32_t nLast)
@@ -444,14 +437,14 @@ void frmRkiv::RkivAddRmovRfsh() { RkivAddRmovEnbl(RkivAgeFrom, RkivAgeTo); }
 
 void frmRkiv::FileClck(int nIndx)
 {
-    if (nIndx == RkivFile)
+    if (nIndx == RkivStor.File)
         return;
     // The file's table may be waiting for a read: it stays as it is until the read is over.
-    if (RkivFile >= 0 && MbusBusy(this)) {
-        optRkFi[size_t(RkivFile)]->setChecked(true);
+    if (RkivStor.File >= 0 && MbusBusy(this)) {
+        optRkFi[size_t(RkivStor.File)]->setChecked(true);
         return;
     }
-    RkivFile = int16_t(nIndx);
+    RkivStor.File = int16_t(nIndx);
     lblRkrc->setText(RkivRangeCptn());
     RkivClear();
 }
@@ -468,8 +461,8 @@ void frmRkiv::RkivMetrStep(int nDelta)
 
 void frmRkiv::AgeCheck()
 {
-    const auto a = SlctNmbr(txtRkr0->text(), 0, RkivAgeMax);
-    const auto b = SlctNmbr(txtRkr1->text(), 0, RkivAgeMax);
+    const auto a = SlctNmbr(txtRkr0->text(), 0, RkivStor.AgeMax);
+    const auto b = SlctNmbr(txtRkr1->text(), 0, RkivStor.AgeMax);
     if (!a || !b) {
         cmdRead->setEnabled(false);
         cmdRmov->setEnabled(false);
@@ -480,7 +473,7 @@ void frmRkiv::AgeCheck()
 void frmRkiv::AgeLost(bool bLast)
 {
     QLineEdit *pBox = bLast ? txtRkr1 : txtRkr0;
-    const auto n = BoxTake(pBox, 0, RkivAgeMax);
+    const auto n = BoxTake(pBox, 0, RkivStor.AgeMax);
     if (!n)
         return;
     (bLast ? RkivAgeTo : RkivAgeFrom) = int16_t(*n);
@@ -490,7 +483,7 @@ void frmRkiv::AgeLost(bool bLast)
 
 void frmRkiv::RkivFromStep(int nDelta)
 {
-    const int16_t n = int16_t(std::clamp(RkivAgeFrom + nDelta, 0, int(RkivAgeMax)));
+    const int16_t n = int16_t(std::clamp(RkivAgeFrom + nDelta, 0, int(RkivStor.AgeMax)));
     if (n == RkivAgeFrom)
         return;
     RkivAgeFrom = n;
@@ -500,7 +493,7 @@ void frmRkiv::RkivFromStep(int nDelta)
 
 void frmRkiv::RkivToStep(int nDelta)
 {
-    const int16_t n = int16_t(std::clamp(RkivAgeTo + nDelta, 0, int(RkivAgeMax)));
+    const int16_t n = int16_t(std::clamp(RkivAgeTo + nDelta, 0, int(RkivStor.AgeMax)));
     if (n == RkivAgeTo)
         return;
     RkivAgeTo = n;
@@ -520,39 +513,39 @@ bool frmRkiv::CmdGate(QWidget *pBtn, bool bBusy)
 void frmRkiv::CmdCnct()
 {
     if (CmdGate(cmdCnct, true))
-        RkivCnct(this, Ocx());
+        RkivCnct(this, Ocx(), this);
 }
 
 void frmRkiv::CmdUpdC()
 {
-    if (CmdGate(cmdUpdC, true) && RkivCnct(this, Ocx()))
-        RkivRead(0, true, this, Ocx());
+    if (CmdGate(cmdUpdC, true) && RkivCnct(this, Ocx(), this))
+        RkivRead(0, true, this, Ocx(), this);
 }
 
 void frmRkiv::CmdUpdA()
 {
-    if (!CmdGate(cmdUpdA, true) || !RkivCnct(this, Ocx()))
+    if (!CmdGate(cmdUpdA, true) || !RkivCnct(this, Ocx(), this))
         return;
-    const int n = RkivColmCnt;
-    for (int i = 1; i <= n && i <= RkivColmCnt; ++i)
-        if (!RkivRead(RkivColm[size_t(i)].Age, true, this, Ocx()))
+    const int n = RkivStor.ColmCnt;
+    for (int i = 1; i <= n && i <= RkivStor.ColmCnt; ++i)
+        if (!RkivRead(RkivStor.Colm[size_t(i)].Age, true, this, Ocx(), this))
             break;
 }
 
 void frmRkiv::CmdRead()
 {
-    if (!CmdGate(cmdRead, true) || !RkivCnct(this, Ocx()))
+    if (!CmdGate(cmdRead, true) || !RkivCnct(this, Ocx(), this))
         return;
     // The module may hold fewer records than when the ages were chosen: it is not asked for more.
-    for (int a = RkivAgeFrom; a <= std::min<int>(RkivAgeTo, RkivAgeMax); ++a)
-        if (!RkivRead(int16_t(a), false, this, Ocx()))
+    for (int a = RkivAgeFrom; a <= std::min<int>(RkivAgeTo, RkivStor.AgeMax); ++a)
+        if (!RkivRead(int16_t(a), false, this, Ocx(), this))
             break;
 }
 
 void frmRkiv::CmdRmov()
 {
     if (CmdGate(cmdRmov, true))
-        RkivRmov(RkivAgeFrom, RkivAgeTo);
+        RkivRmov(RkivAgeFrom, RkivAgeTo, this);
 }
 
 void frmRkiv::CmdCler()
@@ -591,7 +584,7 @@ void frmRkiv::CmdLogf()
         return;
     LogfText.clear();
     LogfCsv.clear();
-    if (RkivColmCnt == 0) {
+    if (RkivStor.ColmCnt == 0) {
         MsgBox(QStringLiteral("No data has been read."), vbExclamation);
         return;
     }
@@ -604,7 +597,7 @@ void frmRkiv::CmdPrnt()
 {
     if (FocusTest(cmdPrnt))
         return;
-    if (RkivColmCnt == 0) {
+    if (RkivStor.ColmCnt == 0) {
         MsgBox(QStringLiteral("No data has been read."), vbExclamation);
         return;
     }
@@ -624,15 +617,15 @@ void frmRkiv::CmdPrnt()
 
 void frmRkiv::GridClck(int r, int c)
 {
-    if (RkivDepth != 0 || c < 1 || c > RkivColmCnt)
+    if (RkivStor.Depth != 0 || c < 1 || c > RkivStor.ColmCnt)
         return;
-    const RkivColmRec &colm = RkivColm[size_t(c)];
-    if (r == 3 && RkivRowFrst > 3)
+    const RkivColmRec &colm = RkivStor.Colm[size_t(c)];
+    if (r == 3 && RkivStor.RowFrst > 3)
         RkivAlrmShow(colm.Alrm);
-    else if (r == 4 && RkivRowFrst > 4)
+    else if (r == 4 && RkivStor.RowFrst > 4)
         RkivStatShow(colm.Stat);
-    else if (r >= RkivRowFrst && r < RkivRowCnt) {
-        const RkivRowDefRec &def = RkivRowDef[size_t(r)];
+    else if (r >= RkivStor.RowFrst && r < RkivStor.RowCnt) {
+        const RkivRowDefRec &def = RkivStor.RowDef[size_t(r)];
         if (def.Alrm == 1)
             RkivAlrmShow(colm.Valu[size_t(r)].Lng());
         else if (def.Mult && !FormIsOpen(FormName::frmArbi)) {

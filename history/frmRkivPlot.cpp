@@ -70,8 +70,8 @@ QList<std::pair<QString, int>> RkivPlotRows()
     const int16_t m = CurrMetr;
     MetrCntx ctx;
     DictMetrCntx(ctx, true, m);
-    for (int r = RkivRowFrst; r < RkivRowCnt; ++r) {
-        const int16_t e = RkivRowDef[size_t(r)].Entr;
+    for (int r = RkivStor.RowFrst; r < RkivStor.RowCnt; ++r) {
+        const int16_t e = RkivStor.RowDef[size_t(r)].Entr;
         if (e == 0)
             continue;
         const DictItem &d = DictList[size_t(e)];
@@ -87,11 +87,11 @@ QList<std::pair<QString, int>> RkivPlotRows()
 QList<QList<QPointF>> RkivPlotRuns(int r)
 {
     QList<QList<QPointF>> aRun;
-    if (r <= 0 || r > RkivRowMax || RkivColmCnt <= 0)
+    if (r <= 0 || r > RkivRowMax || RkivStor.ColmCnt <= 0)
         return aRun;
     int nPrev = -2;
-    for (int j = 1; j <= RkivColmCnt; ++j) {
-        const RkivColmRec &c = RkivColm[size_t(j)];
+    for (int j = 1; j <= RkivStor.ColmCnt; ++j) {
+        const RkivColmRec &c = RkivStor.Colm[size_t(j)];
         const RkivValu &v = c.Valu[size_t(r)];
         if (v.eKind == RkivValu::None || !std::isfinite(v.Dbl())) {
             nPrev = -2;

@@ -47,8 +47,8 @@ protected:
         m_audt = std::make_unique<SimAudt>(m_link.sim);
         m_link.sim.HoldSet(MetrAddr(3) + 27, 0x8000);
         Onln().Unit.UnitText = {"", "", "kg/h", "kg", "", "GJ/h", "GJ", "", "m3/h", "m3", "m3/h"};
-        AudtScanCnt = 0;
-        AudtScanSlct = 0;
+        AudtStor.ScanCnt = 0;
+        AudtStor.ScanSlct = 0;
         AudtFormReg();
         m_w = qobject_cast<frmAudt *>(FormOpen(QStringLiteral("frmAudt")));
         ASSERT_NE(m_w, nullptr);
@@ -67,7 +67,7 @@ protected:
     }
     void Read(int n)
     {
-        m_w->AudtScanStep(n - AudtScanSlct);
+        m_w->AudtScanStep(n - AudtStor.ScanSlct);
         m_link.sim.LogClr();
         m_w->cmdRead->click();
     }
@@ -92,12 +92,12 @@ TEST_F(AudtForm, GasDifferentialCaptureAndScans)
     aWant += Scan(2);
     EXPECT_EQ(m_link.Reqs(int(aWant.size())), aWant);
     EXPECT_EQ(m_link.sim.Hold(382), 3);
-    EXPECT_EQ(AudtScanCnt, 2);
-    EXPECT_EQ(AudtScanSlct, 2);
-    EXPECT_EQ(AudtStor[1][5], Flot(3, 1, 20));
-    EXPECT_EQ(AudtStor[2][67], Flot(3, 2, 178));
-    EXPECT_EQ(AudtStor[1][36], "2147483649") << "pulse counts are unsigned";
-    EXPECT_EQ(AudtStor[1][68], QString::number(int16_t(SimAudt::Word(3, 1, 102))));
+    EXPECT_EQ(AudtStor.ScanCnt, 2);
+    EXPECT_EQ(AudtStor.ScanSlct, 2);
+    EXPECT_EQ(AudtStor.Scan[1][5], Flot(3, 1, 20));
+    EXPECT_EQ(AudtStor.Scan[2][67], Flot(3, 2, 178));
+    EXPECT_EQ(AudtStor.Scan[1][36], "2147483649") << "pulse counts are unsigned";
+    EXPECT_EQ(AudtStor.Scan[1][68], QString::number(int16_t(SimAudt::Word(3, 1, 102))));
     EXPECT_EQ(m_w->txtWclk->text(), "2009/03/07.14:05:09");
     EXPECT_EQ(m_w->txtCtDn->text(), "0");
     EXPECT_EQ(m_w->txtCtUp->text(), "2");
@@ -154,7 +154,7 @@ TEST_F(AudtForm, RefusalsGiveUpAndAFailedGroup)
     m_audt->JitrSet(150);
     Read(1);
     EXPECT_EQ(m_audt->Polls(), 150) << "a down-counter that moves and then settles is waited for";
-    EXPECT_EQ(AudtScanCnt, 1);
+    EXPECT_EQ(AudtStor.ScanCnt, 1);
 
     // One that never settles gives up as a stuck one does, after what n scans may take.
     const qsizetype nBox = box.Prompts().size();
@@ -167,11 +167,11 @@ TEST_F(AudtForm, RefusalsGiveUpAndAFailedGroup)
 
     m_audt->PaceSet(1);
     m_link.sim.FaltSet(4, 56600, ModSimFalt::Excp(4));
-    AudtScanCnt = 0;
+    AudtStor.ScanCnt = 0;
     Read(2);
-    EXPECT_EQ(AudtScanCnt, 1);
-    EXPECT_EQ(AudtScanSlct, 2);
-    EXPECT_FALSE(AudtStor[1][5].isEmpty());
+    EXPECT_EQ(AudtStor.ScanCnt, 1);
+    EXPECT_EQ(AudtStor.ScanSlct, 2);
+    EXPECT_FALSE(AudtStor.Scan[1][5].isEmpty());
     EXPECT_EQ(box.Prompts().size(), 4);
 }
 
@@ -222,14 +222,14 @@ TEST_F(AudtForm, ReadEndsOnCloseOrEsc)
     }
     m_audt->PaceSet(1);
     Read(1);
-    EXPECT_EQ(AudtScanCnt, 1) << "a Read ended by Esc leaves the window ready for the next";
+    EXPECT_EQ(AudtStor.ScanCnt, 1) << "a Read ended by Esc leaves the window ready for the next";
 }
 
 TEST_F(AudtForm, DetailsAndAnalysisWindows)
 {
     Onln().CmptSlct = 0x7;
     Read(2);
-    ASSERT_EQ(AudtScanCnt, 2);
+    ASSERT_EQ(AudtStor.ScanCnt, 2);
     bool bSeen = false;
     const auto Chck = [&](frmAudtDetl *d) {
         EXPECT_FALSE(m_w->isEnabled());
@@ -237,13 +237,13 @@ TEST_F(AudtForm, DetailsAndAnalysisWindows)
         EXPECT_EQ(d->lblItem[38]->text(), "Analysis");
         EXPECT_EQ(d->txtItem[38]->text(), "Click Me");
         EXPECT_EQ(d->lblItem[0]->text(), "Temperature Floating point");
-        EXPECT_EQ(d->txtItem[3]->text(), AudtStor[2][5]);
+        EXPECT_EQ(d->txtItem[3]->text(), AudtStor.Scan[2][5]);
         EXPECT_TRUE(d->pnlItem[39]->isHidden()) << "the third column stays empty and the window narrow";
         d->AudtDetlStep(+1);
-        EXPECT_EQ(AudtScanSlct, 2);
+        EXPECT_EQ(AudtStor.ScanSlct, 2);
         d->AudtDetlStep(-1);
-        EXPECT_EQ(AudtScanSlct, 1);
-        EXPECT_EQ(d->txtItem[3]->text(), AudtStor[1][5]);
+        EXPECT_EQ(AudtStor.ScanSlct, 1);
+        EXPECT_EQ(d->txtItem[3]->text(), AudtStor.Scan[1][5]);
         MsgBoxRec box;
         QApplication::setActiveWindow(d);
         d->txtAscn->setFocus();
@@ -258,7 +258,7 @@ TEST_F(AudtForm, DetailsAndAnalysisWindows)
         QPointer<frmAudtAnlz> a = d->Anlz;
         ASSERT_NE(a, nullptr);
         for (int i = 0; i < 24; ++i)
-            EXPECT_EQ(a->txtCmpt[size_t(i)]->text(), AudtStor[1][size_t(10 + i)]) << i;
+            EXPECT_EQ(a->txtCmpt[size_t(i)]->text(), AudtStor.Scan[1][size_t(10 + i)]) << i;
         d->cmdClos->click();
         QApplication::processEvents();
         EXPECT_TRUE(a.isNull() || !a->isVisible());
@@ -281,14 +281,13 @@ TEST_F(AudtForm, DetailsAndAnalysisWindows)
     MetrOnlnRec &o = Onln();
     o.Clss.PrdGrup = 4;
     o.RefTemp = 15.0f;
-    AudtDetlOwnr = m_w;
     QPointer<frmAudtDetl> d = qobject_cast<frmAudtDetl *>(FormOpen(QStringLiteral("frmAudtDetl")));
     ASSERT_NE(d, nullptr);
+    d->OwnrSet(m_w);
     EXPECT_EQ(d->nLabl, 60);
     EXPECT_EQ(d->gnOvfl, 0);
     EXPECT_FALSE(d->pnlItem[59]->isHidden());
     d->close();
-    AudtDetlOwnr = nullptr;
 }
 
 // 39 pairs narrow the details window to two columns; a 40th keeps the third column's width though
@@ -296,9 +295,9 @@ TEST_F(AudtForm, DetailsAndAnalysisWindows)
 TEST_F(AudtForm, FortyDetailPairsKeepTheFullWidth)
 {
     Onln().CmptSlct = 0x7;
-    AudtDetlOwnr = m_w;
     QPointer<frmAudtDetl> d = qobject_cast<frmAudtDetl *>(FormOpen(QStringLiteral("frmAudtDetl")));
     ASSERT_NE(d, nullptr);
+    d->OwnrSet(m_w);
     ASSERT_EQ(d->nLabl, 39);
     const int w39 = d->sizeHint().width();
     d->AudtDetlAdd(QStringLiteral("Fortieth"), false);
@@ -307,7 +306,6 @@ TEST_F(AudtForm, FortyDetailPairsKeepTheFullWidth)
     EXPECT_TRUE(d->pnlItem[40]->isHidden());
     EXPECT_GE(d->sizeHint().width() - w39, 3630 / 15);
     d->close();
-    AudtDetlOwnr = nullptr;
 }
 
 TEST_F(AudtForm, LogAndPrintGoldenFiles)
@@ -316,7 +314,7 @@ TEST_F(AudtForm, LogAndPrintGoldenFiles)
     Onln().Tag = QStringLiteral("FT-301");
     m_w->AudtLabels();
     Read(2);
-    ASSERT_EQ(AudtScanCnt, 2);
+    ASSERT_EQ(AudtStor.ScanCnt, 2);
     LogfAnsw(QStringLiteral("gas.csv"), true);
     m_w->cmdLogf->click();
     LogfAnsw(QStringLiteral("gas.log"), false);
@@ -361,7 +359,7 @@ TEST_F(AudtForm, LogAndPrintGoldenFiles)
     EXPECT_EQ(m_w->lblBrPs->text(), "Barometric pressure (psia)");
     EXPECT_EQ(m_w->lblDfmT->text(), QString::fromUtf8("Temperature (°F)"));
     Read(1);
-    ASSERT_EQ(AudtScanCnt, 1);
+    ASSERT_EQ(AudtStor.ScanCnt, 1);
     LogfAnsw(QStringLiteral("lin.csv"), true);
     m_w->cmdLogf->click();
     LogfAnsw(QStringLiteral("lin.log"), false);

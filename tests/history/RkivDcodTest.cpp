@@ -41,21 +41,21 @@ protected:
 
 TEST_F(RkivWord, LayoutSkipsSecondWordsOfTwoRegisterItems)
 {
-    EXPECT_EQ(RkivRowFrst, 8);
-    EXPECT_EQ(RkivRowCnt, 22);
+    EXPECT_EQ(RkivStor.RowFrst, 8);
+    EXPECT_EQ(RkivStor.RowCnt, 22);
     const int aOfst[] = {10, 12, 14, 16, 18, 19, 20, 21, 22, 23, 25, 27, 28, 29};
     for (int r = 8; r < 22; ++r)
-        EXPECT_EQ(RkivRowDef[size_t(r)].Ofst, aOfst[r - 8]) << r;
+        EXPECT_EQ(RkivStor.RowDef[size_t(r)].Ofst, aOfst[r - 8]) << r;
     // The item of another meter class still takes two words but has no entry.
-    EXPECT_EQ(RkivRowDef[18].Entr, 0);
-    EXPECT_EQ(RkivRowDef[18].TwoReg, 1);
-    EXPECT_EQ(RkivDesc[18].Text, "<not used>");
-    EXPECT_EQ(RkivRowDef[17].Mult, -1);
-    EXPECT_EQ(RkivRowDef[20].Alrm, 1);
-    EXPECT_EQ(RkivDesc[1].Text, "Closing timestamp");
-    EXPECT_EQ(RkivDesc[7].Text, "Opening timestamp");
-    EXPECT_EQ(RkivDesc[8].Text, "Fixture float");
-    EXPECT_EQ(RkivRowDef[22].Ofst, 0);
+    EXPECT_EQ(RkivStor.RowDef[18].Entr, 0);
+    EXPECT_EQ(RkivStor.RowDef[18].TwoReg, 1);
+    EXPECT_EQ(RkivStor.Desc[18].Text, "<not used>");
+    EXPECT_EQ(RkivStor.RowDef[17].Mult, -1);
+    EXPECT_EQ(RkivStor.RowDef[20].Alrm, 1);
+    EXPECT_EQ(RkivStor.Desc[1].Text, "Closing timestamp");
+    EXPECT_EQ(RkivStor.Desc[7].Text, "Opening timestamp");
+    EXPECT_EQ(RkivStor.Desc[8].Text, "Fixture float");
+    EXPECT_EQ(RkivStor.RowDef[22].Ofst, 0);
 }
 
 TEST_F(RkivWord, EveryKindOfWord)
@@ -108,7 +108,7 @@ TEST_F(RkivWord, RecordShorterThanTheLayoutLeavesTheRestEmpty)
     RkivDcod(c, w.data(), 17);
     EXPECT_EQ(c.Cell[10].Text, "196612");
     // Word 16 is in the record but its pair is not: the pulse count stays empty, like all after it.
-    for (int r = 11; r < RkivRowCnt; ++r) {
+    for (int r = 11; r < RkivStor.RowCnt; ++r) {
         EXPECT_TRUE(c.Cell[size_t(r)].Text.isEmpty()) << r;
         EXPECT_EQ(c.Valu[size_t(r)].eKind, RkivValu::None) << r;
     }
@@ -118,13 +118,13 @@ TEST_F(RkivWord, UnconfiguredFileAndRecordTypeOne)
 {
     Layo(0, {});
     RkivGridInit();
-    EXPECT_EQ(RkivRowCnt, 1);
-    EXPECT_FALSE(RkivGridVisi);
+    EXPECT_EQ(RkivStor.RowCnt, 1);
+    EXPECT_FALSE(RkivStor.GridVisi);
 
     Layo(1, {1601, 100, -1});
     RkivGridInit();
-    EXPECT_EQ(RkivRowFrst, 2);
-    EXPECT_EQ(RkivRowCnt, 9) << "free words keep their rows";
+    EXPECT_EQ(RkivStor.RowFrst, 2);
+    EXPECT_EQ(RkivStor.RowCnt, 9) << "free words keep their rows";
     RkivColmRec c;
     const uint16_t w[] = {0, 1, 0x0003, 0x4060, 0, 5};
     RkivDcod(c, w, 6);

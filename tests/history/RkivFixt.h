@@ -44,15 +44,13 @@ protected:
         for (int f = 0; f < 2; ++f)
             RkivStatDflt(f, o.RkivStat[size_t(f)]);
         o.RkivStat[0].HedrWord = {3, 30, 35, 350, 0, 0};
-        RkivFile = 0;
-        RkivViewCurr = nullptr;
+        RkivStor.File = 0;
         RkivColmResize(0);
     }
     void TearDown() override
     {
-        RkivViewCurr = nullptr;
         RkivColmResize(0);
-        RkivFile = -1;
+        RkivStor.File = -1;
         MdlTCurr = m_mdlT;
         Appl = m_appl;
         CurrMetr = 1;

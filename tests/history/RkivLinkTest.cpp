@@ -45,8 +45,8 @@ protected:
     QList<int16_t> Ages() const
     {
         QList<int16_t> a;
-        for (int c = 1; c <= RkivColmCnt; ++c)
-            a.append(RkivColm[size_t(c)].Age);
+        for (int c = 1; c <= RkivStor.ColmCnt; ++c)
+            a.append(RkivStor.Colm[size_t(c)].Age);
         return a;
     }
     QString Frac(int nAge) const { return SnglText(float(SimRkiv::Word(3, 0, nAge, 2)) / 10000.0f); }
@@ -59,13 +59,13 @@ protected:
 TEST_F(RkivLink, RangeCaptionAndTheRegistersOfEachAge)
 {
     EXPECT_EQ(RkivRangeCptn(), "Daily file: 0 current, 1 to 35 local, 36 to 385 extended.");
-    EXPECT_EQ(RkivAgeMax, 385);
+    EXPECT_EQ(RkivStor.AgeMax, 385);
     ASSERT_TRUE(Add(0, 2));
     EXPECT_EQ(m_link.Reqs(4), (QList<HistReq>{{3, 12000, 28}, {3, 13900, 30}, {4, 5000, 30}, {4, 5030, 30}}));
     EXPECT_EQ(Ages(), (QList<int16_t>{0, 1, 2}));
     for (int c = 1; c <= 3; ++c)
-        EXPECT_EQ(RkivColm[size_t(c)].Cell[2].Text, Frac(c - 1)) << c;
-    EXPECT_EQ(RkivColm[1].Cell[0].Text, "Current");
+        EXPECT_EQ(RkivStor.Colm[size_t(c)].Cell[2].Text, Frac(c - 1)) << c;
+    EXPECT_EQ(RkivStor.Colm[1].Cell[0].Text, "Current");
 
     m_link.sim.LogClr();
     ASSERT_TRUE(Add(1, 3));
@@ -76,9 +76,9 @@ TEST_F(RkivLink, RangeCaptionAndTheRegistersOfEachAge)
     EXPECT_EQ(m_link.Reqs(3), (QList<HistReq>{{3, 12000, 28}, {6, 12300, 1}, {4, 60200, 30}}));
     EXPECT_EQ(m_link.sim.Hold(12300), 40);
     EXPECT_EQ(Ages(), (QList<int16_t>{0, 1, 2, 3, 40}));
-    EXPECT_EQ(RkivColm[5].Cell[2].Text, Frac(40));
+    EXPECT_EQ(RkivStor.Colm[5].Cell[2].Text, Frac(40));
     EXPECT_EQ(BusyCnt, 0);
-    EXPECT_EQ(RkivDepth, 0);
+    EXPECT_EQ(RkivStor.Depth, 0);
 }
 
 TEST_F(RkivLink, FailedSelectReadsNothingAndFailedUpdateKeepsWhatWasRead)
@@ -86,7 +86,7 @@ TEST_F(RkivLink, FailedSelectReadsNothingAndFailedUpdateKeepsWhatWasRead)
     m_link.sim.FaltSet(6, 12300, ModSimFalt::Excp(2));
     EXPECT_FALSE(Add(36, 37));
     EXPECT_EQ(m_link.Reqs(2), (QList<HistReq>{{3, 12000, 28}, {6, 12300, 1}}));
-    EXPECT_EQ(RkivColmCnt, 0);
+    EXPECT_EQ(RkivStor.ColmCnt, 0);
     EXPECT_TRUE(m_form.lblMbusStat->text().contains(MbusErrText(2))) << m_form.lblMbusStat->text().toStdString();
 
     ASSERT_TRUE(Add(0, 1));
@@ -96,8 +96,8 @@ TEST_F(RkivLink, FailedSelectReadsNothingAndFailedUpdateKeepsWhatWasRead)
     ASSERT_TRUE(RkivCnct(&m_form, m_link.Ocx()));
     EXPECT_TRUE(RkivRead(0, true, &m_form, m_link.Ocx()));
     EXPECT_FALSE(RkivRead(1, true, &m_form, m_link.Ocx()));
-    EXPECT_EQ(RkivColm[1].Cell[2].Text, SnglText(0.1234f));
-    EXPECT_EQ(RkivColm[2].Cell[2].Text, Frac(1)) << "the failed column keeps its record";
+    EXPECT_EQ(RkivStor.Colm[1].Cell[2].Text, SnglText(0.1234f));
+    EXPECT_EQ(RkivStor.Colm[2].Cell[2].Text, Frac(1)) << "the failed column keeps its record";
 }
 
 TEST_F(RkivLink, TableRebuiltWhileAReadWaitsGetsNoColumn)
@@ -107,8 +107,8 @@ TEST_F(RkivLink, TableRebuiltWhileAReadWaitsGetsNoColumn)
     GateAct act(m_link.sim, [] { RkivStorClr(); });
     EXPECT_FALSE(RkivRead(1, false, &m_form, m_link.Ocx()));
     EXPECT_TRUE(act.bDone);
-    EXPECT_EQ(RkivColmCnt, 0);
-    EXPECT_EQ(RkivDepth, 0);
+    EXPECT_EQ(RkivStor.ColmCnt, 0);
+    EXPECT_EQ(RkivStor.Depth, 0);
 }
 
 TEST_F(RkivLink, RecordSizeOutsideOneTo125IsNotRead)
@@ -136,7 +136,7 @@ TEST_F(RkivLink, RecordCountsTheRegistersCannotHoldAreRefused)
         {0, 35, 1440, true}, {1, 48, 100, true}, {1, 0, 0, true},
     };
     for (const Case &c : aCase) {
-        RkivFile = c.nFile;
+        RkivStor.File = c.nFile;
         Onln().RkivStat[size_t(c.nFile)].HedrWord = {3, 30, c.L, c.E, 0, 0};
         const QString sPerd = c.nFile ? QStringLiteral("Hourly") : QStringLiteral("Daily");
         const QString sFalt = QStringLiteral("%1 archive header of meter 3 is not valid: %2 local and %3 extended "
@@ -144,7 +144,7 @@ TEST_F(RkivLink, RecordCountsTheRegistersCannotHoldAreRefused)
         EXPECT_EQ(RkivHedrFalt(3, c.nFile), c.bOk ? QString() : sFalt) << c.L << " " << c.E;
         const QString sCptn = RkivRangeCptn();
         EXPECT_EQ(sCptn.startsWith(sPerd + QStringLiteral(" file: 0 current, 1 to ")), c.bOk) << sCptn.toStdString();
-        EXPECT_EQ(RkivAgeMax, c.bOk ? c.L + c.E : 0) << c.L << " " << c.E;
+        EXPECT_EQ(RkivStor.AgeMax, c.bOk ? c.L + c.E : 0) << c.L << " " << c.E;
         if (c.bOk)
             continue;
         m_link.sim.LogClr();
@@ -152,7 +152,7 @@ TEST_F(RkivLink, RecordCountsTheRegistersCannotHoldAreRefused)
         EXPECT_EQ(m_form.lblMbusStat->text(), sFalt);
         EXPECT_TRUE(m_link.Reqs().isEmpty());
     }
-    RkivFile = 0;
+    RkivStor.File = 0;
     Onln().RkivStat[0].HedrWord = {3, 30, -5, 0, 0, 0};
     RkivGridInit();
     EXPECT_TRUE(RkivRead(0, true, &m_form, m_link.Ocx())) << "the current record needs no count";
@@ -167,7 +167,7 @@ TEST_F(RkivLink, RemoveTakesTheColumnsInTheRange)
     EXPECT_EQ(Ages(), (QList<int16_t>{0, 2, 4, 6}));
     RkivRmov(1, 4);
     EXPECT_EQ(Ages(), (QList<int16_t>{0, 6}));
-    EXPECT_EQ(RkivColm[2].Cell[2].Text, Frac(6));
+    EXPECT_EQ(RkivStor.Colm[2].Cell[2].Text, Frac(6));
     RkivRmov(6, 9);
     EXPECT_EQ(Ages(), (QList<int16_t>{0}));
 }

@@ -77,7 +77,7 @@ protected:
     QStringList Hedr() const
     {
         QStringList a;
-        for (int c = 1; c <= RkivColmCnt; ++c)
+        for (int c = 1; c <= RkivStor.ColmCnt; ++c)
             a << m_w->grdRkiv->item(0, c)->text();
         return a;
     }
@@ -111,7 +111,7 @@ TEST_F(RkivForm, AddAndRemoveThroughTheBoxes)
     EXPECT_TRUE(m_link.Reqs().isEmpty()) << "remove sends nothing";
 
     m_w->cmdCler->click();
-    EXPECT_EQ(RkivColmCnt, 0);
+    EXPECT_EQ(RkivStor.ColmCnt, 0);
     EXPECT_EQ(m_w->txtRkr0->text(), "0");
 }
 
@@ -175,7 +175,7 @@ TEST_F(RkivForm, MeterChangedWhileAReadWaitsGetsNoColumn)
     Add(1, 2);
     EXPECT_TRUE(act.bDone);
     EXPECT_EQ(CurrMetr, 4);
-    EXPECT_EQ(RkivColmCnt, 0);
+    EXPECT_EQ(RkivStor.ColmCnt, 0);
     EXPECT_EQ(m_w->txtMetr->text(), "4");
     EXPECT_EQ(m_link.Reqs(2).size(), 2) << "the command ends at the refused read";
 }
@@ -213,8 +213,8 @@ TEST_F(RkivForm, AlarmPopUpArbitraryValuesAndChart)
     EXPECT_TRUE(m_w->isEnabled());
     EXPECT_EQ(m_w->grdRkiv->item(3, 1)->text(), "0081h");
 
-    const int r = RkivRowCnt - 1;
-    ASSERT_EQ(RkivRowDef[size_t(r)].Mult, -1);
+    const int r = RkivStor.RowCnt - 1;
+    ASSERT_EQ(RkivStor.RowDef[size_t(r)].Mult, -1);
     EXPECT_EQ(m_w->grdRkiv->item(r, 1)->text(), "(click me)");
     emit m_w->grdRkiv->cellClicked(r, 1);
     QPointer<frmArbi> a = qobject_cast<frmArbi *>(FormFind(QStringLiteral("frmArbi")));
@@ -243,8 +243,8 @@ TEST_F(RkivForm, AlarmPopUpArbitraryValuesAndChart)
     for (const auto &[s, row] : aRows) {
         if (row == 0)
             continue;
-        EXPECT_EQ(RkivRowDef[size_t(row)].Mult, 0) << s.toStdString();
-        EXPECT_NE(RkivRowDef[size_t(row)].Entr, 0);
+        EXPECT_EQ(RkivStor.RowDef[size_t(row)].Mult, 0) << s.toStdString();
+        EXPECT_NE(RkivStor.RowDef[size_t(row)].Entr, 0);
     }
     const int nRow = aRows[1].second;
     const auto aRun = RkivPlotRuns(nRow);
@@ -280,7 +280,7 @@ TEST_F(RkivForm, LogAndPrintGoldenFiles)
         RptPin pin(bComma);
         m_w->cmdCler->click();
         Add(0, 2);
-        ASSERT_EQ(RkivColmCnt, 3);
+        ASSERT_EQ(RkivStor.ColmCnt, 3);
         const QString sSfx = bComma ? QStringLiteral("Comma") : QString();
         LogfAnsw(QStringLiteral("gas.csv"), true);
         m_w->cmdLogf->click();
