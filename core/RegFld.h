@@ -66,6 +66,7 @@ enum class RegRule : uint8_t {
     ActvStrm,  // the active stream (low byte + 1) and the streams in use (high byte)
     RkivType,  // an archive file's record type: the low byte read, the whole word written
     RkivItem,  // an archive file's items: a flag word and a meter-block offset each
+    RmapFlag,  // a remap group's flag word: input register and write enable, four bits an address
     PrvgStag,  // the prove's staging word: its phase and the ready and sealed bits of each leg
     PrvgMetr,  // a prove setup's meter (low byte) and stream (high byte)
     UnitPrvg,  // units in the proving layout: codes packed two to a word where a byte holds them

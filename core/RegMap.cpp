@@ -433,3 +433,17 @@ const RegFld<Rec> aFld[] = {
 } // namespace RkivHedrMap
 
 RegTabl<RkivFileStat> RkivHedrFlds() { return RkivHedrMap::aFld; }
+
+namespace RmapGrupMap {
+using Rec = RmapGrup;
+using C = RegCdec;
+const RegFld<Rec> aFld[] = {
+    {.nWord = 0, .eCdec = C::Rule, .eRule = RegRule::RmapFlag, .nSize = 1},
+    {.pMmbr = REG_ELEM(Entr[0].SrcReg), .nWord = 1, .eCdec = C::WordU},
+    {.pMmbr = REG_ELEM(Entr[1].SrcReg), .nWord = 2, .eCdec = C::WordU},
+    {.pMmbr = REG_ELEM(Entr[2].SrcReg), .nWord = 3, .eCdec = C::WordU},
+    {.pMmbr = REG_ELEM(Entr[3].SrcReg), .nWord = 4, .eCdec = C::WordU},
+};
+} // namespace RmapGrupMap
+
+RegTabl<RmapGrup> RmapGrupFlds() { return RmapGrupMap::aFld; }

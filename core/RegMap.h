@@ -175,3 +175,18 @@ RegTabl<PrvgAcptRec> PrvgAcptFlds();
 RegTabl<PrvgPcfgRec> PrvgPcfgFlds();
 RegTabl<PrvgGlblRec> PrvgGlblFlds();
 RegTabl<PrvgRunRec> PrvgRunFlds();
+
+// ---------------------------------------------------------------------------------------------
+// Remap table: the virtual addresses of block b (RmapBlokFrst) are defined by holding registers
+// from RmapDefnFrst + RmapDefnStrd * b, a group of four addresses to RmapGrupSize words (20 groups,
+// 15 in the last block); the blocks in use are bits of the input registers from RmapMapFrst
+// ([RMAP] in the file: a MAP= line an address in use).
+inline constexpr int32_t RmapDefnFrst = 40125;
+inline constexpr int16_t RmapDefnStrd = 100;
+inline constexpr int32_t RmapMapFrst = 65520;
+inline constexpr int16_t RmapGrupSize = 5;
+inline constexpr int RmapGrupAddr = 4;
+struct RmapGrup {
+    std::array<RmapEntr, RmapGrupAddr> Entr{};
+};
+RegTabl<RmapGrup> RmapGrupFlds();

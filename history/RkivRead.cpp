@@ -16,6 +16,7 @@
 #include "MsysInfo.h"
 #include "NumText.h"
 #include "RegBlk.h"
+#include "RegWord.h"
 #include "RkivTabl.h"
 #include "XferTran.h"
 
@@ -23,7 +24,6 @@
 #include <QWidget>
 
 #include <algorithm>
-#include <cstring>
 
 namespace {
 
@@ -36,26 +36,20 @@ const char *const FixdLabl[] = {"Closing timestamp", "Flowing period, fraction e
                                 "Cumulative meter status", "Event Number of last-written event",
                                 "Flowing period, seconds", "Opening timestamp"};
 
-// Record words of the value of the record being decoded; a word past the record size is missing.
+// Record words of the value of the record being decoded, through the register-image codecs; a
+// word past the record size is missing.
 class RcrdWord {
 public:
-    RcrdWord(const uint16_t *p, int n) : m_p(p), m_n(n) {}
-    bool Has(int k, int nCnt) const { return k >= 0 && k + nCnt <= m_n; }
-    uint32_t U(int k) const { return m_p[k]; }
-    int32_t S(int k) const { return int16_t(m_p[k]); }
-    uint32_t LongU(int k) const { return uint32_t(m_p[k]) << 16 | m_p[k + 1]; }
-    int32_t Long(int k) const { return int32_t(LongU(k)); }
-    float Flot(int k) const
-    {
-        const uint32_t n = LongU(k);
-        float f;
-        std::memcpy(&f, &n, sizeof f);
-        return f;
-    }
+    RcrdWord(const uint16_t *p, int n) : m_w(p, size_t(std::max(n, 0))) {}
+    bool Has(int k, int nCnt) const { return k >= 0 && size_t(k + nCnt) <= m_w.size(); }
+    uint32_t U(int k) const { return uint32_t(RegWordGetU(m_w, k)); }
+    int32_t S(int k) const { return RegWordGet(m_w, k); }
+    uint32_t LongU(int k) const { return uint32_t(RegLongGet(m_w, k)); }
+    int32_t Long(int k) const { return RegLongGet(m_w, k); }
+    float Flot(int k) const { return RegFlotGet(m_w, k); }
 
 private:
-    const uint16_t *m_p;
-    int m_n;
+    RegWordsC m_w;
 };
 
 QString DcmlText(int64_t n) { return QString::number(n); }

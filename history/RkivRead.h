@@ -21,7 +21,7 @@ public:
     virtual void RkivColmIns(int16_t p) = 0;
     // Column c's texts and colours changed.
     virtual void RkivColmShow(int16_t c) = 0;
-    // Columns from first on moved or went: show first..RkivColmCnt again and drop the rest.
+    // Columns from first on moved or went: show first..RkivStor.ColmCnt again and drop the rest.
     virtual void RkivColmFrom(int16_t nFrst) = 0;
     // The age range of the file changed (RkivStor.AgeMax and its caption).
     virtual void RkivRangeShow(const QString &sCptn) = 0;

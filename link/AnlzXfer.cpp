@@ -19,8 +19,6 @@ namespace {
 
 bool MetrOk(int16_t m) { return m >= 1 && m <= MetrMax; }
 
-bool AnlzHigh(const AnlzPakd &pak) { return pak.Prcs & 0x2; }
-
 QString AnlzText(const QString &sVerb, int16_t m, int16_t k)
 {
     QString sSlot;
@@ -60,26 +58,7 @@ bool AnlzRead(AnlzPakd &pak, int16_t m, int16_t k, QWidget *frmForm, MbusCtrl *p
         return true;
     if (XferRead(frmForm, pOcx, AnlzAddr(m, k), AnlzQnty(pak), AnlzText(QStringLiteral("Reading"), m, k)) != 0)
         return false;
-    const bool bHigh = AnlzHigh(pak);
-    int16_t w = 0;
-    for (int i = 0; i < CmptCount; ++i) {
-        if (pak.CmptBits & (int32_t(1) << i)) {
-            if (bHigh) {
-                pak.FracFlot[i] = MbusFlotGet(pOcx, w);
-                pak.FracInt[i] = int32_t(std::nearbyint(double(pak.FracFlot[i]) * 10000.0));
-                w += 2;
-            } else {
-                pak.FracInt[i] = MbusWordGetU(pOcx, w);
-                pak.FracFlot[i] = float(double(pak.FracInt[i]) / 10000.0);
-                w += 1;
-            }
-        } else {
-            pak.FracInt[i] = 0;
-            pak.FracFlot[i] = 0.0f;
-            if (!SiteImage.AnlzPckd)
-                w += bHigh ? 2 : 1;
-        }
-    }
+    AnlzGet(pak, MbusImag(pOcx), SiteImage.AnlzPckd);
     return true;
 }
 
@@ -87,21 +66,11 @@ bool AnlzWrit(const AnlzPakd &pak, int16_t m, int16_t k, QWidget *frmForm, MbusC
 {
     if (pak.CmptCnt == 0)
         return true;
-    XferWritInit(pOcx, AnlzAddr(m, k), AnlzQnty(pak));
-    const bool bHigh = AnlzHigh(pak);
-    int16_t w = 0;
-    for (int i = 0; i < CmptCount; ++i) {
-        const bool bSlct = pak.CmptBits & (int32_t(1) << i);
-        if (!bSlct && SiteImage.AnlzPckd)
-            continue;
-        if (bHigh) {
-            MbusFlotPut(pOcx, w, bSlct ? pak.FracFlot[i] : 0.0f);
-            w += 2;
-        } else {
-            MbusWordPutU(pOcx, w, bSlct ? pak.FracInt[i] : 0);
-            w += 1;
-        }
-    }
+    const int16_t nQnty = AnlzQnty(pak);
+    XferWritInit(pOcx, AnlzAddr(m, k), nQnty);
+    std::vector<uint16_t> w(size_t(nQnty), 0);
+    AnlzPut(pak, w, SiteImage.AnlzPckd);
+    MbusImagSet(pOcx, w);
     return XferRun(frmForm, pOcx, AnlzText(QStringLiteral("Writing"), m, k)) == 0;
 }
 

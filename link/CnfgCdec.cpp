@@ -2,28 +2,17 @@
 
 #include "DictMetr.h"
 #include "LinkState.h"
-#include "MbusCtrl.h"
-#include "MbusUtil.h"
 #include "MdlType.h"
 #include "MetrClss.h"
 #include "UnitUtil.h"
 #include "XferText.h"
 
+#include <cmath>
+
 namespace {
 
 // Module firmware that names both halves of a swapped 32-bit point itself.
 constexpr uint32_t FirmMark = 0x0201;
-
-// Every data word of the control as an image, and an image put back whole.
-std::array<uint16_t, MbusCtrl::DataWordRoom> Imag(MbusCtrl *pOcx)
-{
-    std::array<uint16_t, MbusCtrl::DataWordRoom> w{};
-    for (int i = 0; i < MbusCtrl::DataWordRoom; ++i)
-        w[size_t(i)] = uint16_t(pOcx->DataWord(i));
-    return w;
-}
-
-void ImagSet(MbusCtrl *pOcx, const std::array<uint16_t, MbusCtrl::DataWordRoom> &w) { MbusImagSet(pOcx, w); }
 
 } // namespace
 
@@ -45,15 +34,6 @@ void DvidPut(const DvidBlok &dvid, RegWords w, int n)
     RegStrgPut(w, n + 25, dvid.SizeMtrl, 10);
 }
 
-void DvidGet(DvidBlok &dvid, MbusCtrl *pOcx, int16_t n) { DvidGet(dvid, Imag(pOcx), n); }
-
-void DvidPut(const DvidBlok &dvid, MbusCtrl *pOcx, int16_t n)
-{
-    auto w = Imag(pOcx);
-    DvidPut(dvid, w, n);
-    ImagSet(pOcx, w);
-}
-
 void MetrClasGet(MetrClss &clss, RegWordsC w, int n)
 {
     clss.ClssWord = RegWordGet(w, n);
@@ -66,10 +46,6 @@ void MetrClasPut(const MetrClss &clss, RegWords w, int n)
     RegWordPut(w, n, clss.ClssWord);
     RegWordPut(w, n + 1, clss.PrdGrup);
 }
-
-void MetrClasGet(MetrClss &clss, MbusCtrl *pOcx, int16_t n) { MetrClasGet(clss, Imag(pOcx), n); }
-
-void PrvrClasGet(PrvrClas &clas, MbusCtrl *pOcx, int16_t n) { PrvrClasGet(clas, Imag(pOcx), n); }
 
 void PrvrClasGet(PrvrClas &clas, RegWordsC w, int n)
 {
@@ -112,15 +88,6 @@ void PvinScalPut(const IsclRec &rec, RegWords w, int n)
     RegWordPut(w, n + 6, PvinFmatCode(rec.RawFmat));
 }
 
-int16_t PvinScalGet(IsclRec &rec, MbusCtrl *pOcx, int16_t n) { return PvinScalGet(rec, Imag(pOcx), n); }
-
-void PvinScalPut(const IsclRec &rec, MbusCtrl *pOcx, int16_t n)
-{
-    auto w = Imag(pOcx);
-    PvinScalPut(rec, w, n);
-    ImagSet(pOcx, w);
-}
-
 void UnitPakdGet(UnitCnfg &unit, int16_t nDevc, int16_t nWord)
 {
     unit.UnitCode[0] = int16_t(nWord & 255);
@@ -152,11 +119,6 @@ void UnitCnfgGet(UnitCnfg &unit, int16_t t, int16_t nDevc, RegWordsC w, int n)
     UnitTextRfsh(unit, t, nDevc);
 }
 
-void UnitCnfgGet(UnitCnfg &unit, int16_t t, int16_t nDevc, MbusCtrl *pOcx, int16_t n)
-{
-    UnitCnfgGet(unit, t, nDevc, Imag(pOcx), n);
-}
-
 void UnitCnfgGetPrvg(UnitCnfg &unit, int16_t t, int16_t nDevc, RegWordsC w, int n)
 {
     UnitPakdGet(unit, nDevc, RegWordGet(w, n));
@@ -169,11 +131,6 @@ void UnitCnfgGetPrvg(UnitCnfg &unit, int16_t t, int16_t nDevc, RegWordsC w, int 
     UnitTextRfsh(unit, t, nDevc);
 }
 
-void UnitCnfgGetPrvg(UnitCnfg &unit, int16_t t, int16_t nDevc, MbusCtrl *pOcx, int16_t n)
-{
-    UnitCnfgGetPrvg(unit, t, nDevc, Imag(pOcx), n);
-}
-
 void UnitCnfgPut(const UnitCnfg &unit, RegWords w, int n)
 {
     RegWordPut(w, n, UnitPakdPut(unit));
@@ -181,16 +138,50 @@ void UnitCnfgPut(const UnitCnfg &unit, RegWords w, int n)
         RegWordPut(w, n + i, unit.UnitCode[i]);
 }
 
-void UnitCnfgPut(const UnitCnfg &unit, MbusCtrl *pOcx)
-{
-    auto w = Imag(pOcx);
-    UnitCnfgPut(unit, w, 10);
-    ImagSet(pOcx, w);
-}
-
 int32_t CmptMask(int32_t nMask)
 {
     return nMask & 0xFFFFFF;
+}
+
+bool AnlzHigh(const AnlzPakd &pak) { return pak.Prcs & 0x2; }
+
+void AnlzGet(AnlzPakd &pak, RegWordsC w, bool bPckd)
+{
+    const bool bHigh = AnlzHigh(pak);
+    int n = 0;
+    for (int i = 0; i < CmptCount; ++i) {
+        if (pak.CmptBits & (int32_t(1) << i)) {
+            if (bHigh) {
+                pak.FracFlot[i] = RegFlotGet(w, n);
+                pak.FracInt[i] = int32_t(std::nearbyint(double(pak.FracFlot[i]) * 10000.0));
+            } else {
+                pak.FracInt[i] = RegWordGetU(w, n);
+                pak.FracFlot[i] = float(double(pak.FracInt[i]) / 10000.0);
+            }
+        } else {
+            pak.FracInt[i] = 0;
+            pak.FracFlot[i] = 0.0f;
+            if (bPckd)
+                continue;
+        }
+        n += bHigh ? 2 : 1;
+    }
+}
+
+void AnlzPut(const AnlzPakd &pak, RegWords w, bool bPckd)
+{
+    const bool bHigh = AnlzHigh(pak);
+    int n = 0;
+    for (int i = 0; i < CmptCount; ++i) {
+        const bool bSlct = pak.CmptBits & (int32_t(1) << i);
+        if (!bSlct && bPckd)
+            continue;
+        if (bHigh)
+            RegFlotPut(w, n, bSlct ? pak.FracFlot[i] : 0.0f);
+        else
+            RegWordPut(w, n, bSlct ? pak.FracInt[i] : 0);
+        n += bHigh ? 2 : 1;
+    }
 }
 
 int16_t DictRefDcod(uint16_t nWord, const std::array<int16_t, 4> &SlotPrcs)
@@ -218,18 +209,6 @@ uint16_t DictRefCode(int16_t nOfst, const std::array<int16_t, 4> &SlotPrcs)
     return uint16_t(v | 0x8000);
 }
 
-int16_t DictRefGet(MbusCtrl *pOcx, int16_t n, const std::array<int16_t, 4> &SlotPrcs)
-{
-    return DictRefDcod(uint16_t(MbusWordGet(pOcx, n)), SlotPrcs);
-}
-
-int16_t DictRefPut(MbusCtrl *pOcx, int16_t n, int16_t nOfst, const std::array<int16_t, 4> &SlotPrcs)
-{
-    const uint16_t w = DictRefCode(nOfst, SlotPrcs);
-    MbusWordPutU(pOcx, n, w);
-    return int16_t(w);
-}
-
 void CrvgPairGet(CrvgCnfg &crvg, RegWordsC w, int n)
 {
     for (int k = 0; k < CrvgPoinCount; ++k) {
@@ -246,27 +225,11 @@ void CrvgPairPut(const CrvgCnfg &crvg, RegWords w, int n)
     }
 }
 
-void CrvgPairGet(CrvgCnfg &crvg, MbusCtrl *pOcx, int16_t n) { CrvgPairGet(crvg, Imag(pOcx), n); }
-
-void CrvgPairPut(const CrvgCnfg &crvg, MbusCtrl *pOcx, int16_t n)
-{
-    auto w = Imag(pOcx);
-    CrvgPairPut(crvg, w, n);
-    ImagSet(pOcx, w);
-}
-
 void AcumPairGet(int16_t m, AcumPair &pair, RegWordsC w, int n)
 {
     const bool bSplt = m >= 1 && m <= MetrMax && (MetrOnln[m - 1].CtrlOpts & 0x100);
     pair.Acum = RegAcumGet(w, n, bSplt);
     pair.Rsdu = RegFlotGet(w, n + 2);
-}
-
-void AcumPairGet(int16_t m, AcumPair &pair, MbusCtrl *pOcx, int16_t n) { AcumPairGet(m, pair, Imag(pOcx), n); }
-
-void AcumPairGetStrm(int16_t m, int16_t, AcumPair &pair, MbusCtrl *pOcx, int16_t n)
-{
-    AcumPairGet(m, pair, pOcx, n);
 }
 
 void PortCnfgGet(PortCnfg &port, RegWordsC w, int n)

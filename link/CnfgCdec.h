@@ -1,26 +1,22 @@
 #pragma once
-// Codecs between the project's sub-records and a register image, or the data words of the current
-// transaction (the forms that take the control). None starts a transaction or reports a failure:
-// the caller has run the read, or runs the write after. n is the first data word; 32-bit values
-// take two words, high half first.
+// Codecs between the project's sub-records and a register image (a transaction's data words come
+// as one through MbusImag). None starts a transaction or reports a failure: the caller has run the
+// read, or runs the write after. n is the first word; 32-bit values take two words, high half
+// first.
 #include "OnlnData.h"
 #include "PjctData.h"
 #include "RegWord.h"
 
 #include <cstdint>
 
-class MbusCtrl;
 struct PrvrClas;
 
 // Device identification: 30 words (kind 10, maker 20, model 10, serial 10, size or material 10
 // characters). Reading trims blanks at both ends.
-void DvidGet(DvidBlok &dvid, MbusCtrl *pOcx, int16_t n);
-void DvidPut(const DvidBlok &dvid, MbusCtrl *pOcx, int16_t n);
 void DvidGet(DvidBlok &dvid, RegWordsC w, int n);
 void DvidPut(const DvidBlok &dvid, RegWords w, int n);
 
 // Meter classification word and product group, then the derived fields.
-void MetrClasGet(MetrClss &clss, MbusCtrl *pOcx, int16_t n);
 void MetrClasGet(MetrClss &clss, RegWordsC w, int n);
 void MetrClasPut(const MetrClss &clss, RegWords w, int n);
 
@@ -31,7 +27,6 @@ struct PrvrClas {
     int16_t UnitSyst = 0;
     int16_t DnsUnit = 0;
 };
-void PrvrClasGet(PrvrClas &clas, MbusCtrl *pOcx, int16_t n);
 void PrvrClasGet(PrvrClas &clas, RegWordsC w, int n);
 // The same into a record's Type, MstrMetr, UnitSyst and DnsUnit (the project's prover and the
 // configuration a prove ran with).
@@ -54,8 +49,6 @@ template <class P> void PrvrVszuGet(P &p, RegWordsC w, int n)
 
 // Process-input scaling: three floats, then the raw format in the low byte of word n+6. A 4-20 mA
 // input travels as the platform's own code. Get answers the format.
-int16_t PvinScalGet(IsclRec &rec, MbusCtrl *pOcx, int16_t n);
-void PvinScalPut(const IsclRec &rec, MbusCtrl *pOcx, int16_t n);
 int16_t PvinScalGet(IsclRec &rec, RegWordsC w, int n);
 void PvinScalPut(const IsclRec &rec, RegWords w, int n);
 // The raw-format word's value as the project holds it, and the word for a project format.
@@ -67,36 +60,30 @@ int32_t PvinFmatCode(int16_t nFmat);
 void UnitPakdGet(UnitCnfg &unit, int16_t nDevc, int16_t nWord);
 int16_t UnitPakdPut(const UnitCnfg &unit);
 // Configuration layout: packed word, then codes 1..9 one a word; unit texts refreshed for type t.
-void UnitCnfgGet(UnitCnfg &unit, int16_t t, int16_t nDevc, MbusCtrl *pOcx, int16_t n);
-// Proving layout: packed word, then codes 1..9 packed two to a word where they fit in a byte.
-void UnitCnfgGetPrvg(UnitCnfg &unit, int16_t t, int16_t nDevc, MbusCtrl *pOcx, int16_t n);
-void UnitCnfgGetPrvg(UnitCnfg &unit, int16_t t, int16_t nDevc, RegWordsC w, int n);
 void UnitCnfgGet(UnitCnfg &unit, int16_t t, int16_t nDevc, RegWordsC w, int n);
-// Configuration layout into data words 10..19, or ten words of an image from n.
-void UnitCnfgPut(const UnitCnfg &unit, MbusCtrl *pOcx);
 void UnitCnfgPut(const UnitCnfg &unit, RegWords w, int n);
+// Proving layout: packed word, then codes 1..9 packed two to a word where they fit in a byte.
+void UnitCnfgGetPrvg(UnitCnfg &unit, int16_t t, int16_t nDevc, RegWordsC w, int n);
 
 // The 24 analysis components of a mask.
 int32_t CmptMask(int32_t nMask);
+// A slot's analysis: each selected component's fraction as a word (fraction x 10000) or, at high
+// precision, a float; a packing module leaves out the components not selected, others hold 0.
+bool AnlzHigh(const AnlzPakd &pak);
+void AnlzGet(AnlzPakd &pak, RegWordsC w, bool bPckd);
+void AnlzPut(const AnlzPakd &pak, RegWords w, bool bPckd);
 
-// A reference to a register of the meter block: its offset, or -1 for none.
-int16_t DictRefGet(MbusCtrl *pOcx, int16_t n, const std::array<int16_t, 4> &SlotPrcs);
-int16_t DictRefPut(MbusCtrl *pOcx, int16_t n, int16_t nOfst, const std::array<int16_t, 4> &SlotPrcs);
-// The same on a word alone.
+// A reference to a register of the meter block, on its word: its offset, or -1 for none.
 int16_t DictRefDcod(uint16_t nWord, const std::array<int16_t, 4> &SlotPrcs);
 uint16_t DictRefCode(int16_t nOfst, const std::array<int16_t, 4> &SlotPrcs);
 
 // Five linearization points of four words: factor, then flow rate.
-void CrvgPairGet(CrvgCnfg &crvg, MbusCtrl *pOcx, int16_t n);
-void CrvgPairPut(const CrvgCnfg &crvg, MbusCtrl *pOcx, int16_t n);
 void CrvgPairGet(CrvgCnfg &crvg, RegWordsC w, int n);
 void CrvgPairPut(const CrvgCnfg &crvg, RegWords w, int n);
 
 // One accumulator held on line: a 32-bit totalizer and its float residue.
 // Split-double decoding follows control option bit 8 of meter m's module image.
-void AcumPairGet(int16_t m, AcumPair &pair, MbusCtrl *pOcx, int16_t n);
 void AcumPairGet(int16_t m, AcumPair &pair, RegWordsC w, int n);
-void AcumPairGetStrm(int16_t m, int16_t s, AcumPair &pair, MbusCtrl *pOcx, int16_t n);
 
 // A module port: four words of an image.
 void PortCnfgGet(PortCnfg &port, RegWordsC w, int n);

@@ -3,6 +3,7 @@
 #include "MbusCtrl.h"
 #include "MbusUtil.h"
 #include "MdlType.h"
+#include "RegMap.h"
 #include "RmapTabl.h"
 #include "XferTran.h"
 
@@ -11,10 +12,34 @@
 
 namespace {
 
-constexpr int32_t RmapDefnFrst = 40125;  // definition registers of block 0
-constexpr int32_t RmapMapFrst = 65520;   // input registers of the block map
-
 int GrupCount(int b) { return b == RmapBlokCount - 1 ? 15 : 20; }
+
+// The flag word's rule (RegMap.h): bit 4 i input register, bit 4 i + 1 write enabled, for the
+// group's address i.
+struct RmapRule {
+    void operator()(const RegFld<RmapGrup> &, RmapGrup &r, RegWordsC w, int n) const
+    {
+        const uint32_t nFlag = uint32_t(RegWordGetU(w, n));
+        for (int i = 0; i < RmapGrupAddr; ++i) {
+            r.Entr[size_t(i)].InptFlag = (nFlag >> (4 * i)) & 1;
+            r.Entr[size_t(i)].WritEnbl = (nFlag >> (4 * i + 1)) & 1;
+        }
+    }
+    void operator()(const RegFld<RmapGrup> &, const RmapGrup &r, RegWords w, int n) const
+    {
+        int32_t nFlag = 0;
+        for (int i = 0; i < RmapGrupAddr; ++i) {
+            if (r.Entr[size_t(i)].InptFlag)
+                nFlag |= 1 << (4 * i);
+            if (r.Entr[size_t(i)].WritEnbl)
+                nFlag |= 1 << (4 * i + 1);
+        }
+        RegWordPut(w, n, nFlag);
+    }
+};
+
+// Group g of a block's image.
+RegCtx GrupCtx(int g) { return RegCtx{.nFrom = int16_t(-RmapGrupSize * g)}; }
 
 } // namespace
 
@@ -37,8 +62,9 @@ bool RmapXfer(QWidget *frmForm, MbusCtrl *pOcx, bool bWrit)
         MbusTranSet(pOcx, 4, RmapMapFrst, RmapBlokWordCount);
         if (XferRun(frmForm, pOcx, QStringLiteral("Reading indirect address definition map")) != 0)
             return false;
+        const std::vector<uint16_t> w = MbusImag(pOcx);
         for (int i = 0; i < RmapBlokWordCount; ++i) {
-            aMap[size_t(i)] = uint16_t(MbusWordGetU(pOcx, int16_t(i)));
+            aMap[size_t(i)] = uint16_t(RegWordGetU(w, i));
             // A read starts from an empty table, so only the module's blocks move.
             if (bWrit)
                 aMap[size_t(i)] |= uint16_t(RmapBlokMap[size_t(i)]);
@@ -56,40 +82,34 @@ bool RmapXfer(QWidget *frmForm, MbusCtrl *pOcx, bool bWrit)
             continue;
         ++n;
         const int nGrup = GrupCount(b);
-        const int16_t nQnty = int16_t(5 * nGrup);
+        const int16_t nQnty = int16_t(RmapGrupSize * nGrup);
         const int32_t nAddr = RmapBlokFrst(b);
-        MbusTranSet(pOcx, bWrit ? 16 : 3, RmapDefnFrst + 100 * b, nQnty);
+        MbusTranSet(pOcx, bWrit ? 16 : 3, RmapDefnFrst + RmapDefnStrd * b, nQnty);
         if (bWrit) {
-            MbusTranClr(pOcx, nQnty);
+            std::vector<uint16_t> w(size_t(nQnty), 0);
             for (int g = 0; g < nGrup; ++g) {
-                int32_t nFlag = 0;
-                for (int i = 0; i < 4; ++i) {
-                    const RmapEntr e = RmapGet(nAddr + 4 * g + i);
-                    if (e.InptFlag)
-                        nFlag |= 1 << (4 * i);
-                    if (e.WritEnbl)
-                        nFlag |= 1 << (4 * i + 1);
-                    MbusWordPutU(pOcx, int16_t(5 * g + 1 + i), e.SrcReg);
-                }
-                MbusWordPutU(pOcx, int16_t(5 * g), nFlag);
+                RmapGrup grp;
+                for (int i = 0; i < RmapGrupAddr; ++i)
+                    grp.Entr[size_t(i)] = RmapGet(nAddr + RmapGrupAddr * g + i);
+                RegEncd(RmapGrupFlds(), grp, w, GrupCtx(g), RmapRule{});
             }
+            MbusImagSet(pOcx, w);
         }
         const QString sStat = sVerb + QStringLiteral("ing indirect address definition block %1 of %2").arg(n).arg(nCount);
         if (XferRun(frmForm, pOcx, sStat) != 0)
             return false;
         if (bWrit)
             continue;
+        const std::vector<uint16_t> w = MbusImag(pOcx);
         for (int g = 0; g < nGrup; ++g) {
-            const uint32_t nFlag = uint32_t(MbusWordGetU(pOcx, int16_t(5 * g)));
-            for (int i = 0; i < 4; ++i) {
-                const int a = nAddr + 4 * g + i;
+            RmapGrup grp;
+            RegDcod(RmapGrupFlds(), grp, w, GrupCtx(g), RmapRule{});
+            for (int i = 0; i < RmapGrupAddr; ++i) {
+                const int a = nAddr + RmapGrupAddr * g + i;
                 // Descriptions live only in the project: kept while the entry names the same
                 // source register of the same bank.
                 const RmapEntr old = RmapGet(a);
-                RmapEntr e;
-                e.SrcReg = MbusWordGetU(pOcx, int16_t(5 * g + 1 + i));
-                e.InptFlag = (nFlag >> (4 * i)) & 1;
-                e.WritEnbl = (nFlag >> (4 * i + 1)) & 1;
+                RmapEntr &e = grp.Entr[size_t(i)];
                 if (e.SrcReg == old.SrcReg && e.InptFlag == old.InptFlag)
                     e.Desc = old.Desc;
                 aNew[size_t(a - RmapAddrFrst)] = e;

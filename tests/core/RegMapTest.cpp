@@ -156,6 +156,9 @@ TEST(RegMap, ProvingArchiveAndPollRowsStayInsideTheirBlocks)
     ChekLayout(RkivFlds(), {{0, RkivBlokInfo.nSize}});
     ChekLayout(RkivHedrFlds(), {{0, RkivHedrSize}});
     ChekLayout(MetrOnlnFlds(), {{MetrBlokCnfg1, MetrBlokInfo[MetrBlokCnfg1].nSize}, {MetrBlokCkAl, MetrBlokInfo[MetrBlokCkAl].nSize}});
+    ChekLayout(RmapGrupFlds(), {{0, RmapGrupSize}});
+    // A remap block's twenty groups fit between its definition registers and the next block's.
+    EXPECT_LE(20 * RmapGrupSize, RmapDefnStrd);
 
     // The input-register blocks of a prove follow each other without sharing a register: both
     // setups, then acceptance, configuration and global values, then the runs' blocks.

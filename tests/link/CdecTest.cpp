@@ -1,10 +1,12 @@
-// The configuration record codecs on the control's data words alone: no link is needed.
+// The configuration record codecs on a register image, stated as words: no link is needed.
 #include "CnfgCdec.h"
 #include "XferTestEnv.h"
 
 #include "MetrClss.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -16,15 +18,14 @@ protected:
         PjctNew(int16_t(XferMdlT(QStringLiteral("1756"), 0x0207, 4)));
         DictSwapAdd(100);
         SiteImage.FirmCode = 0x0207;
-        for (int i = 0; i < MbusCtrl::DataWordRoom; ++i)
-            Ocx()->setDataWord(i, 0);
     }
     void Words(int n, std::initializer_list<uint16_t> a)
     {
         for (uint16_t w : a)
-            Ocx()->setDataWord(n++, int16_t(w));
+            m_aImag[size_t(n++)] = w;
     }
-    uint16_t Word(int n) { return uint16_t(Ocx()->DataWord(n)); }
+    uint16_t Word(int n) { return m_aImag[size_t(n)]; }
+    std::array<uint16_t, 64> m_aImag{};
     static constexpr DictPrcs None{};
 };
 
@@ -35,7 +36,7 @@ TEST_F(Cdec, RawFormatReadsTheSignedLowByteWithinItsThreeValues)
                          {0x00FF, -1}, {0x1200, 0}, {0xFF01, 1}}) {
         Words(6, {c.nWord});
         IsclRec rec;
-        EXPECT_EQ(PvinScalGet(rec, Ocx(), 0), c.nFmat) << std::hex << c.nWord;
+        EXPECT_EQ(PvinScalGet(rec, m_aImag, 0), c.nFmat) << std::hex << c.nWord;
         EXPECT_EQ(rec.RawFmat, c.nFmat);
     }
 }
@@ -46,10 +47,10 @@ TEST_F(Cdec, RawFormatWritesThePlatformCodeForFourToTwentyMilliamps)
     struct Case { int16_t nFmat; uint16_t nWord; };
     for (const Case c : {Case{1, 3}, {-1, 0xFFFF}, {0, 0}}) {
         IsclRec rec{1.5f, -2.25f, 1e6f, c.nFmat};
-        PvinScalPut(rec, Ocx(), 10);
+        PvinScalPut(rec, m_aImag, 10);
         EXPECT_EQ(Word(16), c.nWord) << c.nFmat;
         IsclRec back;
-        PvinScalGet(back, Ocx(), 10);
+        PvinScalGet(back, m_aImag, 10);
         EXPECT_EQ(back, rec);
     }
 }
@@ -66,7 +67,7 @@ TEST_F(Cdec, DictionaryReferencesFollowTheModuleMarkFrom201AndTheDictionaryBefor
     for (const Case &c : aCase) {
         SiteImage.FirmCode = c.nFirm;
         Words(3, {c.nWord});
-        EXPECT_EQ(DictRefGet(Ocx(), 3, None), c.nOfst) << std::hex << c.nFirm << " " << c.nWord;
+        EXPECT_EQ(DictRefDcod(Word(3), None), c.nOfst) << std::hex << c.nFirm << " " << c.nWord;
     }
 }
 
@@ -76,9 +77,9 @@ TEST_F(Cdec, DictionaryReferencesAreWrittenByTheHalfTheModuleNames)
     for (const uint32_t nFirm : {0x0200u, 0x0207u}) {
         SiteImage.FirmCode = nFirm;
         for (const Case c : {Case{-1, 0}, {-5, 0}, {20, 0x8014}, {101, 0x8064}, {100, 0x8065}, {0, 0x8000}}) {
-            EXPECT_EQ(uint16_t(DictRefPut(Ocx(), 7, c.nOfst, None)), c.nWord) << c.nOfst;
-            EXPECT_EQ(Word(7), c.nWord);
-            EXPECT_EQ(Word(13) & 0x2000, 0);
+            m_aImag[7] = DictRefCode(c.nOfst, None);
+            EXPECT_EQ(Word(7), c.nWord) << c.nOfst;
+            EXPECT_EQ(Word(7) & 0x2000, 0);
         }
     }
 }
@@ -107,23 +108,23 @@ TEST_F(Cdec, UnitCodesInTheConfigurationAndProvingLayouts)
     unit.PrmPerd = 3;
     unit.UnitCode = {5, 1, 2, 3, 4, 5, 6, 7, 8, 9};
     SiteImage.FirmCode = 0x0201;
-    UnitCnfgPut(unit, Ocx());
+    UnitCnfgPut(unit, m_aImag, 10);
     EXPECT_EQ(Word(10), 0x3205);
     for (int i = 1; i <= 9; ++i)
         EXPECT_EQ(Word(10 + i), i);
     UnitCnfg back;
-    UnitCnfgGet(back, MdlTCurr.MdlTIndx, 0, Ocx(), 10);
+    UnitCnfgGet(back, MdlTCurr.MdlTIndx, 0, m_aImag, 10);
     EXPECT_EQ(back.UnitCode, unit.UnitCode);
     EXPECT_EQ(back.PrmQnty, 2);
     EXPECT_EQ(back.PrmPerd, 3);
     SiteImage.FirmCode = 0x0200;
-    UnitCnfgPut(unit, Ocx());
+    UnitCnfgPut(unit, m_aImag, 10);
     EXPECT_EQ(Word(10), 5);
 
     SiteImage.FirmCode = 0x0207;
     Words(40, {0x1205, 0x0102, 0x0003, 0x0405, 0x0006, 0x0708, 0x0009});
     UnitCnfg prvg;
-    UnitCnfgGetPrvg(prvg, MdlTCurr.MdlTIndx, 0, Ocx(), 40);
+    UnitCnfgGetPrvg(prvg, MdlTCurr.MdlTIndx, 0, m_aImag, 40);
     EXPECT_EQ(prvg.UnitCode, (std::array<int16_t, 10>{5, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
     EXPECT_EQ(prvg.PrmQnty, 2);
     EXPECT_EQ(prvg.PrmPerd, 1);
@@ -133,9 +134,9 @@ TEST_F(Cdec, IdentificationTextsAreTrimmedAndCleanedOnReading)
 {
     DvidBlok dvid{QStringLiteral("  Turbine "), QStringLiteral("Maker of twenty char"), QStringLiteral("M-1"),
                   QStringLiteral("SN0123456789"), QStringLiteral("4 in")};
-    DvidPut(dvid, Ocx(), 2);
+    DvidPut(dvid, m_aImag, 2);
     DvidBlok back;
-    DvidGet(back, Ocx(), 2);
+    DvidGet(back, m_aImag, 2);
     EXPECT_EQ(back.Kind, QStringLiteral("Turbine"));
     EXPECT_EQ(back.Makr, dvid.Makr);
     EXPECT_EQ(back.Modl, dvid.Modl);
@@ -143,7 +144,7 @@ TEST_F(Cdec, IdentificationTextsAreTrimmedAndCleanedOnReading)
     EXPECT_EQ(back.SizeMtrl, dvid.SizeMtrl);
     // A module register holding a line break or an escape gives a blank in its place.
     Words(2, {0x4109, 0x0A42, 0x1B43, 0, 0});
-    DvidGet(back, Ocx(), 2);
+    DvidGet(back, m_aImag, 2);
     EXPECT_EQ(back.Kind, QStringLiteral("A  B C"));
 }
 
@@ -151,12 +152,12 @@ TEST_F(Cdec, ClassificationsOfMeterAndProver)
 {
     Words(0, {0x0001, 0x0003, 0x0301, 0x0201});
     MetrClss clss;
-    MetrClasGet(clss, Ocx(), 0);
+    MetrClasGet(clss, m_aImag, 0);
     EXPECT_EQ(clss.ClssWord, 1);
     EXPECT_EQ(clss.PrdGrup, 3);
     EXPECT_EQ(clss.Devc, 1) << "the derived fields follow";
     PrvrClas clas;
-    PrvrClasGet(clas, Ocx(), 2);
+    PrvrClasGet(clas, m_aImag, 2);
     EXPECT_EQ(clas.Type, 1);
     EXPECT_EQ(clas.MstrMetr, 3);
     EXPECT_EQ(clas.UnitSyst, 1);
@@ -168,22 +169,57 @@ TEST_F(Cdec, CurvePointsAndAccumulatorPairs)
     CrvgCnfg crvg;
     for (int k = 0; k < CrvgPoinCount; ++k)
         crvg[k] = {1.0f + 0.001f * float(k), 100.0f * float(k + 1)};
-    CrvgPairPut(crvg, Ocx(), 30);
+    CrvgPairPut(crvg, m_aImag, 30);
     EXPECT_EQ(Word(30), 0x3F80);  // the factor 1.0 first, high half first
     EXPECT_EQ(Word(32), 0x42C8);  // then the flow rate 100
     CrvgCnfg back;
-    CrvgPairGet(back, Ocx(), 30);
+    CrvgPairGet(back, m_aImag, 30);
     EXPECT_EQ(back, crvg);
 
     Words(60, {0x0001, 0x0002, 0x3F00, 0x0000});
     AcumPair pair;
     MetrOnln[2].CtrlOpts = 0;
-    AcumPairGet(3, pair, Ocx(), 60);
+    AcumPairGet(3, pair, m_aImag, 60);
     EXPECT_EQ(pair.Acum, 0x10002u);
     EXPECT_EQ(pair.Rsdu, 0.5f);
     MetrOnln[2].CtrlOpts = 0x100;  // split-double
-    AcumPairGetStrm(3, 2, pair, Ocx(), 60);
+    AcumPairGet(3, pair, m_aImag, 60);
     EXPECT_EQ(pair.Acum, 10002u);
+}
+
+// Components 0 and 2 selected: a packing module holds them next to each other, another keeps a
+// place for every component; high precision takes a float a component.
+TEST_F(Cdec, AnalysisWordsFollowPackingAndPrecision)
+{
+    AnlzPakd pak;
+    pak.CmptBits = 0x5;
+    pak.FracInt[0] = 9000;
+    pak.FracInt[2] = 1000;
+    pak.FracFlot[0] = 0.75f;
+    pak.FracFlot[2] = 0.25f;
+    pak.FracInt[1] = 7;  // not selected: never written
+    struct Case { bool bPckd; int16_t nPrcs; std::vector<uint16_t> aWord; };
+    const Case aCase[] = {
+        {true, 0, {9000, 1000, 0}},
+        {false, 0, {9000, 0, 1000}},
+        {true, 2, {0x3F40, 0, 0x3E80, 0}},
+        {false, 2, {0x3F40, 0, 0, 0, 0x3E80, 0}},
+    };
+    for (const Case &c : aCase) {
+        SCOPED_TRACE(testing::Message() << c.bPckd << " " << c.nPrcs);
+        pak.Prcs = c.nPrcs;
+        std::vector<uint16_t> w(c.aWord.size(), 0);
+        AnlzPut(pak, w, c.bPckd);
+        EXPECT_EQ(w, c.aWord);
+        AnlzPakd back;
+        back.CmptBits = pak.CmptBits;
+        back.Prcs = c.nPrcs;
+        back.FracInt[1] = 3;
+        AnlzGet(back, w, c.bPckd);
+        EXPECT_EQ(back.FracInt[1], 0) << "a component not selected reads as 0";
+        EXPECT_EQ(back.FracInt[0], c.nPrcs ? 7500 : 9000);
+        EXPECT_EQ(back.FracFlot[2], c.nPrcs ? 0.25f : 0.1f);
+    }
 }
 
 TEST_F(Cdec, ComponentMaskKeepsTheTwentyFourComponents)
