@@ -9,6 +9,8 @@ add_library(qmx_core STATIC
   core/ApplState.cpp
   core/CmndGard.cpp
   core/CmndGard.h
+  core/CtrlFit.cpp
+  core/CtrlFit.h
   core/DictMetr.cpp
   core/DictMetr.h
   core/DictText.cpp

@@ -2,6 +2,7 @@
 
 #include "ApplGlob.h"
 #include "CommCnct.h"
+#include "CtrlFit.h"
 #include "EntryUtil.h"
 #include "FormName.h"
 #include "FormUtil.h"
@@ -105,7 +106,6 @@ frmEvlg::frmEvlg(QWidget *pParent) : HistForm(pParent)
             l->addWidget(new QLabel(QLatin1String(s), pnlEvhd), r, 0);
             l->addWidget(e, r++, 1);
         }
-        txtWclk->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("<clock not set>")) + 24);
     }
     cmdDnld = HistBttn(this, "cmdDnld", "&Download");
     lblMbusStat = PlainLabl(this, QStringLiteral("lblMbusStat"));
@@ -196,6 +196,8 @@ frmEvlg::frmEvlg(QWidget *pParent) : HistForm(pParent)
     StylSlct(txtEvEn);
     for (QLineEdit *e : {txtWclk, txtEhEv, txtEhDl, txtDnld})
         StylDspl(e, false, false);
+    // The wallclock in the display style's font, or the note of a clock never set.
+    BoxFit(txtWclk, {QStringLiteral("0000-00-00.00:00:00"), QStringLiteral("<clock not set>")});
     m_bLoad = true;
     EvlgNameShow();
     EvlgRptInit(EvlgRpt);
@@ -211,6 +213,8 @@ frmEvlg::frmEvlg(QWidget *pParent) : HistForm(pParent)
         p->setTextAlignment(aAlgn[c]);
         p->setBackground(palette().color(QPalette::Button));
         grdEvlg->setItem(0, c, p);
+        // A column grows to its widest text, the title included.
+        GridCellFit(grdEvlg, 0, c);
     }
     LogfDone = false;
     m_bLoad = false;
@@ -415,6 +419,7 @@ void frmEvlg::EvlgGridAdd(const EvlgRow &row)
         if (c < 2)
             p->setFont(fMono);
         grdEvlg->setItem(m_nRowNext, c, p);
+        GridCellFit(grdEvlg, m_nRowNext, c);
     }
     ++m_nRowNext;
 }

@@ -1,6 +1,7 @@
 #include "frmCnfgRkiv.h"
 
 #include "ApplGlob.h"
+#include "CtrlFit.h"
 #include "DictMetr.h"
 #include "DictText.h"
 #include "EntryUtil.h"
@@ -27,6 +28,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QVariant>
 #include <QVBoxLayout>
 
 namespace {
@@ -56,13 +58,17 @@ QTableWidget *Grid(QWidget *parent, const QString &sName, const QStringList &lHe
     g->verticalHeader()->hide();
     g->setSelectionMode(QAbstractItemView::NoSelection);
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->horizontalHeader()->setStretchLastSection(true);
+    // Each text on one line; a column grows to its widest text (GridFit), and the grid scrolls.
+    g->setWordWrap(false);
     const QFontMetrics fm(g->font());
+    QVariantList lLeast;
     for (int c = 0; c < lHead.size(); ++c) {
-        g->setColumnWidth(c, std::max(lWdth[c] / 15, fm.horizontalAdvance(lHead[c] + QStringLiteral("00")) + 8));
+        lLeast << std::max(lWdth[c] / 15, fm.horizontalAdvance(lHead[c] + QStringLiteral("00")) + 8);
+        g->setColumnWidth(c, lLeast.last().toInt());
         if (auto *h = g->horizontalHeaderItem(c))
             h->setTextAlignment(c + 1 < lHead.size() ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);
     }
+    g->setProperty("ColmLeast", lLeast);
     return g;
 }
 
@@ -73,6 +79,14 @@ void Cell(QTableWidget *g, int r, int c, const QString &s, bool bRight, const QC
     if (pColr)
         it->setForeground(*pColr);
     g->setItem(r, c, it);
+}
+
+// Every column as wide as its widest text, never narrower than Grid made it.
+void GridFit(QTableWidget *g)
+{
+    const QVariantList lLeast = g->property("ColmLeast").toList();
+    for (int c = 0; c < g->columnCount(); ++c)
+        GridColmFit(g, c, lLeast.value(c).toInt());
 }
 
 bool TwoReg(int16_t d) { return d > 0 && d <= DictCnt && (DictList[size_t(d)].FlagA & DictFlagATwoReg); }
@@ -284,6 +298,7 @@ void frmCnfgRkiv::DictFill(int nPosn)
         Cell(grdDict, r, 1, d == 0 ? QStringLiteral("<empty>") : ItemDesc(d), false);
         grdDict->item(r, 0)->setData(Qt::UserRole, int(d));
     }
+    GridFit(grdDict);
 }
 
 void frmCnfgRkiv::RkCfGrid(int f, int16_t nSlct)
@@ -306,6 +321,7 @@ void frmCnfgRkiv::RkCfGrid(int f, int16_t nSlct)
         Cell(g, k - 1, 1, ItemReg(it.Dict), true);
         Cell(g, k - 1, 2, it.Dict == 0 ? QStringLiteral("<available>") : ItemDesc(it.Dict), false);
     }
+    GridFit(g);
     g->setVisible(w.RcrdType >= 1 && w.RcrdType <= 4);
     m_nSlct[f] = -1;
     GridRowSlct(g, m_nSlct[f], nSlct);

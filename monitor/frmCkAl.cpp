@@ -3,6 +3,7 @@
 #include "ApplGlob.h"
 #include "CmndGard.h"
 #include "CommCnct.h"
+#include "CtrlFit.h"
 #include "FormName.h"
 #include "FormUtil.h"
 #include "LinkState.h"
@@ -165,6 +166,8 @@ void frmCkAl::CkAlShow()
     grdCkAl->setItem(1, 0, Cell(QStringLiteral("Site"), true));
     for (int m = 1; m <= nMtrs; ++m)
         grdCkAl->setItem(m + 1, 0, Cell(QStringLiteral("Meter %1").arg(m), true));
+    // The row captions in the grid's bold font on one line each.
+    GridColmFit(grdCkAl, 0, 855 / Tw);
     CkAlGridRow(1, SiteImage.CkAlWord);
     for (int m = 1; m <= nMtrs; ++m)
         CkAlGridRow(m + 1, MetrOnln[m - 1].CkAlWord);

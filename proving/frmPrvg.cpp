@@ -3,6 +3,7 @@
 #include "ApplGlob.h"
 #include "CmndGard.h"
 #include "CommCnct.h"
+#include "CtrlFit.h"
 #include "EntryUtil.h"
 #include "FormName.h"
 #include "FormUtil.h"
@@ -993,7 +994,6 @@ void frmPrvg::PrvgColmFill(int r)
     const int c = r + 1;
     PrvgColsSet(c);
     grdVRdC->setColumnHidden(c, false);
-    grdVRdC->horizontalHeader()->resizeSection(c, 960 / Twip);
     const auto Item = [this, c](int nRow) {
         QTableWidgetItem *p = grdVRdC->item(nRow, c);
         if (!p) {
@@ -1017,6 +1017,8 @@ void frmPrvg::PrvgColmFill(int r)
                                                             : CellGrey);
         p->setBackground(cell.Colr == PrvgCellColr::Grey ? CellGrey : GridBack);
     }
+    // As wide as its widest value (an alarm word), never narrower than the form's column.
+    GridColmFit(grdVRdC, c, 960 / Twip);
 }
 
 void frmPrvg::GridClck(int nRow, int nCol)

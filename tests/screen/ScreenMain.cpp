@@ -1,6 +1,7 @@
 // The screen tests run on a screen of their own: a virtual X server of 1366 x 768 and a small window
 // manager, started here before the application and stopped after it, whatever display the caller
 // has (or has not). Both die with this process even when it is killed.
+#include "ApplGlob.h"
 #include "ScreenEnv.h"
 #include "SeamRec.h"
 
@@ -150,6 +151,8 @@ int main(int argc, char **argv)
     int nRslt = 1;
     {
         QApplication app(argc, argv);
+        // Message boxes take the program's name for their title, as the program names itself.
+        QApplication::setApplicationName(ApplName);
         QStandardPaths::setTestModeEnabled(true);
         SeamDfltInstall();
         nRslt = RUN_ALL_TESTS();

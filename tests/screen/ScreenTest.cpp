@@ -2,13 +2,16 @@
 // each lies within the window area, keeps its controls apart and its texts whole, and keeps them so
 // after each choice that changes what it shows. Each window leaves a screenshot in the build folder.
 #include "ApplBind.h"
+#include "ApplGlob.h"
 #include "ApplTest.h"
 #include "DictMetr.h"
 #include "FormUtil.h"
 #include "LinkState.h"
+#include "MsgBox.h"
 #include "MdlType.h"
 #include "MetrClss.h"
 #include "PjctData.h"
+#include "PortConfTemp.h"
 #include "PrvrEdit.h"
 #include "ScreenEnv.h"
 #include "SeamRec.h"
@@ -18,14 +21,22 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QAbstractButton>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QTimer>
+#include <QLabel>
+#include <QPushButton>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QPointer>
+#include <QProcess>
 #include <QScreen>
 #include <QTabWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -374,6 +385,247 @@ TEST_F(Screen, OverallMonitorRowsStandLevelWithTheirCaptions)
                         Mid(QStringLiteral("txt%1(1)").arg(QLatin1String(pKey))), 2)
                 << pKey;
     });
+}
+
+// The on-line windows as a module fills them: the simulated module that a user runs by hand,
+// reached through the local port settings that the first command asks for. Questions on the way
+// take the answer that goes on; every message box is checked on the screen as it shows.
+class ScreenOnln : public Screen {
+protected:
+    void SetUp() override
+    {
+        Screen::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(m_dir.isValid());
+        const QString sLink = m_dir.filePath(QStringLiteral("com1"));
+        m_proc.start(QStringLiteral(QMX_BIN_DIR "/modsim"), {QStringLiteral("--link"), sLink});
+        // It says where it serves once it holds its project.
+        QString sOut;
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 120000 && m_proc.state() != QProcess::NotRunning && !sOut.contains(QLatin1Char('\n'))) {
+            m_proc.waitForReadyRead(100);
+            sOut += QString::fromUtf8(m_proc.readAllStandardOutput());
+        }
+        ASSERT_TRUE(sOut.contains(QLatin1Char('\n'))) << sOut.toStdString() << m_proc.readAllStandardError().toStdString();
+        m_conf.Set(QStringLiteral("COM1=%1\n").arg(sLink));
+        PortLocl.ComIndx = 0;
+        PortLocl.SlavAddr = 244;
+        PortLocl.RspTmot = 1000;
+        MsgBoxHookSet(nullptr);
+        m_tmr.setInterval(20);
+        QObject::connect(&m_tmr, &QTimer::timeout, [this] { Answer(); });
+        m_tmr.start();
+    }
+    void TearDown() override
+    {
+        CloseAll();
+        m_tmr.stop();
+        SeamDfltInstall();
+        Screen::TearDown();
+        if (m_proc.state() != QProcess::NotRunning) {
+            m_proc.terminate();
+            if (!m_proc.waitForFinished(10000))
+                m_proc.kill();
+            m_proc.waitForFinished(5000);
+        }
+    }
+
+    // Acts on the modal window that is up, once: the port settings are taken as they stand, a
+    // question is answered Yes (except whether to save first), a message box is checked and
+    // answered with its default button. The progress window goes by itself.
+    void Answer()
+    {
+        QWidget *w = QApplication::activeModalWidget();
+        if (!w || w == m_pLast || w->objectName() == QLatin1String("frmTrak"))
+            return;
+        m_pLast = w;
+        if (qEnvironmentVariableIsSet("QMX_SCREEN_TRACE"))
+            std::fprintf(stderr, "modal %s \"%s\"\n", qPrintable(w->objectName()), qPrintable(w->windowTitle()));
+        if (w->objectName() == QLatin1String("frmPortLocl")) {
+            ScreenSettle(50);
+            Check(w, QStringLiteral("frmPortLocl-going-on-line"));
+            if (auto *p = Ctl<QAbstractButton>(w, QStringLiteral("cmdDone")))
+                p->click();
+            return;
+        }
+        auto *b = qobject_cast<QMessageBox *>(w);
+        if (!b) {
+            ADD_FAILURE() << "a window came up unasked: " << w->objectName().toStdString() << " \""
+                          << w->windowTitle().toStdString() << "\"";
+            if (auto *d = qobject_cast<QDialog *>(w))
+                d->reject();
+            return;
+        }
+        aBox << b->text();
+        ScreenSettle();
+        Check(b, QStringLiteral("box-%1").arg(aBox.size()));
+        QAbstractButton *p = b->button(b->text().contains(QLatin1String("save it")) ? QMessageBox::No : QMessageBox::Yes);
+        if (!p)
+            p = b->defaultButton();
+        if (!p)
+            p = b->buttons().value(0);
+        ASSERT_NE(p, nullptr);
+        p->click();
+    }
+
+    // The window of that name once it shows.
+    static QWidget *Wndw(const QString &sName)
+    {
+        QWidget *w = nullptr;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return (w = FormFind(sName)) && w->isVisible(); }, 30000)) << sName.toStdString();
+        ScreenSettle();
+        return w;
+    }
+    // Waits for the box of that name to show a text.
+    static bool Filled(QWidget *w, const char *pName, int nMs = 60000)
+    {
+        auto *p = Ctl<QWidget>(w, QLatin1String(pName));
+        const auto Text = [p] {
+            if (auto *e = qobject_cast<QLineEdit *>(p))
+                return e->text();
+            if (auto *l = qobject_cast<QLabel *>(p))
+                return l->text();
+            return QString();
+        };
+        const bool b = p && QTest::qWaitFor([&] { return !Text().isEmpty(); }, nMs);
+        EXPECT_TRUE(b) << pName << " stays empty";
+        ScreenSettle();
+        return b;
+    }
+    // Presses a button of the window and lets what it starts run to its end.
+    static void Press(QWidget *w, const char *pName)
+    {
+        auto *p = Ctl<QWidget>(w, QLatin1String(pName));
+        ASSERT_NE(p, nullptr);
+        ASSERT_TRUE(p->isVisible() && p->isEnabled()) << pName << " cannot be pressed";
+        Click(p);
+        EXPECT_TRUE(QTest::qWaitFor([] { return BusyCnt == 0; }, 60000)) << pName << " does not end";
+        ScreenSettle();
+    }
+    static void CloseAll()
+    {
+        MainWndw()->MdiArea()->closeAllSubWindows();
+        ScreenSettle(50);
+    }
+
+    QTemporaryDir m_dir;
+    QProcess m_proc;
+    PortConfTemp m_conf;
+    QTimer m_tmr;
+    QPointer<QWidget> m_pLast;
+    QStringList aBox;
+};
+
+TEST_F(ScreenOnln, OnLineWindowsAsTheModuleFillsThem)
+{
+    // Going on line with an upload: the port settings, two questions, the closing box.
+    Step("mnuPjctUpld");
+    ASSERT_TRUE(QTest::qWaitFor([this] { return aBox.contains(QStringLiteral("Upload is finished")); }, 120000))
+        << aBox.join(QLatin1Char('|')).toStdString();
+
+    // Event Log: its header after a Poll, its events after a Download.
+    Step("mnuOnlnEvlg");
+    QWidget *w = Wndw(QStringLiteral("frmEvlg"));
+    ASSERT_NE(w, nullptr);
+    Press(w, "cmdPoll");
+    if (Filled(w, "txtWclk"))
+        Check(w, QStringLiteral("frmEvlg-polled"));
+    Press(w, "cmdDnld");
+    auto *g = Ctl<QTableWidget>(w, QStringLiteral("grdEvlg"));
+    EXPECT_TRUE(g && QTest::qWaitFor([g] { return g->rowCount() > 2 && g->item(2, 2); }, 60000));
+    ScreenSettle();
+    Check(w, QStringLiteral("frmEvlg-downloaded"));
+    CloseAll();
+
+    // The overall monitor after a poll.
+    Step("mnuOnlnOvrl");
+    w = Wndw(QStringLiteral("frmOvrl"));
+    ASSERT_NE(w, nullptr);
+    Press(w, "cmdPoll");
+    if (Filled(w, "txtWclk"))
+        Check(w, QStringLiteral("frmOvrl-polled"));
+    CloseAll();
+
+    // The meter monitor after a poll, and each detail window its value boxes open.
+    Step("mnuOnlnMtrd");
+    w = Wndw(QStringLiteral("frmMtrd"));
+    ASSERT_NE(w, nullptr);
+    Press(w, "cmdPoll");
+    if (Filled(w, "txtWclk"))
+        Check(w, QStringLiteral("frmMtrd-polled"));
+    const std::pair<const char *, const char *> aDetl[] = {{"txtAcma", "frmAcma"}, {"txtRate", "frmFlow"},
+                                                           {"txtPvin", "frmPvin"}, {"txtPuls", "frmPuls"},
+                                                           {"txtCtpw", "frmCtpw"}, {"txtI3cf", "frmTPfc"}};
+    int nDetl = 0;
+    for (const auto &[pBox, pForm] : aDetl) {
+        auto *p = Ctl<QWidget>(w, QLatin1String(pBox));
+        if (!p || !p->isVisible())
+            continue;
+        SCOPED_TRACE(pForm);
+        Click(p);
+        // A box whose details this meter does not have says nothing of them as it takes the focus.
+        if (!Ctl<QLabel>(w, QStringLiteral("lblNote"))->text().startsWith(QLatin1String("Click the box")))
+            continue;
+        QWidget *d = Wndw(QLatin1String(pForm));
+        if (!d)
+            continue;
+        ++nDetl;
+        Check(d, QLatin1String(pForm));
+        Press(d, "cmdClos");
+    }
+    EXPECT_GE(nDetl, 3) << "the accumulators, flow rates and process inputs open for every meter";
+    {
+        SCOPED_TRACE("meter alarms");
+        Click(Ctl<QWidget>(w, QStringLiteral("txtMtAl")));
+        QWidget *d = nullptr;
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            for (QWidget *p : QApplication::topLevelWidgets())
+                if (p->objectName() == QLatin1String("frmBmap") && p->isVisible())
+                    d = p;
+            return d != nullptr;
+        }, 30000));
+        if (d) {
+            ScreenSettle();
+            Check(d, QStringLiteral("frmBmap-meter-alarms"));
+            d->close();
+        }
+    }
+    CloseAll();
+
+    // Checksum Alarms after a poll.
+    Step("mnuOnlnCkAl");
+    w = Wndw(QStringLiteral("frmCkAl"));
+    ASSERT_NE(w, nullptr);
+    Press(w, "cmdPoll");
+    Check(w, QStringLiteral("frmCkAl-polled"));
+    CloseAll();
+
+    // A prover written to the module, then Meter Proving: read, Enable Prove, runs.
+    Step("mnuPjctPrvr");
+    w = Wndw(QStringLiteral("frmCnfgPrvr"));
+    ASSERT_NE(w, nullptr);
+    Pick(w, "cboVtyp", 2);
+    ScreenSettle();
+    Press(w, "cmdWrit");
+    CloseAll();
+    Step("mnuOnlnPrvg");
+    w = Wndw(QStringLiteral("frmPrvg"));
+    ASSERT_NE(w, nullptr);
+    Press(w, "cmdPoll");
+    Check(w, QStringLiteral("frmPrvg-read"));
+    Entr(w, QStringLiteral("txtMtr1"), QStringLiteral("1"));
+    Press(w, "cmdEnab");
+    Press(w, "cmdPoll");
+    Check(w, QStringLiteral("frmPrvg-enabled"));
+    Press(w, "cmdCtnu");
+    auto *pDone = Ctl<QLabel>(w, QStringLiteral("dspRCpl"));
+    for (int i = 0; i < 20 && pDone && pDone->text().toInt() < 1; ++i)
+        Press(w, "cmdPoll");
+    EXPECT_TRUE(pDone && pDone->text().toInt() >= 1) << "runs completed: " << (pDone ? pDone->text().toStdString() : "");
+    Check(w, QStringLiteral("frmPrvg-runs"));
+    CloseAll();
 }
 
 } // namespace
