@@ -2,6 +2,8 @@
 add_library(qmx_core STATIC
   core/AboutCall.cpp
   core/AboutCall.h
+  core/CtrlKit.cpp
+  core/CtrlKit.h
   core/ApplGlob.h
   core/ApplInit.cpp
   core/ApplNtfy.cpp

@@ -1,6 +1,7 @@
 #include "frmLogf.h"
 
 #include "ApplGlob.h"
+#include "CtrlKit.h"
 #include "EntryUtil.h"
 #include "FileSave.h"
 #include "FormUtil.h"
@@ -30,11 +31,8 @@ const char *const FtypPtrn[3] = {"*.*", "*.csv", "*.log"};
 
 QPushButton *BoldButn(const QString &sText, const QString &sName, QWidget *pPrnt)
 {
-    auto *b = new QPushButton(sText, pPrnt);
-    b->setObjectName(sName);
-    QFont f = b->font();
-    f.setBold(true);
-    b->setFont(f);
+    auto *b = CtrlMake<QPushButton>(pPrnt, sName, sText);
+    CtrlBold(b);
     b->setAutoDefault(false);
     return b;
 }
@@ -66,50 +64,34 @@ frmLogf::frmLogf(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Log As"));
     setModal(true);
 
-    auto *lblFnam = new QLabel(QStringLiteral("File &Name"), this);
-    lblFnam->setObjectName(QStringLiteral("lblFnam"));
-    txtFnam = new QLineEdit(this);
-    txtFnam->setObjectName(QStringLiteral("txtFnam"));
+    auto *lblFnam = CtrlMake<QLabel>(this, QStringLiteral("lblFnam"), QStringLiteral("File &Name"));
+    txtFnam = CtrlMake<QLineEdit>(this, QStringLiteral("txtFnam"));
     lblFnam->setBuddy(txtFnam);
-    flsFsel = new QListWidget(this);
-    flsFsel->setObjectName(QStringLiteral("flsFsel"));
-    auto *lblFtyp = new QLabel(QStringLiteral("List Type of &File"), this);
-    lblFtyp->setObjectName(QStringLiteral("lblFtyp"));
-    cboFtyp = new QComboBox(this);
-    cboFtyp->setObjectName(QStringLiteral("cboFtyp"));
+    flsFsel = CtrlMake<QListWidget>(this, QStringLiteral("flsFsel"));
+    auto *lblFtyp = CtrlMake<QLabel>(this, QStringLiteral("lblFtyp"), QStringLiteral("List Type of &File"));
+    cboFtyp = CtrlMake<QComboBox>(this, QStringLiteral("cboFtyp"));
     lblFtyp->setBuddy(cboFtyp);
-    flsFall = new QListWidget(this);
-    flsFall->setObjectName(QStringLiteral("flsFall"));
+    flsFall = CtrlMake<QListWidget>(this, QStringLiteral("flsFall"));
     flsFall->hide();
 
-    auto *lblFdir = new QLabel(QStringLiteral("&Directories:"), this);
-    lblFdir->setObjectName(QStringLiteral("lblFdir"));
-    lblPath = new QLabel(this);
-    lblPath->setObjectName(QStringLiteral("lblPath"));
-    lblPath->setTextFormat(Qt::PlainText);
+    auto *lblFdir = CtrlMake<QLabel>(this, QStringLiteral("lblFdir"), QStringLiteral("&Directories:"));
+    lblPath = CtrlMake<QLabel>(this, QStringLiteral("lblPath"));
     lblPath->setFixedWidth(3360 / Tw);
-    dirFdir = new QListWidget(this);
-    dirFdir->setObjectName(QStringLiteral("dirFdir"));
+    dirFdir = CtrlMake<QListWidget>(this, QStringLiteral("dirFdir"));
     lblFdir->setBuddy(dirFdir);
-    auto *lblFdrv = new QLabel(QStringLiteral("Dri&ves"), this);
-    lblFdrv->setObjectName(QStringLiteral("lblFdrv"));
-    drvFdrv = new QComboBox(this);
-    drvFdrv->setObjectName(QStringLiteral("drvFdrv"));
+    auto *lblFdrv = CtrlMake<QLabel>(this, QStringLiteral("lblFdrv"), QStringLiteral("Dri&ves"));
+    drvFdrv = CtrlMake<QComboBox>(this, QStringLiteral("drvFdrv"));
     lblFdrv->setBuddy(drvFdrv);
 
-    pnlFmat = new QGroupBox(QStringLiteral("Format"), this);
-    pnlFmat->setObjectName(QStringLiteral("pnlFmat"));
-    optText = new QRadioButton(QStringLiteral("Text"), pnlFmat);
-    optText->setObjectName(QStringLiteral("optText"));
-    optXcel = new QRadioButton(QStringLiteral("CSV"), pnlFmat);
-    optXcel->setObjectName(QStringLiteral("optXcel"));
+    pnlFmat = CtrlMake<QGroupBox>(this, QStringLiteral("pnlFmat"), QStringLiteral("Format"));
+    optText = CtrlMake<QRadioButton>(pnlFmat, QStringLiteral("optText"), QStringLiteral("Text"));
+    optXcel = CtrlMake<QRadioButton>(pnlFmat, QStringLiteral("optXcel"), QStringLiteral("CSV"));
     auto *fmat = new QVBoxLayout(pnlFmat);
     fmat->addWidget(optText);
     fmat->addWidget(optXcel);
     optText->setChecked(true);
     pnlFmat->hide();
-    ckbApnd = new QCheckBox(QStringLiteral("&Append"), this);
-    ckbApnd->setObjectName(QStringLiteral("ckbApnd"));
+    ckbApnd = CtrlMake<QCheckBox>(this, QStringLiteral("ckbApnd"), QStringLiteral("&Append"));
     ckbApnd->setChecked(true);
     cmdLogf = BoldButn(QStringLiteral("&OK"), QStringLiteral("cmdLogf"), this);
     cmdCncl = BoldButn(QStringLiteral("&Cancel"), QStringLiteral("cmdCncl"), this);
@@ -141,7 +123,13 @@ frmLogf::frmLogf(QWidget *parent) : QDialog(parent)
     side->addWidget(cmdCncl);
     grid->addLayout(side, 2, 2, 3, 1);
     grid->setSizeConstraint(QLayout::SetFixedSize);
+    BindMake();
+    FormLoad();
+}
 
+// What the lists, the boxes and the buttons do.
+void frmLogf::BindMake()
+{
     connect(cboFtyp, &QComboBox::activated, this, [this] { cboFtyp_Click(); });
     connect(drvFdrv, &QComboBox::activated, this, [this] { drvFdrv_Change(); });
     connect(dirFdir, &QListWidget::itemActivated, this, [this](QListWidgetItem *p) { dirFdir_Open(p); });
@@ -153,8 +141,10 @@ frmLogf::frmLogf(QWidget *parent) : QDialog(parent)
     connect(cmdLogf, &QPushButton::clicked, this, [this] { cmdLogf_Click(); });
     connect(cmdCncl, &QPushButton::clicked, this, &QDialog::reject);
     FieldBind(txtFnam, {});
+}
 
-    // Load.
+void frmLogf::FormLoad()
+{
     FormInit(this);
     for (const QStorageInfo &v : QStorageInfo::mountedVolumes())
         if (v.isValid() && v.isReady())

@@ -59,4 +59,7 @@ private:
     QCheckBox *ckbApnd = nullptr;
     QPushButton *cmdLogf = nullptr;
     QPushButton *cmdCncl = nullptr;
+    // The constructor's parts, in the order it builds the window.
+    void BindMake();
+    void FormLoad();
 };

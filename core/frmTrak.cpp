@@ -1,5 +1,6 @@
 #include "frmTrak.h"
 
+#include "CtrlKit.h"
 #include "FormUtil.h"
 #include "frmMain_MDI.h"
 
@@ -40,15 +41,13 @@ frmTrak::frmTrak(QWidget *pParent) : QDialog(pParent)
     setWindowTitle(QStringLiteral("Progress Tracking"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setModal(false);
-    lblActn = new QLabel(QStringLiteral("Tracking this action ..."), this);
-    lblActn->setObjectName(QStringLiteral("lblActn"));
+    lblActn = CtrlMake<QLabel>(this, QStringLiteral("lblActn"), QStringLiteral("Tracking this action ..."));
     lblActn->setAlignment(Qt::AlignCenter);
     lblActn->setTextFormat(Qt::PlainText);
     QFont f = lblActn->font();
     f.setBold(true);
     lblActn->setFont(f);
-    cmdCncl = new QPushButton(QStringLiteral("&Cancel"), this);
-    cmdCncl->setObjectName(QStringLiteral("cmdCncl"));
+    cmdCncl = CtrlMake<QPushButton>(this, QStringLiteral("cmdCncl"), QStringLiteral("&Cancel"));
     cmdCncl->setFont(f);
     cmdCncl->setAutoDefault(false);
     auto *pLayo = new QVBoxLayout(this);

@@ -14,8 +14,6 @@
 #include <QMdiSubWindow>
 #include <QLineEdit>
 #include <QPointer>
-#include <QPushButton>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -132,14 +130,6 @@ void WaitEnbl(QWidget *pForm)
         p->removeEventFilter(&w);
 }
 
-QLabel *PlainLabl(QWidget *pParent, const QString &sName, const QString &sText)
-{
-    auto *p = new QLabel(sText, pParent);
-    if (!sName.isEmpty())
-        p->setObjectName(sName);
-    p->setTextFormat(Qt::PlainText);
-    return p;
-}
 
 void HistForm::HintSet(QWidget *pCtrl, const QString &sHint)
 {
@@ -177,23 +167,4 @@ bool HistForm::eventFilter(QObject *o, QEvent *e)
             pNote->setText(v.toString());
     }
     return QWidget::eventFilter(o, e);
-}
-
-QLineEdit *HistEdit(QWidget *pParent, const QString &sName)
-{
-    auto *e = new QLineEdit(pParent);
-    e->setObjectName(sName);
-    return e;
-}
-
-QPushButton *HistBttn(QWidget *pParent, const QString &sName, const QString &sText, bool bBold)
-{
-    auto *b = new QPushButton(sText, pParent);
-    b->setObjectName(sName);
-    if (bBold) {
-        QFont f = b->font();
-        f.setBold(true);
-        b->setFont(f);
-    }
-    return b;
 }

@@ -8,10 +8,7 @@
 #include <functional>
 #include <optional>
 
-class QLabel;
 class QLineEdit;
-class QPushButton;
-class QToolButton;
 
 // Arrow up and down (without Ctrl or Alt) in the box run fnStep(+1 / -1), times nShft with Shift;
 // the key is swallowed.
@@ -54,10 +51,3 @@ protected:
 private:
     void ActvSlot() { FormActv(); }
 };
-
-// Controls under their form names.
-QLineEdit *HistEdit(QWidget *pParent, const QString &sName);
-QPushButton *HistBttn(QWidget *pParent, const QString &sName, const QString &sText, bool bBold = false);
-
-// A label that shows outside texts as they are.
-QLabel *PlainLabl(QWidget *pParent, const QString &sName, const QString &sText = QString());

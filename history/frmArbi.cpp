@@ -1,6 +1,7 @@
 #include "frmArbi.h"
 
 #include "ApplGlob.h"
+#include "CtrlKit.h"
 #include "EntryUtil.h"
 #include "FormName.h"
 #include "FormUtil.h"
@@ -30,21 +31,19 @@ frmArbi::frmArbi(QWidget *pParent) : QWidget(pParent)
                                   "as Short Integer (low word, signed)", "as Short Integer (high word, unsigned)",
                                   "as Short Integer (low word, unsigned)"};
     auto *l = new QGridLayout(this);
-    l->addWidget(PlainLabl(this, QStringLiteral("lblRepr"), QStringLiteral("Representation ...")), 0, 0);
-    l->addWidget(PlainLabl(this, QStringLiteral("lblValu"), QStringLiteral("Value")), 0, 1);
+    l->addWidget(CtrlMake<QLabel>(this, QStringLiteral("lblRepr"), QStringLiteral("Representation ...")), 0, 0);
+    l->addWidget(CtrlMake<QLabel>(this, QStringLiteral("lblValu"), QStringLiteral("Value")), 0, 1);
     for (int i = 0; i < 6; ++i) {
-        lblArbi[size_t(i)] = PlainLabl(this, QStringLiteral("lblArbi") + QLatin1String(aSufx[i]), QLatin1String(aLabl[i]));
+        lblArbi[size_t(i)] = CtrlMake<QLabel>(this, QStringLiteral("lblArbi") + QLatin1String(aSufx[i]), QLatin1String(aLabl[i]));
         lblArbi[size_t(i)]->setMinimumWidth(3300 / 15);
-        auto *e = new QLineEdit(this);
-        e->setObjectName(QStringLiteral("txtArbi%1(0)").arg(QLatin1String(aSufx[i])));
+        auto *e = CtrlMake<QLineEdit>(this, QStringLiteral("txtArbi%1(0)").arg(QLatin1String(aSufx[i])));
         e->setMinimumWidth(1380 / 15);
         e->setAlignment(Qt::AlignRight);
         txtArbi[size_t(i)] = e;
         l->addWidget(lblArbi[size_t(i)], i + 1, 0);
         l->addWidget(e, i + 1, 1);
     }
-    cmdDone = new QPushButton(QStringLiteral("&Close"), this);
-    cmdDone->setObjectName(QStringLiteral("cmdDone"));
+    cmdDone = CtrlMake<QPushButton>(this, QStringLiteral("cmdDone"), QStringLiteral("&Close"));
     l->addWidget(cmdDone, 7, 1);
     connect(cmdDone, &QPushButton::clicked, this, [this] { close(); });
 

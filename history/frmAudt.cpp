@@ -2,6 +2,7 @@
 
 #include "ApplGlob.h"
 #include "CommCnct.h"
+#include "CtrlKit.h"
 #include "EntryUtil.h"
 #include "FormName.h"
 #include "FormUtil.h"
@@ -45,143 +46,17 @@ frmAudt::frmAudt(QWidget *pParent) : HistForm(pParent)
     setObjectName(FormName::frmAudt);
     setWindowTitle(QStringLiteral("Meter Audit Scan"));
     setAttribute(Qt::WA_DeleteOnClose);
-
-    // A frame of a label and a value box.
-    const auto Pair = [this](const char *sKey, const QString &sLabl, QLineEdit *&pBox, QLabel **ppLabl = nullptr) {
-        auto *w = new QWidget(this);
-        w->setObjectName(QStringLiteral("pnl") + QLatin1String(sKey));
-        auto *l = new QHBoxLayout(w);
-        l->setContentsMargins(0, 0, 0, 0);
-        QLabel *lb = PlainLabl(w, QStringLiteral("lbl") + QLatin1String(sKey), sLabl);
-        pBox = HistEdit(w, QStringLiteral("txt") + QLatin1String(sKey));
-        pBox->setReadOnly(true);
-        pBox->setMinimumWidth(110);
-        l->addWidget(lb, 1);
-        l->addWidget(pBox);
-        if (ppLabl)
-            *ppLabl = lb;
-        return w;
-    };
-    txtMetr = HistEdit(this, QStringLiteral("txtMetr"));
-    spnMetr = new SpinBtn(QStringLiteral("spnMetr"), this);
-    auto *pnlMetr = new QGroupBox(QStringLiteral("Select Meter"), this);
-    pnlMetr->setObjectName(QStringLiteral("pnlMetr"));
-    {
-        auto *l = new QHBoxLayout(pnlMetr);
-        l->addWidget(PlainLabl(pnlMetr, QStringLiteral("lblMetr"), QStringLiteral("Meter number")));
-        l->addWidget(txtMetr);
-        l->addWidget(spnMetr);
-        txtMetr->setFixedWidth(40);
-    }
-    txtAscn = HistEdit(this, QStringLiteral("txtAscn"));
-    spnAscn = new SpinBtn(QStringLiteral("spnAscn"), this);
-    auto *pnlAscn = new QGroupBox(QStringLiteral("Select Audit"), this);
-    pnlAscn->setObjectName(QStringLiteral("pnlAscn"));
-    {
-        auto *l = new QHBoxLayout(pnlAscn);
-        l->addWidget(PlainLabl(pnlAscn, QStringLiteral("lblAscn"), QStringLiteral("Number of scans")));
-        l->addWidget(txtAscn);
-        l->addWidget(spnAscn);
-        txtAscn->setFixedWidth(40);
-    }
-    cmdRead = HistBttn(this, "cmdRead", "&Read");
-    cmdDetl = HistBttn(this, "cmdDetl", "&Details");
-
-    QWidget *pnlSnam = Pair("Snam", QStringLiteral("Site Name"), txtSnam);
-    QWidget *pnlPjct = Pair("Pjct", QStringLiteral("Project"), txtPjct);
-    QWidget *pnlMtag = Pair("Mtag", QStringLiteral("Meter Tag"), txtMtag);
-    for (QLineEdit *e : {txtSnam, txtPjct, txtMtag}) {
-        e->setReadOnly(false);
-        e->setMinimumWidth(220);
-    }
-    pnlStmA = Pair("StmA", QStringLiteral("Active Stream"), txtStmA);
-    QWidget *pnlWclk = Pair("Wclk", QStringLiteral("Wallclock at audit start"), txtWclk);
-    txtWclk->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("0000/00/00.00:00:00")) + 20);
-    QWidget *pnlCtUp = Pair("CtUp", QStringLiteral("Up-counter"), txtCtUp);
-    QWidget *pnlCtDn = Pair("CtDn", QStringLiteral("Down-counter"), txtCtDn);
-    QWidget *pnlBrPs = Pair("BrPs", QStringLiteral("Barometric pressure (psia)"), txtBrPs, &lblBrPs);
-    pnlBnDn = Pair("BnDn", QStringLiteral("Water density at 60°F (kg/m3)"), txtBnDn, &lblBnDn);
-    pnlShrk = Pair("Shrk", QStringLiteral("Shrinkage factor"), txtShrk);
-    pnlVisc = Pair("Visc", QStringLiteral("Viscosity"), txtVisc);
-    pnlFacT = Pair("FacT", QStringLiteral("Temperature base factor"), txtFacT);
-    pnlFacP = Pair("FacP", QStringLiteral("Pressure base factor"), txtFacP);
-
-    pnlDfme = new QGroupBox(QStringLiteral("Orifice/pipe geometric parameters"), this);
-    pnlDfme->setObjectName(QStringLiteral("pnlDfme"));
-    {
-        auto *l = new QGridLayout(pnlDfme);
-        l->addWidget(PlainLabl(pnlDfme, QStringLiteral("lblOrfc"), QStringLiteral("Orifice")), 0, 1);
-        l->addWidget(PlainLabl(pnlDfme, QStringLiteral("lblTube"), QStringLiteral("Meter Tube")), 0, 2);
-        const std::array<std::tuple<const char *, QLineEdit **, QLineEdit **, QLabel **, const char *>, 3> aRow{{
-            {"T", &txtOrfT, &txtTubT, &lblDfmT, "Temperature (°F)"},
-            {"D", &txtOrfD, &txtTubD, nullptr, "Diameter (inches)"},
-            {"A", &txtOrfA, &txtTubA, &lblDfmA, "Coefficient (/°F e-6)"}}};
-        int r = 1;
-        for (const auto &[k, ppO, ppT, ppL, s] : aRow) {
-            QLabel *lb = PlainLabl(pnlDfme, QStringLiteral("lblDfm") + QLatin1String(k), QString::fromUtf8(s));
-            if (ppL)
-                *ppL = lb;
-            *ppO = HistEdit(pnlDfme, QStringLiteral("txtOrf") + QLatin1String(k));
-            *ppT = HistEdit(pnlDfme, QStringLiteral("txtTub") + QLatin1String(k));
-            l->addWidget(lb, r, 0);
-            l->addWidget(*ppO, r, 1);
-            l->addWidget(*ppT, r, 2);
-            ++r;
-        }
-    }
-    pnlCrvg = new QGroupBox(QStringLiteral("Meter Factor Linearization "), this);
-    pnlCrvg->setObjectName(QStringLiteral("pnlCrvg"));
-    {
-        auto *l = new QGridLayout(pnlCrvg);
-        l->addWidget(PlainLabl(pnlCrvg, QStringLiteral("lblItem"), QStringLiteral("No.")), 0, 0);
-        l->addWidget(PlainLabl(pnlCrvg, QStringLiteral("lblFctr"), QStringLiteral("Meter factor")), 0, 1);
-        l->addWidget(PlainLabl(pnlCrvg, QStringLiteral("lblRate"), QStringLiteral("Flow rate")), 0, 2);
-        for (int k = 1; k <= 5; ++k) {
-            l->addWidget(PlainLabl(pnlCrvg, QStringLiteral("lblMfip(%1)").arg(k), QString::number(k)), k, 0);
-            txtFctr[size_t(k)] = HistEdit(pnlCrvg, QStringLiteral("txtFctr(%1)").arg(k));
-            txtRate[size_t(k)] = HistEdit(pnlCrvg, QStringLiteral("txtRate(%1)").arg(k));
-            l->addWidget(txtFctr[size_t(k)], k, 1);
-            l->addWidget(txtRate[size_t(k)], k, 2);
-        }
-    }
-    lblMbusStat = PlainLabl(this, QStringLiteral("lblMbusStat"));
-    lblMbusStat->setMinimumWidth(240);
-    lblMbusTime = PlainLabl(this, QStringLiteral("lblMbusTime"));
-    pnlMbus = new QGroupBox(QStringLiteral("Result"), this);
-    pnlMbus->setObjectName(QStringLiteral("pnlMbus"));
-    {
-        auto *l = new QVBoxLayout(pnlMbus);
-        l->addWidget(lblMbusStat);
-        l->addWidget(lblMbusTime);
-    }
-    cmdLogf = HistBttn(this, "cmdLogf", "&Log");
-    cmdPrnt = HistBttn(this, "cmdPrnt", "&Print");
-    cmdClos = HistBttn(this, "cmdClos", "&Close");
-    lblNote = PlainLabl(this, QStringLiteral("lblNote"));
+    auto *lay = new QVBoxLayout(this);
+    lay->addLayout(TopMake());
+    auto *mid = new QHBoxLayout;
+    mid->addLayout(LeftMake());
+    mid->addLayout(RightMake());
+    cmdLogf = CtrlMake<QPushButton>(this, "cmdLogf", "&Log");
+    cmdPrnt = CtrlMake<QPushButton>(this, "cmdPrnt", "&Print");
+    cmdClos = CtrlMake<QPushButton>(this, "cmdClos", "&Close");
+    lblNote = CtrlMake<QLabel>(this, QStringLiteral("lblNote"));
     lblNote->setWordWrap(true);
     lblNote->setMinimumHeight(3 * fontMetrics().height());
-
-    auto *lay = new QVBoxLayout(this);
-    auto *top = new QHBoxLayout;
-    top->addWidget(pnlMetr);
-    top->addWidget(pnlAscn);
-    top->addWidget(cmdRead);
-    top->addWidget(cmdDetl);
-    top->addStretch();
-    lay->addLayout(top);
-    auto *mid = new QHBoxLayout;
-    auto *left = new QVBoxLayout;
-    for (QWidget *w : {pnlSnam, pnlPjct, pnlMtag, pnlStmA, pnlWclk, pnlCtUp, pnlCtDn, pnlBrPs, pnlBnDn, pnlShrk,
-                       pnlVisc, pnlFacT, pnlFacP})
-        left->addWidget(w);
-    left->addStretch();
-    auto *right = new QVBoxLayout;
-    right->addWidget(pnlDfme);
-    right->addWidget(pnlCrvg);
-    right->addWidget(pnlMbus);
-    right->addStretch();
-    mid->addLayout(left);
-    mid->addLayout(right);
     lay->addLayout(mid);
     lay->addWidget(lblNote);
     auto *bot = new QHBoxLayout;
@@ -190,8 +65,150 @@ frmAudt::frmAudt(QWidget *pParent) : HistForm(pParent)
     bot->addStretch();
     bot->addWidget(cmdClos);
     lay->addLayout(bot);
+    FormLoad();
+    BindMake();
+}
 
-    // Load
+// A frame of a label and a value box.
+QWidget *frmAudt::PairMake(const char *sKey, const QString &sLabl, QLineEdit *&pBox, QLabel **ppLabl)
+{
+    auto *w = CtrlMake<QWidget>(this, QStringLiteral("pnl") + QLatin1String(sKey));
+    auto *l = new QHBoxLayout(w);
+    l->setContentsMargins(0, 0, 0, 0);
+    QLabel *lb = CtrlMake<QLabel>(w, QStringLiteral("lbl") + QLatin1String(sKey), sLabl);
+    pBox = CtrlMake<QLineEdit>(w, QStringLiteral("txt") + QLatin1String(sKey));
+    pBox->setReadOnly(true);
+    pBox->setMinimumWidth(110);
+    l->addWidget(lb, 1);
+    l->addWidget(pBox);
+    if (ppLabl)
+        *ppLabl = lb;
+    return w;
+}
+
+// The meter and audit selectors and the read buttons.
+QLayout *frmAudt::TopMake()
+{
+    txtMetr = CtrlMake<QLineEdit>(this, QStringLiteral("txtMetr"));
+    spnMetr = new SpinBtn(QStringLiteral("spnMetr"), this);
+    auto *pnlMetr = CtrlMake<QGroupBox>(this, QStringLiteral("pnlMetr"), QStringLiteral("Select Meter"));
+    {
+        auto *l = new QHBoxLayout(pnlMetr);
+        l->addWidget(CtrlMake<QLabel>(pnlMetr, QStringLiteral("lblMetr"), QStringLiteral("Meter number")));
+        l->addWidget(txtMetr);
+        l->addWidget(spnMetr);
+        txtMetr->setFixedWidth(40);
+    }
+    txtAscn = CtrlMake<QLineEdit>(this, QStringLiteral("txtAscn"));
+    spnAscn = new SpinBtn(QStringLiteral("spnAscn"), this);
+    auto *pnlAscn = CtrlMake<QGroupBox>(this, QStringLiteral("pnlAscn"), QStringLiteral("Select Audit"));
+    {
+        auto *l = new QHBoxLayout(pnlAscn);
+        l->addWidget(CtrlMake<QLabel>(pnlAscn, QStringLiteral("lblAscn"), QStringLiteral("Number of scans")));
+        l->addWidget(txtAscn);
+        l->addWidget(spnAscn);
+        txtAscn->setFixedWidth(40);
+    }
+    cmdRead = CtrlMake<QPushButton>(this, "cmdRead", "&Read");
+    cmdDetl = CtrlMake<QPushButton>(this, "cmdDetl", "&Details");
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(pnlMetr);
+    top->addWidget(pnlAscn);
+    top->addWidget(cmdRead);
+    top->addWidget(cmdDetl);
+    top->addStretch();
+    return top;
+}
+
+// The audit's values, a frame each.
+QLayout *frmAudt::LeftMake()
+{
+    QWidget *pnlSnam = PairMake("Snam", QStringLiteral("Site Name"), txtSnam);
+    QWidget *pnlPjct = PairMake("Pjct", QStringLiteral("Project"), txtPjct);
+    QWidget *pnlMtag = PairMake("Mtag", QStringLiteral("Meter Tag"), txtMtag);
+    for (QLineEdit *e : {txtSnam, txtPjct, txtMtag}) {
+        e->setReadOnly(false);
+        e->setMinimumWidth(220);
+    }
+    pnlStmA = PairMake("StmA", QStringLiteral("Active Stream"), txtStmA);
+    QWidget *pnlWclk = PairMake("Wclk", QStringLiteral("Wallclock at audit start"), txtWclk);
+    txtWclk->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("0000/00/00.00:00:00")) + 20);
+    QWidget *pnlCtUp = PairMake("CtUp", QStringLiteral("Up-counter"), txtCtUp);
+    QWidget *pnlCtDn = PairMake("CtDn", QStringLiteral("Down-counter"), txtCtDn);
+    QWidget *pnlBrPs = PairMake("BrPs", QStringLiteral("Barometric pressure (psia)"), txtBrPs, &lblBrPs);
+    pnlBnDn = PairMake("BnDn", QStringLiteral("Water density at 60°F (kg/m3)"), txtBnDn, &lblBnDn);
+    pnlShrk = PairMake("Shrk", QStringLiteral("Shrinkage factor"), txtShrk);
+    pnlVisc = PairMake("Visc", QStringLiteral("Viscosity"), txtVisc);
+    pnlFacT = PairMake("FacT", QStringLiteral("Temperature base factor"), txtFacT);
+    pnlFacP = PairMake("FacP", QStringLiteral("Pressure base factor"), txtFacP);
+
+    auto *left = new QVBoxLayout;
+    for (QWidget *w : {pnlSnam, pnlPjct, pnlMtag, pnlStmA, pnlWclk, pnlCtUp, pnlCtDn, pnlBrPs, pnlBnDn, pnlShrk,
+                       pnlVisc, pnlFacT, pnlFacP})
+        left->addWidget(w);
+    left->addStretch();
+    return left;
+}
+
+// The orifice geometry, the linearization points and the result.
+QLayout *frmAudt::RightMake()
+{
+    pnlDfme = CtrlMake<QGroupBox>(this, QStringLiteral("pnlDfme"), QStringLiteral("Orifice/pipe geometric parameters"));
+    {
+        auto *l = new QGridLayout(pnlDfme);
+        l->addWidget(CtrlMake<QLabel>(pnlDfme, QStringLiteral("lblOrfc"), QStringLiteral("Orifice")), 0, 1);
+        l->addWidget(CtrlMake<QLabel>(pnlDfme, QStringLiteral("lblTube"), QStringLiteral("Meter Tube")), 0, 2);
+        const std::array<std::tuple<const char *, QLineEdit **, QLineEdit **, QLabel **, const char *>, 3> aRow{{
+            {"T", &txtOrfT, &txtTubT, &lblDfmT, "Temperature (°F)"},
+            {"D", &txtOrfD, &txtTubD, nullptr, "Diameter (inches)"},
+            {"A", &txtOrfA, &txtTubA, &lblDfmA, "Coefficient (/°F e-6)"}}};
+        int r = 1;
+        for (const auto &[k, ppO, ppT, ppL, s] : aRow) {
+            QLabel *lb = CtrlMake<QLabel>(pnlDfme, QStringLiteral("lblDfm") + QLatin1String(k), QString::fromUtf8(s));
+            if (ppL)
+                *ppL = lb;
+            *ppO = CtrlMake<QLineEdit>(pnlDfme, QStringLiteral("txtOrf") + QLatin1String(k));
+            *ppT = CtrlMake<QLineEdit>(pnlDfme, QStringLiteral("txtTub") + QLatin1String(k));
+            l->addWidget(lb, r, 0);
+            l->addWidget(*ppO, r, 1);
+            l->addWidget(*ppT, r, 2);
+            ++r;
+        }
+    }
+    pnlCrvg = CtrlMake<QGroupBox>(this, QStringLiteral("pnlCrvg"), QStringLiteral("Meter Factor Linearization "));
+    {
+        auto *l = new QGridLayout(pnlCrvg);
+        l->addWidget(CtrlMake<QLabel>(pnlCrvg, QStringLiteral("lblItem"), QStringLiteral("No.")), 0, 0);
+        l->addWidget(CtrlMake<QLabel>(pnlCrvg, QStringLiteral("lblFctr"), QStringLiteral("Meter factor")), 0, 1);
+        l->addWidget(CtrlMake<QLabel>(pnlCrvg, QStringLiteral("lblRate"), QStringLiteral("Flow rate")), 0, 2);
+        for (int k = 1; k <= 5; ++k) {
+            l->addWidget(CtrlMake<QLabel>(pnlCrvg, "lblMfip", k, QString::number(k)), k, 0);
+            txtFctr[size_t(k)] = CtrlMake<QLineEdit>(pnlCrvg, "txtFctr", k);
+            txtRate[size_t(k)] = CtrlMake<QLineEdit>(pnlCrvg, "txtRate", k);
+            l->addWidget(txtFctr[size_t(k)], k, 1);
+            l->addWidget(txtRate[size_t(k)], k, 2);
+        }
+    }
+    lblMbusStat = CtrlMake<QLabel>(this, QStringLiteral("lblMbusStat"));
+    lblMbusStat->setMinimumWidth(240);
+    lblMbusTime = CtrlMake<QLabel>(this, QStringLiteral("lblMbusTime"));
+    pnlMbus = CtrlMake<QGroupBox>(this, QStringLiteral("pnlMbus"), QStringLiteral("Result"));
+    {
+        auto *l = new QVBoxLayout(pnlMbus);
+        l->addWidget(lblMbusStat);
+        l->addWidget(lblMbusTime);
+    }
+    auto *right = new QVBoxLayout;
+    right->addWidget(pnlDfme);
+    right->addWidget(pnlCrvg);
+    right->addWidget(pnlMbus);
+    right->addStretch();
+    return right;
+}
+
+void frmAudt::FormLoad()
+{
     MenuLock(+1);
     FormInit(this);
     StylIdnt(txtSnam, false, 0, 0);
@@ -213,7 +230,10 @@ frmAudt::frmAudt(QWidget *pParent) : HistForm(pParent)
     cmdLogf->setEnabled(false);
     cmdPrnt->setEnabled(false);
     LogfDone = false;
+}
 
+void frmAudt::BindMake()
+{
     FieldBind(txtMetr, {[this] {
                             lblNote->setText(QStringLiteral("The meter selected, between 1 and %1.").arg(MdlTCurr.Mtrs)
                                              + m_sNote);

@@ -11,6 +11,7 @@
 
 class QGroupBox;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QPushButton;
 
@@ -68,5 +69,12 @@ private:
     bool m_bRead = false;     // a Read is running
     bool m_bStop = false;     // the running Read is to end
     bool m_bClosPend = false; // the window closes when the Read has ended
+    // The constructor's parts, in the order it builds the window.
+    QWidget *PairMake(const char *sKey, const QString &sLabl, QLineEdit *&pBox, QLabel **ppLabl = nullptr);
+    QLayout *TopMake();
+    QLayout *LeftMake();
+    QLayout *RightMake();
+    void FormLoad();
+    void BindMake();
 };
 

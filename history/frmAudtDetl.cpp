@@ -2,6 +2,7 @@
 
 #include "ApplGlob.h"
 #include "AudtRead.h"
+#include "CtrlKit.h"
 #include "EntryUtil.h"
 #include "FormName.h"
 #include "FormUtil.h"
@@ -31,8 +32,11 @@ const MetrOnlnRec &Onln() { return MetrOnln[size_t(std::clamp<int>(CurrMetr, 1, 
 
 } // namespace
 
-QList<std::pair<QString, int>> AudtDetlItems()
-{
+namespace {
+
+// The details list of the current meter's kind, built by parts: an item's text and its value's
+// number (-1: the analysis).
+struct DetlList {
     const MetrOnlnRec &o = Onln();
     const int16_t g = o.Clss.PrdGrup;
     const bool bGas = g == 0, bLinr = o.Clss.Devc == 1, bPuls = o.Clss.PrmInpt == 0;
@@ -42,29 +46,44 @@ QList<std::pair<QString, int>> AudtDetlItems()
     const QString T = ms.TempUnit, P = ms.PrsUnit, DP = ms.DfPrUnit;
     const QString D = DnsUInfo[size_t(std::clamp<int>(o.Clss.DnsUnit, 0, 2))].Unit;
     const QString R = o.Unit.UnitText[10];
-    const auto F = [&](int k) { return IsclRcrdFmat(o.Iscl[size_t(k)]); };
     const QString V = QStringLiteral("Vapo") + VapoSpel();
     QList<std::pair<QString, int>> a;
-    const auto I = [&](const QString &s, int n) { a.append({s, n}); };
-    const auto R1 = [&] { I(QStringLiteral("Temperature ") + F(0), 0); };
-    const auto R2 = [&] { I(QStringLiteral("Pressure ") + F(1), 1); };
-    const auto R3 = [&] { I((bPuls ? QStringLiteral("Differential pressure ") : QStringLiteral("Flow rate ")) + F(2), 2); };
-    const auto R45 = [&] {
+
+    QString F(int k) const { return IsclRcrdFmat(o.Iscl[size_t(k)]); }
+    void I(const QString &s, int n) { a.append({s, n}); }
+    void R1()
+    {
+        I(QStringLiteral("Temperature ") + F(0), 0);
+    }
+    void R2()
+    {
+        I(QStringLiteral("Pressure ") + F(1), 1);
+    }
+    void R3()
+    {
+        I((bPuls ? QStringLiteral("Differential pressure ") : QStringLiteral("Flow rate ")) + F(2), 2);
+    }
+    void R45()
+    {
         I(QStringLiteral("Flowing density ") + F(3), 3);
         I(QStringLiteral("Water content ") + F(4), 4);
-    };
-    const auto V12 = [&] {
+    }
+    void V12()
+    {
         I(QStringLiteral("Temperature (") + T + u')', 5);
         I(QStringLiteral("Pressure (") + P + QStringLiteral("g)"), 6);
-    };
-    const auto V3 = [&] {
+    }
+    void V3()
+    {
         I(bPuls ? QStringLiteral("Differential pressure (") + DP + u')' : QStringLiteral("Flow rate (") + R + u')', 7);
-    };
-    const auto V45 = [&] {
+    }
+    void V45()
+    {
         I(QStringLiteral("Flowing density (") + D + u')', 8);
         I(QStringLiteral("Water content (%)"), 9);
-    };
-    const auto Pulses = [&] {
+    }
+    void Pulses()
+    {
         if (bPuls) {
             I(QStringLiteral("Current input pulse count"), 36);
             I(QStringLiteral("Pulse increment"), 37);
@@ -72,8 +91,9 @@ QList<std::pair<QString, int>> AudtDetlItems()
         I(QStringLiteral("Pulse frequency (Hz)"), 38);
         I(QStringLiteral("K factor"), 76);
         I(QStringLiteral("Meter factor"), 77);
-    };
-    const auto Liqd = [&] {
+    }
+    void Liqd()
+    {
         if (bBase)
             I(QStringLiteral("Density at API base temp (") + D + u')', 47);
         I(QStringLiteral("Reference density (") + D + u')', 48);
@@ -87,8 +107,9 @@ QList<std::pair<QString, int>> AudtDetlItems()
             I(QStringLiteral("Ctpl"), 40);
         }
         I(QStringLiteral("Csw"), 52);
-    };
-    const auto Orfc = [&] {
+    }
+    void Orfc()
+    {
         if (!bPuls)
             return;
         I(QStringLiteral("Diameter at T, tube"), 60);
@@ -97,14 +118,16 @@ QList<std::pair<QString, int>> AudtDetlItems()
         I(QStringLiteral("Pressure extension, xt"), 62);
         I(QStringLiteral("Coefficient of discharge, cd"), 63);
         I(QStringLiteral("Expansion factor, y"), 64);
-    };
-    const auto Errs = [&] {
+    }
+    void Errs()
+    {
         I(QStringLiteral("Reference density error"), 71);
         I(QStringLiteral("Temperature correction error"), 72);
         I(V + QStringLiteral("r pressure error"), 73);
         I(QStringLiteral("Pressure correction error"), 74);
-    };
-    const auto Watr = [&] {
+    }
+    void Watr()
+    {
         if (!bEmul)
             return;
         I(QStringLiteral("Water temperature correction error"), 75);
@@ -113,64 +136,79 @@ QList<std::pair<QString, int>> AudtDetlItems()
         I(QStringLiteral("Water temperature correction, user base"), 43);
         I(QStringLiteral("Water density, flowing"), 42);
         I(QStringLiteral("Clean oil mass fraction"), 41);
-    };
-    const auto Gasf = [&](bool bSg) {
+    }
+    void Gasf(bool bSg)
+    {
         I(bSg ? QStringLiteral("Specific gravity") : QStringLiteral("Relative density, reference"), 53);
         I(QStringLiteral("Fpv"), 54);
         I(QStringLiteral("Compressibility, flowing"), 55);
         I(QStringLiteral("Compressibility, reference"), 56);
-    };
-    const auto Acc = [&](int c) {
+    }
+    void Acc(int c)
+    {
         const int q = c == 0 ? 0 : c == 1 ? 1 : 2;
         const QString A = CvalAbbr(int16_t(c), g), U = o.Unit.UnitText[size_t(3 * q + 3)], Q = o.Unit.UnitText[size_t(3 * q + 2)];
         I(A + QStringLiteral(" accum: totalizer (") + U + u')', 78 + c);
         I(A + QStringLiteral(" accum: residue (") + U + u')', 84 + c);
         I(A + QStringLiteral(" increment (") + U + u')', 90 + c);
         I(A + QStringLiteral(" flow rate (") + Q + u')', 96 + c);
-    };
-    const auto AccGas = [&] {
+    }
+    void AccGas()
+    {
         Acc(3);
         Acc(2);
         if (FirmVrsn >= 0x201)
             Acc(1);
         Acc(0);
-    };
-    const auto AccLiq = [&] {
+    }
+    void AccLiq()
+    {
         for (int c : {3, 2, 0, 4, 5})
             Acc(c);
-    };
-    if (bLinr && !bGas) {
-        R1(), R2(), R45(), V12(), V45(), Pulses(), Liqd(), Errs(), Watr(), AccLiq();
-    } else if (bLinr) {
-        R1(), R2(), V12(), Pulses(), Gasf(true);
-        I(QStringLiteral("Temperature factor"), 57);
-        I(QStringLiteral("Pressure factor"), 58);
-        I(QStringLiteral("C prime, C'"), 66);
-        I(QStringLiteral("Analysis characterization error"), 69);
-        I(QStringLiteral("Compressibility calculation error"), 70);
-        AccGas();
-    } else if (!bGas) {
-        R1(), R2(), R3(), R45(), V12(), V3(), V45();
-        I(QStringLiteral("Scan period (second)"), 35);
-        Liqd(), Orfc();
-        I(QStringLiteral("Composition factor"), 65);
-        I(QStringLiteral("Mass flow, Qh"), 67);
-        I(QStringLiteral("Orifice characterization error"), 68);
-        Errs(), Watr(), AccLiq();
-    } else {
-        R1(), R2(), R3(), V12(), V3();
-        I(QStringLiteral("Scan period (second)"), 35);
-        Gasf(false), Orfc();
-        I(QStringLiteral("Composition factor"), 65);
-        I(QStringLiteral("Mass flow, Qh"), 67);
-        I(QStringLiteral("Orifice characterization error"), 68);
-        I(QStringLiteral("Analysis characterization error"), 69);
-        I(QStringLiteral("Compressibility calculation error"), 70);
-        AccGas();
     }
-    if (o.CmptSlct != 0)
-        I(QStringLiteral("Analysis"), -1);
-    return a;
+    void Pick()
+    {
+        if (bLinr && !bGas) {
+            R1(), R2(), R45(), V12(), V45(), Pulses(), Liqd(), Errs(), Watr(), AccLiq();
+        } else if (bLinr) {
+            R1(), R2(), V12(), Pulses(), Gasf(true);
+            I(QStringLiteral("Temperature factor"), 57);
+            I(QStringLiteral("Pressure factor"), 58);
+            I(QStringLiteral("C prime, C'"), 66);
+            I(QStringLiteral("Analysis characterization error"), 69);
+            I(QStringLiteral("Compressibility calculation error"), 70);
+            AccGas();
+        } else if (!bGas) {
+            R1(), R2(), R3(), R45(), V12(), V3(), V45();
+            I(QStringLiteral("Scan period (second)"), 35);
+            Liqd(), Orfc();
+            I(QStringLiteral("Composition factor"), 65);
+            I(QStringLiteral("Mass flow, Qh"), 67);
+            I(QStringLiteral("Orifice characterization error"), 68);
+            Errs(), Watr(), AccLiq();
+        } else {
+            R1(), R2(), R3(), V12(), V3();
+            I(QStringLiteral("Scan period (second)"), 35);
+            Gasf(false), Orfc();
+            I(QStringLiteral("Composition factor"), 65);
+            I(QStringLiteral("Mass flow, Qh"), 67);
+            I(QStringLiteral("Orifice characterization error"), 68);
+            I(QStringLiteral("Analysis characterization error"), 69);
+            I(QStringLiteral("Compressibility calculation error"), 70);
+            AccGas();
+        }
+        if (o.CmptSlct != 0)
+            I(QStringLiteral("Analysis"), -1);
+    }
+};
+
+} // namespace
+
+QList<std::pair<QString, int>> AudtDetlItems()
+{
+    DetlList l;
+    l.Pick();
+    return l.a;
 }
 
 frmAudtDetl::frmAudtDetl(QWidget *pParent) : QWidget(pParent)
@@ -178,20 +216,17 @@ frmAudtDetl::frmAudtDetl(QWidget *pParent) : QWidget(pParent)
     setObjectName(FormName::frmAudtDetl);
     setWindowTitle(QStringLiteral("Audit Scan Data Display"));
     setAttribute(Qt::WA_DeleteOnClose);
-    txtMtag = new QLineEdit(this);
-    txtMtag->setObjectName(QStringLiteral("txtMtag"));
+    txtMtag = CtrlMake<QLineEdit>(this, QStringLiteral("txtMtag"));
     txtMtag->setMinimumWidth(200);
-    txtAscn = new QLineEdit(this);
-    txtAscn->setObjectName(QStringLiteral("txtAscn"));
+    txtAscn = CtrlMake<QLineEdit>(this, QStringLiteral("txtAscn"));
     txtAscn->setFixedWidth(40);
     spnAscn = new SpinBtn(QStringLiteral("spnAscn"), this);
-    cmdClos = new QPushButton(QStringLiteral("&Close"), this);
-    cmdClos->setObjectName(QStringLiteral("cmdClos"));
+    cmdClos = CtrlMake<QPushButton>(this, QStringLiteral("cmdClos"), QStringLiteral("&Close"));
     auto *lay = new QVBoxLayout(this);
     auto *top = new QHBoxLayout;
-    top->addWidget(PlainLabl(this, QStringLiteral("lblMtag"), QStringLiteral("Meter Tag")));
+    top->addWidget(CtrlMake<QLabel>(this, QStringLiteral("lblMtag"), QStringLiteral("Meter Tag")));
     top->addWidget(txtMtag);
-    top->addWidget(PlainLabl(this, QStringLiteral("lblAscn"), QStringLiteral("Scan")));
+    top->addWidget(CtrlMake<QLabel>(this, QStringLiteral("lblAscn"), QStringLiteral("Scan")));
     top->addWidget(txtAscn);
     top->addWidget(spnAscn);
     top->addStretch();
@@ -199,16 +234,14 @@ frmAudtDetl::frmAudtDetl(QWidget *pParent) : QWidget(pParent)
     lay->addLayout(top);
     auto *grid = m_pGrid = new QGridLayout;
     for (int i = 0; i < PairMax; ++i) {
-        auto *w = new QWidget(this);
-        w->setObjectName(QStringLiteral("pnlItem(%1)").arg(i));
+        auto *w = CtrlMake<QWidget>(this, "pnlItem", i);
         auto *l = new QHBoxLayout(w);
         l->setContentsMargins(0, 0, 0, 0);
-        txtItem[size_t(i)] = new QLineEdit(w);
-        txtItem[size_t(i)]->setObjectName(QStringLiteral("txtItem(%1)").arg(i));
+        txtItem[size_t(i)] = CtrlMake<QLineEdit>(w, "txtItem", i);
         txtItem[size_t(i)]->setFixedWidth(1155 / 15);
         txtItem[size_t(i)]->setReadOnly(true);
         txtItem[size_t(i)]->installEventFilter(this);
-        lblItem[size_t(i)] = PlainLabl(w, QStringLiteral("lblItem(%1)").arg(i));
+        lblItem[size_t(i)] = CtrlMake<QLabel>(w, "lblItem", i);
         l->addWidget(txtItem[size_t(i)]);
         l->addWidget(lblItem[size_t(i)], 1);
         pnlItem[size_t(i)] = w;
@@ -364,26 +397,23 @@ frmAudtAnlz::frmAudtAnlz(QWidget *pParent) : QWidget(pParent)
     setObjectName(FormName::frmAudtAnlz);
     setWindowTitle(QStringLiteral("Analysis for audit"));
     auto *lay = new QGridLayout(this);
-    lay->addWidget(PlainLabl(this, QStringLiteral("lblCptn(0)"), QStringLiteral("Molar fraction by component")), 0, 0, 1, 6);
+    lay->addWidget(CtrlMake<QLabel>(this, QStringLiteral("lblCptn(0)"), QStringLiteral("Molar fraction by component")), 0, 0, 1, 6);
     const int n = std::clamp<int>(AudtStor.ScanSlct, 0, AudtScanMax);
     for (int i = 0; i < 24; ++i) {
-        auto *w = new QWidget(this);
-        w->setObjectName(QStringLiteral("pnlCmpt(%1)").arg(i));
+        auto *w = CtrlMake<QWidget>(this, "pnlCmpt", i);
         auto *l = new QHBoxLayout(w);
         l->setContentsMargins(0, 0, 0, 0);
-        txtCmpt[size_t(i)] = new QLineEdit(w);
-        txtCmpt[size_t(i)]->setObjectName(QStringLiteral("txtCmpt(%1)").arg(i));
+        txtCmpt[size_t(i)] = CtrlMake<QLineEdit>(w, "txtCmpt", i);
         txtCmpt[size_t(i)]->setReadOnly(true);
         txtCmpt[size_t(i)]->setFixedWidth(90);
         l->addWidget(txtCmpt[size_t(i)]);
-        l->addWidget(PlainLabl(w, QStringLiteral("cptCmpt(%1)").arg(i), QLatin1String(CmptShrt[i])));
-        l->addWidget(PlainLabl(w, QStringLiteral("lblCmpt(%1)").arg(i), QLatin1String(CmptLong[i])), 1);
+        l->addWidget(CtrlMake<QLabel>(w, "cptCmpt", i, QLatin1String(CmptShrt[i])));
+        l->addWidget(CtrlMake<QLabel>(w, "lblCmpt", i, QLatin1String(CmptLong[i])), 1);
         lay->addWidget(w, 1 + i % 12, i / 12);
         StylDspl(txtCmpt[size_t(i)], false, false);
         txtCmpt[size_t(i)]->setText(AudtStor.Scan[size_t(n)][size_t(10 + i)]);
     }
-    cmdDone = new QPushButton(QStringLiteral("&Close"), this);
-    cmdDone->setObjectName(QStringLiteral("cmdDone"));
+    cmdDone = CtrlMake<QPushButton>(this, QStringLiteral("cmdDone"), QStringLiteral("&Close"));
     lay->addWidget(cmdDone, 13, 1, Qt::AlignRight);
     connect(cmdDone, &QPushButton::clicked, this, [this] {
         if (!FocusTest(cmdDone))

@@ -3,6 +3,7 @@
 #include "ApplGlob.h"
 #include "CommCnct.h"
 #include "CtrlFit.h"
+#include "CtrlKit.h"
 #include "EntryUtil.h"
 #include "FormName.h"
 #include "FormUtil.h"
@@ -57,22 +58,30 @@ frmEvlg::frmEvlg(QWidget *pParent) : HistForm(pParent)
     setObjectName(FormName::frmEvlg);
     setWindowTitle(QStringLiteral("Event Log"));
     setAttribute(Qt::WA_DeleteOnClose);
+    PnlStupMake();
+    PnlEvhdMake();
+    PnlCmndMake();
+    LayoMake();
+    FormLoad();
+    HintMake();
+    BindMake();
+}
 
-    txtSnam = HistEdit(this, "txtSnam");
-    txtPjct = HistEdit(this, "txtPjct");
-    cmdPoll = HistBttn(this, "cmdPoll", "&Poll");
-    txtEvSt = HistEdit(this, "txtEvSt");
-    txtEvEn = HistEdit(this, "txtEvEn");
+// The session set-up: the events to fetch and how fetches are acknowledged.
+void frmEvlg::PnlStupMake()
+{
+    txtSnam = CtrlMake<QLineEdit>(this, "txtSnam");
+    txtPjct = CtrlMake<QLineEdit>(this, "txtPjct");
+    cmdPoll = CtrlMake<QPushButton>(this, "cmdPoll", "&Poll");
+    txtEvSt = CtrlMake<QLineEdit>(this, "txtEvSt");
+    txtEvEn = CtrlMake<QLineEdit>(this, "txtEvEn");
     spnEvSt = new SpinBtn(QStringLiteral("spnEvSt"), this);
     spnEvEn = new SpinBtn(QStringLiteral("spnEvEn"), this);
-    ckbEvMn = new QCheckBox(QStringLiteral("Manual selection"), this);
-    ckbEvMn->setObjectName(QStringLiteral("ckbEvMn"));
-    optAckn[1] = new QRadioButton(QStringLiteral("Brief"), this);
-    optAckn[2] = new QRadioButton(QStringLiteral("Verbose"), this);
-    optAckn[1]->setObjectName(QStringLiteral("optAckn(1)"));
-    optAckn[2]->setObjectName(QStringLiteral("optAckn(2)"));
-    lblAckn = PlainLabl(this, QStringLiteral("lblAckn"), QStringLiteral("Acknowledgement method"));
-    lblEvCt = PlainLabl(this, QStringLiteral("lblEvCt"));
+    ckbEvMn = CtrlMake<QCheckBox>(this, QStringLiteral("ckbEvMn"), QStringLiteral("Manual selection"));
+    optAckn[1] = CtrlMake<QRadioButton>(this, "optAckn", 1, "Brief");
+    optAckn[2] = CtrlMake<QRadioButton>(this, "optAckn", 2, "Verbose");
+    lblAckn = CtrlMake<QLabel>(this, QStringLiteral("lblAckn"), QStringLiteral("Acknowledgement method"));
+    lblEvCt = CtrlMake<QLabel>(this, QStringLiteral("lblEvCt"));
     pnlStup = Fram(this, "pnlStup", QStringLiteral("Set Up Session"));
     {
         auto *l = new QGridLayout(pnlStup);
@@ -90,10 +99,15 @@ frmEvlg::frmEvlg(QWidget *pParent) : HistForm(pParent)
         txtEvSt->setFixedWidth(70);
         txtEvEn->setFixedWidth(70);
     }
-    txtWclk = HistEdit(this, "txtWclk");
-    txtEhEv = HistEdit(this, "txtEhEv");
-    txtEhDl = HistEdit(this, "txtEhDl");
-    txtDnld = HistEdit(this, "txtDnld");
+}
+
+// The event log header as last read.
+void frmEvlg::PnlEvhdMake()
+{
+    txtWclk = CtrlMake<QLineEdit>(this, "txtWclk");
+    txtEhEv = CtrlMake<QLineEdit>(this, "txtEhEv");
+    txtEhDl = CtrlMake<QLineEdit>(this, "txtEhDl");
+    txtDnld = CtrlMake<QLineEdit>(this, "txtDnld");
     pnlEvhd = Fram(this, "pnlEvhd", QStringLiteral("Event Log Status"));
     {
         auto *l = new QGridLayout(pnlEvhd);
@@ -107,51 +121,58 @@ frmEvlg::frmEvlg(QWidget *pParent) : HistForm(pParent)
             l->addWidget(e, r++, 1);
         }
     }
-    cmdDnld = HistBttn(this, "cmdDnld", "&Download");
-    lblMbusStat = PlainLabl(this, QStringLiteral("lblMbusStat"));
+}
+
+// The command buttons, the result and the grid.
+void frmEvlg::PnlCmndMake()
+{
+    cmdDnld = CtrlMake<QPushButton>(this, "cmdDnld", "&Download");
+    lblMbusStat = CtrlMake<QLabel>(this, QStringLiteral("lblMbusStat"));
     lblMbusStat->setMinimumWidth(220);
-    lblMbusTime = PlainLabl(this, QStringLiteral("lblMbusTime"));
+    lblMbusTime = CtrlMake<QLabel>(this, QStringLiteral("lblMbusTime"));
     pnlMbus = Fram(this, "pnlMbus", QStringLiteral("Result"));
     {
         auto *l = new QVBoxLayout(pnlMbus);
         l->addWidget(lblMbusStat);
         l->addWidget(lblMbusTime);
     }
-    grdEvlg = new QTableWidget(this);
-    grdEvlg->setObjectName(QStringLiteral("grdEvlg"));
+    grdEvlg = CtrlMake<QTableWidget>(this, QStringLiteral("grdEvlg"));
     grdEvlg->horizontalHeader()->hide();
     grdEvlg->verticalHeader()->hide();
     grdEvlg->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdEvlg->setSelectionMode(QAbstractItemView::NoSelection);
-    cmdLogf = HistBttn(this, "cmdLogf", "&Log");
-    cmdPrnt = HistBttn(this, "cmdPrnt", "P&rint");
+    cmdLogf = CtrlMake<QPushButton>(this, "cmdLogf", "&Log");
+    cmdPrnt = CtrlMake<QPushButton>(this, "cmdPrnt", "P&rint");
     pnlSave = Fram(this, "pnlSave", QStringLiteral("Save Session Data"));
     {
         auto *l = new QHBoxLayout(pnlSave);
         l->addWidget(cmdLogf);
         l->addWidget(cmdPrnt);
     }
-    cmdCmit = HistBttn(this, "cmdCmit", "Co&mmit");
-    cmdAbdn = HistBttn(this, "cmdAbdn", "&Abandon");
+    cmdCmit = CtrlMake<QPushButton>(this, "cmdCmit", "Co&mmit");
+    cmdAbdn = CtrlMake<QPushButton>(this, "cmdAbdn", "&Abandon");
     pnlExit = Fram(this, "pnlExit", QStringLiteral("Exit Session"));
     {
         auto *l = new QHBoxLayout(pnlExit);
         l->addWidget(cmdCmit);
         l->addWidget(cmdAbdn);
     }
-    cmdClos = HistBttn(this, "cmdClos", "&Close");
-    lblSnSt = PlainLabl(this, QStringLiteral("lblSnSt"));
+    cmdClos = CtrlMake<QPushButton>(this, "cmdClos", "&Close");
+    lblSnSt = CtrlMake<QLabel>(this, QStringLiteral("lblSnSt"));
     {
         QFont f = lblSnSt->font();
         f.setBold(true);
         lblSnSt->setFont(f);
     }
-    lblStep = PlainLabl(this, QStringLiteral("lblStep"));
+    lblStep = CtrlMake<QLabel>(this, QStringLiteral("lblStep"));
     lblStep->setWordWrap(true);
-    lblNote = PlainLabl(this, QStringLiteral("lblNote"));
+    lblNote = CtrlMake<QLabel>(this, QStringLiteral("lblNote"));
     lblNote->setWordWrap(true);
     lblNote->setMinimumHeight(3 * fontMetrics().height());
+}
 
+void frmEvlg::LayoMake()
+{
     auto *lay = new QVBoxLayout(this);
     auto *top = new QHBoxLayout;
     {
@@ -184,7 +205,10 @@ frmEvlg::frmEvlg(QWidget *pParent) : HistForm(pParent)
     bot->addWidget(cmdClos);
     lay->addLayout(bot);
     resize(12000 / Twip, 8400 / Twip);
+}
 
+void frmEvlg::FormLoad()
+{
     Xchg = new EvlgXchg(this, this);
 
     // Load
@@ -220,7 +244,11 @@ frmEvlg::frmEvlg(QWidget *pParent) : HistForm(pParent)
     m_bLoad = false;
     Xchg->EvlgStepSet(EvlgStepStrt);
     FormPlace(this, 0, 0);
+}
 
+// The hint line of each control.
+void frmEvlg::HintMake()
+{
     const QString sNames = QStringLiteral("Changes made here will appear in the log and report only.");
     const std::pair<QWidget *, QString> aHint[] = {
         {cmdPoll, QStringLiteral("Learn how many events have not been logged yet.  After this, click Download to read all of those events.")},
@@ -251,7 +279,10 @@ frmEvlg::frmEvlg(QWidget *pParent) : HistForm(pParent)
     HintSet(optAckn[2], optAckn[1]->property("Hint").toString());
     for (QLineEdit *e : {txtWclk, txtEhEv, txtEhDl, txtDnld})
         e->setReadOnly(true);
+}
 
+void frmEvlg::BindMake()
+{
     FieldBind(txtEvSt, {nullptr, [this] { EvLost(false); }, [this] { return QString::number(Xchg->EvSt); }});
     FieldBind(txtEvEn, {nullptr, [this] { EvLost(true); }, [this] { return QString::number(Xchg->EvEn); }});
     ArrwStepBind(txtEvSt, [this](int d) { EvlgEvStStep(d); }, 10);

@@ -68,4 +68,12 @@ private:
     EvlgRptRec m_rptMark;
     bool m_bLoad = false;
     bool m_bRdsp = false;
+    // The constructor's parts, in the order it builds the window.
+    void PnlStupMake();
+    void PnlEvhdMake();
+    void PnlCmndMake();
+    void LayoMake();
+    void FormLoad();
+    void HintMake();
+    void BindMake();
 };

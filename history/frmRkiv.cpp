@@ -2,6 +2,7 @@
 
 #include "ApplGlob.h"
 #include "CommCnct.h"
+#include "CtrlKit.h"
 #include "EntryUtil.h"
 #include "FormName.h"
 #include "FormUtil.h"
@@ -66,18 +67,28 @@ frmRkiv::frmRkiv(QWidget *pParent) : HistForm(pParent)
     setObjectName(FormName::frmRkiv);
     setWindowTitle(QStringLiteral("Meter Archive"));
     setAttribute(Qt::WA_DeleteOnClose);
+    PnlMetrMake();
+    PnlRkrcMake();
+    GridMake();
+    LayoMake();
+    FormLoad();
+    BindMake();
+    HintMake();
+}
 
-    txtSnam = HistEdit(this, "txtSnam");
-    txtPjct = HistEdit(this, "txtPjct");
-    txtMtag = HistEdit(this, "txtMtag");
-    lblDsbl = PlainLabl(this, QStringLiteral("lblDsbl"), QStringLiteral("Disabled"));
+// The names and the meter selector.
+void frmRkiv::PnlMetrMake()
+{
+    txtSnam = CtrlMake<QLineEdit>(this, "txtSnam");
+    txtPjct = CtrlMake<QLineEdit>(this, "txtPjct");
+    txtMtag = CtrlMake<QLineEdit>(this, "txtMtag");
+    lblDsbl = CtrlMake<QLabel>(this, QStringLiteral("lblDsbl"), QStringLiteral("Disabled"));
     lblDsbl->setStyleSheet(QStringLiteral("color: rgb(255,0,0); font-weight: bold"));
     lblDsbl->hide();
 
-    txtMetr = HistEdit(this, "txtMetr");
+    txtMetr = CtrlMake<QLineEdit>(this, "txtMetr");
     spnMetr = new SpinBtn(QStringLiteral("spnMetr"), this);
-    pnlMetr = new QGroupBox(QStringLiteral("Select Meter"), this);
-    pnlMetr->setObjectName(QStringLiteral("pnlMetr"));
+    pnlMetr = CtrlMake<QGroupBox>(this, QStringLiteral("pnlMetr"), QStringLiteral("Select Meter"));
     {
         auto *l = new QHBoxLayout(pnlMetr);
         l->addWidget(new QLabel(QStringLiteral("Meter"), pnlMetr));
@@ -85,20 +96,21 @@ frmRkiv::frmRkiv(QWidget *pParent) : HistForm(pParent)
         l->addWidget(spnMetr);
         txtMetr->setFixedWidth(40);
     }
+}
 
-    optRkFi[0] = new QRadioButton(QStringLiteral("Daily"), this);
-    optRkFi[1] = new QRadioButton(QStringLiteral("Hourly"), this);
-    optRkFi[0]->setObjectName(QStringLiteral("optRkFi(0)"));
-    optRkFi[1]->setObjectName(QStringLiteral("optRkFi(1)"));
-    txtRkr0 = HistEdit(this, "txtRkr0");
-    txtRkr1 = HistEdit(this, "txtRkr1");
+// The archive file and the range of ages.
+void frmRkiv::PnlRkrcMake()
+{
+    optRkFi[0] = CtrlMake<QRadioButton>(this, "optRkFi", 0, "Daily");
+    optRkFi[1] = CtrlMake<QRadioButton>(this, "optRkFi", 1, "Hourly");
+    txtRkr0 = CtrlMake<QLineEdit>(this, "txtRkr0");
+    txtRkr1 = CtrlMake<QLineEdit>(this, "txtRkr1");
     spnRkr0 = new SpinBtn(QStringLiteral("spnRkr0"), this);
     spnRkr1 = new SpinBtn(QStringLiteral("spnRkr1"), this);
-    cmdRead = HistBttn(this, "cmdRead", "&Add", false);
-    cmdRmov = HistBttn(this, "cmdRmov", "&Remove", false);
-    lblRkrc = PlainLabl(this, QStringLiteral("lblRkrc"));
-    pnlRkrc = new QGroupBox(QStringLiteral("Select Archives"), this);
-    pnlRkrc->setObjectName(QStringLiteral("pnlRkrc"));
+    cmdRead = CtrlMake<QPushButton>(this, "cmdRead", "&Add");
+    cmdRmov = CtrlMake<QPushButton>(this, "cmdRmov", "&Remove");
+    lblRkrc = CtrlMake<QLabel>(this, QStringLiteral("lblRkrc"));
+    pnlRkrc = CtrlMake<QGroupBox>(this, QStringLiteral("pnlRkrc"), QStringLiteral("Select Archives"));
     {
         auto *l = new QGridLayout(pnlRkrc);
         l->addWidget(optRkFi[0], 0, 0);
@@ -115,21 +127,23 @@ frmRkiv::frmRkiv(QWidget *pParent) : HistForm(pParent)
         txtRkr0->setFixedWidth(50);
         txtRkr1->setFixedWidth(50);
     }
+}
 
-    lblMbusStat = PlainLabl(this, QStringLiteral("lblMbusStat"));
+// The result, the grid and the command buttons.
+void frmRkiv::GridMake()
+{
+    lblMbusStat = CtrlMake<QLabel>(this, QStringLiteral("lblMbusStat"));
     lblMbusStat->setMinimumWidth(220);
-    lblMbusTime = PlainLabl(this, QStringLiteral("lblMbusTime"));
+    lblMbusTime = CtrlMake<QLabel>(this, QStringLiteral("lblMbusTime"));
     lblMbusTime->hide();
-    pnlMbus = new QGroupBox(QStringLiteral("Result"), this);
-    pnlMbus->setObjectName(QStringLiteral("pnlMbus"));
+    pnlMbus = CtrlMake<QGroupBox>(this, QStringLiteral("pnlMbus"), QStringLiteral("Result"));
     {
         auto *l = new QVBoxLayout(pnlMbus);
         l->addWidget(lblMbusStat);
         l->addWidget(lblMbusTime);
     }
 
-    grdRkiv = new QTableWidget(this);
-    grdRkiv->setObjectName(QStringLiteral("grdRkiv"));
+    grdRkiv = CtrlMake<QTableWidget>(this, QStringLiteral("grdRkiv"));
     grdRkiv->horizontalHeader()->hide();
     grdRkiv->verticalHeader()->hide();
     grdRkiv->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -144,17 +158,22 @@ frmRkiv::frmRkiv(QWidget *pParent) : HistForm(pParent)
         grdRkiv->setPalette(pal);
     }
 
-    cmdCnct = HistBttn(this, "cmdCnct", "Co&nnect", true);
-    cmdUpdC = HistBttn(this, "cmdUpdC", "&Upd Current", true);
-    cmdUpdA = HistBttn(this, "cmdUpdA", "U&pdate All", true);
-    cmdCler = HistBttn(this, "cmdCler", "C&lear", true);
-    cmdLogf = HistBttn(this, "cmdLogf", "&Log", true);
-    cmdPrnt = HistBttn(this, "cmdPrnt", "&Print", true);
-    cmdPlot = HistBttn(this, "cmdPlot", "Plo&t", true);
-    cmdClos = HistBttn(this, "cmdClos", "&Close", true);
-    lblNote = PlainLabl(this, QStringLiteral("lblNote"));
+    cmdCnct = CtrlMake<QPushButton>(this, "cmdCnct", "Co&nnect");
+    cmdUpdC = CtrlMake<QPushButton>(this, "cmdUpdC", "&Upd Current");
+    cmdUpdA = CtrlMake<QPushButton>(this, "cmdUpdA", "U&pdate All");
+    cmdCler = CtrlMake<QPushButton>(this, "cmdCler", "C&lear");
+    cmdLogf = CtrlMake<QPushButton>(this, "cmdLogf", "&Log");
+    cmdPrnt = CtrlMake<QPushButton>(this, "cmdPrnt", "&Print");
+    cmdPlot = CtrlMake<QPushButton>(this, "cmdPlot", "Plo&t");
+    cmdClos = CtrlMake<QPushButton>(this, "cmdClos", "&Close");
+    for (QPushButton *p : {cmdCnct, cmdUpdC, cmdUpdA, cmdCler, cmdLogf, cmdPrnt, cmdPlot, cmdClos})
+        CtrlBold(p);
+    lblNote = CtrlMake<QLabel>(this, QStringLiteral("lblNote"));
     lblNote->setWordWrap(true);
+}
 
+void frmRkiv::LayoMake()
+{
     auto *lay = new QVBoxLayout(this);
     auto *top = new QHBoxLayout;
     top->addWidget(Fram(this, nullptr, "Site Name", txtSnam), 3);
@@ -175,8 +194,10 @@ frmRkiv::frmRkiv(QWidget *pParent) : HistForm(pParent)
         bot->addWidget(b);
     }
     lay->addLayout(bot);
+}
 
-    // Load
+void frmRkiv::FormLoad()
+{
     MenuLock(+1);
     FormInit(this);
     for (QLineEdit *p : {txtSnam, txtPjct, txtMtag})
@@ -195,7 +216,11 @@ frmRkiv::frmRkiv(QWidget *pParent) : HistForm(pParent)
     RkivNotePrfx = QStringLiteral("To read archives, select meter, archive file, and age range, then click Add.");
     FormPlace(this, 0, 0);
     RkivStor.Depth = 0;
+}
 
+// The entry boxes' notes, checks and steps.
+void frmRkiv::BindMake()
+{
     const QString sNames = QStringLiteral("Changes made here will appear in the log and report only.");
     const auto Hint = [this](QWidget *p, QString s) {
         FieldBind(qobject_cast<QLineEdit *>(p), {[this, s] { NoteShow(s); }, nullptr, nullptr});
@@ -232,7 +257,11 @@ frmRkiv::frmRkiv(QWidget *pParent) : HistForm(pParent)
     connect(txtRkr1, &QLineEdit::textEdited, this, [this] { AgeCheck(); });
     for (int i = 0; i < 2; ++i)
         connect(optRkFi[size_t(i)], &QRadioButton::clicked, this, [this, i] { FileClck(i); });
+}
 
+// The hint line of each button, and what the buttons and the grid do.
+void frmRkiv::HintMake()
+{
     const std::pair<QPushButton *, const char *> aHint[] = {
         {cmdCnct, "Establish connection with the module."},
         {cmdUpdC, "Read or refresh the selected meter's archive-in-progress."},

@@ -88,4 +88,12 @@ public:
 
 private:
     QString RkivNotePrfx;
+    // The constructor's parts, in the order it builds the window.
+    void PnlMetrMake();
+    void PnlRkrcMake();
+    void GridMake();
+    void LayoMake();
+    void FormLoad();
+    void BindMake();
+    void HintMake();
 };

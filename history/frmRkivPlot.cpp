@@ -2,6 +2,7 @@
 
 #include "AboutCall.h"
 #include "ApplGlob.h"
+#include "CtrlKit.h"
 #include "DictMetr.h"
 #include "DictText.h"
 #include "EntryUtil.h"
@@ -111,8 +112,7 @@ frmRkivPlot::frmRkivPlot(QWidget *pParent) : QDialog(pParent)
     setWindowTitle(QStringLiteral("Meter Archive Data Chart"));
     auto *lay = new QVBoxLayout(this);
     for (int i = 0; i < 2; ++i) {
-        pnlPlot[size_t(i)] = new QGroupBox(this);
-        pnlPlot[size_t(i)]->setObjectName(QStringLiteral("pnlPlot(%1)").arg(i));
+        pnlPlot[size_t(i)] = CtrlMake<QGroupBox>(this, "pnlPlot", i);
         pnlPlot[size_t(i)]->setFlat(true);
         cboPlot[size_t(i)] = new QComboBox(pnlPlot[size_t(i)]);
         cboPlot[size_t(i)]->setObjectName(QStringLiteral("cboPlot(%1)").arg(i));
@@ -126,8 +126,7 @@ frmRkivPlot::frmRkivPlot(QWidget *pParent) : QDialog(pParent)
         l->addWidget(chtPlot[size_t(i)], 1);
         lay->addWidget(pnlPlot[size_t(i)], 1);
     }
-    cmdClos = new QPushButton(QStringLiteral("&Close"), this);
-    cmdClos->setObjectName(QStringLiteral("cmdClos"));
+    cmdClos = CtrlMake<QPushButton>(this, QStringLiteral("cmdClos"), QStringLiteral("&Close"));
     QFont f = cmdClos->font();
     f.setBold(true);
     cmdClos->setFont(f);

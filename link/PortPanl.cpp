@@ -1,5 +1,6 @@
 #include "PortPanl.h"
 
+#include "CtrlKit.h"
 #include "PortMap.h"
 
 #include "EntryUtil.h"
@@ -46,10 +47,8 @@ PortPanl::PortPanl(QWidget *pOwnr, PortLoclRec &rRec, std::function<void()> fnAp
 
 void PortPanl::ListMake(QWidget *pPrnt)
 {
-    cboPort = new QComboBox(pPrnt);
-    cboPort->setObjectName(QStringLiteral("cboPort"));
-    cboBaud = new QComboBox(pPrnt);
-    cboBaud->setObjectName(QStringLiteral("cboBaud"));
+    cboPort = CtrlMake<QComboBox>(pPrnt, QStringLiteral("cboPort"));
+    cboBaud = CtrlMake<QComboBox>(pPrnt, QStringLiteral("cboBaud"));
     for (int i = 1; i <= 10; ++i)
         cboPort->addItem(PortMapText(i)); // the number, and the device it reaches
     for (int i = 0; i <= 6; ++i)
@@ -73,16 +72,13 @@ QGroupBox *PortPanl::OptMake(QWidget *pPrnt, int16_t PortLoclRec::*pFld, std::in
     if (!g)
         return nullptr;
     const QString sName = QStringLiteral("opt") + QLatin1String(g->sName);
-    auto *pFram = new QGroupBox(QLatin1String(g->sCptn), pPrnt);
-    pFram->setObjectName(QStringLiteral("fra") + QLatin1String(g->sName));
+    auto *pFram = CtrlMake<QGroupBox>(pPrnt, QStringLiteral("fra") + QLatin1String(g->sName), QLatin1String(g->sCptn));
     auto *pBox = new QVBoxLayout(pFram);
-    auto *pGrup = new QButtonGroup(pFram);
-    pGrup->setObjectName(sName);
+    auto *pGrup = CtrlMake<QButtonGroup>(pFram, sName);
     for (int i : aCode) {
         if (i < 0 || i >= int(g->aText.size()))
             continue;
-        auto *pOpt = new QRadioButton(QLatin1String(g->aText.begin()[i]), pFram);
-        pOpt->setObjectName(QStringLiteral("%1(%2)").arg(sName).arg(i));
+        auto *pOpt = CtrlMake<QRadioButton>(pFram, QStringLiteral("%1(%2)").arg(sName).arg(i), QLatin1String(g->aText.begin()[i]));
         pGrup->addButton(pOpt, i);
         pBox->addWidget(pOpt);
     }
@@ -101,8 +97,7 @@ QGroupBox *PortPanl::OptMake(QWidget *pPrnt, int16_t PortLoclRec::*pFld, std::in
 QLineEdit *PortPanl::FldMake(QWidget *pPrnt, int16_t PortLoclRec::*pFld, int nMin, int nMax, std::function<void(bool bChng)> fnTake)
 {
     const bool bSlav = pFld == &PortLoclRec::SlavAddr;
-    auto *p = new QLineEdit(pPrnt);
-    p->setObjectName(bSlav ? QStringLiteral("txtSlav") : QStringLiteral("txtTmot"));
+    auto *p = CtrlMake<QLineEdit>(pPrnt, bSlav ? QStringLiteral("txtSlav") : QStringLiteral("txtTmot"));
     (bSlav ? txtSlav : txtTmot) = p;
     FieldBind(p, {nullptr, [this, p, pFld, nMin, nMax, fnTake] {
         int16_t n = 0;

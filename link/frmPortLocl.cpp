@@ -1,5 +1,6 @@
 #include "frmPortLocl.h"
 
+#include "CtrlKit.h"
 #include "PortPanl.h"
 
 #include "CommCnct.h"
@@ -32,26 +33,21 @@ frmPortLocl::frmPortLocl(QWidget *pParent) : QDialog(pParent)
     m_pPanl = new PortPanl(this, PortLocl, [this] { PortAply(); });
 
     // The module side.
-    auto *fraQmx = new QGroupBox(QStringLiteral("QMX"), this);
-    fraQmx->setObjectName(QStringLiteral("fraQmx"));
+    auto *fraQmx = CtrlMake<QGroupBox>(this, QStringLiteral("fraQmx"), QStringLiteral("QMX"));
     auto *pQmx = new QGridLayout(fraQmx);
     auto *pPortBox = new QHBoxLayout;
     {
-        auto *fraPort = new QGroupBox(QStringLiteral("Port"), fraQmx);
-        fraPort->setObjectName(QStringLiteral("fraPort"));
+        auto *fraPort = CtrlMake<QGroupBox>(fraQmx, QStringLiteral("fraPort"), QStringLiteral("Port"));
         auto *pBox = new QHBoxLayout(fraPort);
-        optPort = new QButtonGroup(fraQmx);
-        optPort->setObjectName(QStringLiteral("optPort"));
+        optPort = CtrlMake<QButtonGroup>(fraQmx, QStringLiteral("optPort"));
         for (int i = 0; i < PortCount; ++i) {
-            auto *pOpt = new QRadioButton(QString::number(i + 1), fraPort);
-            pOpt->setObjectName(QStringLiteral("optPort(%1)").arg(i));
+            auto *pOpt = CtrlMake<QRadioButton>(fraPort, "optPort", i, QString::number(i + 1));
             optPort->addButton(pOpt, i);
             pBox->addWidget(pOpt);
         }
         pPortBox->addWidget(fraPort);
     }
-    cmdCopy = new QPushButton(QStringLiteral("&Copy to Local"), fraQmx);
-    cmdCopy->setObjectName(QStringLiteral("cmdCopy"));
+    cmdCopy = CtrlMake<QPushButton>(fraQmx, QStringLiteral("cmdCopy"), QStringLiteral("&Copy to Local"));
     cmdCopy->setAutoDefault(false);
     pPortBox->addWidget(cmdCopy);
     pQmx->addLayout(pPortBox, 0, 0, 1, 2);
@@ -65,11 +61,9 @@ frmPortLocl::frmPortLocl(QWidget *pParent) : QDialog(pParent)
     pQmx->addWidget(txtTmot, 2, 1);
 
     // The PC side.
-    auto *fraLocl = new QGroupBox(QStringLiteral("Local"), this);
-    fraLocl->setObjectName(QStringLiteral("fraLocl"));
+    auto *fraLocl = CtrlMake<QGroupBox>(this, QStringLiteral("fraLocl"), QStringLiteral("Local"));
     auto *pLocl = new QVBoxLayout(fraLocl);
-    lblMbusStat = new QLabel(fraLocl);
-    lblMbusStat->setObjectName(QStringLiteral("lblMbusStat"));
+    lblMbusStat = CtrlMake<QLabel>(fraLocl, QStringLiteral("lblMbusStat"));
     lblMbusStat->setAlignment(Qt::AlignCenter);
     lblMbusStat->setFrameShape(QFrame::Box);
     lblMbusStat->setTextFormat(Qt::PlainText);
@@ -90,8 +84,7 @@ frmPortLocl::frmPortLocl(QWidget *pParent) : QDialog(pParent)
     optMode = m_pPanl->optMode;
     pLocl->addLayout(pOpts);
 
-    cmdDone = new QPushButton(QStringLiteral("&Done"), this);
-    cmdDone->setObjectName(QStringLiteral("cmdDone"));
+    cmdDone = CtrlMake<QPushButton>(this, QStringLiteral("cmdDone"), QStringLiteral("&Done"));
     cmdDone->setDefault(true);
 
     auto *pLayo = new QVBoxLayout(this);

@@ -1,5 +1,8 @@
 #include "MdlgUtil.h"
 
+#include "CtrlKit.h"
+
+
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -7,17 +10,12 @@
 
 QLabel *MdlgLabl(QWidget *pParent, const QString &sName, const QString &sText)
 {
-    auto *l = new QLabel(sText, pParent);
-    if (!sName.isEmpty())
-        l->setObjectName(sName);
-    l->setTextFormat(Qt::PlainText);
-    return l;
+    return CtrlMake<QLabel>(pParent, sName, sText);
 }
 
 QPushButton *MdlgButn(QWidget *pParent, QObject *pFltr, const QString &sName, const QString &sText)
 {
-    auto *b = new QPushButton(sText, pParent);
-    b->setObjectName(sName);
+    auto *b = CtrlMake<QPushButton>(pParent, sName, sText);
     b->setAutoDefault(false);
     if (pFltr)
         b->installEventFilter(pFltr);
@@ -26,15 +24,14 @@ QPushButton *MdlgButn(QWidget *pParent, QObject *pFltr, const QString &sName, co
 
 QGroupBox *MdlgMbusPnl(QWidget *pParent)
 {
-    auto *p = new QGroupBox(QStringLiteral("Result"), pParent);
-    p->setObjectName(QStringLiteral("pnlMbus"));
+    auto *p = CtrlMake<QGroupBox>(pParent, QStringLiteral("pnlMbus"), QStringLiteral("Result"));
     auto *v = new QVBoxLayout(p);
-    QLabel *lblMbusStat = MdlgLabl(p, QStringLiteral("lblMbusStat"));
+    QLabel *lblMbusStat = CtrlMake<QLabel>(p, QStringLiteral("lblMbusStat"));
     lblMbusStat->setWordWrap(true);
     const QFontMetrics fm(lblMbusStat->font());
     lblMbusStat->setMinimumSize(fm.horizontalAdvance(QStringLiteral("Please wait for I/O to complete.")) + 8,
                                 2 * fm.lineSpacing() + 4);
     v->addWidget(lblMbusStat);
-    v->addWidget(MdlgLabl(p, QStringLiteral("lblMbusTime")));
+    v->addWidget(CtrlMake<QLabel>(p, QStringLiteral("lblMbusTime")));
     return p;
 }

@@ -8,7 +8,7 @@ class QObject;
 class QPushButton;
 class QWidget;
 
-// A label of plain text.
+// A label of plain text (the kit's, under its old name).
 QLabel *MdlgLabl(QWidget *pParent, const QString &sName, const QString &sText = QString());
 // A button that is no default button; pFltr (when given) watches its focus for the note line.
 QPushButton *MdlgButn(QWidget *pParent, QObject *pFltr, const QString &sName, const QString &sText);

@@ -1,6 +1,7 @@
 #include "frmCnfgAnlz.h"
 
 #include "ApplGlob.h"
+#include "CtrlKit.h"
 #include "EntryUtil.h"
 #include "FormUtil.h"
 #include "IsclTabl.h"
@@ -50,8 +51,7 @@ frmCnfgAnlz::frmCnfgAnlz(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Analysis Configuration"));
     m_nMetr = std::clamp<int16_t>(CurrMetr, 1, MetrMax);
     auto *lay = new QVBoxLayout(this);
-    tabCfAz = new QTabWidget(this);
-    tabCfAz->setObjectName(QStringLiteral("tabCfAz"));
+    tabCfAz = CtrlMake<QTabWidget>(this, QStringLiteral("tabCfAz"));
     tabCfAz->installEventFilter(this);
     tabCfAz->tabBar()->installEventFilter(this);
     for (int t = 0; t < 2; ++t) {
@@ -61,103 +61,15 @@ frmCnfgAnlz::frmCnfgAnlz(QWidget *parent) : QDialog(parent)
     tabCfAz->addTab(pnlCfAz[0], QStringLiteral("Component Selection Map"));
     tabCfAz->addTab(pnlCfAz[1], QStringLiteral("Precision and Stream Assignment"));
     lay->addWidget(tabCfAz);
-
-    // Tab 0: three columns of eight components, the map, the tolerance and Select All.
-    auto *t0 = new QVBoxLayout(pnlCfAz[0]);
-    auto *gc = new QGridLayout;
-    for (int i = 0; i < 24; ++i) {
-        ckbCmpt[i] = new QCheckBox(QStringLiteral("  %1").arg(i + 1), pnlCfAz[0]);
-        ckbCmpt[i]->setObjectName(QStringLiteral("ckbCmpt(%1)").arg(i));
-        // Room for the bold caption.
-        QFont f = ckbCmpt[i]->font();
-        f.setBold(true);
-        ckbCmpt[i]->setMinimumWidth(QFontMetrics(f).horizontalAdvance(QStringLiteral("  24")) + 24);
-        ckbCmpt[i]->installEventFilter(this);
-        lblCmpt[i] = MdlgLabl(pnlCfAz[0], QStringLiteral("lblCmpt(%1)").arg(i), CmptName(i));
-        lblCmpt[i]->setMinimumWidth(QFontMetrics(f).horizontalAdvance(CmptName(i)) + 4);
-        lblCmpt[i]->installEventFilter(this);
-        gc->addWidget(ckbCmpt[i], i % 8, 2 * (i / 8));
-        gc->addWidget(lblCmpt[i], i % 8, 2 * (i / 8) + 1);
-        connect(ckbCmpt[i], &QCheckBox::clicked, this, [this, i] { CmptClck(i); });
-    }
-    t0->addLayout(gc);
-    auto *h0 = new QHBoxLayout;
-    auto *vm = new QVBoxLayout;
-    vm->addWidget(MdlgLabl(pnlCfAz[0], QString(), QStringLiteral("Component map")));
-    txtCmap = new QLineEdit(pnlCfAz[0]);
-    txtCmap->setObjectName(QStringLiteral("txtCmap"));
-    txtCmap->setReadOnly(true);
-    txtCmap->setFocusPolicy(Qt::NoFocus);
-    txtCmap->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("FFFFFFFh")) + 12);
-    vm->addWidget(txtCmap);
-    h0->addLayout(vm);
-    auto *vn = new QVBoxLayout;
-    vn->addWidget(MdlgLabl(pnlCfAz[0], QString(), QStringLiteral("Normalization total error tolerance")));
-    txtNmet = new QLineEdit(pnlCfAz[0]);
-    txtNmet->setObjectName(QStringLiteral("txtNmet"));
-    txtNmet->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("0.00000000")) + 12);
-    vn->addWidget(txtNmet);
-    h0->addLayout(vn);
-    h0->addStretch(1);
-    cmdSlcA = new QPushButton(QStringLiteral("Select &All"), pnlCfAz[0]);
-    cmdSlcA->setObjectName(QStringLiteral("cmdSlcA"));
-    cmdSlcA->setAutoDefault(false);
-    cmdSlcA->installEventFilter(this);
-    connect(cmdSlcA, &QPushButton::clicked, this, [this] { cmdSlcA_Click(); });
-    h0->addWidget(cmdSlcA, 0, Qt::AlignBottom);
-    t0->addLayout(h0);
-
-    // Tab 1: slots and streams.
-    auto *g1 = new QGridLayout(pnlCfAz[1]);
-    g1->addWidget(MdlgLabl(pnlCfAz[1], QString(), QStringLiteral("Slot precision")), 0, 0, 1, 4);
-    g1->addWidget(MdlgLabl(pnlCfAz[1], QString(), QStringLiteral("Analysis")), 0, 4);
-    g1->addWidget(MdlgLabl(pnlCfAz[1], QString(), QStringLiteral("Stream assignment")), 0, 5, 1, 3);
-    for (int i = 1; i <= 4; ++i) {
-        cptZprc[i] = MdlgLabl(pnlCfAz[1], QStringLiteral("cptZprc(%1)").arg(i), QStringLiteral("Slot %1").arg(i));
-        g1->addWidget(cptZprc[i], i, 0);
-        for (int j : {i, i + 10}) {
-            optZprc[j] = new QRadioButton(j > 10 ? QStringLiteral("High") : QStringLiteral("Low"), pnlCfAz[1]);
-            optZprc[j]->setObjectName(QStringLiteral("optZprc(%1)").arg(j));
-            optZprc[j]->setAutoExclusive(false);
-            optZprc[j]->installEventFilter(this);
-            const int16_t s = int16_t(i), p = int16_t(j > 10 ? 2 : 1);
-            connect(optZprc[j], &QRadioButton::clicked, this, [this, s, p] { ZprcClckUi(s, p); });
-            shpZprc[j] = new QFrame(pnlCfAz[1]);
-            shpZprc[j]->setObjectName(QStringLiteral("shpZprc(%1)").arg(j));
-            shpZprc[j]->setFrameShape(QFrame::Box);
-            shpZprc[j]->setFixedWidth(6);
-            shpZprc[j]->hide();
-        }
-        g1->addWidget(optZprc[i], i, 1);
-        g1->addWidget(optZprc[i + 10], i, 2);
-        g1->addWidget(shpZprc[i], i, 3);
-        // The mark of a high slot spans the slot and its extension.
-        g1->addWidget(shpZprc[i + 10], i, 3, i < 4 ? 2 : 1, 1);
-        lblAzId[i] = MdlgLabl(pnlCfAz[1], QStringLiteral("lblAzId(%1)").arg(i));
-        lblAzId[i]->setAlignment(Qt::AlignCenter);
-        g1->addWidget(lblAzId[i], i, 4);
-        cptZslt[i] = MdlgLabl(pnlCfAz[1], QStringLiteral("cptZslt(%1)").arg(i), QStringLiteral("Stream %1").arg(i));
-        g1->addWidget(cptZslt[i], i, 5);
-        cboZslt[i] = new QComboBox(pnlCfAz[1]);
-        cboZslt[i]->setObjectName(QStringLiteral("cboZslt(%1)").arg(i));
-        cboZslt[i]->setMinimumContentsLength(2);
-        cboZslt[i]->installEventFilter(this);
-        connect(cboZslt[i], &QComboBox::activated, this, [this, i] { ZsltClck(i); });
-        g1->addWidget(cboZslt[i], i, 6);
-        lblZslt[i] = MdlgLabl(pnlCfAz[1], QStringLiteral("lblZslt(%1)").arg(i));
-        lblZslt[i]->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("Slot 4, High precision")) + 4);
-        g1->addWidget(lblZslt[i], i, 7);
-    }
-
+    Tab0Make();
+    Tab1Make();
     auto *bot = new QHBoxLayout;
-    lblNote = MdlgLabl(this, QStringLiteral("lblNote"));
+    lblNote = CtrlMake<QLabel>(this, QStringLiteral("lblNote"));
     lblNote->setWordWrap(true);
     lblNote->setMinimumHeight(2 * fontMetrics().lineSpacing() + 4);
     bot->addWidget(lblNote, 1);
-    cmdOkOk = new QPushButton(QStringLiteral("&OK"), this);
-    cmdOkOk->setObjectName(QStringLiteral("cmdOkOk"));
-    cmdCncl = new QPushButton(QStringLiteral("&Cancel"), this);
-    cmdCncl->setObjectName(QStringLiteral("cmdCncl"));
+    cmdOkOk = CtrlMake<QPushButton>(this, QStringLiteral("cmdOkOk"), QStringLiteral("&OK"));
+    cmdCncl = CtrlMake<QPushButton>(this, QStringLiteral("cmdCncl"), QStringLiteral("&Cancel"));
     for (QPushButton *b : {cmdOkOk, cmdCncl}) {
         b->setAutoDefault(false);
         b->installEventFilter(this);
@@ -167,7 +79,99 @@ frmCnfgAnlz::frmCnfgAnlz(QWidget *parent) : QDialog(parent)
     connect(cmdCncl, &QPushButton::clicked, this, [this] { reject(); });
     lay->addLayout(bot);
     lay->setSizeConstraint(QLayout::SetFixedSize);
+    NmetBind();
+    FormLoad();
+}
 
+// Tab 0: three columns of eight components, the map, the tolerance and Select All.
+void frmCnfgAnlz::Tab0Make()
+{
+    auto *t0 = new QVBoxLayout(pnlCfAz[0]);
+    auto *gc = new QGridLayout;
+    for (int i = 0; i < 24; ++i) {
+        ckbCmpt[i] = CtrlMake<QCheckBox>(pnlCfAz[0], "ckbCmpt", i, QStringLiteral("  %1").arg(i + 1));
+        // Room for the bold caption.
+        QFont f = ckbCmpt[i]->font();
+        f.setBold(true);
+        ckbCmpt[i]->setMinimumWidth(QFontMetrics(f).horizontalAdvance(QStringLiteral("  24")) + 24);
+        ckbCmpt[i]->installEventFilter(this);
+        lblCmpt[i] = CtrlMake<QLabel>(pnlCfAz[0], "lblCmpt", i, CmptName(i));
+        lblCmpt[i]->setMinimumWidth(QFontMetrics(f).horizontalAdvance(CmptName(i)) + 4);
+        lblCmpt[i]->installEventFilter(this);
+        gc->addWidget(ckbCmpt[i], i % 8, 2 * (i / 8));
+        gc->addWidget(lblCmpt[i], i % 8, 2 * (i / 8) + 1);
+        connect(ckbCmpt[i], &QCheckBox::clicked, this, [this, i] { CmptClck(i); });
+    }
+    t0->addLayout(gc);
+    auto *h0 = new QHBoxLayout;
+    auto *vm = new QVBoxLayout;
+    vm->addWidget(CtrlMake<QLabel>(pnlCfAz[0], QString(), QStringLiteral("Component map")));
+    txtCmap = CtrlMake<QLineEdit>(pnlCfAz[0], QStringLiteral("txtCmap"));
+    txtCmap->setReadOnly(true);
+    txtCmap->setFocusPolicy(Qt::NoFocus);
+    txtCmap->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("FFFFFFFh")) + 12);
+    vm->addWidget(txtCmap);
+    h0->addLayout(vm);
+    auto *vn = new QVBoxLayout;
+    vn->addWidget(CtrlMake<QLabel>(pnlCfAz[0], QString(), QStringLiteral("Normalization total error tolerance")));
+    txtNmet = CtrlMake<QLineEdit>(pnlCfAz[0], QStringLiteral("txtNmet"));
+    txtNmet->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("0.00000000")) + 12);
+    vn->addWidget(txtNmet);
+    h0->addLayout(vn);
+    h0->addStretch(1);
+    cmdSlcA = CtrlMake<QPushButton>(pnlCfAz[0], QStringLiteral("cmdSlcA"), QStringLiteral("Select &All"));
+    cmdSlcA->setAutoDefault(false);
+    cmdSlcA->installEventFilter(this);
+    connect(cmdSlcA, &QPushButton::clicked, this, [this] { cmdSlcA_Click(); });
+    h0->addWidget(cmdSlcA, 0, Qt::AlignBottom);
+    t0->addLayout(h0);
+}
+
+// Tab 1: slots and streams.
+void frmCnfgAnlz::Tab1Make()
+{
+    auto *g1 = new QGridLayout(pnlCfAz[1]);
+    g1->addWidget(CtrlMake<QLabel>(pnlCfAz[1], QString(), QStringLiteral("Slot precision")), 0, 0, 1, 4);
+    g1->addWidget(CtrlMake<QLabel>(pnlCfAz[1], QString(), QStringLiteral("Analysis")), 0, 4);
+    g1->addWidget(CtrlMake<QLabel>(pnlCfAz[1], QString(), QStringLiteral("Stream assignment")), 0, 5, 1, 3);
+    for (int i = 1; i <= 4; ++i) {
+        cptZprc[i] = CtrlMake<QLabel>(pnlCfAz[1], "cptZprc", i, QStringLiteral("Slot %1").arg(i));
+        g1->addWidget(cptZprc[i], i, 0);
+        for (int j : {i, i + 10}) {
+            optZprc[j] = CtrlMake<QRadioButton>(pnlCfAz[1], "optZprc", j, j > 10 ? QStringLiteral("High") : QStringLiteral("Low"));
+            optZprc[j]->setAutoExclusive(false);
+            optZprc[j]->installEventFilter(this);
+            const int16_t s = int16_t(i), p = int16_t(j > 10 ? 2 : 1);
+            connect(optZprc[j], &QRadioButton::clicked, this, [this, s, p] { ZprcClckUi(s, p); });
+            shpZprc[j] = CtrlMake<QFrame>(pnlCfAz[1], "shpZprc", j);
+            shpZprc[j]->setFrameShape(QFrame::Box);
+            shpZprc[j]->setFixedWidth(6);
+            shpZprc[j]->hide();
+        }
+        g1->addWidget(optZprc[i], i, 1);
+        g1->addWidget(optZprc[i + 10], i, 2);
+        g1->addWidget(shpZprc[i], i, 3);
+        // The mark of a high slot spans the slot and its extension.
+        g1->addWidget(shpZprc[i + 10], i, 3, i < 4 ? 2 : 1, 1);
+        lblAzId[i] = CtrlMake<QLabel>(pnlCfAz[1], "lblAzId", i);
+        lblAzId[i]->setAlignment(Qt::AlignCenter);
+        g1->addWidget(lblAzId[i], i, 4);
+        cptZslt[i] = CtrlMake<QLabel>(pnlCfAz[1], "cptZslt", i, QStringLiteral("Stream %1").arg(i));
+        g1->addWidget(cptZslt[i], i, 5);
+        cboZslt[i] = CtrlMake<QComboBox>(pnlCfAz[1], "cboZslt", i);
+        cboZslt[i]->setMinimumContentsLength(2);
+        cboZslt[i]->installEventFilter(this);
+        connect(cboZslt[i], &QComboBox::activated, this, [this, i] { ZsltClck(i); });
+        g1->addWidget(cboZslt[i], i, 6);
+        lblZslt[i] = CtrlMake<QLabel>(pnlCfAz[1], "lblZslt", i);
+        lblZslt[i]->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("Slot 4, High precision")) + 4);
+        g1->addWidget(lblZslt[i], i, 7);
+    }
+}
+
+// The tolerance box: its note, its check and what it stores.
+void frmCnfgAnlz::NmetBind()
+{
     FieldHooks h;
     h.GotFocus = [this] { lblNote->setText(NmetNote); };
     h.LostFocus = [this] {
@@ -186,8 +190,10 @@ frmCnfgAnlz::frmCnfgAnlz(QWidget *parent) : QDialog(parent)
     };
     h.Stored = [this] { return SnglText(float(m_work.Nmet) / 10000.0f, Appl.DcmlSymb); };
     FieldBind(txtNmet, h);
+}
 
-    // Load.
+void frmCnfgAnlz::FormLoad()
+{
     FormInit(this);
     StylEdit(txtNmet, false);
     const int16_t n = MdlTCurr.Strs;

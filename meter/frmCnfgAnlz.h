@@ -59,4 +59,9 @@ private:
     QLabel *lblNote = nullptr;
     QPushButton *cmdOkOk = nullptr;
     QPushButton *cmdCncl = nullptr;
+    // The constructor's parts, in the order it builds the window.
+    void Tab0Make();
+    void Tab1Make();
+    void NmetBind();
+    void FormLoad();
 };

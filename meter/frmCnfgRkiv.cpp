@@ -2,6 +2,7 @@
 
 #include "ApplGlob.h"
 #include "CtrlFit.h"
+#include "CtrlKit.h"
 #include "DictMetr.h"
 #include "DictText.h"
 #include "EntryUtil.h"
@@ -98,24 +99,29 @@ frmCnfgRkiv::frmCnfgRkiv(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Archive Configuration"));
     m_nMetr = int16_t(std::clamp<int>(CurrMetr, 1, MetrMax));
     auto *lay = new QHBoxLayout(this);
-    auto *pnlRkCf = new QGroupBox(QStringLiteral("Configuration, Meter ") + QString::number(m_nMetr), this);
-    pnlRkCf->setObjectName(QStringLiteral("pnlRkCf"));
+    lay->addWidget(PnlRkCfMake(), 1);
+    lay->addLayout(DictMake(), 1);
+    BindMake();
+    FormLoad();
+}
+
+// The archive files' items, a tab each.
+QGroupBox *frmCnfgRkiv::PnlRkCfMake()
+{
+    auto *pnlRkCf = CtrlMake<QGroupBox>(this, QStringLiteral("pnlRkCf"), QStringLiteral("Configuration, Meter ") + QString::number(m_nMetr));
     auto *vc = new QVBoxLayout(pnlRkCf);
-    tabRkFi = new QTabWidget(pnlRkCf);
-    tabRkFi->setObjectName(QStringLiteral("tabRkFi"));
+    tabRkFi = CtrlMake<QTabWidget>(pnlRkCf, QStringLiteral("tabRkFi"));
     for (int f = 0; f < 2; ++f) {
         pnlRkFi[f] = new QWidget;
         pnlRkFi[f]->setObjectName(QStringLiteral("pnlRkFi(%1)").arg(f));
         auto *v = new QVBoxLayout(pnlRkFi[f]);
         auto *h = new QHBoxLayout;
         h->addWidget(new QLabel(QStringLiteral("Record Size"), pnlRkFi[f]));
-        cboRkTp[f] = new QComboBox(pnlRkFi[f]);
-        cboRkTp[f]->setObjectName(QStringLiteral("cboRkTp(%1)").arg(f));
+        cboRkTp[f] = CtrlMake<QComboBox>(pnlRkFi[f], "cboRkTp", f);
         cboRkTp[f]->addItems({QStringLiteral("10"), QStringLiteral("20"), QStringLiteral("30"), QStringLiteral("40")});
         h->addWidget(cboRkTp[f]);
         h->addWidget(new QLabel(QStringLiteral("Extended File Size"), pnlRkFi[f]));
-        txtXsiz[f] = new QLineEdit(pnlRkFi[f]);
-        txtXsiz[f]->setObjectName(QStringLiteral("txtXsiz(%1)").arg(f));
+        txtXsiz[f] = CtrlMake<QLineEdit>(pnlRkFi[f], "txtXsiz", f);
         txtXsiz[f]->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 12);
         h->addWidget(txtXsiz[f]);
         h->addStretch(1);
@@ -166,16 +172,18 @@ frmCnfgRkiv::frmCnfgRkiv(QWidget *parent) : QDialog(parent)
         hm->addWidget(b);
     }
     vc->addLayout(hm);
-    lay->addWidget(pnlRkCf, 1);
+    return pnlRkCf;
+}
 
+// The dictionary to pick items from, and OK and Cancel.
+QLayout *frmCnfgRkiv::DictMake()
+{
     auto *vr = new QVBoxLayout;
-    auto *pnlDict = new QGroupBox(QStringLiteral("Dictionary"), this);
-    pnlDict->setObjectName(QStringLiteral("pnlDict"));
+    auto *pnlDict = CtrlMake<QGroupBox>(this, QStringLiteral("pnlDict"), QStringLiteral("Dictionary"));
     auto *vd = new QVBoxLayout(pnlDict);
     auto *fraDcSc = new QGroupBox(QStringLiteral("Select Dictionary Section"), pnlDict);
     auto *hs = new QHBoxLayout(fraDcSc);
-    cboDcSc = new QComboBox(fraDcSc);
-    cboDcSc->setObjectName(QStringLiteral("cboDcSc"));
+    cboDcSc = CtrlMake<QComboBox>(fraDcSc, QStringLiteral("cboDcSc"));
     cboDcSc->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     hs->addWidget(cboDcSc);
     vd->addWidget(fraDcSc);
@@ -193,8 +201,11 @@ frmCnfgRkiv::frmCnfgRkiv(QWidget *parent) : QDialog(parent)
     hk->addWidget(cmdOkOk);
     hk->addWidget(cmdCncl);
     vr->addLayout(hk);
-    lay->addLayout(vr, 1);
+    return vr;
+}
 
+void frmCnfgRkiv::BindMake()
+{
     connect(cboDcSc, &QComboBox::activated, this, [this](int n) { DictFill(n); });
     connect(grdDict, &QTableWidget::cellClicked, this, [this](int r, int) { DictClck(r + 1); });
     connect(cmdInsI, &QPushButton::clicked, this, [this] { cmdInsI_Click(); });
@@ -204,8 +215,10 @@ frmCnfgRkiv::frmCnfgRkiv(QWidget *parent) : QDialog(parent)
     connect(cmdOkOk, &QPushButton::clicked, this, [this] { cmdOkOk_Click(); });
     connect(cmdCncl, &QPushButton::clicked, this, [this] { reject(); });
     connect(tabRkFi, &QTabWidget::currentChanged, this, [this](int f) { TabShow(f); });
+}
 
-    // Load.
+void frmCnfgRkiv::FormLoad()
+{
     FormInit(this);
     for (int f = 0; f < 2; ++f) {
         StylEdit(cboRkTp[f], false);

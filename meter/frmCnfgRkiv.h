@@ -8,6 +8,8 @@
 #include <cstdint>
 
 class QComboBox;
+class QGroupBox;
+class QLayout;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
@@ -63,4 +65,9 @@ private:
     QPushButton *cmdMvDn = nullptr;
     QPushButton *cmdOkOk = nullptr;
     QPushButton *cmdCncl = nullptr;
+    // The constructor's parts, in the order it builds the window.
+    QGroupBox *PnlRkCfMake();
+    QLayout *DictMake();
+    void BindMake();
+    void FormLoad();
 };

@@ -1,6 +1,7 @@
 #include "frmDfme.h"
 
 #include "ApplGlob.h"
+#include "CtrlKit.h"
 #include "EntryUtil.h"
 #include "FormUtil.h"
 #include "MetrFld.h"
@@ -39,33 +40,25 @@ frmDfme::frmDfme(QWidget *pParent) : QDialog(pParent)
     MetrCnfgRec &c = MetrCnfg[m_nMetr - 1];
     const MsysInfoRec &y = Msys(m_nMetr);
 
-    const auto Labl = [this](const char *sName, const QString &sText) {
-        auto *p = new QLabel(sText, this);
-        p->setObjectName(QLatin1String(sName));
-        p->setTextFormat(Qt::PlainText);
-        return p;
-    };
     auto *g = new QGridLayout;
-    g->addWidget(Labl("lblOrfc", (c.CalcOpts & 0x10) ? QStringLiteral("Cone") : QStringLiteral("Orifice")), 0, 1);
-    g->addWidget(Labl("lblTube", QStringLiteral("Meter Tube")), 0, 2);
-    g->addWidget(Labl("lblDfmT", QStringLiteral("Temperature (") + y.TempUnit + QStringLiteral(")")), 1, 0);
-    g->addWidget(Labl("lblDfmD", QStringLiteral("Diameter (") + y.LngtUnit + QStringLiteral(")")), 2, 0);
-    g->addWidget(Labl("lblDfmA", QStringLiteral("Thermal expansion coefficient (/") + y.TempUnit + QStringLiteral(" e-6)")),
+    g->addWidget(CtrlMake<QLabel>(this, "lblOrfc", (c.CalcOpts & 0x10) ? QStringLiteral("Cone") : QStringLiteral("Orifice")), 0, 1);
+    g->addWidget(CtrlMake<QLabel>(this, "lblTube", QStringLiteral("Meter Tube")), 0, 2);
+    g->addWidget(CtrlMake<QLabel>(this, "lblDfmT", QStringLiteral("Temperature (") + y.TempUnit + QStringLiteral(")")), 1, 0);
+    g->addWidget(CtrlMake<QLabel>(this, "lblDfmD", QStringLiteral("Diameter (") + y.LngtUnit + QStringLiteral(")")), 2, 0);
+    g->addWidget(CtrlMake<QLabel>(this, "lblDfmA", QStringLiteral("Thermal expansion coefficient (/") + y.TempUnit + QStringLiteral(" e-6)")),
                  3, 0);
     const char *const aName[6] = {"txtOrfT", "txtOrfD", "txtOrfA", "txtTubT", "txtTubD", "txtTubA"};
     float *const aValu[6] = {&c.OrfcTemp, &c.OrfcDiam, &c.OrfcCoef, &c.TubeTemp, &c.TubeDiam, &c.TubeCoef};
     for (int i = 0; i < 6; ++i) {
         Fld &f = m_aFld[size_t(i)];
-        f.pBox = new QLineEdit(this);
-        f.pBox->setObjectName(QLatin1String(aName[i]));
+        f.pBox = CtrlMake<QLineEdit>(this, QLatin1String(aName[i]));
         f.pBox->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("-0.000000E+00")) + 12);
         f.pValu = aValu[i];
         f.nKind = i % 3;
         f.bTube = i >= 3;
         g->addWidget(f.pBox, 1 + i % 3, 1 + i / 3);
     }
-    cmdDone = new QPushButton(QStringLiteral("&Done"), this);
-    cmdDone->setObjectName(QStringLiteral("cmdDone"));
+    cmdDone = CtrlMake<QPushButton>(this, QStringLiteral("cmdDone"), QStringLiteral("&Done"));
     cmdDone->setDefault(true);
     auto *lay = new QVBoxLayout(this);
     lay->addLayout(g);

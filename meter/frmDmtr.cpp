@@ -1,6 +1,7 @@
 #include "frmDmtr.h"
 
 #include "ApplGlob.h"
+#include "CtrlKit.h"
 #include "EntryUtil.h"
 #include "FormUtil.h"
 #include "IsclTabl.h"
@@ -28,15 +29,12 @@ frmDmtr::frmDmtr(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Densitometer Data"));
     m_nMetr = std::clamp<int16_t>(CurrMetr, 1, MetrMax);
     auto *lay = new QVBoxLayout(this);
-    auto *pnlDmtT = new QWidget(this);
-    pnlDmtT->setObjectName(QStringLiteral("pnlDmtT"));
+    auto *pnlDmtT = CtrlMake<QWidget>(this, QStringLiteral("pnlDmtT"));
     auto *ht = new QHBoxLayout(pnlDmtT);
     ht->setContentsMargins(0, 0, 0, 0);
-    auto *lblDmtT = new QLabel(QStringLiteral("Densitometer type"), pnlDmtT);
-    lblDmtT->setObjectName(QStringLiteral("lblDmtT"));
+    auto *lblDmtT = CtrlMake<QLabel>(pnlDmtT, QStringLiteral("lblDmtT"), QStringLiteral("Densitometer type"));
     ht->addWidget(lblDmtT);
-    cboDmtT = new QComboBox(pnlDmtT);
-    cboDmtT->setObjectName(QStringLiteral("cboDmtT"));
+    cboDmtT = CtrlMake<QComboBox>(pnlDmtT, QStringLiteral("cboDmtT"));
     cboDmtT->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     cboDmtT->installEventFilter(this);
     ht->addWidget(cboDmtT);
@@ -48,16 +46,12 @@ frmDmtr::frmDmtr(QWidget *parent) : QDialog(parent)
         for (int16_t p = 0; p < RowCount; ++p)
             nLablW = std::max(nLablW, fontMetrics().horizontalAdvance(DmtrParmName(t, p)));
     for (int i = 0; i < RowCount; ++i) {
-        pnlDmtC[i] = new QWidget(this);
-        pnlDmtC[i]->setObjectName(QStringLiteral("pnlDmtC(%1)").arg(i));
+        pnlDmtC[i] = CtrlMake<QWidget>(this, "pnlDmtC", i);
         auto *h = new QHBoxLayout(pnlDmtC[i]);
         h->setContentsMargins(0, 0, 0, 0);
-        txtDmtC[i] = new QLineEdit(pnlDmtC[i]);
-        txtDmtC[i]->setObjectName(QStringLiteral("txtDmtC(%1)").arg(i));
+        txtDmtC[i] = CtrlMake<QLineEdit>(pnlDmtC[i], "txtDmtC", i);
         txtDmtC[i]->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("-0.0000000E+00")) + 12);
-        lblDmtC[i] = new QLabel(pnlDmtC[i]);
-        lblDmtC[i]->setObjectName(QStringLiteral("lblDmtC(%1)").arg(i));
-        lblDmtC[i]->setTextFormat(Qt::PlainText);
+        lblDmtC[i] = CtrlMake<QLabel>(pnlDmtC[i], "lblDmtC", i);
         lblDmtC[i]->setMinimumWidth(nLablW + 4);
         h->addWidget(txtDmtC[i]);
         h->addWidget(lblDmtC[i], 1);
@@ -68,14 +62,11 @@ frmDmtr::frmDmtr(QWidget *parent) : QDialog(parent)
         BoxBind(i);
     }
     auto *bot = new QHBoxLayout;
-    lblNote = new QLabel(this);
-    lblNote->setObjectName(QStringLiteral("lblNote"));
-    lblNote->setTextFormat(Qt::PlainText);
+    lblNote = CtrlMake<QLabel>(this, QStringLiteral("lblNote"));
     lblNote->setWordWrap(true);
     lblNote->setMinimumHeight(2 * fontMetrics().lineSpacing() + 4);
     bot->addWidget(lblNote, 1);
-    cmdDone = new QPushButton(QStringLiteral("&Done"), this);
-    cmdDone->setObjectName(QStringLiteral("cmdDone"));
+    cmdDone = CtrlMake<QPushButton>(this, QStringLiteral("cmdDone"), QStringLiteral("&Done"));
     cmdDone->setAutoDefault(false);
     cmdDone->installEventFilter(this);
     connect(cmdDone, &QPushButton::clicked, this, [this] { cmdDone_Click(); });

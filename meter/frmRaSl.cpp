@@ -1,6 +1,7 @@
 #include "frmRaSl.h"
 
 #include "ApplGlob.h"
+#include "CtrlKit.h"
 #include "EntryUtil.h"
 #include "FormUtil.h"
 #include "PjctData.h"
@@ -21,33 +22,25 @@ frmRaSl::frmRaSl(QWidget *pParent) : QDialog(pParent)
     m_nMetr = CurrMetr >= 1 && CurrMetr <= MetrMax ? CurrMetr : int16_t(1);
     const MetrCnfgRec &c = MetrCnfg[m_nMetr - 1];
 
-    const auto Labl = [this](const QString &sName, const QString &sText) {
-        auto *p = new QLabel(sText, this);
-        p->setObjectName(sName);
-        p->setTextFormat(Qt::PlainText);
-        return p;
-    };
     auto *g = new QGridLayout;
-    g->addWidget(Labl(QStringLiteral("cptIndx"), QStringLiteral("Index")), 0, 0);
-    g->addWidget(Labl(QStringLiteral("cptCval"), QStringLiteral("Quantity")), 0, 1);
-    g->addWidget(Labl(QStringLiteral("cptUnit"), QStringLiteral("Units accumulated")), 0, 2);
+    g->addWidget(CtrlMake<QLabel>(this, QStringLiteral("cptIndx"), QStringLiteral("Index")), 0, 0);
+    g->addWidget(CtrlMake<QLabel>(this, QStringLiteral("cptCval"), QStringLiteral("Quantity")), 0, 1);
+    g->addWidget(CtrlMake<QLabel>(this, QStringLiteral("cptUnit"), QStringLiteral("Units accumulated")), 0, 2);
     // The longest unit text: "Gross standard volume (1000USG)".
     const int nUnit = fontMetrics().horizontalAdvance(QStringLiteral("Gross clean oil volume (1000bbl)")) + 8;
     for (int k = 0; k < 4; ++k) {
-        QLabel *lblIndx = Labl(QStringLiteral("lblIndx(%1)").arg(k), QString::number(k + 1));
+        QLabel *lblIndx = CtrlMake<QLabel>(this, "lblIndx", k, QString::number(k + 1));
         lblIndx->setAlignment(Qt::AlignCenter);
-        cboCval[size_t(k)] = new QComboBox(this);
-        cboCval[size_t(k)]->setObjectName(QStringLiteral("cboCval(%1)").arg(k));
-        lblUnit[size_t(k)] = Labl(QStringLiteral("lblUnit(%1)").arg(k), QString());
+        cboCval[size_t(k)] = CtrlMake<QComboBox>(this, "cboCval", k);
+        lblUnit[size_t(k)] = CtrlMake<QLabel>(this, "lblUnit", k, QString());
         lblUnit[size_t(k)]->setMinimumWidth(nUnit);
         g->addWidget(lblIndx, k + 1, 0);
         g->addWidget(cboCval[size_t(k)], k + 1, 1);
         g->addWidget(lblUnit[size_t(k)], k + 1, 2);
     }
-    cmdDone = new QPushButton(QStringLiteral("&Done"), this);
-    cmdDone->setObjectName(QStringLiteral("cmdDone"));
+    cmdDone = CtrlMake<QPushButton>(this, QStringLiteral("cmdDone"), QStringLiteral("&Done"));
     cmdDone->setDefault(true);
-    lblNote = Labl(QStringLiteral("lblNote"), QString());
+    lblNote = CtrlMake<QLabel>(this, QStringLiteral("lblNote"), QString());
     lblNote->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("Choose the quantity to be accumulated.")) + 8);
     auto *lay = new QVBoxLayout(this);
     lay->addLayout(g);

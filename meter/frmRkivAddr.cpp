@@ -1,6 +1,7 @@
 #include "frmRkivAddr.h"
 
 #include "ApplGlob.h"
+#include "CtrlKit.h"
 #include "EntryUtil.h"
 #include "FormUtil.h"
 #include "MsgBox.h"
@@ -91,15 +92,12 @@ frmRkivAddr::frmRkivAddr(const RkivAddrParmRec &parm, QWidget *parent) : QDialog
                             QStringLiteral("Stored locally (accessible directly)"),
                             QStringLiteral("Stored on Compact Flash (accessible via window)")};
     for (int k = 0; k < 4; ++k) {
-        pnlGrup[k] = new QWidget(this);
-        pnlGrup[k]->setObjectName(QStringLiteral("pnlGrup(%1)").arg(k));
+        pnlGrup[k] = CtrlMake<QWidget>(this, "pnlGrup", k);
         auto *h = new QHBoxLayout(pnlGrup[k]);
         h->setContentsMargins(0, 0, 0, 0);
-        auto *ag = new QLabel(aAg[k], pnlGrup[k]);
-        ag->setObjectName(QStringLiteral("lblGrupAg(%1)").arg(k));
+        auto *ag = CtrlMake<QLabel>(pnlGrup[k], "lblGrupAg", k, aAg[k]);
         ag->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("00000 thru 00000")) + 8);
-        auto *ds = new QLabel(aDs[k], pnlGrup[k]);
-        ds->setObjectName(QStringLiteral("lblGrupDs(%1)").arg(k));
+        auto *ds = CtrlMake<QLabel>(pnlGrup[k], "lblGrupDs", k, aDs[k]);
         h->addWidget(ag);
         h->addWidget(ds, 1);
         grid->addWidget(pnlGrup[k], k, 0);
@@ -108,24 +106,19 @@ frmRkivAddr::frmRkivAddr(const RkivAddrParmRec &parm, QWidget *parent) : QDialog
     lay->addLayout(grid);
     auto *ha = new QHBoxLayout;
     ha->addWidget(new QLabel(QStringLiteral("Select age"), this));
-    txtRkAg = new QLineEdit(this);
-    txtRkAg->setObjectName(QStringLiteral("txtRkAg"));
+    txtRkAg = CtrlMake<QLineEdit>(this, QStringLiteral("txtRkAg"));
     txtRkAg->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 12);
     ha->addWidget(txtRkAg);
-    spnRkAg = new SpinBtn(this);
-    spnRkAg->setObjectName(QStringLiteral("spnRkAg"));
+    spnRkAg = CtrlMake<SpinBtn>(this, QStringLiteral("spnRkAg"));
     ha->addWidget(spnRkAg);
     ha->addStretch(1);
     lay->addLayout(ha);
-    lblAddr = new QLabel(this);
-    lblAddr->setObjectName(QStringLiteral("lblAddr"));
-    lblAddr->setTextFormat(Qt::PlainText);
+    lblAddr = CtrlMake<QLabel>(this, QStringLiteral("lblAddr"));
     lblAddr->setWordWrap(true);
     lblAddr->setMinimumSize(fontMetrics().horizontalAdvance(QLatin1Char('0')) * 70, 7 * fontMetrics().lineSpacing());
     lblAddr->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     lay->addWidget(lblAddr);
-    cmdClos = new QPushButton(QStringLiteral("&Close"), this);
-    cmdClos->setObjectName(QStringLiteral("cmdClos"));
+    cmdClos = CtrlMake<QPushButton>(this, QStringLiteral("cmdClos"), QStringLiteral("&Close"));
     cmdClos->setAutoDefault(false);
     connect(cmdClos, &QPushButton::clicked, this, [this] { accept(); });
     lay->addWidget(cmdClos, 0, Qt::AlignRight);

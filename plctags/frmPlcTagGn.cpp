@@ -1,6 +1,7 @@
 #include "frmPlcTagGn.h"
 
 #include "ApplGlob.h"
+#include "CtrlKit.h"
 #include "EntryUtil.h"
 #include "FileSave.h"
 #include "FormName.h"
@@ -37,17 +38,14 @@ const QString CrLf = QStringLiteral("\r\n");
 
 QLabel *Labl(QWidget *pOwnr, const char *pName, const QString &sText, Qt::Alignment a)
 {
-    auto *p = new QLabel(sText, pOwnr);
-    p->setObjectName(QLatin1String(pName));
-    p->setTextFormat(Qt::PlainText);
+    auto *p = CtrlMake<QLabel>(pOwnr, QLatin1String(pName), sText);
     p->setAlignment(a | Qt::AlignVCenter);
     return p;
 }
 
 QLineEdit *Rdon(QWidget *pOwnr, const char *pName, int nWdth, Qt::Alignment a)
 {
-    auto *p = new QLineEdit(pOwnr);
-    p->setObjectName(QLatin1String(pName));
+    auto *p = CtrlMake<QLineEdit>(pOwnr, QLatin1String(pName));
     p->setReadOnly(true);
     p->setAlignment(a);
     p->setFixedWidth(nWdth);
@@ -56,11 +54,8 @@ QLineEdit *Rdon(QWidget *pOwnr, const char *pName, int nWdth, Qt::Alignment a)
 
 QPushButton *Bttn(QWidget *pOwnr, const char *pName, const QString &sText)
 {
-    auto *p = new QPushButton(sText, pOwnr);
-    p->setObjectName(QLatin1String(pName));
-    QFont f = p->font();
-    f.setBold(true);
-    p->setFont(f);
+    auto *p = CtrlMake<QPushButton>(pOwnr, QLatin1String(pName), sText);
+    CtrlBold(p);
     p->setAutoDefault(false);
     return p;
 }
@@ -68,8 +63,7 @@ QPushButton *Bttn(QWidget *pOwnr, const char *pName, const QString &sText)
 // A row of a right-aligned caption and its boxes, in a frame without border.
 QWidget *Row(QWidget *pOwnr, const char *pName, QLabel *pCptn, std::initializer_list<QWidget *> aCtrl)
 {
-    auto *p = new QWidget(pOwnr);
-    p->setObjectName(QLatin1String(pName));
+    auto *p = CtrlMake<QWidget>(pOwnr, QLatin1String(pName));
     auto *h = new QHBoxLayout(p);
     h->setContentsMargins(0, 0, 0, 0);
     pCptn->setParent(p);

@@ -1,5 +1,6 @@
 #include "frmPrnt.h"
 
+#include "CtrlKit.h"
 #include "FormUtil.h"
 #include "LumoUtl.h"
 #include "MdlType.h"
@@ -28,16 +29,14 @@ frmPrnt::frmPrnt(QWidget *pParent) : QDialog(pParent)
     FormFit(this, 3000 / 15);
 
     const auto box = [this](int i, const QString &sCptn, QRect r) {
-        auto *p = new QCheckBox(sCptn, this);
-        p->setObjectName(QStringLiteral("ckbPrnt(%1)").arg(i));
+        auto *p = CtrlMake<QCheckBox>(this, "ckbPrnt", i, sCptn);
         p->setGeometry(r);
         m_ckbPrnt[size_t(i)] = p;
         connect(p, &QCheckBox::toggled, this, [this, i] { ckbPrnt_Click(i); });
     };
     box(0, QStringLiteral("Cover pa&ge"), Twip(120, 120, 2760, 195));
     box(1, QStringLiteral("&Site configuration"), Twip(120, 420, 2760, 195));
-    auto *pLbl = new QLabel(QStringLiteral("Meters configuration"), this);
-    pLbl->setObjectName(QStringLiteral("lblMetr"));
+    auto *pLbl = CtrlMake<QLabel>(this, QStringLiteral("lblMetr"), QStringLiteral("Meters configuration"));
     pLbl->setGeometry(Twip(120, 720, 2760, 195));
     for (int m = 1; m <= 16; ++m) {
         const int col = (m - 1) / 4, row = (m - 1) % 4;
@@ -50,8 +49,7 @@ frmPrnt::frmPrnt(QWidget *pParent) : QDialog(pParent)
     QFont bold = font();
     bold.setBold(true);
     const auto button = [&](const char *pName, const QString &sCptn, QRect r) {
-        auto *p = new QPushButton(sCptn, this);
-        p->setObjectName(QLatin1String(pName));
+        auto *p = CtrlMake<QPushButton>(this, QLatin1String(pName), sCptn);
         p->setGeometry(r);
         p->setFont(bold);
         p->setAutoDefault(false);

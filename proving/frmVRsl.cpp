@@ -1,6 +1,7 @@
 #include "frmVRsl.h"
 
 #include "ApplGlob.h"
+#include "CtrlKit.h"
 #include "EntryUtil.h"
 #include "FormUtil.h"
 #include "LinkState.h"
@@ -29,27 +30,16 @@ namespace {
 
 constexpr int Twip = 15;
 
-QString Indx(const QString &sName, int i) { return QStringLiteral("%1(%2)").arg(sName).arg(i); }
-
 // A display box of the report view: grey and read-only.
 QLineEdit *BoxMake(QWidget *pPrnt, const QString &sName)
 {
-    auto *p = new QLineEdit(pPrnt);
-    p->setObjectName(sName);
+    auto *p = CtrlMake<QLineEdit>(pPrnt, sName);
     p->setReadOnly(true);
     p->setFocusPolicy(Qt::NoFocus);
     QPalette pal = p->palette();
     pal.setColor(QPalette::Base, WinColr(0xE0E0E0));
     p->setPalette(pal);
     p->setMinimumWidth(p->fontMetrics().horizontalAdvance(QStringLiteral("MMMMMMMMMMMM")));
-    return p;
-}
-
-QLabel *LablMake(QWidget *pPrnt, const QString &sName, const QString &sText)
-{
-    auto *p = new QLabel(sText, pPrnt);
-    p->setObjectName(sName);
-    p->setTextFormat(Qt::PlainText);
     return p;
 }
 
@@ -73,8 +63,7 @@ frmVRslBase::frmVRslBase(const char *pName, const char *pCptn, int nView, QWidge
 {
     setObjectName(QLatin1String(pName));
     setWindowTitle(QLatin1String(pCptn));
-    cmdClos = new QPushButton(QStringLiteral("Cl&ose"), this);
-    cmdClos->setObjectName(QStringLiteral("cmdClos"));
+    cmdClos = CtrlMake<QPushButton>(this, QStringLiteral("cmdClos"), QStringLiteral("Cl&ose"));
     connect(cmdClos, &QPushButton::clicked, this, &QWidget::close);
 }
 
@@ -145,11 +134,11 @@ std::array<PrvgCellRow, 9> frmVRslBase::RowsMake(QWidget *pPrnt, QBoxLayout *l, 
     // Runs 1 to 8, then the average a little apart; the first column is the run's label.
     std::array<PrvgCellRow, 9> a;
     for (int r = 1; r <= 8; ++r) {
-        a[size_t(r)] = RowMake(pPrnt, Indx(QStringLiteral("pnlRDta"), r), aColm, QString::number(r), false);
+        a[size_t(r)] = RowMake(pPrnt, CtrlIndx(QStringLiteral("pnlRDta"), r), aColm, QString::number(r), false);
         l->addWidget(a[size_t(r)].Row);
     }
     l->addSpacing(120 / Twip);
-    a[0] = RowMake(pPrnt, Indx(QStringLiteral("pnlRDta"), 0), aColm, QStringLiteral("0"), false);
+    a[0] = RowMake(pPrnt, CtrlIndx(QStringLiteral("pnlRDta"), 0), aColm, QStringLiteral("0"), false);
     l->addWidget(a[0].Row);
     for (int r = 0; r <= 8; ++r) {
         QLabel *p = a[size_t(r)].Cell[0];
@@ -164,13 +153,12 @@ PrvgCellRow frmVRslBase::RowMake(QWidget *pPrnt, const QString &sName, const std
                                  const QString &sIndx, bool bCptn)
 {
     PrvgCellRow r;
-    r.Row = new QWidget(pPrnt);
-    r.Row->setObjectName(sName);
+    r.Row = CtrlMake<QWidget>(pPrnt, sName);
     auto *l = new QHBoxLayout(r.Row);
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(0);
     for (const PrvgColm &c : aColm) {
-        QLabel *p = LablMake(r.Row, sIndx.isEmpty() ? c.Name : c.Name + QLatin1Char('(') + sIndx + QLatin1Char(')'),
+        QLabel *p = CtrlMake<QLabel>(r.Row, sIndx.isEmpty() ? c.Name : c.Name + QLatin1Char('(') + sIndx + QLatin1Char(')'),
                              QString());
         const int w = std::max(c.Wdth / Twip, p->fontMetrics().horizontalAdvance(QStringLiteral("-0000.0000 ")) + 4);
         p->setFixedWidth(c.Wdth / Twip > 40 ? w : c.Wdth / Twip + 8);
@@ -195,19 +183,14 @@ PrvgCellRow frmVRslBase::RowMake(QWidget *pPrnt, const QString &sName, const std
 frmVRslRept::frmVRslRept(QWidget *pParent)
     : frmVRslBase("frmVRslRept", "Meter Proving Report", PrvgViewRept, pParent)
 {
-    const auto Frame = [this](const char *sName, const char *sText) {
-        auto *p = new QGroupBox(QLatin1String(sText), this);
-        p->setObjectName(QLatin1String(sName));
-        return p;
-    };
     // Label and box pairs, in rows of a frame's column.
     const auto Pair = [this](QGridLayout *l, int nRow, int nCol, const QString &sName, const QString &sText) {
-        QLabel *p = LablMake(this, QStringLiteral("lbl") + sName.mid(3), sText);
+        QLabel *p = CtrlMake<QLabel>(this, QStringLiteral("lbl") + sName.mid(3), sText);
         l->addWidget(p, nRow, nCol);
         l->addWidget(BoxMake(this, sName), nRow, nCol + 1);
         return p;
     };
-    pnlGnrl = Frame("pnlGnrl", " General ");
+    pnlGnrl = CtrlMake<QGroupBox>(this, "pnlGnrl", " General ");
     {
         auto *l = new QGridLayout(pnlGnrl);
         Pair(l, 0, 0, QStringLiteral("txtGnrlOprt"), QStringLiteral("Operator"));
@@ -230,11 +213,11 @@ frmVRslRept::frmVRslRept(QWidget *pParent)
         Pair(l, 4, 2, p + QStringLiteral("TCmp"), QStringLiteral("Temperature-compensated"));
         return r;
     };
-    pnlMetr = Frame("pnlMetr", " Meter Data ");
+    pnlMetr = CtrlMake<QGroupBox>(this, "pnlMetr", " Meter Data ");
     lblMetrRatG = Metr(pnlMetr, QStringLiteral("txtMetr"));
-    pnlMmtr = Frame("pnlMmtr", " Master Meter Data ");
+    pnlMmtr = CtrlMake<QGroupBox>(this, "pnlMmtr", " Master Meter Data ");
     lblMmtrRatG = Metr(pnlMmtr, QStringLiteral("txtMmtr"));
-    pnlPrvr = Frame("pnlPrvr", " Prover Data ");
+    pnlPrvr = CtrlMake<QGroupBox>(this, "pnlPrvr", " Prover Data ");
     {
         auto *l = new QGridLayout(pnlPrvr);
         Pair(l, 0, 0, QStringLiteral("txtPrvrKind"), QStringLiteral("General Type"));
@@ -245,19 +228,17 @@ frmVRslRept::frmVRslRept(QWidget *pParent)
         lblPrvrPvDi = Pair(l, 0, 2, QStringLiteral("txtPrvrPvDi"), QStringLiteral("Inside diameter (u_Ln)"));
         lblPrvrPvTh = Pair(l, 1, 2, QStringLiteral("txtPrvrPvTh"), QStringLiteral("Wall thickness (u_Ln)"));
         lblPrvrPvCv = Pair(l, 2, 2, QStringLiteral("txtPrvrPvCv"), QStringLiteral("Calibrated volume (u_Vl)"));
-        pnlPrvrCbTs = new QWidget(this);
-        pnlPrvrCbTs->setObjectName(QStringLiteral("pnlPrvrCbTs"));
+        pnlPrvrCbTs = CtrlMake<QWidget>(this, QStringLiteral("pnlPrvrCbTs"));
         auto *c = new QHBoxLayout(pnlPrvrCbTs);
         c->setContentsMargins(0, 0, 0, 0);
-        c->addWidget(LablMake(this, QStringLiteral("lblPrvrCbTs"), QStringLiteral("Last calibrated")));
+        c->addWidget(CtrlMake<QLabel>(this, QStringLiteral("lblPrvrCbTs"), QStringLiteral("Last calibrated")));
         c->addWidget(BoxMake(this, QStringLiteral("txtPrvrCbTs")));
         l->addWidget(pnlPrvrCbTs, 3, 2, 1, 2);
     }
-    lblTstp = LablMake(this, QStringLiteral("lblTstp"), QString());
+    lblTstp = CtrlMake<QLabel>(this, QStringLiteral("lblTstp"), QString());
     auto *btns = new QHBoxLayout;
     const auto Btn = [&](const char *sName, const char *sText, int nView) {
-        auto *p = new QPushButton(QLatin1String(sText), this);
-        p->setObjectName(QLatin1String(sName));
+        auto *p = CtrlMake<QPushButton>(this, QLatin1String(sName), QLatin1String(sText));
         btns->addWidget(p);
         if (nView >= 0)
             connect(p, &QPushButton::clicked, this, [nView] { PrvgViewOpen(nView); });
@@ -367,8 +348,7 @@ void frmVRslRept::FormUnld()
 frmVRslPinp::frmVRslPinp(QWidget *pParent)
     : frmVRslBase("frmVRslPinp", "Meter Proving Process Input", PrvgViewPinp, pParent)
 {
-    lpnRDta = new QWidget(this);
-    lpnRDta->setObjectName(QStringLiteral("lpnRDta"));
+    lpnRDta = CtrlMake<QWidget>(this, QStringLiteral("lpnRDta"));
     auto *l = new QVBoxLayout(lpnRDta);
     l->setSpacing(0);
     m_cp1 = RowMake(lpnRDta, QStringLiteral("cp1RDta"),
@@ -485,8 +465,7 @@ frmVRslPuls::frmVRslPuls(QWidget *pParent)
     auto *lay = new QVBoxLayout(this);
     for (int p = 0; p < 3; ++p) {
         Pnl &n = m_aPnl[size_t(p)];
-        n.Pnl = new QWidget(this);
-        n.Pnl->setObjectName(QLatin1String(aPnl[p]));
+        n.Pnl = CtrlMake<QWidget>(this, QLatin1String(aPnl[p]));
         auto *l = new QVBoxLayout(n.Pnl);
         l->setSpacing(0);
         l->setContentsMargins(0, 0, 0, 0);
@@ -576,8 +555,7 @@ frmVRslCalc::frmVRslCalc(QWidget *pParent)
         {QStringLiteral("dspMfMm"), 1020, 60},  {QStringLiteral("dspGsvP"), 1020, 120},
         {QStringLiteral("dspCtlM"), 1020, 60},  {QStringLiteral("dspCplM"), 1020, 60},
         {QStringLiteral("dspIsvM"), 1020, 120}, {QStringLiteral("dspImfM"), 1020, 0}};
-    lpnRDta = new QWidget(this);
-    lpnRDta->setObjectName(QStringLiteral("lpnRDta"));
+    lpnRDta = CtrlMake<QWidget>(this, QStringLiteral("lpnRDta"));
     auto *l = new QVBoxLayout(lpnRDta);
     l->setSpacing(0);
     std::vector<PrvgColm> aCptn = aColm, aUnit = aColm;
@@ -585,8 +563,8 @@ frmVRslCalc::frmVRslCalc(QWidget *pParent)
         c.Name.replace(0, 3, QStringLiteral("cpt"));
     for (PrvgColm &c : aUnit)
         c.Name.replace(0, 3, QStringLiteral("unt"));
-    m_cptn = RowMake(lpnRDta, Indx(QStringLiteral("pnlRDta"), 101), aCptn, QString(), true);
-    m_unit = RowMake(lpnRDta, Indx(QStringLiteral("pnlRDta"), 102), aUnit, QString(), true);
+    m_cptn = RowMake(lpnRDta, CtrlIndx(QStringLiteral("pnlRDta"), 101), aCptn, QString(), true);
+    m_unit = RowMake(lpnRDta, CtrlIndx(QStringLiteral("pnlRDta"), 102), aUnit, QString(), true);
     l->addWidget(m_cptn.Row);
     l->addWidget(m_unit.Row);
     m_aRow = RowsMake(lpnRDta, l, aColm);
@@ -611,7 +589,7 @@ frmVRslCalc::frmVRslCalc(QWidget *pParent)
             ColmFit(aAll, c, aText[c]);
     }
     const auto Dspl = [this](const char *sName) {
-        QLabel *p = LablMake(this, QLatin1String(sName), QString());
+        QLabel *p = CtrlMake<QLabel>(this, QLatin1String(sName), QString());
         p->setFrameShape(QFrame::Panel);
         p->setFrameShadow(QFrame::Sunken);
         p->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -622,30 +600,27 @@ frmVRslCalc::frmVRslCalc(QWidget *pParent)
     dspChngChgA = Dspl("dspChngChgA");
     dspChngChgF = Dspl("dspChngChgF");
     dspRptb = Dspl("dspRptb");
-    pnlChng = new QWidget(this);
-    pnlChng->setObjectName(QStringLiteral("pnlChng"));
+    pnlChng = CtrlMake<QWidget>(this, QStringLiteral("pnlChng"));
     {
         auto *g = new QGridLayout(pnlChng);
         g->setContentsMargins(0, 0, 0, 0);
-        g->addWidget(LablMake(this, QStringLiteral("lblChngMFac"), QStringLiteral("Previous meter factor")), 0, 0);
+        g->addWidget(CtrlMake<QLabel>(this, QStringLiteral("lblChngMFac"), QStringLiteral("Previous meter factor")), 0, 0);
         g->addWidget(dspChngMFac, 0, 1);
-        g->addWidget(LablMake(this, QStringLiteral("lblChngChgA"), QStringLiteral("Change in factor (absolute)")), 1, 0);
+        g->addWidget(CtrlMake<QLabel>(this, QStringLiteral("lblChngChgA"), QStringLiteral("Change in factor (absolute)")), 1, 0);
         g->addWidget(dspChngChgA, 1, 1);
-        g->addWidget(LablMake(this, QStringLiteral("lblChngChgF"), QStringLiteral("Change in factor (%)")), 2, 0);
+        g->addWidget(CtrlMake<QLabel>(this, QStringLiteral("lblChngChgF"), QStringLiteral("Change in factor (%)")), 2, 0);
         g->addWidget(dspChngChgF, 2, 1);
-        pnlChngTstp = new QWidget(this);
-        pnlChngTstp->setObjectName(QStringLiteral("pnlChngTstp"));
+        pnlChngTstp = CtrlMake<QWidget>(this, QStringLiteral("pnlChngTstp"));
         auto *t = new QHBoxLayout(pnlChngTstp);
         t->setContentsMargins(0, 0, 0, 0);
-        t->addWidget(LablMake(this, QStringLiteral("lblChngTstp"), QStringLiteral("Last proved")));
+        t->addWidget(CtrlMake<QLabel>(this, QStringLiteral("lblChngTstp"), QStringLiteral("Last proved")));
         g->addWidget(pnlChngTstp, 3, 0, 1, 2);
     }
-    pnlRptb = new QWidget(this);
-    pnlRptb->setObjectName(QStringLiteral("pnlRptb"));
+    pnlRptb = CtrlMake<QWidget>(this, QStringLiteral("pnlRptb"));
     {
         auto *h = new QHBoxLayout(pnlRptb);
         h->setContentsMargins(0, 0, 0, 0);
-        h->addWidget(LablMake(this, QStringLiteral("lblRptb"), QStringLiteral("Repeatability (%)")));
+        h->addWidget(CtrlMake<QLabel>(this, QStringLiteral("lblRptb"), QStringLiteral("Repeatability (%)")));
         h->addWidget(dspRptb);
     }
     auto *lay = new QVBoxLayout(this);

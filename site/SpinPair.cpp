@@ -1,16 +1,17 @@
 #include "SpinPair.h"
 
+#include "CtrlKit.h"
+
+
 #include <QToolButton>
 #include <QVBoxLayout>
 
 SpinPair::SpinPair(const QString &sName, QWidget *pParent) : QWidget(pParent)
 {
     setObjectName(sName);
-    cmdUp = new QToolButton(this);
-    cmdUp->setObjectName(QStringLiteral("SpinUp"));
+    cmdUp = CtrlMake<QToolButton>(this, QStringLiteral("SpinUp"));
     cmdUp->setArrowType(Qt::UpArrow);
-    cmdDn = new QToolButton(this);
-    cmdDn->setObjectName(QStringLiteral("SpinDown"));
+    cmdDn = CtrlMake<QToolButton>(this, QStringLiteral("SpinDown"));
     cmdDn->setArrowType(Qt::DownArrow);
     for (QToolButton *b : {cmdUp, cmdDn}) {
         b->setFocusPolicy(Qt::NoFocus);

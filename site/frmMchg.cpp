@@ -1,5 +1,6 @@
 #include "frmMchg.h"
 
+#include "CtrlKit.h"
 #include "EntryUtil.h"
 #include "FormUtil.h"
 #include "LinkState.h"
@@ -71,8 +72,7 @@ constexpr int RowHigh = 16;  // 240 twips
 
 QTableWidget *Grid(QWidget *pOwnr, const char *sName)
 {
-    auto *g = new QTableWidget(pOwnr);
-    g->setObjectName(QLatin1String(sName));
+    auto *g = CtrlMake<QTableWidget>(pOwnr, QLatin1String(sName));
     g->setColumnCount(17);
     g->horizontalHeader()->hide();
     g->verticalHeader()->hide();
@@ -117,20 +117,14 @@ frmMchg::frmMchg(QWidget *pParent) : QDialog(pParent)
 
     grdBase = Grid(this, "grdBase");
     grdStrm = Grid(this, "grdStrm");
-    optBase = new QRadioButton(QStringLiteral("&Base"), this);
-    optBase->setObjectName(QStringLiteral("optBase"));
-    optStrm = new QRadioButton(QStringLiteral("&Stream"), this);
-    optStrm->setObjectName(QStringLiteral("optStrm"));
-    txtStrm = new QLineEdit(this);
-    txtStrm->setObjectName(QStringLiteral("txtStrm"));
+    optBase = CtrlMake<QRadioButton>(this, QStringLiteral("optBase"), QStringLiteral("&Base"));
+    optStrm = CtrlMake<QRadioButton>(this, QStringLiteral("optStrm"), QStringLiteral("&Stream"));
+    txtStrm = CtrlMake<QLineEdit>(this, QStringLiteral("txtStrm"));
     txtStrm->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("000")) + 12);
     spnStrm = new SpinPair(QStringLiteral("spnStrm"), this);
-    cmdClos = new QPushButton(QStringLiteral("&Close"), this);
-    cmdClos->setObjectName(QStringLiteral("cmdClos"));
+    cmdClos = CtrlMake<QPushButton>(this, QStringLiteral("cmdClos"), QStringLiteral("&Close"));
     cmdClos->setAutoDefault(false);
-    lblNote = new QLabel(this);
-    lblNote->setObjectName(QStringLiteral("lblNote"));
-    lblNote->setTextFormat(Qt::PlainText);
+    lblNote = CtrlMake<QLabel>(this, QStringLiteral("lblNote"));
     lblNote->setWordWrap(true);
     lblNote->setMinimumHeight(2 * fontMetrics().height() + 4);
 

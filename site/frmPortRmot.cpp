@@ -1,5 +1,6 @@
 #include "frmPortRmot.h"
 
+#include "CtrlKit.h"
 #include "EntryUtil.h"
 #include "FormUtil.h"
 #include "LinkState.h"
@@ -30,7 +31,13 @@ constexpr int16_t PortCnfg::*const PortWord[15] = {
     &PortCnfg::HideSlav, &PortCnfg::SwapByte, &PortCnfg::SwapWord, &PortCnfg::NoPthr, &PortCnfg::AuthWaiv,
 };
 
-QString Indx(const char *s, int i) { return QStringLiteral("%1(%2)").arg(QLatin1String(s)).arg(i); }
+// The options of a frame, one under another.
+void OptGrup(QGroupBox *g, const QList<QRadioButton *> &a)
+{
+    auto *l = new QVBoxLayout(g);
+    for (QRadioButton *p : a)
+        l->addWidget(p);
+}
 
 } // namespace
 
@@ -40,109 +47,103 @@ frmPortRmot::frmPortRmot(int16_t nIndx, QWidget *pParent)
     setObjectName(QStringLiteral("frmPortRmot"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setModal(true);
-    const int nPort = m_nPort;
-    const bool bMstr = nPort == 2 && FirmVrsn >= 0x0103;
-
-    const auto Opt = [this](QWidget *pOwnr, const QString &sName, const char *sText) {
-        auto *p = new QRadioButton(QLatin1String(sText), pOwnr);
-        p->setObjectName(sName);
-        return p;
-    };
-    const auto Grup = [](QGroupBox *g, const QList<QRadioButton *> &a) {
-        auto *l = new QVBoxLayout(g);
-        for (QRadioButton *p : a)
-            l->addWidget(p);
-    };
-    const auto Numb = [this](const char *sName, const char *sLabl, QGridLayout *g, int r, QLabel **ppLabl = nullptr) {
-        auto *e = new QLineEdit(this);
-        e->setObjectName(QLatin1String(sName));
-        e->setMaxLength(6);
-        e->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 12);
-        auto *l = new QLabel(QLatin1String(sLabl), this);
-        l->setObjectName(QStringLiteral("lbl") + QLatin1String(sName + 3));
-        g->addWidget(e, r, 0);
-        g->addWidget(l, r, 1);
-        if (ppLabl)
-            *ppLabl = l;
-        return e;
-    };
-    const auto Chek = [this](const char *sName, const char *sText) {
-        auto *p = new QCheckBox(QLatin1String(sText), this);
-        p->setObjectName(QLatin1String(sName));
-        return p;
-    };
-
-    cmdLocl = new QPushButton(QStringLiteral("&Copy from Local"), this);
-    cmdLocl->setObjectName(QStringLiteral("cmdLocl"));
-    cmdLocl->setAutoDefault(false);
-    cboBaud = new QComboBox(this);
-    cboBaud->setObjectName(QStringLiteral("cboBaud"));
-    auto *fraComm = new QGroupBox(QStringLiteral("Communication Parameters"), this);
-    {
-        auto *fraPrty = new QGroupBox(QStringLiteral("Parity"), fraComm);
-        optPrty[0] = Opt(fraPrty, Indx("optPrty", 0), "None");
-        optPrty[2] = Opt(fraPrty, Indx("optPrty", 2), "Even");
-        optPrty[1] = Opt(fraPrty, Indx("optPrty", 1), "Odd");
-        Grup(fraPrty, {optPrty[0], optPrty[2], optPrty[1]});
-        auto *fraDbts = new QGroupBox(QStringLiteral("Data"), fraComm);
-        optDbts[1] = Opt(fraDbts, Indx("optDbts", 1), "7 Bits");
-        optDbts[0] = Opt(fraDbts, Indx("optDbts", 0), "8 Bits");
-        Grup(fraDbts, {optDbts[1], optDbts[0]});
-        auto *fraSbts = new QGroupBox(QStringLiteral("Stop"), fraComm);
-        optSbts[0] = Opt(fraSbts, Indx("optSbts", 0), "1 Bit");
-        optSbts[1] = Opt(fraSbts, Indx("optSbts", 1), "2 Bits");
-        Grup(fraSbts, {optSbts[0], optSbts[1]});
-        auto *fraMode = new QGroupBox(QStringLiteral("Mode"), fraComm);
-        optMode[0] = Opt(fraMode, Indx("optMode", 0), "RTU");
-        optMode[1] = Opt(fraMode, Indx("optMode", 1), "ASCII");
-        Grup(fraMode, {optMode[0], optMode[1]});
-        auto *g = new QGridLayout(fraComm);
-        g->addWidget(cmdLocl, 0, 0, 1, 2);
-        g->addWidget(cboBaud, 0, 2, 1, 2);
-        g->addWidget(fraPrty, 1, 0);
-        g->addWidget(fraDbts, 1, 1);
-        g->addWidget(fraSbts, 1, 2);
-        g->addWidget(fraMode, 1, 3);
-    }
-    auto *fraDlay = new QGroupBox(QStringLiteral("Port Modem Delays"), this);
-    {
-        auto *g = new QGridLayout(fraDlay);
-        txtTmoC = Numb("txtTmoC", "CTS timeout (x 5ms)", g, 0);
-        txtDly1 = Numb("txtDly1", "Delay before first data after CTS (x 5ms)", g, 1);
-        txtDly0 = Numb("txtDly0", "Delay after last data before RTS (x 5ms)", g, 2);
-    }
-    auto *fraOpts = new QGroupBox(QStringLiteral("Port Options"), this);
-    {
-        auto *g = new QGridLayout(fraOpts);
-        ckbMstr = Chek("ckbMstr", "Modbus Master");
-        g->addWidget(ckbMstr, 0, 0, 1, 2);
-        txtTmoR = Numb("txtTmoR", "Rcv timeout (x 0.1s)", g, 1, &lblTmoR);
-        ckbNsvP = Chek("ckbNsvP", "Hide primary slave");
-        ckbSwpB = Chek("ckbSwpB", "Swap Modbus bytes");
-        ckbSwpW = Chek("ckbSwpW", "Swap Modbus words");
-        ckbPasT = Chek("ckbPasT", "Disable pass-thru");
-        g->addWidget(ckbNsvP, 2, 0, 1, 2);
-        g->addWidget(ckbSwpB, 3, 0, 1, 2);
-        g->addWidget(ckbSwpW, 4, 0, 1, 2);
-        g->addWidget(ckbPasT, 5, 0, 1, 2);
-        cboPwAu = new QComboBox(this);
-        cboPwAu->setObjectName(QStringLiteral("cboPwAu"));
-        lblPwAu = new QLabel(QStringLiteral("Authorization waiver"), this);
-        lblPwAu->setObjectName(QStringLiteral("lblPwAu"));
-        g->addWidget(cboPwAu, 6, 0);
-        g->addWidget(lblPwAu, 6, 1);
-    }
-    cmdDone = new QPushButton(QStringLiteral("&Done"), this);
-    cmdDone->setObjectName(QStringLiteral("cmdDone"));
+    QGroupBox *fraComm = FraCommMake();
+    QGroupBox *fraDlay = FraDlayMake();
+    QGroupBox *fraOpts = FraOptsMake();
+    cmdDone = CtrlMake<QPushButton>(this, QStringLiteral("cmdDone"), QStringLiteral("&Done"));
     cmdDone->setDefault(true);
-
     auto *lay = new QGridLayout(this);
     lay->addWidget(fraComm, 0, 0, 1, 2);
     lay->addWidget(fraDlay, 1, 0);
     lay->addWidget(fraOpts, 1, 1, 2, 1);
     lay->addWidget(cmdDone, 2, 0, Qt::AlignLeft | Qt::AlignBottom);
+    FormLoad();
+    BindMake();
+}
 
-    // Load.
+// A number box and its label in row r of the frame's grid.
+QLineEdit *frmPortRmot::NumbMake(const char *sName, const char *sLabl, QGridLayout *g, int r, QLabel **ppLabl)
+{
+    auto *e = CtrlMake<QLineEdit>(this, QLatin1String(sName));
+    e->setMaxLength(6);
+    e->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 12);
+    auto *l = CtrlMake<QLabel>(this, QStringLiteral("lbl") + QLatin1String(sName + 3), QLatin1String(sLabl));
+    g->addWidget(e, r, 0);
+    g->addWidget(l, r, 1);
+    if (ppLabl)
+        *ppLabl = l;
+    return e;
+}
+
+QGroupBox *frmPortRmot::FraCommMake()
+{
+    cmdLocl = CtrlMake<QPushButton>(this, QStringLiteral("cmdLocl"), QStringLiteral("&Copy from Local"));
+    cmdLocl->setAutoDefault(false);
+    cboBaud = CtrlMake<QComboBox>(this, QStringLiteral("cboBaud"));
+    auto *p = new QGroupBox(QStringLiteral("Communication Parameters"), this);
+    auto *fraPrty = new QGroupBox(QStringLiteral("Parity"), p);
+    optPrty[0] = CtrlMake<QRadioButton>(fraPrty, "optPrty", 0, "None");
+    optPrty[2] = CtrlMake<QRadioButton>(fraPrty, "optPrty", 2, "Even");
+    optPrty[1] = CtrlMake<QRadioButton>(fraPrty, "optPrty", 1, "Odd");
+    OptGrup(fraPrty, {optPrty[0], optPrty[2], optPrty[1]});
+    auto *fraDbts = new QGroupBox(QStringLiteral("Data"), p);
+    optDbts[1] = CtrlMake<QRadioButton>(fraDbts, "optDbts", 1, "7 Bits");
+    optDbts[0] = CtrlMake<QRadioButton>(fraDbts, "optDbts", 0, "8 Bits");
+    OptGrup(fraDbts, {optDbts[1], optDbts[0]});
+    auto *fraSbts = new QGroupBox(QStringLiteral("Stop"), p);
+    optSbts[0] = CtrlMake<QRadioButton>(fraSbts, "optSbts", 0, "1 Bit");
+    optSbts[1] = CtrlMake<QRadioButton>(fraSbts, "optSbts", 1, "2 Bits");
+    OptGrup(fraSbts, {optSbts[0], optSbts[1]});
+    auto *fraMode = new QGroupBox(QStringLiteral("Mode"), p);
+    optMode[0] = CtrlMake<QRadioButton>(fraMode, "optMode", 0, "RTU");
+    optMode[1] = CtrlMake<QRadioButton>(fraMode, "optMode", 1, "ASCII");
+    OptGrup(fraMode, {optMode[0], optMode[1]});
+    auto *g = new QGridLayout(p);
+    g->addWidget(cmdLocl, 0, 0, 1, 2);
+    g->addWidget(cboBaud, 0, 2, 1, 2);
+    g->addWidget(fraPrty, 1, 0);
+    g->addWidget(fraDbts, 1, 1);
+    g->addWidget(fraSbts, 1, 2);
+    g->addWidget(fraMode, 1, 3);
+    return p;
+}
+
+QGroupBox *frmPortRmot::FraDlayMake()
+{
+    auto *p = new QGroupBox(QStringLiteral("Port Modem Delays"), this);
+    auto *g = new QGridLayout(p);
+    txtTmoC = NumbMake("txtTmoC", "CTS timeout (x 5ms)", g, 0);
+    txtDly1 = NumbMake("txtDly1", "Delay before first data after CTS (x 5ms)", g, 1);
+    txtDly0 = NumbMake("txtDly0", "Delay after last data before RTS (x 5ms)", g, 2);
+    return p;
+}
+
+QGroupBox *frmPortRmot::FraOptsMake()
+{
+    auto *p = new QGroupBox(QStringLiteral("Port Options"), this);
+    auto *g = new QGridLayout(p);
+    ckbMstr = CtrlMake<QCheckBox>(this, "ckbMstr", "Modbus Master");
+    g->addWidget(ckbMstr, 0, 0, 1, 2);
+    txtTmoR = NumbMake("txtTmoR", "Rcv timeout (x 0.1s)", g, 1, &lblTmoR);
+    ckbNsvP = CtrlMake<QCheckBox>(this, "ckbNsvP", "Hide primary slave");
+    ckbSwpB = CtrlMake<QCheckBox>(this, "ckbSwpB", "Swap Modbus bytes");
+    ckbSwpW = CtrlMake<QCheckBox>(this, "ckbSwpW", "Swap Modbus words");
+    ckbPasT = CtrlMake<QCheckBox>(this, "ckbPasT", "Disable pass-thru");
+    g->addWidget(ckbNsvP, 2, 0, 1, 2);
+    g->addWidget(ckbSwpB, 3, 0, 1, 2);
+    g->addWidget(ckbSwpW, 4, 0, 1, 2);
+    g->addWidget(ckbPasT, 5, 0, 1, 2);
+    cboPwAu = CtrlMake<QComboBox>(this, QStringLiteral("cboPwAu"));
+    lblPwAu = CtrlMake<QLabel>(this, QStringLiteral("lblPwAu"), QStringLiteral("Authorization waiver"));
+    g->addWidget(cboPwAu, 6, 0);
+    g->addWidget(lblPwAu, 6, 1);
+    return p;
+}
+
+void frmPortRmot::FormLoad()
+{
+    const int nPort = m_nPort;
+    const bool bMstr = nPort == 2 && FirmVrsn >= 0x0103;
     FormInit(this);
     for (QWidget *p : std::initializer_list<QWidget *>{cboBaud, txtTmoC, txtDly1, txtDly0, txtTmoR, cboPwAu})
         StylEdit(p, false);
@@ -170,7 +171,10 @@ frmPortRmot::frmPortRmot(int16_t nIndx, QWidget *pParent)
         lblPwAu->setEnabled(false);
     }
     PortShow();
+}
 
+void frmPortRmot::BindMake()
+{
     // Choices store as they are made.
     connect(cboBaud, &QComboBox::activated, this, [this](int i) { WordSet(0, int16_t(i)); });
     const auto OptBind = [this](auto &aOpt, int w) {

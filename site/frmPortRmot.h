@@ -8,6 +8,8 @@
 struct PortCnfg;
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -51,4 +53,11 @@ private:
     QPushButton *cmdDone = nullptr;
     bool m_bShow = false;  // the controls are being set from the record
     int16_t m_nPort = 0;
+    // The constructor's parts, in the order it builds the window.
+    QLineEdit *NumbMake(const char *sName, const char *sLabl, QGridLayout *g, int r, QLabel **ppLabl = nullptr);
+    QGroupBox *FraCommMake();
+    QGroupBox *FraDlayMake();
+    QGroupBox *FraOptsMake();
+    void FormLoad();
+    void BindMake();
 };
