@@ -82,6 +82,43 @@ QString DictRplc(const QString &sText, const QString &sFind, const QString &sRep
     return s;
 }
 
+namespace {
+
+// The unit an item of unit kind K (1 a process unit, 2 an accumulation, 3 a flow rate) shows for
+// its selector X; U is what the item's mode gave.
+QString DictUnit(const DictItem *e, int32_t K, int32_t X, QString U, const MsysInfoRec &sys, const MetrCntx &ctx)
+{
+    if (K == 1) {
+        switch (X) {
+        case 1: U = sys.TempUnit; break;
+        case 2: U = sys.PrsUnit; break;
+        case 3: U = sys.DfPrUnit; break;
+        case 4: U = UnitText(ctx.Unit, 10); break;
+        case 5: U = QStringLiteral("Hz"); break;
+        case 6: U = DnsUText(ctx.Clss.DnsUnit); break;
+        case 7: U = sys.WtrCUnit; break;
+        case 8: U = sys.TempAbsUnit; break;
+        case 9: U = sys.PrsUnit + QStringLiteral("a"); break;
+        case 10: U = sys.PrsUnit + QStringLiteral("g"); break;
+        case 11: U = sys.LngtUnit; break;
+        case 12: U = sys.DensUnit; break;
+        case 13: U = sys.DensFixUnit; break;
+        case 14: U = UnitText(ctx.Unit, 0); break;
+        default: break;
+        }
+    } else if (K == 2 && X >= 0 && X <= 2) {
+        if (e->FlagC & DictFlagCAcumUnit)
+            U = UnitText(ctx.Unit, UnitIndx(int16_t(X), 2));
+        else
+            U += X == 0 ? sys.MassUnit : X == 1 ? sys.EngyUnit : sys.VlmUnit;
+    } else if (K == 3 && X >= 0 && X <= 2) {
+        U = UnitText(ctx.Unit, UnitIndx(int16_t(X), 1));
+    }
+    return U;
+}
+
+} // namespace
+
 QString DictDesc(int n, const MetrCntx &ctx, const StrmCntx &sctx)
 {
     const DictItem *e = DictAt(n);
@@ -153,32 +190,7 @@ QString DictDesc(int n, const MetrCntx &ctx, const StrmCntx &sctx)
         }
     }
 
-    if (K == 1) {
-        switch (X) {
-        case 1: U = sys.TempUnit; break;
-        case 2: U = sys.PrsUnit; break;
-        case 3: U = sys.DfPrUnit; break;
-        case 4: U = UnitText(ctx.Unit, 10); break;
-        case 5: U = QStringLiteral("Hz"); break;
-        case 6: U = DnsUText(ctx.Clss.DnsUnit); break;
-        case 7: U = sys.WtrCUnit; break;
-        case 8: U = sys.TempAbsUnit; break;
-        case 9: U = sys.PrsUnit + QStringLiteral("a"); break;
-        case 10: U = sys.PrsUnit + QStringLiteral("g"); break;
-        case 11: U = sys.LngtUnit; break;
-        case 12: U = sys.DensUnit; break;
-        case 13: U = sys.DensFixUnit; break;
-        case 14: U = UnitText(ctx.Unit, 0); break;
-        default: break;
-        }
-    } else if (K == 2 && X >= 0 && X <= 2) {
-        if (e->FlagC & DictFlagCAcumUnit)
-            U = UnitText(ctx.Unit, UnitIndx(int16_t(X), 2));
-        else
-            U += X == 0 ? sys.MassUnit : X == 1 ? sys.EngyUnit : sys.VlmUnit;
-    } else if (K == 3 && X >= 0 && X <= 2) {
-        U = UnitText(ctx.Unit, UnitIndx(int16_t(X), 1));
-    }
+    U = DictUnit(e, K, X, U, sys, ctx);
 
     if (!C.isEmpty())
         S += QStringLiteral(" (") + C + QStringLiteral(")");
@@ -206,6 +218,7 @@ private:
     void Blank();
     void LineEnd(qsizetype nLen);
     bool Escape();
+    bool EscNumb(QChar c, qsizetype i);
     bool Number(qsizetype &i, int16_t &nOut) const;
 
     const QString m_s;
@@ -379,6 +392,24 @@ bool DictMrkp::Escape()
             return true;
         }
         return false;
+    case 'N':
+    case 'B':
+    case 'T':
+    case 'H':
+    case 'I':
+        return EscNumb(c, i);
+    default:
+        return false;
+    }
+}
+
+// An escape with a number: indent (N), blank lines (B), tab (T), a register address (H, I); i is
+// where its number starts.
+bool DictMrkp::EscNumb(QChar c, qsizetype i)
+{
+    const qsizetype n = m_s.size();
+    auto at = [&](qsizetype k) { return k < n ? m_s.at(k) : QChar(); };
+    switch (c.unicode()) {
     case 'N':
     case 'B': {
         const bool bIndt = c == QLatin1Char('N');

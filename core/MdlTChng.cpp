@@ -135,26 +135,15 @@ bool MetrDnsLite(int m)
     }
 }
 
-QString MdlTChngText(int16_t t, MdlTChngRec &chng)
+namespace {
+
+// What changes in the site's settings, the remap table and the ports.
+QString ChngSite(const MdlTInfoRec &oldT, const MdlTInfoRec &newT, MdlTChngRec &chng)
 {
-    MdlTChngClr(chng);
-    if (t < 0 || t >= MdlTInfo.size())
-        return QString();
-    const MdlTInfoRec &oldT = OldType();
-    const MdlTInfoRec &newT = MdlTInfo[t];
     const int32_t oldFw = oldT.FirmVrsn, newFw = newT.FirmVrsn;
-    const bool oldPack = PtfmInfo[oldT.PtfmIndx].AnBp, newPack = PtfmInfo[newT.PtfmIndx].AnBp;
-    const int n = std::min<int>(std::min(oldT.Mtrs, newT.Mtrs), MetrMax);
-    const int s = std::min<int>(std::min(oldT.Strs, newT.Strs), StrmMax);
-    auto anyMetr = [&](auto pred) {
-        for (int m = 1; m <= n; ++m)
-            if (pred(MetrCnfg[m - 1]))
-                return true;
-        return false;
-    };
     QString x;
     auto add = [&](const QString &sLine) { x += LF1 + sLine; };
-
+    const bool oldPack = PtfmInfo[oldT.PtfmIndx].AnBp, newPack = PtfmInfo[newT.PtfmIndx].AnBp;
     if (newT.Mtrs < oldT.Mtrs)
         add(QStringLiteral("Meters numbered higher than %1 will be deleted !").arg(newT.Mtrs));
     if (newT.Strs < oldT.Strs)
@@ -186,6 +175,21 @@ QString MdlTChngText(int16_t t, MdlTChngRec &chng)
             }
         }
     }
+    return x;
+}
+
+// What changes in the first n meters (of s streams each) that both types have.
+QString ChngMetr(const MdlTInfoRec &oldT, const MdlTInfoRec &newT, int n, int s, MdlTChngRec &chng)
+{
+    const int32_t oldFw = oldT.FirmVrsn, newFw = newT.FirmVrsn;
+    QString x;
+    auto add = [&](const QString &sLine) { x += LF1 + sLine; };
+    auto anyMetr = [&](auto pred) {
+        for (int m = 1; m <= n; ++m)
+            if (pred(MetrCnfg[m - 1]))
+                return true;
+        return false;
+    };
     if (newFw < 0x201 && anyMetr([&](const MetrCnfgRec &mt) {
             if (Bit(mt.CalcOpts, 14))
                 return true;
@@ -246,6 +250,26 @@ QString MdlTChngText(int16_t t, MdlTChngRec &chng)
             "High-precision analyses will be changed to low precision and stream assignments will be reset !"));
     if (newFw < 0x206 && anyMetr([](const MetrCnfgRec &mt) { return mt.PlcAddr[3] != 0 || mt.PlcAddr[4] != 0; }))
         add(QStringLiteral("PLC image assignments for high-precision analyses will be deleted !"));
+    return x;
+}
+
+} // namespace
+
+QString MdlTChngText(int16_t t, MdlTChngRec &chng)
+{
+    MdlTChngClr(chng);
+    if (t < 0 || t >= MdlTInfo.size())
+        return QString();
+    const MdlTInfoRec &oldT = OldType();
+    const MdlTInfoRec &newT = MdlTInfo[t];
+    const int32_t newFw = newT.FirmVrsn;
+    const int n = std::min<int>(std::min(oldT.Mtrs, newT.Mtrs), MetrMax);
+    const int s = std::min<int>(std::min(oldT.Strs, newT.Strs), StrmMax);
+    QString x;
+    auto add = [&](const QString &sLine) { x += LF1 + sLine; };
+
+    x += ChngSite(oldT, newT, chng);
+    x += ChngMetr(oldT, newT, n, s, chng);
     if (newFw < 0x206 && (SiteCnfg.EvlgTmot != 60 || SiteCnfg.EvlgLocn != 0))
         add(QStringLiteral("Event log download configuration will be deleted !"));
     if (newFw < 0x207 && PrvrCnfg.Type != 0)
@@ -273,58 +297,14 @@ QString MdlTChngAsk(int16_t t, MdlTChngRec &chng)
 }
 
 namespace {
-void MetrMdlTConv(int16_t t, const MdlTChngRec &chng, int m, const MdlTInfoRec &oldT)
+// Meter m's streams, input scaling, archives and analysis slots for type t.
+void MetrStrmConv(int16_t t, int m, const MdlTInfoRec &oldT)
 {
     MetrCnfgRec &mt = MetrCnfg[m - 1];
     const int32_t newFw = MdlTInfo[t].FirmVrsn, oldFw = oldT.FirmVrsn;
     const int s = std::min<int>(std::min(oldT.Strs, MdlTInfo[t].Strs), StrmMax);
     MetrClss &c = mt.Clss;
 
-    if (newFw < 0x201) {
-        mt.CalcOpts &= ~(int32_t(1) << 14);
-        for (int j = 0; j < s; ++j)
-            mt.Strm[j].DfltEngy = 0.0f;
-    }
-    if (newFw < 0x204)
-        mt.CalcOpts &= ~(int32_t(1) << 5);
-    if (newFw < 0x202)
-        mt.CalcOpts &= ~(int32_t(1) << 13);
-    if (c.Devc == 0 && c.PrmInpt == 0) {
-        const float fMax = MsysInfo[c.UnitSyst == 1 ? 1 : 0].DfPrMax;
-        IsclRec &dp = mt.Iscl[2];
-        for (float *p : {&dp.ZeroScal, &dp.FullScal, &dp.Dflt, &mt.FlowThrs})
-            *p = std::min(*p, fMax);
-    }
-    const bool bDown = newFw < 0x201 && oldFw >= 0x201, bUp = newFw >= 0x201 && oldFw < 0x201;
-    if (bDown || bUp) {
-        UnitCnfg &u = mt.Unit;
-        auto map = bDown ? VlumDown : VlumUp;
-        if (c.Devc == 1 && u.PrmQnty == 2 && (bUp || c.PrmInpt == 0))
-            u.UnitCode[0] = map(u.UnitCode[0]);
-        u.UnitCode[8] = map(u.UnitCode[8]);
-        u.UnitCode[9] = map(u.UnitCode[9]);
-        UnitTextRfsh(u, t, c.Devc);
-    }
-    if (newFw < 0x201 && Bit(c.ClssWord, 4)) {
-        c.ClssWord = int16_t(c.ClssWord & ~0x10);
-        ClassDcod(c);
-        UnitPrmDflt(mt.Unit, c);
-    }
-    const int32_t b = MetrBit(m);
-    if (chng.MetrRset & b) {
-        c.PrdGrup = 2;
-        ClassDcod(c);
-        MetrDflt(m);
-    } else {
-        const struct { int32_t MdlTChngRec::*pMask; int16_t g; } moves[] = {
-            {&MdlTChngRec::MetrPrd2, 2}, {&MdlTChngRec::MetrPrd4, 4}, {&MdlTChngRec::MetrPrd5, 5},
-            {&MdlTChngRec::MetrPrd6, 6}};
-        for (const auto &mv : moves)
-            if (chng.*(mv.pMask) & b) {
-                c.PrdGrup = mv.g;
-                ClassDcod(c);
-            }
-    }
     if (newFw >= 0x203 && oldFw < 0x203)
         for (int j = 0; j < s; ++j) {
             mt.Strm[j].WtrDens = MsysInfo[c.UnitSyst == 1 ? 1 : 0].WtrDens;
@@ -379,6 +359,61 @@ void MetrMdlTConv(int16_t t, const MdlTChngRec &chng, int m, const MdlTInfoRec &
         mt.PlcAddr[3] = 0;
         mt.PlcAddr[4] = 0;
     }
+}
+
+void MetrMdlTConv(int16_t t, const MdlTChngRec &chng, int m, const MdlTInfoRec &oldT)
+{
+    MetrCnfgRec &mt = MetrCnfg[m - 1];
+    const int32_t newFw = MdlTInfo[t].FirmVrsn, oldFw = oldT.FirmVrsn;
+    const int s = std::min<int>(std::min(oldT.Strs, MdlTInfo[t].Strs), StrmMax);
+    MetrClss &c = mt.Clss;
+
+    if (newFw < 0x201) {
+        mt.CalcOpts &= ~(int32_t(1) << 14);
+        for (int j = 0; j < s; ++j)
+            mt.Strm[j].DfltEngy = 0.0f;
+    }
+    if (newFw < 0x204)
+        mt.CalcOpts &= ~(int32_t(1) << 5);
+    if (newFw < 0x202)
+        mt.CalcOpts &= ~(int32_t(1) << 13);
+    if (c.Devc == 0 && c.PrmInpt == 0) {
+        const float fMax = MsysInfo[c.UnitSyst == 1 ? 1 : 0].DfPrMax;
+        IsclRec &dp = mt.Iscl[2];
+        for (float *p : {&dp.ZeroScal, &dp.FullScal, &dp.Dflt, &mt.FlowThrs})
+            *p = std::min(*p, fMax);
+    }
+    const bool bDown = newFw < 0x201 && oldFw >= 0x201, bUp = newFw >= 0x201 && oldFw < 0x201;
+    if (bDown || bUp) {
+        UnitCnfg &u = mt.Unit;
+        auto map = bDown ? VlumDown : VlumUp;
+        if (c.Devc == 1 && u.PrmQnty == 2 && (bUp || c.PrmInpt == 0))
+            u.UnitCode[0] = map(u.UnitCode[0]);
+        u.UnitCode[8] = map(u.UnitCode[8]);
+        u.UnitCode[9] = map(u.UnitCode[9]);
+        UnitTextRfsh(u, t, c.Devc);
+    }
+    if (newFw < 0x201 && Bit(c.ClssWord, 4)) {
+        c.ClssWord = int16_t(c.ClssWord & ~0x10);
+        ClassDcod(c);
+        UnitPrmDflt(mt.Unit, c);
+    }
+    const int32_t b = MetrBit(m);
+    if (chng.MetrRset & b) {
+        c.PrdGrup = 2;
+        ClassDcod(c);
+        MetrDflt(m);
+    } else {
+        const struct { int32_t MdlTChngRec::*pMask; int16_t g; } moves[] = {
+            {&MdlTChngRec::MetrPrd2, 2}, {&MdlTChngRec::MetrPrd4, 4}, {&MdlTChngRec::MetrPrd5, 5},
+            {&MdlTChngRec::MetrPrd6, 6}};
+        for (const auto &mv : moves)
+            if (chng.*(mv.pMask) & b) {
+                c.PrdGrup = mv.g;
+                ClassDcod(c);
+            }
+    }
+    MetrStrmConv(t, m, oldT);
 }
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "EntryUtil.h"
 #include "LinkState.h"
 #include "LogCat.h"
+#include "LumoUtl.h"
 #include "MbusCtrl.h"
 #include "MbusUtil.h"
 #include "MdlType.h"
@@ -16,6 +17,7 @@
 
 #include <QWidget>
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -24,19 +26,29 @@ constexpr int AudtBlokSize = 500;
 
 const MetrOnlnRec &Onln() { return MetrOnln[size_t(std::clamp<int>(CurrMetr, 1, 16) - 1)]; }
 
-// The words of the last read, copied out of the control, through the register-image codecs.
+// The words of the last read, copied out of the control.
 class Words {
 public:
     explicit Words(int n)
     {
         MbusCtrl *p = ocxMbus();
-        for (int i = 0; i < n && i < int(m_a.size()); ++i)
+        for (int i = 0; i < n; ++i)
             m_a[size_t(i)] = uint16_t(MbusWordGetU(p, int16_t(i)));
     }
-    int32_t S(int k) const { return RegWordGet(m_a, k); }
-    uint32_t LongU(int k) const { return uint32_t(RegLongGet(m_a, k)); }
-    QString Flot(int k, float fMult = 1.0f) const { return SnglText(RegFlotGet(m_a, k) * fMult, Appl.DcmlSymb); }
-    QString Acum(int k, bool bSplt) const { return QString::number(RegAcumGet(m_a, k, bSplt)); }
+    int32_t S(int k) const { return int16_t(m_a[size_t(k)]); }
+    uint32_t LongU(int k) const { return uint32_t(m_a[size_t(k)]) << 16 | m_a[size_t(k) + 1]; }
+    QString Flot(int k, float fMult = 1.0f) const
+    {
+        const uint32_t n = LongU(k);
+        float f;
+        std::memcpy(&f, &n, sizeof f);
+        return SnglText(f * fMult, Appl.DcmlSymb);
+    }
+    QString Acum(int k, bool bSplt) const
+    {
+        const uint16_t a[2] = {m_a[size_t(k)], m_a[size_t(k) + 1]};
+        return QString::number(LumoUtil_acR(a, bSplt));
+    }
     QString Raw(int k, const IsclRec &r, bool bSgnX, bool bFlot) const
     {
         return PinpRawText(int32_t(LongU(k)), r.RawFmat, bSgnX, bFlot, MdlTCurr.Sg16);
@@ -87,30 +99,12 @@ std::array<QString, 24> AudtAnlzDist(const QStringList &aRead, int32_t nMask)
     return a;
 }
 
-bool AudtRead(QWidget *frmForm, AudtHeadRec &head, AudtView &view)
-{
-    if (MbusBusy(frmForm))
-        return false;
-    if (AudtStor.ScanSlct <= 0) {
-        MsgBox(QStringLiteral("No audit scans selected."));
-        return false;
-    }
-    const int16_t N = AudtStor.ScanSlct;
-    const int16_t m = CurrMetr;
-    if (!CommCnctNeed(frmForm, CnctLvlPoll, MdlTCurr.MdlTIndx) || !MetrSync(m, frmForm, ocxMbus()))
-        return false;
-    qCInfo(lcHistory) << "reading" << N << "audit scans of meter" << m;
-    const MetrOnlnRec &o = Onln();
-    const int16_t s = std::clamp<int16_t>(o.ActvStrm, 1, 4);
-    head.StmA = QString::number(s);
-    view.AudtReadFlag();
-    if (!(o.CtrlOpts & 0x8000)) {
-        MsgBox(QStringLiteral("Cannot audit a disabled meter."));
-        return false;
-    }
+namespace {
 
-    if (view.AudtStop())
-        return false;
+// Asks the module for N scans of meter m and polls until its down-counter reaches 0, showing the
+// wallclock and the counters as they come.
+bool AudtPoll(QWidget *frmForm, AudtHeadRec &head, AudtView &view, int16_t m, int16_t N)
+{
     MbusCtrl *pOcx = ocxMbus();
     MbusTranSet(pOcx, 16, 382, 2);
     MbusWordPut(pOcx, 0, m);
@@ -147,7 +141,12 @@ bool AudtRead(QWidget *frmForm, AudtHeadRec &head, AudtView &view)
         ++nSame;
         ++p;
     }
+    return true;
+}
 
+// The header groups the meter's kind has, of its active stream s.
+bool AudtHedrRead(QWidget *frmForm, AudtHeadRec &head, AudtView &view, const MetrOnlnRec &o, int16_t m, int16_t s)
+{
     const bool bLinr = o.Clss.Devc == 1;
     const bool bDfpr = !bLinr && !(o.Clss.ClssWord & 0x10);
     const int16_t g0 = o.Clss.PrdGrup;
@@ -195,95 +194,134 @@ bool AudtRead(QWidget *frmForm, AudtHeadRec &head, AudtView &view)
             head.Rate[size_t(k)] = w.Flot(4 * k + 2);
         }
     }
+    return true;
+}
+
+// Scan n (the selected one): its analysis, accumulators, inputs and results.
+bool AudtScanRead(QWidget *frmForm, AudtView &view, const MetrOnlnRec &o, AudtScan &S, bool bHigh, bool bSplt, bool bDens)
+{
+    const int16_t n = AudtStor.ScanSlct;
+    const int32_t b = AudtBase();
+    QStringList aAnlz;
+    if (bHigh) {
+        if (!Read(frmForm, view, 4, b + 400, 30, Grup(n, "1")))
+            return false;
+        const Words w1(30);
+        for (int k = 0; k < 15; ++k)
+            aAnlz << w1.Flot(2 * k);
+        if (!Read(frmForm, view, 4, b + 50, 18, Grup(n, "1a")))
+            return false;
+        const Words w2(18);
+        for (int k = 0; k < 9; ++k)
+            aAnlz << w2.Flot(2 * k);
+    } else {
+        if (!Read(frmForm, view, 4, b + 400, 24, Grup(n, "1")))
+            return false;
+        const Words w(24);
+        for (int k = 0; k < 24; ++k)
+            aAnlz << SnglText(float(w.S(k)) / 10000.0f, Appl.DcmlSymb);
+    }
+    const auto aDist = AudtAnlzDist(aAnlz, o.CmptSlct);
+    for (int j = 0; j < 24; ++j)
+        S[size_t(10 + j)] = aDist[size_t(j)];
+
+    if (!Read(frmForm, view, 4, b + 440, 24, Grup(n, "2")))
+        return false;
+    {
+        const Words w(24);
+        for (int k = 0; k < 6; ++k) {
+            S[size_t(78 + k)] = w.Acum(4 * k, bSplt);
+            S[size_t(84 + k)] = w.Flot(4 * k + 2);
+        }
+    }
+    if (!Read(frmForm, view, 4, b, 100, Grup(n, "3")))
+        return false;
+    {
+        const Words w(100);
+        S[0] = w.Raw(0, o.Iscl[0], true, false);
+        S[1] = w.Raw(2, o.Iscl[1], false, false);
+        S[2] = w.Raw(4, o.Iscl[2], false, false);
+        S[3] = w.Raw(6, o.Iscl[3], false, bDens);
+        S[4] = w.Raw(8, o.Iscl[4], false, false);
+        for (int k = 0; k < 5; ++k)
+            S[size_t(5 + k)] = w.Flot(20 + 2 * k);
+    }
+    if (!Read(frmForm, view, 4, b + 100, 100, Grup(n, "4")))
+        return false;
+    {
+        const Words w(100);
+        for (int k = 0; k < 8; ++k)
+            S[size_t(68 + k)] = QString::number(w.S(2 + k));
+        const std::pair<int, int> aFlot[] = {{53, 130}, {54, 140}, {55, 132}, {56, 124}, {57, 194}, {58, 196},
+                                             {59, 168}, {60, 170}, {61, 180}, {62, 164}, {63, 184}, {64, 182},
+                                             {65, 186}, {66, 198}, {67, 178}, {35, 162}};
+        for (const auto &[nSlt, nOfst] : aFlot)
+            S[size_t(nSlt)] = w.Flot(nOfst - 100);
+    }
+    if (!Read(frmForm, view, 4, b + 222, 38, Grup(n, "5")))
+        return false;
+    {
+        const Words w(38);
+        const int aOfst[14] = {222, 224, 226, 228, 230, 232, 234, 238, 240, 248, 250, 252, 254, 256};
+        for (int k = 0; k < 14; ++k)
+            S[size_t(39 + k)] = w.Flot(aOfst[k] - 222);
+    }
+    if (!Read(frmForm, view, 4, b + 340, 60, Grup(n, "6")))
+        return false;
+    {
+        const Words w(60);
+        // Counts are unsigned: a count above 2^31 is not negative.
+        S[36] = QString::number(w.LongU(2));
+        S[37] = QString::number(w.LongU(4));
+        S[38] = w.Flot(6);
+        S[76] = w.Flot(8);
+        S[77] = w.Flot(10);
+        for (int k = 0; k < 6; ++k) {
+            S[size_t(90 + k)] = w.Flot(36 + 2 * k);
+            S[size_t(96 + k)] = w.Flot(48 + 2 * k);
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool AudtRead(QWidget *frmForm, AudtHeadRec &head, AudtView &view)
+{
+    if (MbusBusy(frmForm))
+        return false;
+    if (AudtStor.ScanSlct <= 0) {
+        MsgBox(QStringLiteral("No audit scans selected."));
+        return false;
+    }
+    const int16_t N = AudtStor.ScanSlct;
+    const int16_t m = CurrMetr;
+    if (!CommCnctNeed(frmForm, CnctLvlPoll, MdlTCurr.MdlTIndx) || !MetrSync(m, frmForm, ocxMbus()))
+        return false;
+    qCInfo(lcHistory) << "reading" << N << "audit scans of meter" << m;
+    const MetrOnlnRec &o = Onln();
+    const int16_t s = std::clamp<int16_t>(o.ActvStrm, 1, 4);
+    head.StmA = QString::number(s);
+    view.AudtReadFlag();
+    if (!(o.CtrlOpts & 0x8000)) {
+        MsgBox(QStringLiteral("Cannot audit a disabled meter."));
+        return false;
+    }
+
+    if (view.AudtStop())
+        return false;
+    if (!AudtPoll(frmForm, head, view, m, N) || !AudtHedrRead(frmForm, head, view, o, m, s))
+        return false;
     view.AudtShow();
 
     const int16_t nSlot = o.StrmSlot[size_t(s - 1)];
     const bool bHigh = FirmVrsn >= 0x206 && nSlot >= 1 && nSlot <= 4 && (o.SlotPrcs[size_t(nSlot - 1)] & 2);
     const bool bSplt = (o.CtrlOpts & 0x100) != 0;
-    const bool bDens = o.DmtrType != 0 && g0 != 0;
+    const bool bDens = o.DmtrType != 0 && o.Clss.PrdGrup != 0;
     for (int16_t n = 1; n <= N; ++n) {
         AudtStor.ScanSlct = n;
-        AudtScan &S = AudtStor.Scan[size_t(n)];
-        const int32_t b = AudtBase();
-        QStringList aAnlz;
-        if (bHigh) {
-            if (!Read(frmForm, view, 4, b + 400, 30, Grup(n, "1")))
-                return false;
-            const Words w1(30);
-            for (int k = 0; k < 15; ++k)
-                aAnlz << w1.Flot(2 * k);
-            if (!Read(frmForm, view, 4, b + 50, 18, Grup(n, "1a")))
-                return false;
-            const Words w2(18);
-            for (int k = 0; k < 9; ++k)
-                aAnlz << w2.Flot(2 * k);
-        } else {
-            if (!Read(frmForm, view, 4, b + 400, 24, Grup(n, "1")))
-                return false;
-            const Words w(24);
-            for (int k = 0; k < 24; ++k)
-                aAnlz << SnglText(float(w.S(k)) / 10000.0f, Appl.DcmlSymb);
-        }
-        const auto aDist = AudtAnlzDist(aAnlz, o.CmptSlct);
-        for (int j = 0; j < 24; ++j)
-            S[size_t(10 + j)] = aDist[size_t(j)];
-
-        if (!Read(frmForm, view, 4, b + 440, 24, Grup(n, "2")))
+        if (!AudtScanRead(frmForm, view, o, AudtStor.Scan[size_t(n)], bHigh, bSplt, bDens))
             return false;
-        {
-            const Words w(24);
-            for (int k = 0; k < 6; ++k) {
-                S[size_t(78 + k)] = w.Acum(4 * k, bSplt);
-                S[size_t(84 + k)] = w.Flot(4 * k + 2);
-            }
-        }
-        if (!Read(frmForm, view, 4, b, 100, Grup(n, "3")))
-            return false;
-        {
-            const Words w(100);
-            S[0] = w.Raw(0, o.Iscl[0], true, false);
-            S[1] = w.Raw(2, o.Iscl[1], false, false);
-            S[2] = w.Raw(4, o.Iscl[2], false, false);
-            S[3] = w.Raw(6, o.Iscl[3], false, bDens);
-            S[4] = w.Raw(8, o.Iscl[4], false, false);
-            for (int k = 0; k < 5; ++k)
-                S[size_t(5 + k)] = w.Flot(20 + 2 * k);
-        }
-        if (!Read(frmForm, view, 4, b + 100, 100, Grup(n, "4")))
-            return false;
-        {
-            const Words w(100);
-            for (int k = 0; k < 8; ++k)
-                S[size_t(68 + k)] = QString::number(w.S(2 + k));
-            const std::pair<int, int> aFlot[] = {{53, 130}, {54, 140}, {55, 132}, {56, 124}, {57, 194}, {58, 196},
-                                                 {59, 168}, {60, 170}, {61, 180}, {62, 164}, {63, 184}, {64, 182},
-                                                 {65, 186}, {66, 198}, {67, 178}, {35, 162}};
-            for (const auto &[nSlt, nOfst] : aFlot)
-                S[size_t(nSlt)] = w.Flot(nOfst - 100);
-        }
-        if (!Read(frmForm, view, 4, b + 222, 38, Grup(n, "5")))
-            return false;
-        {
-            const Words w(38);
-            const int aOfst[14] = {222, 224, 226, 228, 230, 232, 234, 238, 240, 248, 250, 252, 254, 256};
-            for (int k = 0; k < 14; ++k)
-                S[size_t(39 + k)] = w.Flot(aOfst[k] - 222);
-        }
-        if (!Read(frmForm, view, 4, b + 340, 60, Grup(n, "6")))
-            return false;
-        {
-            const Words w(60);
-            // Counts are unsigned: a count above 2^31 is not negative.
-            S[36] = QString::number(w.LongU(2));
-            S[37] = QString::number(w.LongU(4));
-            S[38] = w.Flot(6);
-            S[76] = w.Flot(8);
-            S[77] = w.Flot(10);
-            for (int k = 0; k < 6; ++k) {
-                S[size_t(90 + k)] = w.Flot(36 + 2 * k);
-                S[size_t(96 + k)] = w.Flot(48 + 2 * k);
-            }
-        }
         AudtStor.ScanCnt = n;
         view.AudtScanDone(n);
     }

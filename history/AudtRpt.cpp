@@ -49,32 +49,27 @@ void AudtRptLine(AudtRptRec &rpt, QString &sPage, const QString &sValu, const QS
         rpt.AudtCsvRows[k] += Appl.ListSep + CsvQuoteIf(sValu);
 }
 
-void AudtRptBuild(AudtRptRec &rpt, const AudtHeadRec &head, const AudtRptName &name)
+namespace {
+
+// The head of a scan's page (and of the CSV's first row): the names, the wallclock and the
+// settings the meter's kind shows.
+QString AudtRptHead(const AudtHeadRec &head, const AudtRptName &name, const MetrOnlnRec &o, int16_t m, int n,
+                    const QString &H, QString &sCsv0)
 {
-    const int16_t m = CurrMetr;
-    const int n = AudtStor.ScanSlct;
-    if (n < 1 || n > AudtScanMax)
-        return;
-    const AudtScan &S = AudtStor.Scan[size_t(n)];
-    const MetrOnlnRec &o = MetrOnln[size_t(std::clamp<int>(m, 1, 16) - 1)];
     const int16_t g = o.Clss.PrdGrup;
     const bool bGas = g == 0;
     const bool bLinr = o.Clss.Devc == 1;
     const bool bRate = (o.Clss.ClssWord & 0x10) != 0;
     const bool bEmul = g == 4 || g == 6;
     const MsysInfoRec &ms = MsysInfo[size_t(o.Clss.UnitSyst == 1 ? 1 : 0)];
-    const QString sDens = DnsUInfo[size_t(std::clamp<int>(o.Clss.DnsUnit, 0, 2))].Unit;
     const QString sBrPs = QStringLiteral("Barometric pressure (") + MsysInfo[size_t(BrPsUnit(SiteImage.Opts))].PrsUnit
         + QStringLiteral("a)");
     const QString sBnDn = QStringLiteral("Water density at ") + ms.TempBaseText + QStringLiteral(" (kg/m3)");
     const QString SEP = Appl.ListSep;
-
-    PrntDateSet();
-    const QString H = PrntHead(name.Snam.trimmed(), name.Pjct.trimmed(), QStringLiteral("Audit"), QString(), QString(), 102);
     QString P = H + Indt + QStringLiteral("Meter %1:").arg(m) + CRLF;
     P += HeadLine(QStringLiteral("Tag"), name.Mtag.trimmed()) + HeadLine(QStringLiteral("Wallclock"), head.Wclk)
         + HeadLine(sBrPs, head.BrPs);
-    QString sCsv0 = PrntTitl(QStringLiteral("Audit")) + SEP + QStringLiteral("Date:") + SEP + PrntJob.Date + CRLF + Indt
+    sCsv0 = PrntTitl(QStringLiteral("Audit")) + SEP + QStringLiteral("Date:") + SEP + PrntJob.Date + CRLF + Indt
         + QStringLiteral("Site Name: ") + SEP + CsvQuote(name.Snam.trimmed()) + CRLF + Indt + QStringLiteral("Project:  ")
         + SEP + CsvQuote(name.Pjct.trimmed()) + CRLF + Indt + QStringLiteral("Meter %1:").arg(m) + CRLF + Indt
         + QStringLiteral("Tag") + SEP + CsvQuote(name.Mtag.trimmed()) + CRLF + Indt + QStringLiteral("Wallclock") + SEP
@@ -117,52 +112,63 @@ void AudtRptBuild(AudtRptRec &rpt, const AudtHeadRec &head, const AudtRptName &n
     P += Indt + QString(75, QLatin1Char('_')) + CRLF + CRLF + TAB + FldPad(QStringLiteral("Scan"), 79)
         + QString::number(n) + CRLF;
 
-    if (n == 1)
-        rpt.AudtCsvRows = QStringList{sCsv0, Indt + QStringLiteral("Scan")};
-    if (rpt.AudtCsvRows.size() < 2)
-        return;
-    rpt.AudtCsvRows[1] += SEP + QString::number(n);
-    if (!(o.CtrlOpts & 0x8000)) {
-        rpt.AudtCsvRows[0] += SEP + QStringLiteral("This meter channel is disabled.") + CRLF;
-        return;
-    }
+    return P;
+}
 
-    rpt.nLine = 1;
-    const auto L = [&](int nSlot, const QString &sLabl) { AudtRptLine(rpt, P, S[size_t(nSlot)], sLabl); };
-    const auto F = [&](int k) { return IsclRcrdFmat(o.Iscl[size_t(k)]); };
+// The lines of one scan's values, in the order the meter's kind lists them.
+struct AudtRptItem {
+    AudtRptRec &rpt;
+    QString &P;
+    const AudtScan &S;
+    const MetrOnlnRec &o;
+    const int16_t g = o.Clss.PrdGrup;
+    const bool bGas = g == 0;
+    const bool bLinr = o.Clss.Devc == 1;
+    const bool bRate = (o.Clss.ClssWord & 0x10) != 0;
+    const bool bEmul = g == 4 || g == 6;
+    const MsysInfoRec &ms = MsysInfo[size_t(o.Clss.UnitSyst == 1 ? 1 : 0)];
+    const QString sDens = DnsUInfo[size_t(std::clamp<int>(o.Clss.DnsUnit, 0, 2))].Unit;
     const QString sVapr = QStringLiteral("Vapo") + VapoSpel() + QStringLiteral("r pressure");
     const QString sRate = o.Unit.UnitText[10];
     const QString sDpRt = bRate ? QStringLiteral("Flow rate (") : QStringLiteral("Differential pressure (");
 
-    // Raw and scaled inputs.
-    L(0, QStringLiteral("Temperature (") + F(0) + u')');
-    L(1, QStringLiteral("Pressure (") + F(1) + u')');
-    if (!bLinr)
-        L(2, sDpRt + F(2) + u')');
-    if (!bGas) {
-        L(3, QStringLiteral("Flowing density (") + F(3) + u')');
-        L(4, QStringLiteral("Water content (") + F(4) + u')');
-    }
-    L(5, QStringLiteral("Temperature (") + ms.TempUnit + u')');
-    L(6, QStringLiteral("Pressure (") + ms.PrsUnit + QStringLiteral("g)"));
-    if (!bLinr)
-        L(7, sDpRt + (bRate ? sRate : ms.DfPrUnit) + u')');
-    if (!bGas) {
-        L(8, QStringLiteral("Flowing density (") + sDens + u')');
-        L(9, QStringLiteral("Water content (%)"));
-    }
-    if (!bLinr)
-        L(35, QStringLiteral("Scan period (second)"));
-    if (bLinr) {
-        if (!bRate) {
-            L(36, QStringLiteral("Current input pulse count"));
-            L(37, QStringLiteral("Pulse increment"));
+    void L(int nSlot, const QString &sLabl) { AudtRptLine(rpt, P, S[size_t(nSlot)], sLabl); }
+    QString F(int k) const { return IsclRcrdFmat(o.Iscl[size_t(k)]); }
+
+    // Raw and scaled inputs, and the pulses of a linear meter.
+    void Inpt()
+    {
+        L(0, QStringLiteral("Temperature (") + F(0) + u')');
+        L(1, QStringLiteral("Pressure (") + F(1) + u')');
+        if (!bLinr)
+            L(2, sDpRt + F(2) + u')');
+        if (!bGas) {
+            L(3, QStringLiteral("Flowing density (") + F(3) + u')');
+            L(4, QStringLiteral("Water content (") + F(4) + u')');
         }
-        L(38, QStringLiteral("Pulse frequency (Hz)"));
-        L(76, QStringLiteral("K factor"));
-        L(77, QStringLiteral("Meter factor"));
+        L(5, QStringLiteral("Temperature (") + ms.TempUnit + u')');
+        L(6, QStringLiteral("Pressure (") + ms.PrsUnit + QStringLiteral("g)"));
+        if (!bLinr)
+            L(7, sDpRt + (bRate ? sRate : ms.DfPrUnit) + u')');
+        if (!bGas) {
+            L(8, QStringLiteral("Flowing density (") + sDens + u')');
+            L(9, QStringLiteral("Water content (%)"));
+        }
+        if (!bLinr)
+            L(35, QStringLiteral("Scan period (second)"));
+        if (bLinr) {
+            if (!bRate) {
+                L(36, QStringLiteral("Current input pulse count"));
+                L(37, QStringLiteral("Pulse increment"));
+            }
+            L(38, QStringLiteral("Pulse frequency (Hz)"));
+            L(76, QStringLiteral("K factor"));
+            L(77, QStringLiteral("Meter factor"));
+        }
     }
-    if (bGas) {
+
+    void Gas()
+    {
         L(53, QStringLiteral("Relative density, reference"));
         L(54, QStringLiteral("Fpv"));
         if (bLinr) {
@@ -186,7 +192,10 @@ void AudtRptBuild(AudtRptRec &rpt, const AudtHeadRec &head, const AudtRptName &n
         }
         L(69, QStringLiteral("Analysis characterization error"));
         L(70, QStringLiteral("Compressibility calculation error"));
-    } else {
+    }
+
+    void Liqd()
+    {
         if (BaseDiff(o))
             L(47, QStringLiteral("Density at API base temp (") + sDens + u')');
         L(48, QStringLiteral("Reference density (") + sDens + u')');
@@ -224,7 +233,9 @@ void AudtRptBuild(AudtRptRec &rpt, const AudtHeadRec &head, const AudtRptName &n
             L(41, QStringLiteral("Clean oil mass fraction"));
         }
     }
-    const auto Accm = [&](int k) {
+
+    void Accm(int k)
+    {
         const int q = k == 0 ? 0 : k == 1 ? 1 : 2;
         const QString sAcum = o.Unit.UnitText[size_t(3 * q + 3)];
         const QString sRt = o.Unit.UnitText[size_t(3 * q + 2)];
@@ -233,13 +244,50 @@ void AudtRptBuild(AudtRptRec &rpt, const AudtHeadRec &head, const AudtRptName &n
         L(84 + k, sName + QStringLiteral(" accumulator: residue (") + sAcum + u')');
         L(90 + k, sName + QStringLiteral(" increment (") + sAcum + u')');
         L(96 + k, sName + QStringLiteral(" flow rate (") + sRt + u')');
-    };
+    }
+};
+
+} // namespace
+
+void AudtRptBuild(AudtRptRec &rpt, const AudtHeadRec &head, const AudtRptName &name)
+{
+    const int16_t m = CurrMetr;
+    const int n = AudtStor.ScanSlct;
+    if (n < 1 || n > AudtScanMax)
+        return;
+    const AudtScan &S = AudtStor.Scan[size_t(n)];
+    const MetrOnlnRec &o = MetrOnln[size_t(std::clamp<int>(m, 1, 16) - 1)];
+    const bool bGas = o.Clss.PrdGrup == 0;
+    const QString SEP = Appl.ListSep;
+
+    PrntDateSet();
+    const QString H = PrntHead(name.Snam.trimmed(), name.Pjct.trimmed(), QStringLiteral("Audit"), QString(), QString(), 102);
+    QString sCsv0;
+    QString P = AudtRptHead(head, name, o, m, n, H, sCsv0);
+
+    if (n == 1)
+        rpt.AudtCsvRows = QStringList{sCsv0, Indt + QStringLiteral("Scan")};
+    if (rpt.AudtCsvRows.size() < 2)
+        return;
+    rpt.AudtCsvRows[1] += SEP + QString::number(n);
+    if (!(o.CtrlOpts & 0x8000)) {
+        rpt.AudtCsvRows[0] += SEP + QStringLiteral("This meter channel is disabled.") + CRLF;
+        return;
+    }
+
+    rpt.nLine = 1;
+    AudtRptItem it{rpt, P, S, o};
+    it.Inpt();
+    if (bGas)
+        it.Gas();
+    else
+        it.Liqd();
     if (bGas) {
-        Accm(3);
-        Accm(2);
+        it.Accm(3);
+        it.Accm(2);
         if (FirmVrsn > 0x200)
-            Accm(1);
-        Accm(0);
+            it.Accm(1);
+        it.Accm(0);
         rpt.AudtRptPage[size_t(2 * n - 2)] = P;
         QString A = H + Indt + QStringLiteral("Meter %1: (continued)").arg(m) + CRLF;
         AudtRptLine(rpt, A, QString(), QStringLiteral("Analysis components"));
@@ -249,7 +297,7 @@ void AudtRptBuild(AudtRptRec &rpt, const AudtHeadRec &head, const AudtRptName &n
         rpt.AudtRptPgCt = int16_t(2 * n);
     } else {
         for (int k : {3, 2, 0, 4, 5})
-            Accm(k);
+            it.Accm(k);
         rpt.AudtRptPage[size_t(n - 1)] = P;
         rpt.AudtRptPgCt = int16_t(n);
     }

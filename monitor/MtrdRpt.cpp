@@ -44,41 +44,16 @@ struct MtrdRptWrit {
 };
 } // namespace
 
-MtrdRptRslt MtrdRptBuild(int16_t m, const QString &sSnam, const QString &sPjct, const QString &sMtag,
-                         const QString &sStmA)
+namespace {
+
+// The inputs, raw and scaled, and the values of the meter's primary device.
+void MtrdRptInpt(MtrdRptWrit &w, const MetrOnlnRec &o, const OnlnDataRec &d)
 {
-    const MetrOnlnRec &o = MetrOnln[m - 1];
-    const OnlnDataRec &d = OnlnData[m - 1];
     const MetrClss &c = o.Clss;
     const MsysInfoRec &sys = MonrSyst(c);
     const QString sDens = MonrDensUnit(c);
-    const QString &SEP = Appl.ListSep;
     const bool bLinr = c.Devc == 1;
     const bool bLiqd = c.PrdGrup != 0;
-    const int16_t G = c.PrdGrup;
-    const QString sVapo = QStringLiteral("Vapo") + VapoSpel() + QStringLiteral("r pressure");
-
-    PrntDateSet();
-    MtrdRptWrit w;
-    w.Text = MonrTextHead(sSnam, sPjct);
-    w.Csv = MonrCsvHead(sSnam, sPjct) + CRLF;
-    const QString sMetr = Appl.PrntIndt + QStringLiteral("Meter %1:").arg(m) + CRLF;
-    w.Text += sMetr;
-    w.Csv += sMetr;
-    w.Line(sMtag.trimmed(), QStringLiteral("Tag"));
-    if (MdlTCurr.Mult)
-        w.Line(sStmA, QStringLiteral("Active stream"));
-
-    if (!(o.CtrlOpts & 0x8000)) {
-        const QString sOff = QStringLiteral("This meter channel is not enabled or used.");
-        w.Text += TAB + sOff + CRLF;
-        w.Csv += SEP + sOff + CRLF;
-        return {w.Text, w.Csv};
-    }
-
-    for (int16_t k : {3, 4, 2, 1, 0, 5})
-        w.Accm(k, o, d);
-
     auto Fmat = [&](int k) { return IsclRcrdFmat(o.Iscl[k]); };
     auto Raw = [&](int k, bool bTemp, bool bFlot) {
         return PinpRawText(d.PinpRaw[k], o.Iscl[k].RawFmat, bTemp, bFlot, MdlTCurr.Sg16);
@@ -124,7 +99,17 @@ MtrdRptRslt MtrdRptBuild(int16_t m, const QString &sSnam, const QString &sPjct, 
         w.Line(d.Cd, QStringLiteral("Discharge coefficient Cd"));
         w.Line(d.ErrCode[0], QStringLiteral("Orifice characterization error"));
     }
+}
 
+// The calculation's values: of a liquid or of a gas.
+void MtrdRptCalc(MtrdRptWrit &w, const MetrOnlnRec &o, const OnlnDataRec &d)
+{
+    const MetrClss &c = o.Clss;
+    const MsysInfoRec &sys = MonrSyst(c);
+    const QString sDens = MonrDensUnit(c);
+    const bool bLiqd = c.PrdGrup != 0;
+    const int16_t G = c.PrdGrup;
+    const QString sVapo = QStringLiteral("Vapo") + VapoSpel() + QStringLiteral("r pressure");
     if (bLiqd) {
         if (FirmVrsn >= 0x205 && G != 5 && G != 6)
             w.Line(d.ThrmCoef, QStringLiteral("Thermal exp'n coef at 60°F (/") + sys.TempUnit + u')');
@@ -158,7 +143,15 @@ MtrdRptRslt MtrdRptBuild(int16_t m, const QString &sSnam, const QString &sPjct, 
         w.Line(d.ErrCode[1], QStringLiteral("Analysis characterization error"));
         w.Line(d.ErrCode[2], QStringLiteral("Compressibility calculation error"));
     }
+}
 
+// The alarm word and its bits.
+void MtrdRptAlrm(MtrdRptWrit &w, const MetrOnlnRec &o, const OnlnDataRec &d)
+{
+    const MetrClss &c = o.Clss;
+    const QString &SEP = Appl.ListSep;
+    const bool bLiqd = c.PrdGrup != 0;
+    const QString sVapo = QStringLiteral("Vapo") + VapoSpel() + QStringLiteral("r pressure");
     w.Line(MonrAlrm(d.AlrmWord), QStringLiteral("Alarms (details below)"));
     w.Text += CRLF + TAB + QStringLiteral("Alarm Bits") + CRLF;
     w.Csv += CRLF + SEP + QStringLiteral("Alarm Bits") + CRLF;
@@ -184,5 +177,40 @@ MtrdRptRslt MtrdRptBuild(int16_t m, const QString &sSnam, const QString &sPjct, 
     };
     for (int16_t b = 0; b < 16; ++b)
         w.Bit(d.AlrmWord, b, aBit[b]);
+}
+
+} // namespace
+
+MtrdRptRslt MtrdRptBuild(int16_t m, const QString &sSnam, const QString &sPjct, const QString &sMtag,
+                         const QString &sStmA)
+{
+    const MetrOnlnRec &o = MetrOnln[m - 1];
+    const OnlnDataRec &d = OnlnData[m - 1];
+    const QString &SEP = Appl.ListSep;
+
+    PrntDateSet();
+    MtrdRptWrit w;
+    w.Text = MonrTextHead(sSnam, sPjct);
+    w.Csv = MonrCsvHead(sSnam, sPjct) + CRLF;
+    const QString sMetr = Appl.PrntIndt + QStringLiteral("Meter %1:").arg(m) + CRLF;
+    w.Text += sMetr;
+    w.Csv += sMetr;
+    w.Line(sMtag.trimmed(), QStringLiteral("Tag"));
+    if (MdlTCurr.Mult)
+        w.Line(sStmA, QStringLiteral("Active stream"));
+
+    if (!(o.CtrlOpts & 0x8000)) {
+        const QString sOff = QStringLiteral("This meter channel is not enabled or used.");
+        w.Text += TAB + sOff + CRLF;
+        w.Csv += SEP + sOff + CRLF;
+        return {w.Text, w.Csv};
+    }
+
+    for (int16_t k : {3, 4, 2, 1, 0, 5})
+        w.Accm(k, o, d);
+
+    MtrdRptInpt(w, o, d);
+    MtrdRptCalc(w, o, d);
+    MtrdRptAlrm(w, o, d);
     return {w.Text, w.Csv};
 }

@@ -5,11 +5,28 @@
 
 namespace {
 
+QStringList Dots(std::initializer_list<const char *> name)
+{
+    QStringList l;
+    for (const char *n : name)
+        l.append(QLatin1Char('.') + QString::fromLatin1(n));
+    return l;
+}
+
+// Builds the dictionary in the order the PLC reads it: the types, the layouts of the site's and
+// the prover's blocks and of a meter's blocks, then the variables. Every node that the tag files
+// refer to is kept in QntmIndx in the order it is made.
 struct Mkr {
     DictStore &d;
     const QntmPjct &p;
     int slot = 1;
     int WORD = 0, INT = 0, UINT = 0, UDT2 = 0, DINT = 0, UDT4 = 0, REAL = 0;
+    bool f205 = false, f206 = false, f207 = false;
+    // The layouts, and the aliases that name their members.
+    int tod = 0, strm = 0, so = 0, si = 0, wc = 0, gw = 0, pt = 0, ms = 0, po = 0, pi = 0;
+    int varU = 0, ahi = 0, out = 0, inp = 0, rkv = 0, cfg = 0, hi = 0;
+    QVector<int> soAlia {}, siAlia {}, outAlia {}, inpAlia {}, rkvAlia {};
+    QVector<int> cfgAlia = QVector<int>(2, 0), hiAlia = QVector<int>(2, 0);
 
     int Keep(int n)
     {
@@ -26,9 +43,9 @@ struct Mkr {
         for (int i = 0; i < k; ++i)
             d.NodeElmt(s, type ? type : UINT, 0, QString());
     }
-    int Strc(const char *name, bool hide = false)
+    int Strc(const QString &name, bool hide = false)
     {
-        const int s = Keep(d.NodeStrc(QString::fromLatin1(name)));
+        const int s = Keep(d.NodeStrc(name));
         if (hide)
             d.NodeAttrSet(s, AttrHide);
         return s;
@@ -40,269 +57,219 @@ struct Mkr {
             a.append(Keep(d.NodeAlia(s, x)));
         return a;
     }
-};
-
-QStringList Dots(std::initializer_list<const char *> name)
-{
-    QStringList l;
-    for (const char *n : name)
-        l.append(QLatin1Char('.') + QString::fromLatin1(n));
-    return l;
-}
-
-} // namespace
-
-bool MakeQntmDict(DictStore &d, const QntmPjct &p)
-{
-    d.ClerQntmDict();
-    Mkr m {d, p};
-    d.QntmIndx[0] = qint16(d.NodeGlbl());
-    m.WORD = m.Keep(d.NodeAtom(1, 2, "WORD"));
-    m.INT = m.Keep(d.NodeAtom(1, 3, "INT"));
-    m.UINT = m.Keep(d.NodeAtom(1, 4, "UINT"));
-    m.UDT2 = m.Keep(d.NodeAtom(2, 2, "UDINT"));
-    m.DINT = m.Keep(d.NodeAtom(2, 3, "DINT"));
-    m.UDT4 = m.Keep(d.NodeAtom(2, 4, "UDINT"));
-    m.REAL = m.Keep(d.NodeAtom(2, 5, "REAL"));
-    const int U = m.UINT, W = m.WORD, R = m.REAL, D = m.UDT4;
-    const bool f205 = p.FirmVrsn >= 0x205, f206 = p.FirmVrsn >= 0x206, f207 = p.FirmVrsn >= 0x207;
-
-    const int tod = m.Strc("TODCLK");
-    m.Memb(tod, W, "Controls");
-    for (const char *n : {"DayOfWeek", "Month", "Day", "Year", "Hour", "Minute", "Second"})
-        m.Memb(tod, U, n);
-    const int strm = m.Keep(d.NodeArry(U, 0, p.Strs, "ARRAY_UINT_STRM"));
-
-    const int so = m.Strc("SUPERVISORY_OUTPUT", true);
-    for (const char *n : {"SGLsy_SetWallclock", "SGLsy_GetWallclock", "SGLsy_ModbusGateway",
-                          "SGLsy_ModbusPassthru", "SGLsy_ModbusMaster"})
-        m.Memb(so, U, n);
-    m.Rsvd(so, 5);
-    for (const char *n : {"CTLsy_PassthruAck", "CTLsy_PassthruSwap", "CTLsy_ProveOutputValid"})
-        m.Memb(so, U, n);
-    m.Rsvd(so, 7);
-    m.Memb(so, U, "SGLfc_PurgeEventLog");
-    m.Memb(so, U, "SGLfc_ClearCksmAlarms");
-    m.Rsvd(so, 14);
-    m.Memb(so, U, "SGLmt_EnableMeter", 16);
-    QStringList soPath = Dots({"SGLsy_SetWallclock", "SGLsy_GetWallclock", "SGLsy_ModbusGateway",
-                               "SGLsy_ModbusPassthru", "SGLsy_ModbusMaster", "CTLsy_PassthruAck",
-                               "CTLsy_PassthruSwap", "CTLsy_ProveOutputValid", "SGLfc_PurgeEventLog",
-                               "SGLfc_ClearCksmAlarms"});
-    for (int k = 1; k <= 16; ++k)
-        soPath.append(QStringLiteral(".SGLmt_EnableMeter[") + NumbTwoDgit(k - 1) + QLatin1Char(']'));
-    const QVector<int> soAlia = m.Alia(so, soPath);
-
-    const int si = m.Strc("SUPERVISORY_INPUT", true);
-    for (const char *n : {"ERRsy_ClockSetFail", "ERRsy_EventLogFull", "ERRsy_MbMasterLogic"})
-        m.Memb(si, U, n);
-    m.Rsvd(si, 7);
-    for (const char *n : {"STAsy_ClockNotSet", "STAsy_MetersInAlarm", "STAsy_PassthruPending",
-                          "STAsy_ProveEnabled"})
-        m.Memb(si, U, n);
-    m.Rsvd(si, 6);
-    m.Memb(si, U, "STAfc_QmxReleased");
-    m.Memb(si, U, "STAfc_ChecksumAlarm");
-    m.Rsvd(si, 2);
-    for (const char *n : {"STAfc_PlcOffline", "STAfc_MeasCfgChanged", "STAfc_PowerUp", "STAfc_ColdStart"})
-        m.Memb(si, U, n);
-    m.Rsvd(si, 1);
-    m.Memb(si, U, "VersionCompat");
-    m.Memb(si, f205 ? W : U, "STAmt_MeterStatus", 16);
-    for (const char *n : {"ScanCount", "PassthruRegSize", "PassthruRegAddress", "PassthruRegCount"})
-        m.Memb(si, U, n);
-    QStringList siPath = Dots({"ERRsy_ClockSetFail", "ERRsy_EventLogFull", "ERRsy_MbMasterLogic",
-                               "STAsy_ClockNotSet", "STAsy_MetersInAlarm", "STAsy_PassthruPending",
-                               "STAsy_ProveEnabled", "STAfc_QmxReleased", "STAfc_ChecksumAlarm",
-                               "STAfc_PlcOffline", "STAfc_MeasCfgChanged", "STAfc_PowerUp",
-                               "STAfc_ColdStart", "VersionCompat"});
-    for (int k = 1; k <= 16; ++k)
-        siPath.append(QStringLiteral(".STAmt_MeterStatus[") + NumbTwoDgit(k - 1) + QLatin1Char(']'));
-    siPath += Dots({"ScanCount", "PassthruRegSize", "PassthruRegAddress", "PassthruRegCount"});
-    const QVector<int> siAlia = m.Alia(si, siPath);
-
-    const int wc = m.Strc("WALLCLK");
-    for (const char *n : {"Year", "Month", "Day", "Hour", "Minute", "Second"})
-        m.Memb(wc, U, n);
-    const int gw = m.Strc("MODBUS_GATEWAY");
-    for (const char *n : {"Slave_RegBank_RdWt", "RegisterAddress", "RegisterCount", "ModbusExceptionCode"})
-        m.Memb(gw, U, n);
-    m.Memb(gw, W, "Data", 125);
-    const int pt = m.Strc("MODBUS_PASSTHRU");
-    for (const char *n : {"TransactionPending", "WordOrBit", "RegisterAddress", "RegisterCount"})
-        m.Memb(pt, U, n);
-    m.Memb(pt, W, "Data", 126);
-    const int ms = m.Strc("MODBUS_MASTER");
-    for (const char *n : {"SlaveAddress", "RdWt_RegBank", "Size_Swap", "RegisterAddress", "ItemCount"})
-        m.Memb(ms, U, n);
-    m.Memb(ms, m.INT, "ErrorCode");
-    m.Memb(ms, W, "Data", 124);
-
-    int po = 0, pi = 0;
-    if (f207) {
-        po = m.Strc("METER_PROVING_OUTPUT");
-        m.Memb(po, U, "CTLvr_InputPresent");
-        m.Rsvd(po, 2);
-        m.Memb(po, W, "ProverSequencing");
-        for (const char *n : {"Temperature", "OutletTemperature", "SwitchBarTemperature", "Pressure",
-                              "OutletPressure", "Density"})
-            m.Memb(po, R, n);
-        m.Rsvd(po, 1);
-        for (const char *n : {"SGLvr_EnableProve", "SGLvr_AcceptProve", "SGLvr_RejectProve",
-                              "SGLvr_RunStart", "SGLvr_RunComplete", "SGLvr_RunCancel", "SGLvr_RunDelete"})
-            m.Memb(po, U, n);
-        m.Rsvd(po, 1);
-        m.Memb(po, U, "SGLvr_PassComplete");
-        m.Rsvd(po, 2);
-        m.Memb(po, U, "SGLvr_PauseProve");
-        m.Rsvd(po, 1);
-        m.Memb(po, U, "SGLvr_AbortProve");
-        m.Rsvd(po, 1);
-        m.Memb(po, U, "CTLvr_AutoAccept");
-        m.Memb(po, U, "CTLvr_AutoContinue");
-        m.Rsvd(po, 11);
-        for (const char *n : {"CTLvr_MfToAllStreams", "CTLvr_MfToCurve", "CTLvr_ApplyMf", "RequestedMeter"})
-            m.Memb(po, U, n);
-        m.Rsvd(po, 2);
-        m.Memb(po, U, "RequestedCurvePoint");
-        m.Memb(po, D, "MeterPulseCount");
-        m.Memb(po, D, "MMeterPulseCount");
-        m.Memb(po, U, "RunsToSelect_future", 8);
-
-        pi = m.Strc("METER_PROVING_INPUT");
-        m.Memb(pi, U, "ProverType");
-        m.Memb(pi, W, "ProverOptions");
-        for (const char *n : {"RunsPerProveTotal", "RunsPerProveSelected", "MaxRuns", "PassesPerRun",
-                              "STAvr_ProveAccepted", "STAvr_FactorApplied", "STAvr_AplAllCurvePts",
-                              "STAvr_AplAllStreams", "STAvr_RjctCommand", "STAvr_RjctEmptyProve",
-                              "STAvr_RjctZeroDivide"})
-            m.Memb(pi, U, n);
-        m.Rsvd(pi, 1);
-        for (const char *n : {"STAvr_Proving", "STAvr_Running", "STAvr_Paused", "STAvr_RunCancel",
-                              "STAvr_RunTimeout"})
-            m.Memb(pi, U, n);
-        m.Rsvd(pi, 1);
-        m.Memb(pi, U, "STAvr_RjctAbort");
-        m.Rsvd(pi, 1);
-        m.Memb(pi, W, "ProveControlsEcho");
-        m.Memb(pi, U, "RequestedMeterEcho");
-        m.Rsvd(pi, 1);
-        for (const char *n : {"ReqCurvePointEcho", "ErrorCode", "RunsAttempted", "RunsCompleted", "RunsSelected"})
-            m.Memb(pi, U, n);
-        for (int k = 1; k <= 8; ++k)
-            m.Memb(pi, U, QStringLiteral("Run%1Selected").arg(k).toLatin1().constData());
-        m.Memb(pi, R, "NewMeterFactor");
-        m.Memb(pi, R, "ChangeInFactor");
+    // A structure's members, each written once: "T Name" of type T (U UINT, W WORD, I INT, D the
+    // 4-byte UDINT, T the 2-word UDINT time stamp, R REAL), "T Name[n]" an array of n, "-" or "-n"
+    // n reserved UINTs; "|" between members. Answers the members' alias paths in order, an array
+    // by element (".Name[00]" ...).
+    QStringList Lay(int s, const QString &spec)
+    {
+        QStringList path;
+        for (QString item : spec.split(QLatin1Char('|'))) {
+            item = item.trimmed();
+            if (item.startsWith(QLatin1Char('-'))) {
+                Rsvd(s, item.size() > 1 ? item.mid(1).toInt() : 1);
+                continue;
+            }
+            const QChar c = item[0];
+            const int type = c == QLatin1Char('U') ? UINT : c == QLatin1Char('W') ? WORD : c == QLatin1Char('I') ? INT
+                           : c == QLatin1Char('D') ? UDT4 : c == QLatin1Char('T') ? UDT2 : REAL;
+            QString name = item.mid(2);
+            int cont = 0;
+            if (const qsizetype b = name.indexOf(QLatin1Char('[')); b > 0) {
+                cont = name.mid(b + 1, name.size() - b - 2).toInt();
+                name.truncate(b);
+            }
+            d.NodeElmt(s, type, cont, name);
+            if (cont == 0)
+                path.append(QLatin1Char('.') + name);
+            for (int k = 0; k < cont; ++k)
+                path.append(QLatin1Char('.') + name + QLatin1Char('[') + NumbTwoDgit(k) + QLatin1Char(']'));
+        }
+        return path;
     }
 
-    // METER_VAR by group: word 0 water content for liquids; word 5 by meter type; word 7 density
-    // for liquids; word 9 pulse frequency for the pulse-counting types.
+    void Atoms();
+    void SiteLayo();
+    void PrvrLayo();
+    void MetrVarLayo();
+    void MetrOutLayo();
+    void MetrInpLayo();
+    void MetrRkivLayo();
+    void MetrAnlzLayo();
+    void SiteDatm();
+    void MetrDatm(int n);
+};
+
+void Mkr::Atoms()
+{
+    d.QntmIndx[0] = qint16(d.NodeGlbl());
+    WORD = Keep(d.NodeAtom(1, 2, "WORD"));
+    INT = Keep(d.NodeAtom(1, 3, "INT"));
+    UINT = Keep(d.NodeAtom(1, 4, "UINT"));
+    UDT2 = Keep(d.NodeAtom(2, 2, "UDINT"));
+    DINT = Keep(d.NodeAtom(2, 3, "DINT"));
+    UDT4 = Keep(d.NodeAtom(2, 4, "UDINT"));
+    REAL = Keep(d.NodeAtom(2, 5, "REAL"));
+}
+
+void Mkr::SiteLayo()
+{
+    tod = Strc(QStringLiteral("TODCLK"));
+    Lay(tod, QStringLiteral("W Controls|U DayOfWeek|U Month|U Day|U Year|U Hour|U Minute|U Second"));
+    strm = Keep(d.NodeArry(UINT, 0, p.Strs, "ARRAY_UINT_STRM"));
+
+    so = Strc(QStringLiteral("SUPERVISORY_OUTPUT"), true);
+    soAlia = Alia(so, Lay(so, QStringLiteral("U SGLsy_SetWallclock|U SGLsy_GetWallclock|U SGLsy_ModbusGateway|"
+                                             "U SGLsy_ModbusPassthru|U SGLsy_ModbusMaster|-5|U CTLsy_PassthruAck|"
+                                             "U CTLsy_PassthruSwap|U CTLsy_ProveOutputValid|-7|"
+                                             "U SGLfc_PurgeEventLog|U SGLfc_ClearCksmAlarms|-14|"
+                                             "U SGLmt_EnableMeter[16]")));
+
+    si = Strc(QStringLiteral("SUPERVISORY_INPUT"), true);
+    siAlia = Alia(si, Lay(si, QStringLiteral("U ERRsy_ClockSetFail|U ERRsy_EventLogFull|U ERRsy_MbMasterLogic|-7|"
+                                             "U STAsy_ClockNotSet|U STAsy_MetersInAlarm|U STAsy_PassthruPending|"
+                                             "U STAsy_ProveEnabled|-6|U STAfc_QmxReleased|U STAfc_ChecksumAlarm|-2|"
+                                             "U STAfc_PlcOffline|U STAfc_MeasCfgChanged|U STAfc_PowerUp|"
+                                             "U STAfc_ColdStart|-1|U VersionCompat|%1 STAmt_MeterStatus[16]|"
+                                             "U ScanCount|U PassthruRegSize|U PassthruRegAddress|U PassthruRegCount")
+                                  .arg(f205 ? QLatin1Char('W') : QLatin1Char('U'))));
+
+    wc = Strc(QStringLiteral("WALLCLK"));
+    Lay(wc, QStringLiteral("U Year|U Month|U Day|U Hour|U Minute|U Second"));
+    gw = Strc(QStringLiteral("MODBUS_GATEWAY"));
+    Lay(gw, QStringLiteral("U Slave_RegBank_RdWt|U RegisterAddress|U RegisterCount|U ModbusExceptionCode|W Data[125]"));
+    pt = Strc(QStringLiteral("MODBUS_PASSTHRU"));
+    Lay(pt, QStringLiteral("U TransactionPending|U WordOrBit|U RegisterAddress|U RegisterCount|W Data[126]"));
+    ms = Strc(QStringLiteral("MODBUS_MASTER"));
+    Lay(ms, QStringLiteral("U SlaveAddress|U RdWt_RegBank|U Size_Swap|U RegisterAddress|U ItemCount|I ErrorCode|"
+                           "W Data[124]"));
+}
+
+void Mkr::PrvrLayo()
+{
+    po = Strc(QStringLiteral("METER_PROVING_OUTPUT"));
+    Lay(po, QStringLiteral("U CTLvr_InputPresent|-2|W ProverSequencing|R Temperature|R OutletTemperature|"
+                           "R SwitchBarTemperature|R Pressure|R OutletPressure|R Density|-1|U SGLvr_EnableProve|"
+                           "U SGLvr_AcceptProve|U SGLvr_RejectProve|U SGLvr_RunStart|U SGLvr_RunComplete|"
+                           "U SGLvr_RunCancel|U SGLvr_RunDelete|-1|U SGLvr_PassComplete|-2|U SGLvr_PauseProve|-1|"
+                           "U SGLvr_AbortProve|-1|U CTLvr_AutoAccept|U CTLvr_AutoContinue|-11|"
+                           "U CTLvr_MfToAllStreams|U CTLvr_MfToCurve|U CTLvr_ApplyMf|U RequestedMeter|-2|"
+                           "U RequestedCurvePoint|D MeterPulseCount|D MMeterPulseCount|U RunsToSelect_future[8]"));
+    pi = Strc(QStringLiteral("METER_PROVING_INPUT"));
+    Lay(pi, QStringLiteral("U ProverType|W ProverOptions|U RunsPerProveTotal|U RunsPerProveSelected|U MaxRuns|"
+                           "U PassesPerRun|U STAvr_ProveAccepted|U STAvr_FactorApplied|U STAvr_AplAllCurvePts|"
+                           "U STAvr_AplAllStreams|U STAvr_RjctCommand|U STAvr_RjctEmptyProve|"
+                           "U STAvr_RjctZeroDivide|-1|U STAvr_Proving|U STAvr_Running|U STAvr_Paused|"
+                           "U STAvr_RunCancel|U STAvr_RunTimeout|-1|U STAvr_RjctAbort|-1|W ProveControlsEcho|"
+                           "U RequestedMeterEcho|-1|U ReqCurvePointEcho|U ErrorCode|U RunsAttempted|"
+                           "U RunsCompleted|U RunsSelected|U Run1Selected|U Run2Selected|U Run3Selected|"
+                           "U Run4Selected|U Run5Selected|U Run6Selected|U Run7Selected|U Run8Selected|"
+                           "R NewMeterFactor|R ChangeInFactor"));
+}
+
+// METER_VAR by group: word 0 water content for liquids; word 5 by meter type; word 7 density for
+// liquids; word 9 pulse frequency for the pulse-counting types.
+void Mkr::MetrVarLayo()
+{
     std::array<int, 8> var {};
     for (int g = 0; g < 8; ++g) {
-        const int s = m.Strc(("METER_VAR" + IdntMetrMgrp(0, qint16(g))).toLatin1().constData());
+        const int s = Strc("METER_VAR" + IdntMetrMgrp(0, qint16(g)));
         const bool liq = g >= 4;
         const int mt = g % 4;
         if (liq)
-            m.Memb(s, U, "WaterContent");
+            Memb(s, UINT, "WaterContent");
         else
-            m.Rsvd(s, 1);
-        m.Memb(s, R, "Temperature");
-        m.Memb(s, R, "Pressure");
+            Rsvd(s, 1);
+        Memb(s, REAL, "Temperature");
+        Memb(s, REAL, "Pressure");
         if (mt == 0)
-            m.Memb(s, R, "DifferentialPressure");
+            Memb(s, REAL, "DifferentialPressure");
         else if (mt == 1)
-            m.Memb(s, D, "PulseCount");
+            Memb(s, UDT4, "PulseCount");
         else if (mt == 2)
-            m.Memb(s, R, "FlowRate");
+            Memb(s, REAL, "FlowRate");
         else
-            m.Rsvd(s, 1, D);
+            Rsvd(s, 1, UDT4);
         if (liq)
-            m.Memb(s, R, "Density");
+            Memb(s, REAL, "Density");
         else
-            m.Rsvd(s, 1, R);
+            Rsvd(s, 1, REAL);
         if (mt == 1 || mt == 3)
-            m.Memb(s, R, "PulseFrequency");
+            Memb(s, REAL, "PulseFrequency");
         else
-            m.Rsvd(s, 1, R);
+            Rsvd(s, 1, REAL);
         var[g] = s;
     }
-    const int varU = m.Keep(d.NodeUnio("METER_VAR"));
+    varU = Keep(d.NodeUnio("METER_VAR"));
     for (int g = 0; g < 8; ++g)
         d.NodeElmt(varU, var[g], 0, QStringLiteral("MeterVar") + IdntMetrPvin(1, qint16(g)));
+}
 
+void Mkr::MetrOutLayo()
+{
     static const char *const anlz[] = {"C1", "N2", "CO2", "C2", "C3", "H2O", "H2S", "H2",
                                        "CO", "O2", "iC4", "nC4", "iC5", "nC5", "C6", "C7",
                                        "C8", "C9", "C10", "He", "Ar", "neoC5", "Ux", "Uy"};
-    const int alo = m.Strc("STREAM_ANALYSIS_LO");
+    const int alo = Strc(QStringLiteral("STREAM_ANALYSIS_LO"));
     for (const char *n : anlz)
-        m.Memb(alo, U, n);
-    const int ahi = m.Strc("STREAM_ANALYSIS_HI");
+        Memb(alo, UINT, n);
+    ahi = Strc(QStringLiteral("STREAM_ANALYSIS_HI"));
     for (const char *n : anlz)
-        m.Memb(ahi, R, n);
-    const int sig = m.Strc("METER_SIGNALS");
-    for (int k = 1; k <= 4; ++k)
-        m.Memb(sig, U, QStringLiteral("SelectStream%1").arg(k).toLatin1().constData());
-    for (int k = 1; k <= 4; ++k)
-        m.Memb(sig, U, QStringLiteral("ResetAccumulator%1").arg(k).toLatin1().constData());
-    m.Memb(sig, U, "WriteDailyArchive");
-    m.Memb(sig, U, "WriteHourlyArchive");
-    m.Rsvd(sig, 6);
-    const int fch = m.Strc("METER_RKIVFETCH");
-    m.Memb(fch, W, "CMD_Fetch");
-    m.Memb(fch, U, "Age");
-    m.Memb(fch, U, "File");
+        Memb(ahi, REAL, n);
+    const int sig = Strc(QStringLiteral("METER_SIGNALS"));
+    Lay(sig, QStringLiteral("U SelectStream1|U SelectStream2|U SelectStream3|U SelectStream4|U ResetAccumulator1|"
+                            "U ResetAccumulator2|U ResetAccumulator3|U ResetAccumulator4|U WriteDailyArchive|"
+                            "U WriteHourlyArchive|-6"));
+    const int fch = Strc(QStringLiteral("METER_RKIVFETCH"));
+    Lay(fch, QStringLiteral("W CMD_Fetch|U Age|U File"));
 
-    const int out = m.Strc("METER_OUTPUT");
-    m.Memb(out, U, "SGL_Disable");
-    m.Memb(out, varU, "ProcessInput");
-    m.Memb(out, alo, "AnalysisLo");
-    m.Memb(out, sig, "MeterSignals");
+    out = Strc(QStringLiteral("METER_OUTPUT"));
+    Memb(out, UINT, "SGL_Disable");
+    Memb(out, varU, "ProcessInput");
+    Memb(out, alo, "AnalysisLo");
+    Memb(out, sig, "MeterSignals");
     if (f205)
-        m.Memb(out, m.INT, "CTL_AnalysisLoStream");
+        Memb(out, INT, "CTL_AnalysisLoStream");
     else
-        m.Memb(out, U, "CTL_AnalysisPresent");
-    m.Memb(out, fch, "ArchiveFetch");
+        Memb(out, UINT, "CTL_AnalysisPresent");
+    Memb(out, fch, "ArchiveFetch");
+    // The alias keeps its later name before firmware 2.05 too.
     QStringList outPath {QStringLiteral(".SGL_Disable")};
     for (int g = 0; g < 8; ++g)
         outPath.append(QStringLiteral(".ProcessInput.MeterVar") + IdntMetrPvin(1, qint16(g)));
     outPath += Dots({"AnalysisLo", "MeterSignals", "CTL_AnalysisLoStream", "ArchiveFetch"});
-    const QVector<int> outAlia = m.Alia(out, outPath);
+    outAlia = Alia(out, outPath);
+}
 
+void Mkr::MetrInpLayo()
+{
     std::array<int, 2> res {};
     for (int f = 0; f < 2; ++f) {
-        const int s = m.Strc(("METER_RESULTS" + IdntMetrFlui(0, qint16(f))).toLatin1().constData());
-        m.Memb(s, U, "Alarms");
-        m.Memb(s, D, "AccumNetVolume");
-        m.Memb(s, R, "FlowRateNetVolume");
-        if (f == 0) {
-            m.Memb(s, R, "FlowRateGrossVolume");
-            m.Memb(s, R, "Supercompressibility");
-            m.Memb(s, R, "Cprime");
-        } else {
-            m.Memb(s, D, "AccumGrossVolume");
-            m.Memb(s, D, "AccumGrossStdVolume");
-            m.Memb(s, D, "AccumMass");
-        }
+        const int s = Strc("METER_RESULTS" + IdntMetrFlui(0, qint16(f)));
+        Lay(s, f == 0 ? QStringLiteral("U Alarms|D AccumNetVolume|R FlowRateNetVolume|R FlowRateGrossVolume|"
+                                       "R Supercompressibility|R Cprime")
+                      : QStringLiteral("U Alarms|D AccumNetVolume|R FlowRateNetVolume|D AccumGrossVolume|"
+                                       "D AccumGrossStdVolume|D AccumMass"));
         res[f] = s;
     }
-    const int resU = m.Keep(d.NodeUnio("METER_RESULTS"));
+    const int resU = Keep(d.NodeUnio("METER_RESULTS"));
     for (int f = 0; f < 2; ++f)
         d.NodeElmt(resU, res[f], 0, QStringLiteral("MeterResults") + IdntMetrBprV(1, qint16(f)));
-    const int rtn = m.Strc("METER_RTNANLZ");
-    m.Memb(rtn, U, "RtndItem", 24);
-    const int inp = m.Strc("METER_INPUT");
-    m.Memb(inp, U, "ScanCountInpt");
-    m.Memb(inp, U, "ScanCountCalc");
-    m.Memb(inp, W, "MeterAlarms");
-    m.Memb(inp, resU, "MeterResults");
-    m.Memb(inp, rtn, "AnalysisReturn");
-    QStringList inpPath = Dots({"ScanCountInpt", "ScanCountCalc", "MeterAlarms"});
+    const int rtn = Strc(QStringLiteral("METER_RTNANLZ"));
+    Lay(rtn, QStringLiteral("U RtndItem[24]"));
+    inp = Strc(QStringLiteral("METER_INPUT"));
+    QStringList inpPath = Lay(inp, QStringLiteral("U ScanCountInpt|U ScanCountCalc|W MeterAlarms"));
+    Memb(inp, resU, "MeterResults");
+    Memb(inp, rtn, "AnalysisReturn");
     for (int f = 0; f < 2; ++f)
         inpPath.append(QStringLiteral(".MeterResults.MeterResults") + IdntMetrBprV(1, qint16(f)));
     inpPath.append(QStringLiteral(".AnalysisReturn"));
-    const QVector<int> inpAlia = m.Alia(inp, inpPath);
+    inpAlia = Alia(inp, inpPath);
+}
 
-    // Archive records: a common head, then by group (type letter R, U or D; "-" reserved UINT).
+void Mkr::MetrRkivLayo()
+{
+    // Archive records: a common head, then by group.
     static const char *const rkdTail[8] = {
         "R DifferentialPressure|U RelativeDensity|U CompressibilityBase|U CompressibilityFlowing|"
         "U Supercompressiblity|U VelocityOfApproach|U ExpansionFactor|U CoeffOfDischarge|-",
@@ -320,123 +287,135 @@ bool MakeQntmDict(DictStore &d, const QntmPjct &p)
     };
     std::array<int, 8> rkd {};
     for (int g = 0; g < 8; ++g) {
-        const int s = m.Strc(("METER_RKD" + IdntMetrMgrp(0, qint16(g))).toLatin1().constData());
-        m.Memb(s, m.UDT2, "ClosingTimestamp");
-        m.Memb(s, U, "FlowingPeriod");
-        m.Memb(s, W, "MeterAlarms");
-        m.Memb(s, W, "MeterStatus");
-        m.Memb(s, U, "EventCounter");
-        m.Memb(s, D, "FlowingSeconds");
-        m.Memb(s, m.UDT2, "OpeningTimestamp");
-        m.Memb(s, D, "AccumTotalizer");
-        for (const char *n : {"AccumResidue", "FlowRate", "Temperature", "Pressure"})
-            m.Memb(s, R, n);
-        for (const QString &item : QString::fromLatin1(rkdTail[g]).split(QLatin1Char('|'))) {
-            if (item == QLatin1String("-")) {
-                m.Rsvd(s, 1);
-                continue;
-            }
-            const int t = item[0] == QLatin1Char('R') ? R : item[0] == QLatin1Char('D') ? D : U;
-            d.NodeElmt(s, t, 0, item.mid(2));
-        }
+        const int s = Strc("METER_RKD" + IdntMetrMgrp(0, qint16(g)));
+        Lay(s, QStringLiteral("T ClosingTimestamp|U FlowingPeriod|W MeterAlarms|W MeterStatus|U EventCounter|"
+                              "D FlowingSeconds|T OpeningTimestamp|D AccumTotalizer|R AccumResidue|R FlowRate|"
+                              "R Temperature|R Pressure|")
+                   + QString::fromLatin1(rkdTail[g]));
         rkd[g] = s;
     }
-    const int rkdU = m.Keep(d.NodeUnio("METER_RKD"));
+    const int rkdU = Keep(d.NodeUnio("METER_RKD"));
     for (int g = 0; g < 8; ++g)
         d.NodeElmt(rkdU, rkd[g], 0, QStringLiteral("MeterArchive") + IdntMetrRkvd(1, qint16(g)));
-    const int rkv = m.Strc("METER_RKV");
-    m.Memb(rkv, U, "FetchError");
-    m.Rsvd(rkv, 1);
-    m.Memb(rkv, rkdU, "MeterArchive");
+    rkv = Strc(QStringLiteral("METER_RKV"));
+    Lay(rkv, QStringLiteral("U FetchError|-"));
+    Memb(rkv, rkdU, "MeterArchive");
     QStringList rkvPath {QStringLiteral(".FetchError")};
     for (int g = 0; g < 8; ++g)
         rkvPath.append(QStringLiteral(".MeterArchive.MeterArchive") + IdntMetrRkvd(1, qint16(g)));
-    const QVector<int> rkvAlia = m.Alia(rkv, rkvPath);
+    rkvAlia = Alia(rkv, rkvPath);
+}
 
-    QVector<int> cfgAlia(2, 0), hiAlia(2, 0);
-    int cfg = 0, hi = 0;
-    if (f206) {
-        cfg = m.Strc("METER_ANALYSIS_CFG", true);
-        m.Memb(cfg, strm, "AnalysisPrecision");
-        if (p.Strs < 4)
-            m.Rsvd(cfg, 1, d.NodeArry(U, 0, 4 - p.Strs, QString()));
-        m.Memb(cfg, strm, "AnalysisByStream");
-        if (p.Strs < 4)
-            m.Rsvd(cfg, 1, d.NodeArry(U, 0, 4 - p.Strs, QString()));
-        cfgAlia = m.Alia(cfg, Dots({"AnalysisPrecision", "AnalysisByStream"}));
-        hi = m.Strc("METER_ANALYSIS_HI", true);
-        m.Memb(hi, m.INT, "AnalysisHiStream");
-        m.Rsvd(hi, 1);
-        m.Memb(hi, ahi, "AnalysisHi");
-        hiAlia = m.Alia(hi, Dots({"AnalysisHiStream", "AnalysisHi"}));
-    }
+void Mkr::MetrAnlzLayo()
+{
+    cfg = Strc(QStringLiteral("METER_ANALYSIS_CFG"), true);
+    Memb(cfg, strm, "AnalysisPrecision");
+    if (p.Strs < 4)
+        Rsvd(cfg, 1, d.NodeArry(UINT, 0, 4 - p.Strs, QString()));
+    Memb(cfg, strm, "AnalysisByStream");
+    if (p.Strs < 4)
+        Rsvd(cfg, 1, d.NodeArry(UINT, 0, 4 - p.Strs, QString()));
+    cfgAlia = Alia(cfg, Dots({"AnalysisPrecision", "AnalysisByStream"}));
+    hi = Strc(QStringLiteral("METER_ANALYSIS_HI"), true);
+    Lay(hi, QStringLiteral("I AnalysisHiStream|-"));
+    Memb(hi, ahi, "AnalysisHi");
+    hiAlia = Alia(hi, Dots({"AnalysisHiStream", "AnalysisHi"}));
+}
 
-    // Variables.
-    m.Keep(d.NodeDatm(tod, p.SitePlc[6], 0, "TimeOfDay"));
-    const int sov = m.Keep(d.NodeDatm(so, p.SitePlc[0], 0, "SupervisoryOutput"));
+// The variables of the site's and the prover's blocks.
+void Mkr::SiteDatm()
+{
+    Keep(d.NodeDatm(tod, p.SitePlc[6], 0, "TimeOfDay"));
+    const int sov = Keep(d.NodeDatm(so, p.SitePlc[0], 0, "SupervisoryOutput"));
     static const char *const soName[] = {"CMD_SetWallclock", "CMD_GetWallclock", "CMD_ModbusGateway",
                                          "CMD_ModbusPassthru", "CMD_ModbusMaster", "CTL_PassthruAck",
                                          "CTL_PassthruSwap", "CTL_ProveOutputValid", "CMD_PurgeEventLog",
                                          "CMD_ClearCksmAlarms"};
     for (int k = 0; k < 10; ++k)
-        m.Keep(d.NodeDatmAlia(soAlia[k], sov, soName[k]));
+        Keep(d.NodeDatmAlia(soAlia[k], sov, soName[k]));
     for (int k = 1; k <= 16; ++k)
-        d.QntmMetrIndx[k][MtCmdEnable] = qint16(m.Keep(
+        d.QntmMetrIndx[k][MtCmdEnable] = qint16(Keep(
             d.NodeDatmAlia(soAlia[9 + k], sov, QStringLiteral("Mtr") + NumbTwoDgit(k) + QStringLiteral("_CMD_Enable"))));
-    const int siv = m.Keep(d.NodeDatm(si, p.SitePlc[1], 0, "SupervisoryInput"));
+    const int siv = Keep(d.NodeDatm(si, p.SitePlc[1], 0, "SupervisoryInput"));
     static const char *const siName[] = {"ERR_ClockSetFail", "ERR_EventLogFull", "ERR_MbMasterLogic",
                                          "STA_ClockNotSet", "STA_MetersInAlarm", "STA_PassthruPending",
                                          "STA_ProveEnabled", "STA_QmxReleased", "STA_ChecksumAlarm",
                                          "STA_PlcOffline", "STA_MeasCfgChanged", "STA_PowerUp",
                                          "STA_ColdStart", "VersionCompat"};
     for (int k = 0; k < 14; ++k)
-        m.Keep(d.NodeDatmAlia(siAlia[k], siv, siName[k]));
+        Keep(d.NodeDatmAlia(siAlia[k], siv, siName[k]));
     for (int k = 1; k <= 16; ++k)
-        d.QntmMetrIndx[k][MtStatus] = qint16(m.Keep(
+        d.QntmMetrIndx[k][MtStatus] = qint16(Keep(
             d.NodeDatmAlia(siAlia[13 + k], siv, QStringLiteral("Mtr") + NumbTwoDgit(k) + QStringLiteral("_Status"))));
     static const char *const siTail[] = {"ScanCount", "PassthruRegSize", "PassthruRegAddress", "PassthruRegCount"};
     for (int k = 0; k < 4; ++k)
-        m.Keep(d.NodeDatmAlia(siAlia[30 + k], siv, siTail[k]));
-    m.Keep(d.NodeDatm(wc, p.SitePlc[2], 0, "Wallclock"));
-    m.Keep(d.NodeDatm(gw, p.SitePlc[3], 0, "ModbusGateway"));
-    m.Keep(d.NodeDatm(pt, p.SitePlc[4], 0, "ModbusPassthru"));
-    m.Keep(d.NodeDatm(ms, p.SitePlc[5], 0, "ModbusMaster"));
+        Keep(d.NodeDatmAlia(siAlia[30 + k], siv, siTail[k]));
+    Keep(d.NodeDatm(wc, p.SitePlc[2], 0, "Wallclock"));
+    Keep(d.NodeDatm(gw, p.SitePlc[3], 0, "ModbusGateway"));
+    Keep(d.NodeDatm(pt, p.SitePlc[4], 0, "ModbusPassthru"));
+    Keep(d.NodeDatm(ms, p.SitePlc[5], 0, "ModbusMaster"));
     if (f207) {
-        m.Keep(d.NodeDatm(po, p.PrvrPlc[0], 0, "MeterProvingOutput"));
-        m.Keep(d.NodeDatm(pi, p.PrvrPlc[1], 0, "MeterProvingInput"));
+        Keep(d.NodeDatm(po, p.PrvrPlc[0], 0, "MeterProvingOutput"));
+        Keep(d.NodeDatm(pi, p.PrvrPlc[1], 0, "MeterProvingInput"));
     }
+}
 
-    for (int n = 1; n <= std::min(p.Mtrs, int(QntmMetrCont)); ++n) {
-        const QntmMetr &mt = p.Metr[n - 1];
-        auto &row = d.QntmMetrIndx[n];
-        const QString P = QStringLiteral("Mtr") + NumbTwoDgit(n) + QLatin1Char('_');
-        const int g = IndxMetrMgrp(mt.eDvce, mt.ePrmI, mt.ePrdG);
-        const int f = IndxMetrBprV(mt.ePrdG);
-        const int ov = row[MtOutput] = qint16(d.NodeDatm(out, mt.PlcAddr[0], 0, P + "Output"));
-        row[MtCmdDisable] = qint16(d.NodeDatmAlia(outAlia[0], ov, P + "CMD_Disable"));
-        row[MtVariables] = qint16(d.NodeDatmAlia(outAlia[1 + g], ov, P + "Variables"));
-        row[MtAnalysisLo] = qint16(d.NodeDatmAlia(outAlia[9], ov, P + "AnalysisLo"));
-        row[MtSignals] = qint16(d.NodeDatmAlia(outAlia[10], ov, P + "Signals"));
-        row[MtAnalysisLoStream] = qint16(d.NodeDatmAlia(outAlia[11], ov, P + "AnalysisLoStream"));
-        row[MtArchiveFetch] = qint16(d.NodeDatmAlia(outAlia[12], ov, P + "ArchiveFetch"));
-        const int iv = row[MtInput] = qint16(d.NodeDatm(inp, mt.PlcAddr[1], 0, P + "Input"));
-        row[MtScanCountInput] = qint16(d.NodeDatmAlia(inpAlia[0], iv, P + "ScanCountInput"));
-        row[MtScanCountCalc] = qint16(d.NodeDatmAlia(inpAlia[1], iv, P + "ScanCountCalc"));
-        row[MtAlarms] = qint16(d.NodeDatmAlia(inpAlia[2], iv, P + "Alarms"));
-        row[MtResults] = qint16(d.NodeDatmAlia(inpAlia[3 + f], iv, P + "Results"));
-        row[MtAnalysisReturn] = qint16(d.NodeDatmAlia(inpAlia[5], iv, P + "AnalysisReturn"));
-        const int rv = row[MtArchiveBlok] = qint16(d.NodeDatm(rkv, mt.PlcAddr[2], 0, P + "ArchiveData"));
-        row[MtArchiveFetchError] = qint16(d.NodeDatmAlia(rkvAlia[0], rv, P + "ArchiveFetchError"));
-        row[MtArchiveData] = qint16(d.NodeDatmAlia(rkvAlia[1 + g], rv, P + "ArchiveData"));
-        if (f206) {
-            const int cv = row[MtAnalysisCfg] = qint16(d.NodeDatm(cfg, mt.PlcAddr[3], 0, P + "AnalysisCfg"));
-            row[MtAnalysisPrecision] = qint16(d.NodeDatmAlia(cfgAlia[0], cv, P + "AnalysisPrecision"));
-            row[MtAnalysisByStream] = qint16(d.NodeDatmAlia(cfgAlia[1], cv, P + "AnalysisByStream"));
-            const int hv = row[MtAnalysisHigh] = qint16(d.NodeDatm(hi, mt.PlcAddr[4], 0, P + "AnalysisHigh"));
-            row[MtAnalysisHiStream] = qint16(d.NodeDatmAlia(hiAlia[0], hv, P + "AnalysisHiStream"));
-            row[MtAnalysisHi] = qint16(d.NodeDatmAlia(hiAlia[1], hv, P + "AnalysisHi"));
-        }
+// The variables of meter n's blocks, in its row of QntmMetrIndx (not kept in QntmIndx).
+void Mkr::MetrDatm(int n)
+{
+    const QntmMetr &mt = p.Metr[n - 1];
+    auto &row = d.QntmMetrIndx[n];
+    const QString P = QStringLiteral("Mtr") + NumbTwoDgit(n) + QLatin1Char('_');
+    const int g = IndxMetrMgrp(mt.eDvce, mt.ePrmI, mt.ePrdG);
+    const int f = IndxMetrBprV(mt.ePrdG);
+    const int ov = row[MtOutput] = qint16(d.NodeDatm(out, mt.PlcAddr[0], 0, P + "Output"));
+    row[MtCmdDisable] = qint16(d.NodeDatmAlia(outAlia[0], ov, P + "CMD_Disable"));
+    row[MtVariables] = qint16(d.NodeDatmAlia(outAlia[1 + g], ov, P + "Variables"));
+    row[MtAnalysisLo] = qint16(d.NodeDatmAlia(outAlia[9], ov, P + "AnalysisLo"));
+    row[MtSignals] = qint16(d.NodeDatmAlia(outAlia[10], ov, P + "Signals"));
+    row[MtAnalysisLoStream] = qint16(d.NodeDatmAlia(outAlia[11], ov, P + "AnalysisLoStream"));
+    row[MtArchiveFetch] = qint16(d.NodeDatmAlia(outAlia[12], ov, P + "ArchiveFetch"));
+    const int iv = row[MtInput] = qint16(d.NodeDatm(inp, mt.PlcAddr[1], 0, P + "Input"));
+    row[MtScanCountInput] = qint16(d.NodeDatmAlia(inpAlia[0], iv, P + "ScanCountInput"));
+    row[MtScanCountCalc] = qint16(d.NodeDatmAlia(inpAlia[1], iv, P + "ScanCountCalc"));
+    row[MtAlarms] = qint16(d.NodeDatmAlia(inpAlia[2], iv, P + "Alarms"));
+    row[MtResults] = qint16(d.NodeDatmAlia(inpAlia[3 + f], iv, P + "Results"));
+    row[MtAnalysisReturn] = qint16(d.NodeDatmAlia(inpAlia[5], iv, P + "AnalysisReturn"));
+    const int rv = row[MtArchiveBlok] = qint16(d.NodeDatm(rkv, mt.PlcAddr[2], 0, P + "ArchiveData"));
+    row[MtArchiveFetchError] = qint16(d.NodeDatmAlia(rkvAlia[0], rv, P + "ArchiveFetchError"));
+    row[MtArchiveData] = qint16(d.NodeDatmAlia(rkvAlia[1 + g], rv, P + "ArchiveData"));
+    if (f206) {
+        const int cv = row[MtAnalysisCfg] = qint16(d.NodeDatm(cfg, mt.PlcAddr[3], 0, P + "AnalysisCfg"));
+        row[MtAnalysisPrecision] = qint16(d.NodeDatmAlia(cfgAlia[0], cv, P + "AnalysisPrecision"));
+        row[MtAnalysisByStream] = qint16(d.NodeDatmAlia(cfgAlia[1], cv, P + "AnalysisByStream"));
+        const int hv = row[MtAnalysisHigh] = qint16(d.NodeDatm(hi, mt.PlcAddr[4], 0, P + "AnalysisHigh"));
+        row[MtAnalysisHiStream] = qint16(d.NodeDatmAlia(hiAlia[0], hv, P + "AnalysisHiStream"));
+        row[MtAnalysisHi] = qint16(d.NodeDatmAlia(hiAlia[1], hv, P + "AnalysisHi"));
     }
+}
+
+} // namespace
+
+bool MakeQntmDict(DictStore &d, const QntmPjct &p)
+{
+    d.ClerQntmDict();
+    Mkr m {d, p};
+    m.f205 = p.FirmVrsn >= 0x205;
+    m.f206 = p.FirmVrsn >= 0x206;
+    m.f207 = p.FirmVrsn >= 0x207;
+    m.Atoms();
+    m.SiteLayo();
+    if (m.f207)
+        m.PrvrLayo();
+    m.MetrVarLayo();
+    m.MetrOutLayo();
+    m.MetrInpLayo();
+    m.MetrRkivLayo();
+    if (m.f206)
+        m.MetrAnlzLayo();
+    m.SiteDatm();
+    for (int n = 1; n <= std::min(p.Mtrs, int(QntmMetrCont)); ++n)
+        m.MetrDatm(n);
     return true;
 }
 

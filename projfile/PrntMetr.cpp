@@ -77,8 +77,11 @@ void BitLine(int32_t nOpts, int16_t n, const QString &sLabl)
 
 // ---------------------------------------------------------------------------------------------
 
-void PrntMetrMain(int m)
-{
+namespace {
+
+// The main page of a meter's configuration, by parts.
+struct MetrMainPrnt {
+    int m;
     const MetrCnfgRec &metr = MetrCnfg[m - 1];
     const MetrClss &clss = metr.Clss;
     const MsysInfoRec &msys = Msys(clss.UnitSyst);
@@ -90,180 +93,210 @@ void PrntMetrMain(int m)
     const UnitCnfg &unit = metr.Unit;
     const int nStrs = StrmCnt();
 
-    PrntPageCnfg(QStringLiteral("Meter %1 Configuration").arg(m), QString(), QString());
-    PrntLine(QStringLiteral("METER %1 CONFIGURATION").arg(m));
-    PrntBlnk();
-    ValuLine(QStringLiteral("Meter tag"), metr.Tag);
-    if (FirmVrsn >= 0x207) {
-        PrntDvid(metr.Dvid, 70, QStringLiteral("Meter"), QStringLiteral("Size"));
-        ValuLine(QStringLiteral("Nominal K-factor"), metr.NomKfac);
-    }
+    // The title, the tag and the gross characterization.
+    void PartIdnt()
+    {
+        PrntPageCnfg(QStringLiteral("Meter %1 Configuration").arg(m), QString(), QString());
+        PrntLine(QStringLiteral("METER %1 CONFIGURATION").arg(m));
+        PrntBlnk();
+        ValuLine(QStringLiteral("Meter tag"), metr.Tag);
+        if (FirmVrsn >= 0x207) {
+            PrntDvid(metr.Dvid, 70, QStringLiteral("Meter"), QStringLiteral("Size"));
+            ValuLine(QStringLiteral("Nominal K-factor"), metr.NomKfac);
+        }
 
-    Head(QStringLiteral("Gross characterization:"));
-    ItemLine(QStringLiteral("Product group"), PrdGName(clss.PrdGrup, FirmVrsn));
-    ItemLine(QStringLiteral("Base measurement system"), msys.Kywd.toUpper());
-    if (!bGas)
-        ItemLine(QStringLiteral("Density units"), sDens);
-    if (FirmVrsn >= 0x201)
-        ItemLine(QStringLiteral("Meter type"), bLinr ? QStringLiteral("Linear") : QStringLiteral("Differential"));
-    else
-        ItemLine(QStringLiteral("Meter type"),
-                 bLinr ? QStringLiteral("Linear (pulse)") : QStringLiteral("Differential (orifice)"));
-    if (FirmVrsn >= 0x201) {
-        QString s;
-        if (bLinr)
-            s = bRate ? QStringLiteral("Pulse frequency") : QStringLiteral("Pulse count");
+        Head(QStringLiteral("Gross characterization:"));
+        ItemLine(QStringLiteral("Product group"), PrdGName(clss.PrdGrup, FirmVrsn));
+        ItemLine(QStringLiteral("Base measurement system"), msys.Kywd.toUpper());
+        if (!bGas)
+            ItemLine(QStringLiteral("Density units"), sDens);
+        if (FirmVrsn >= 0x201)
+            ItemLine(QStringLiteral("Meter type"), bLinr ? QStringLiteral("Linear") : QStringLiteral("Differential"));
         else
-            s = bRate ? QStringLiteral("Flow rate") : QStringLiteral("Differential pressure");
-        ItemLine(QStringLiteral("Primary input"), s);
-    }
-
-    if (MdlTCurr.PlcI) {
-        Head(QStringLiteral("Direct access to PLC:"));
-        ItemLine(QStringLiteral("PLC process input image"), PrntNmbr(metr.PlcAddr[0]));
-        ItemLine(QStringLiteral("PLC meter results image"), PrntNmbr(metr.PlcAddr[1]));
-        ItemLine(QStringLiteral("PLC archive fetch image"), PrntNmbr(metr.PlcAddr[2]));
-        if (FirmVrsn >= 0x206) {
-            ItemLine(QStringLiteral("PLC analysis config image"), PrntNmbr(metr.PlcAddr[3]));
-            ItemLine(QStringLiteral("PLC 32-bit analysis image"), PrntNmbr(metr.PlcAddr[4]));
+            ItemLine(QStringLiteral("Meter type"),
+                     bLinr ? QStringLiteral("Linear (pulse)") : QStringLiteral("Differential (orifice)"));
+        if (FirmVrsn >= 0x201) {
+            QString s;
+            if (bLinr)
+                s = bRate ? QStringLiteral("Pulse frequency") : QStringLiteral("Pulse count");
+            else
+                s = bRate ? QStringLiteral("Flow rate") : QStringLiteral("Differential pressure");
+            ItemLine(QStringLiteral("Primary input"), s);
         }
     }
 
-    Head(QStringLiteral("Reference (contract) conditions:"));
-    ItemLine(QStringLiteral("Base temperature (") + msys.TempUnit + QStringLiteral(")"), PrntNmbr(metr.RefTemp));
-    ItemLine(QStringLiteral("Base pressure (") + msys.PrsUnit + QStringLiteral("a)"), PrntNmbr(metr.RefPres));
-
-    PrntIsclHead();
-    PrntIscl(QStringLiteral("Temperature"), msys.TempUnit, metr.Iscl[0]);
-    PrntIscl(QStringLiteral("Pressure"), msys.PrsUnit + QStringLiteral("g"), metr.Iscl[1]);
-    const QString sFlowUnit = UnitSymb(t, unit.UnitCode[0], unit.PrmQnty, unit.PrmPerd);
-    if (!bLinr && bRate)
-        PrntIscl(QStringLiteral("Flow Rate"), sFlowUnit, metr.Iscl[2]);
-    else if (!bLinr)
-        PrntIscl(QStringLiteral("Differential Pressure"), msys.DfPrUnit, metr.Iscl[2]);
-    else if (FirmVrsn >= 0x205)
-        PrntIscl(QStringLiteral("Pulse Frequency"), QStringLiteral("Hz"), metr.Iscl[2]);
-    if (!bGas) {
-        PrntIscl(QStringLiteral("Density"), sDens, metr.Iscl[3]);
-        PrntIscl(QStringLiteral("Water content"), QStringLiteral("%"), metr.Iscl[4]);
-    }
-
-    if (bLinr) {
-        ValuLine(QStringLiteral("Frequency flow threshold (Hz)"), PrntNmbr(metr.FlowThrs));
-        ValuLine(QStringLiteral("Frequency alarm threshold (Hz)"), PrntNmbr(metr.AlrmThrs));
-        if (!bRate)
-            ValuLine(QStringLiteral("Pulse input rollover"), PrntNmbr(metr.PulsRovr));
-    } else if (bRate) {
-        ValuLine(QStringLiteral("Flow rate flow threshold (") + unit.UnitText[10] + QStringLiteral(")"),
-                 PrntNmbr(metr.FlowThrs));
-        ValuLine(QStringLiteral("Flow rate alarm threshold (") + unit.UnitText[10] + QStringLiteral(")"),
-                 PrntNmbr(metr.AlrmThrs));
-    } else {
-        ValuLine(QStringLiteral("Differential pressure flow threshold (") + msys.DfPrUnit + QStringLiteral(")"),
-                 PrntNmbr(metr.FlowThrs));
-        ValuLine(QStringLiteral("Differential pressure alarm threshold (") + msys.DfPrUnit + QStringLiteral(")"),
-                 PrntNmbr(metr.AlrmThrs));
-        const bool bVcon = LumoBitMskTst(metr.CalcOpts, 4) != 0;
-        PrntPipe(bVcon ? QStringLiteral("V-cone/Wedge") : QStringLiteral("Orifice plate"), metr.OrfcDiam,
-                 metr.OrfcTemp, metr.OrfcCoef, clss.UnitSyst);
-        PrntPipe(QStringLiteral("Meter tube"), metr.TubeDiam, metr.TubeTemp, metr.TubeCoef, clss.UnitSyst);
-        if (bVcon)
-            ValuLine(QStringLiteral("V-cone/Wedge discharge coefficient"), PrntNmbr(metr.VconCoef));
-    }
-
-    // Stream parameters: one column per stream.
-    StrmHead(QStringLiteral("Stream parameters:"), 42, 14);
-    const auto row = [&](const QString &sLabl, const std::function<QString(const StrmCnfg &)> &valu) {
-        QString s = B8 + FldPad(sLabl, 38);
-        for (int k = 0; k < nStrs; ++k)
-            s += FldPad(valu(metr.Strm[size_t(k)]), 14);
-        PrntLine(s);
-    };
-    const auto flot = [&](const QString &sLabl, float StrmCnfg::*pFld) {
-        row(sLabl, [pFld](const StrmCnfg &s) { return PrntNmbr(s.*pFld); });
-    };
-    if (FirmVrsn >= 0x207)
-        row(QStringLiteral("Product description"), [](const StrmCnfg &s) { return s.PrdDesc; });
-    if (bLinr)
-        row(QStringLiteral("Meter/K-factor"), [](const StrmCnfg &s) {
-            return PrntNmbr(s.DfltKfac) + (LumoBitMskTst(s.Opts, 8) ? QStringLiteral("(MF)") : QStringLiteral("(KF)"));
-        });
-    if (!bLinr && !bRate)
-        flot(QStringLiteral("Viscosity (cp)"), &StrmCnfg::Visc);
-    if (!bGas) {
-        flot(QStringLiteral("Default reference density (") + sDens + QStringLiteral(")"), &StrmCnfg::DfltDens);
-        flot(QStringLiteral("Default Vapo") + VapoSpel() + QStringLiteral("r pressure (") + msys.PrsUnit +
-                 QStringLiteral("g)"),
-             &StrmCnfg::DfltVapr);
-        flot(QStringLiteral("Default Ctl"), &StrmCnfg::DfltCtl);
-        flot(QStringLiteral("Default Cpl"), &StrmCnfg::DfltCpl);
-        if (clss.PrdGrup == 4 || clss.PrdGrup == 6) {
-            flot(QStringLiteral("Water density at ") + msys.TempBaseText + QStringLiteral(" (kg/m3)"),
-                 &StrmCnfg::WtrDens);
-            flot(QStringLiteral("Shrinkage factor"), &StrmCnfg::Shrk);
-        }
-        if (clss.PrdGrup == 8)
-            flot(QStringLiteral("Precalculated Alpha"), &StrmCnfg::Alfa);
-    } else {
-        flot(QStringLiteral("Isentropic exponent"), &StrmCnfg::IsxExp);
-        flot(QStringLiteral("Default relative density"), &StrmCnfg::DfltRd);
-        flot(QStringLiteral("Default Fpv"), &StrmCnfg::DfltFpv);
-        flot(QStringLiteral("Default heating value (") + msys.EngyUnit + QStringLiteral("/") + msys.MassUnit +
-                 QStringLiteral(")"),
-             &StrmCnfg::DfltEngy);
-    }
-
-    if (bLinr || bRate) {
-        Head((bLinr ? QStringLiteral("K-factor") : QStringLiteral("Primary input")) + QStringLiteral(" characteristics:"));
-        ItemLine(QStringLiteral("Measured quantity"), QntyNameGros(unit.PrmQnty));
-        ItemLine(QStringLiteral("Flow input unit"), UnitSymbKfac(t, unit.UnitCode[0], unit.PrmQnty, clss.Devc));
-        if (!bLinr)
-            ItemLine(QStringLiteral("Flow rate period"), RatePerdName(unit.PrmPerd));
-    }
-
-    // Units: flow rates with their periods, then accumulations; energy for gas meters from 2.01.
-    const bool bEngy = bGas && FirmVrsn >= 0x201;
-    Head(QStringLiteral("Units:"));
-    for (int16_t k = 1; k <= 2; ++k)
-        for (int16_t q : {2, 1, 0}) {
-            if (q == 1 && !bEngy)
-                continue;
-            const int16_t nPerd = k == 1 ? unit.UnitCode[size_t(UnitIndx(q, 0))] : UnitPerdNone;
-            ItemLine(QntyName(q) + QStringLiteral(", ") + UnitKindName(k),
-                     UnitSymb(t, unit.UnitCode[size_t(UnitIndx(q, k))], q, nPerd));
-        }
-
-    Head(QStringLiteral("Accumulator rollovers:"));
-    ItemLine(QStringLiteral("Volume"), PrntNmbr(metr.AcumRovr[2]));
-    if (bEngy)
-        ItemLine(QStringLiteral("Energy"), PrntNmbr(metr.AcumRovr[1]));
-    ItemLine(QStringLiteral("Mass"), PrntNmbr(metr.AcumRovr[0]));
-
-    if (bLinr) {
-        Head(QStringLiteral("Meter/K-factor curve:"));
-        QString s;
-        if (MdlTCurr.Mult) {
-            s = B8;
-            for (int k = 1; k <= nStrs; ++k)
-                s += QStringLiteral("----- Stream %1 -----  ").arg(k);
-            PrntLine(s);
-        }
-        s = B8;
-        for (int k = 0; k < nStrs; ++k)
-            s += FldPad(QStringLiteral("Flow rate"), 12) +
-                 FldPad(LumoBitMskTst(metr.Strm[size_t(k)].Opts, 8) ? QStringLiteral("K-factor")
-                                                                    : QStringLiteral("M-factor"),
-                        10);
-        PrntLine(s);
-        for (int p = 0; p < CrvgPoinCount; ++p) {
-            s = B8;
-            for (int k = 0; k < nStrs; ++k) {
-                const CrvgPoin &pt = metr.Strm[size_t(k)].Crvg[size_t(p)];
-                s += FldPad(PrntNmbr(pt.Rate), 12) + FldPad(PrntNmbr(pt.Fctr), 10);
+    // PLC images, reference conditions, input scaling and thresholds.
+    void PartInpt()
+    {
+        if (MdlTCurr.PlcI) {
+            Head(QStringLiteral("Direct access to PLC:"));
+            ItemLine(QStringLiteral("PLC process input image"), PrntNmbr(metr.PlcAddr[0]));
+            ItemLine(QStringLiteral("PLC meter results image"), PrntNmbr(metr.PlcAddr[1]));
+            ItemLine(QStringLiteral("PLC archive fetch image"), PrntNmbr(metr.PlcAddr[2]));
+            if (FirmVrsn >= 0x206) {
+                ItemLine(QStringLiteral("PLC analysis config image"), PrntNmbr(metr.PlcAddr[3]));
+                ItemLine(QStringLiteral("PLC 32-bit analysis image"), PrntNmbr(metr.PlcAddr[4]));
             }
-            PrntLine(s);
+        }
+
+        Head(QStringLiteral("Reference (contract) conditions:"));
+        ItemLine(QStringLiteral("Base temperature (") + msys.TempUnit + QStringLiteral(")"), PrntNmbr(metr.RefTemp));
+        ItemLine(QStringLiteral("Base pressure (") + msys.PrsUnit + QStringLiteral("a)"), PrntNmbr(metr.RefPres));
+
+        PrntIsclHead();
+        PrntIscl(QStringLiteral("Temperature"), msys.TempUnit, metr.Iscl[0]);
+        PrntIscl(QStringLiteral("Pressure"), msys.PrsUnit + QStringLiteral("g"), metr.Iscl[1]);
+        const QString sFlowUnit = UnitSymb(t, unit.UnitCode[0], unit.PrmQnty, unit.PrmPerd);
+        if (!bLinr && bRate)
+            PrntIscl(QStringLiteral("Flow Rate"), sFlowUnit, metr.Iscl[2]);
+        else if (!bLinr)
+            PrntIscl(QStringLiteral("Differential Pressure"), msys.DfPrUnit, metr.Iscl[2]);
+        else if (FirmVrsn >= 0x205)
+            PrntIscl(QStringLiteral("Pulse Frequency"), QStringLiteral("Hz"), metr.Iscl[2]);
+        if (!bGas) {
+            PrntIscl(QStringLiteral("Density"), sDens, metr.Iscl[3]);
+            PrntIscl(QStringLiteral("Water content"), QStringLiteral("%"), metr.Iscl[4]);
+        }
+
+        if (bLinr) {
+            ValuLine(QStringLiteral("Frequency flow threshold (Hz)"), PrntNmbr(metr.FlowThrs));
+            ValuLine(QStringLiteral("Frequency alarm threshold (Hz)"), PrntNmbr(metr.AlrmThrs));
+            if (!bRate)
+                ValuLine(QStringLiteral("Pulse input rollover"), PrntNmbr(metr.PulsRovr));
+        } else if (bRate) {
+            ValuLine(QStringLiteral("Flow rate flow threshold (") + unit.UnitText[10] + QStringLiteral(")"),
+                     PrntNmbr(metr.FlowThrs));
+            ValuLine(QStringLiteral("Flow rate alarm threshold (") + unit.UnitText[10] + QStringLiteral(")"),
+                     PrntNmbr(metr.AlrmThrs));
+        } else {
+            ValuLine(QStringLiteral("Differential pressure flow threshold (") + msys.DfPrUnit + QStringLiteral(")"),
+                     PrntNmbr(metr.FlowThrs));
+            ValuLine(QStringLiteral("Differential pressure alarm threshold (") + msys.DfPrUnit + QStringLiteral(")"),
+                     PrntNmbr(metr.AlrmThrs));
+            const bool bVcon = LumoBitMskTst(metr.CalcOpts, 4) != 0;
+            PrntPipe(bVcon ? QStringLiteral("V-cone/Wedge") : QStringLiteral("Orifice plate"), metr.OrfcDiam,
+                     metr.OrfcTemp, metr.OrfcCoef, clss.UnitSyst);
+            PrntPipe(QStringLiteral("Meter tube"), metr.TubeDiam, metr.TubeTemp, metr.TubeCoef, clss.UnitSyst);
+            if (bVcon)
+                ValuLine(QStringLiteral("V-cone/Wedge discharge coefficient"), PrntNmbr(metr.VconCoef));
         }
     }
+
+    void PartStrm()
+    {
+        // Stream parameters: one column per stream.
+        StrmHead(QStringLiteral("Stream parameters:"), 42, 14);
+        const auto row = [&](const QString &sLabl, const std::function<QString(const StrmCnfg &)> &valu) {
+            QString s = B8 + FldPad(sLabl, 38);
+            for (int k = 0; k < nStrs; ++k)
+                s += FldPad(valu(metr.Strm[size_t(k)]), 14);
+            PrntLine(s);
+        };
+        const auto flot = [&](const QString &sLabl, float StrmCnfg::*pFld) {
+            row(sLabl, [pFld](const StrmCnfg &s) { return PrntNmbr(s.*pFld); });
+        };
+        if (FirmVrsn >= 0x207)
+            row(QStringLiteral("Product description"), [](const StrmCnfg &s) { return s.PrdDesc; });
+        if (bLinr)
+            row(QStringLiteral("Meter/K-factor"), [](const StrmCnfg &s) {
+                return PrntNmbr(s.DfltKfac) + (LumoBitMskTst(s.Opts, 8) ? QStringLiteral("(MF)") : QStringLiteral("(KF)"));
+            });
+        if (!bLinr && !bRate)
+            flot(QStringLiteral("Viscosity (cp)"), &StrmCnfg::Visc);
+        if (!bGas) {
+            flot(QStringLiteral("Default reference density (") + sDens + QStringLiteral(")"), &StrmCnfg::DfltDens);
+            flot(QStringLiteral("Default Vapo") + VapoSpel() + QStringLiteral("r pressure (") + msys.PrsUnit +
+                     QStringLiteral("g)"),
+                 &StrmCnfg::DfltVapr);
+            flot(QStringLiteral("Default Ctl"), &StrmCnfg::DfltCtl);
+            flot(QStringLiteral("Default Cpl"), &StrmCnfg::DfltCpl);
+            if (clss.PrdGrup == 4 || clss.PrdGrup == 6) {
+                flot(QStringLiteral("Water density at ") + msys.TempBaseText + QStringLiteral(" (kg/m3)"),
+                     &StrmCnfg::WtrDens);
+                flot(QStringLiteral("Shrinkage factor"), &StrmCnfg::Shrk);
+            }
+            if (clss.PrdGrup == 8)
+                flot(QStringLiteral("Precalculated Alpha"), &StrmCnfg::Alfa);
+        } else {
+            flot(QStringLiteral("Isentropic exponent"), &StrmCnfg::IsxExp);
+            flot(QStringLiteral("Default relative density"), &StrmCnfg::DfltRd);
+            flot(QStringLiteral("Default Fpv"), &StrmCnfg::DfltFpv);
+            flot(QStringLiteral("Default heating value (") + msys.EngyUnit + QStringLiteral("/") + msys.MassUnit +
+                     QStringLiteral(")"),
+                 &StrmCnfg::DfltEngy);
+        }
+    }
+
+    // Flow input characteristics, units and rollovers.
+    void PartUnit()
+    {
+        if (bLinr || bRate) {
+            Head((bLinr ? QStringLiteral("K-factor") : QStringLiteral("Primary input")) + QStringLiteral(" characteristics:"));
+            ItemLine(QStringLiteral("Measured quantity"), QntyNameGros(unit.PrmQnty));
+            ItemLine(QStringLiteral("Flow input unit"), UnitSymbKfac(t, unit.UnitCode[0], unit.PrmQnty, clss.Devc));
+            if (!bLinr)
+                ItemLine(QStringLiteral("Flow rate period"), RatePerdName(unit.PrmPerd));
+        }
+
+        // Units: flow rates with their periods, then accumulations; energy for gas meters from 2.01.
+        const bool bEngy = bGas && FirmVrsn >= 0x201;
+        Head(QStringLiteral("Units:"));
+        for (int16_t k = 1; k <= 2; ++k)
+            for (int16_t q : {2, 1, 0}) {
+                if (q == 1 && !bEngy)
+                    continue;
+                const int16_t nPerd = k == 1 ? unit.UnitCode[size_t(UnitIndx(q, 0))] : UnitPerdNone;
+                ItemLine(QntyName(q) + QStringLiteral(", ") + UnitKindName(k),
+                         UnitSymb(t, unit.UnitCode[size_t(UnitIndx(q, k))], q, nPerd));
+            }
+
+        Head(QStringLiteral("Accumulator rollovers:"));
+        ItemLine(QStringLiteral("Volume"), PrntNmbr(metr.AcumRovr[2]));
+        if (bEngy)
+            ItemLine(QStringLiteral("Energy"), PrntNmbr(metr.AcumRovr[1]));
+        ItemLine(QStringLiteral("Mass"), PrntNmbr(metr.AcumRovr[0]));
+    }
+
+    void PartCrvg()
+    {
+        if (bLinr) {
+            Head(QStringLiteral("Meter/K-factor curve:"));
+            QString s;
+            if (MdlTCurr.Mult) {
+                s = B8;
+                for (int k = 1; k <= nStrs; ++k)
+                    s += QStringLiteral("----- Stream %1 -----  ").arg(k);
+                PrntLine(s);
+            }
+            s = B8;
+            for (int k = 0; k < nStrs; ++k)
+                s += FldPad(QStringLiteral("Flow rate"), 12) +
+                     FldPad(LumoBitMskTst(metr.Strm[size_t(k)].Opts, 8) ? QStringLiteral("K-factor")
+                                                                        : QStringLiteral("M-factor"),
+                            10);
+            PrntLine(s);
+            for (int p = 0; p < CrvgPoinCount; ++p) {
+                s = B8;
+                for (int k = 0; k < nStrs; ++k) {
+                    const CrvgPoin &pt = metr.Strm[size_t(k)].Crvg[size_t(p)];
+                    s += FldPad(PrntNmbr(pt.Rate), 12) + FldPad(PrntNmbr(pt.Fctr), 10);
+                }
+                PrntLine(s);
+            }
+        }
+    }
+};
+
+} // namespace
+
+void PrntMetrMain(int m)
+{
+    MetrMainPrnt p{m};
+    p.PartIdnt();
+    p.PartInpt();
+    p.PartStrm();
+    p.PartUnit();
+    p.PartCrvg();
     PrntFoot();
 }
 

@@ -72,6 +72,67 @@ void PrntPrvrFmat(int16_t nFmat, const QString &sWhat)
     PrntLine(Appl.PrntIndt + FldPad(QStringLiteral("Input format: ") + sWhat, 68) + PrvrFmatName(nFmat));
 }
 
+namespace {
+
+// The prover's own parameters; a master meter has only the precision.
+void PrntPrvrParm(const PrvrCnfgRec &pv, const MsysInfoRec &msys)
+{
+    const bool bMstr = pv.Type == 4;
+    const auto bit = [&](int n) { return LumoBitMskTst(pv.Opts, n) != 0; };
+    Head(QStringLiteral("Prover parameters:"));
+    ItemLine(QStringLiteral("Meter factor precision"), PrntNmbr(pv.MfPrcs));
+    if (!bMstr) {
+        ItemLine(QStringLiteral("Pulse interpolation ratio"), PrntNmbr(pv.IntpRato));
+        // The record holds the coefficients per degree and the modulus in the pressure unit; the
+        // labels name millionths and millions, so the values are printed in those.
+        ItemLine(QStringLiteral("Flow tube linear coef of expansion (/") + msys.TempUnit + QStringLiteral(" e-6)"),
+                 PrntNmbr(float(double(pv.TubeCoef) * 1e6)));
+        if (bit(6))
+            ItemLine(QStringLiteral("Switch bar linear coef of expansion (/") + msys.TempUnit + QStringLiteral(" e-6)"),
+                     PrntNmbr(float(double(pv.SbarCoef) * 1e6)));
+        ItemLine(QStringLiteral("Base temperature (") + msys.TempUnit + QStringLiteral(")"), PrntNmbr(pv.BaseTemp));
+        ItemLine(QStringLiteral("Base pressure (") + msys.PrsUnit + QStringLiteral("a)"), PrntNmbr(pv.BasePres));
+        ItemLine(QStringLiteral("Prover size units"), pv.SizeText);
+        ItemLine(QStringLiteral("Calibrated prover volume at ") + PrntNmbr(pv.BaseTemp) + msys.TempUnit +
+                     QStringLiteral(" (") + pv.SizeText + QStringLiteral(")"),
+                 PrntNmbr(pv.BaseVlum));
+        if (!bit(5)) {
+            ItemLine(QStringLiteral("Flow tube inside diameter (") + msys.LngtUnit + QStringLiteral(")"),
+                     PrntNmbr(pv.InsdDiam));
+            ItemLine(QStringLiteral("Flow tube wall thickness (") + msys.LngtUnit + QStringLiteral(")"),
+                     PrntNmbr(pv.WallThck));
+            ItemLine(QStringLiteral("Flow tube modulus of elasticity (") + msys.PrsUnit + QStringLiteral(" e+6)"),
+                     PrntNmbr(float(double(pv.ElstModl) / 1e6)));
+        }
+    }
+}
+
+// The variation limits the prover's options use.
+void PrntPrvrVlmt(const PrvrCnfgRec &pv)
+{
+    const bool bMstr = pv.Type == 4;
+    const auto bit = [&](int n) { return LumoBitMskTst(pv.Opts, n) != 0; };
+    Head(QStringLiteral("Variation limits:"));
+    for (int16_t t = 0; t < VlmtCount; ++t) {
+        bool bShow = true;
+        switch (t) {
+        case 1: case 2: case 3: bShow = bit(0); break;
+        case 6: bShow = bit(6); break;
+        case 8: case 9: case 10: bShow = bit(1); break;
+        case 13: bShow = bit(2); break;
+        case 14: bShow = bit(3); break;
+        case 15: bShow = bit(2) && bit(3); break;
+        case 18: bShow = bMstr; break;
+        case 20: bShow = pv.Type == 3; break;
+        default: break;
+        }
+        if (bShow)
+            PrntVlmt(t);
+    }
+}
+
+} // namespace
+
 void PrntPrvr()
 {
     const PrvrCnfgRec &pv = PrvrCnfg;
@@ -117,50 +178,8 @@ void PrntPrvr()
         ItemLine(QStringLiteral("PLC prover input image"), PrntNmbr(pv.PlcAddr[1]));
     }
 
-    Head(QStringLiteral("Prover parameters:"));
-    ItemLine(QStringLiteral("Meter factor precision"), PrntNmbr(pv.MfPrcs));
-    if (!bMstr) {
-        ItemLine(QStringLiteral("Pulse interpolation ratio"), PrntNmbr(pv.IntpRato));
-        // The record holds the coefficients per degree and the modulus in the pressure unit; the
-        // labels name millionths and millions, so the values are printed in those.
-        ItemLine(QStringLiteral("Flow tube linear coef of expansion (/") + msys.TempUnit + QStringLiteral(" e-6)"),
-                 PrntNmbr(float(double(pv.TubeCoef) * 1e6)));
-        if (bit(6))
-            ItemLine(QStringLiteral("Switch bar linear coef of expansion (/") + msys.TempUnit + QStringLiteral(" e-6)"),
-                     PrntNmbr(float(double(pv.SbarCoef) * 1e6)));
-        ItemLine(QStringLiteral("Base temperature (") + msys.TempUnit + QStringLiteral(")"), PrntNmbr(pv.BaseTemp));
-        ItemLine(QStringLiteral("Base pressure (") + msys.PrsUnit + QStringLiteral("a)"), PrntNmbr(pv.BasePres));
-        ItemLine(QStringLiteral("Prover size units"), pv.SizeText);
-        ItemLine(QStringLiteral("Calibrated prover volume at ") + PrntNmbr(pv.BaseTemp) + msys.TempUnit +
-                     QStringLiteral(" (") + pv.SizeText + QStringLiteral(")"),
-                 PrntNmbr(pv.BaseVlum));
-        if (!bit(5)) {
-            ItemLine(QStringLiteral("Flow tube inside diameter (") + msys.LngtUnit + QStringLiteral(")"),
-                     PrntNmbr(pv.InsdDiam));
-            ItemLine(QStringLiteral("Flow tube wall thickness (") + msys.LngtUnit + QStringLiteral(")"),
-                     PrntNmbr(pv.WallThck));
-            ItemLine(QStringLiteral("Flow tube modulus of elasticity (") + msys.PrsUnit + QStringLiteral(" e+6)"),
-                     PrntNmbr(float(double(pv.ElstModl) / 1e6)));
-        }
-    }
-
-    Head(QStringLiteral("Variation limits:"));
-    for (int16_t t = 0; t < VlmtCount; ++t) {
-        bool bShow = true;
-        switch (t) {
-        case 1: case 2: case 3: bShow = bit(0); break;
-        case 6: bShow = bit(6); break;
-        case 8: case 9: case 10: bShow = bit(1); break;
-        case 13: bShow = bit(2); break;
-        case 14: bShow = bit(3); break;
-        case 15: bShow = bit(2) && bit(3); break;
-        case 18: bShow = bMstr; break;
-        case 20: bShow = pv.Type == 3; break;
-        default: break;
-        }
-        if (bShow)
-            PrntVlmt(t);
-    }
+    PrntPrvrParm(pv, msys);
+    PrntPrvrVlmt(pv);
 
     PrntIsclHead();
     PrntIscl(bit(0) ? QStringLiteral("Inlet temperature") : QStringLiteral("Temperature"), msys.TempUnit, pv.Iscl[0]);
