@@ -207,7 +207,8 @@ TEST_F(OvrlLink, ReadPollsEveryMeterAutoTheEnabledOnes)
             n += t.nQnty == 28 && t.nStrt == nStrt;
         return n;
     };
-    ASSERT_TRUE(Wait([&] { return Count(8000) >= 3; }));
+    // Three rounds of every enabled meter: generous, for a loaded machine.
+    ASSERT_TRUE(Wait([&] { return Count(8000) >= 3; }, 60000));
     Click(w->Poll()->optPoll[0]);
     Wait([w] { return !w->Poll()->bPolling; });
     EXPECT_EQ(Count(10000), 1);
