@@ -19,6 +19,8 @@ add_library(qmx_core STATIC
   core/DictText.h
   core/EntryUtil.cpp
   core/EntryUtil.h
+  core/EntrNmbr.cpp
+  core/EntrNmbr.h
   core/FormName.h
   core/FormReg.cpp
   core/FormUtil.cpp
@@ -46,6 +48,8 @@ add_library(qmx_core STATIC
   core/PjctNew.cpp
   core/PjctPrvr.cpp
   core/PjctSite.cpp
+  core/PinpText.cpp
+  core/PinpText.h
   core/PlcgTabl.cpp
   core/PlcgTabl.h
   core/PrntJob.h
@@ -61,6 +65,8 @@ add_library(qmx_core STATIC
   core/RkivTabl.h
   core/RmapTabl.cpp
   core/RmapTabl.h
+  core/RptText.cpp
+  core/RptText.h
   core/SpinBtn.cpp
   core/SpinBtn.h
   core/StrmData.cpp

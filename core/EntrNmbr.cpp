@@ -1,0 +1,86 @@
+#include "EntrNmbr.h"
+
+#include "ApplGlob.h"
+#include "EntryUtil.h"
+
+#include <QLineEdit>
+#include <QLocale>
+#include <cfloat>
+#include <cmath>
+
+bool EntrDbl(const QString &sText, double &x)
+{
+    if (sText.isEmpty())
+        return false;
+    QString s = sText;
+    const QString sDcml = Appl.DcmlSymb.isEmpty() ? QStringLiteral(".") : Appl.DcmlSymb;
+    if (!Appl.ThouSep.isEmpty() && Appl.ThouSep != sDcml)
+        s.remove(Appl.ThouSep);
+    if (sDcml != QLatin1String(".")) {
+        // A point where the locale has another decimal symbol is other text, not a decimal point.
+        if (s.contains(QLatin1Char('.')))
+            return false;
+        s.replace(sDcml, QStringLiteral("."));
+    }
+    // Only plain decimal and exponent forms: no words such as "inf" or "nan", no hexadecimal.
+    for (QChar c : s) {
+        const char16_t u = c.unicode();
+        if (!((u >= '0' && u <= '9') || u == '.' || u == '+' || u == '-' || u == 'E' || u == 'e'))
+            return false;
+    }
+    bool bOk = false;
+    const double d = QLocale::c().toDouble(s, &bOk);
+    if (!bOk || !std::isfinite(d))
+        return false;
+    x = d;
+    return true;
+}
+
+bool EntrFlot(const QString &sText, float &x)
+{
+    double d;
+    if (!EntrDbl(sText, d) || std::fabs(d) > double(FLT_MAX))
+        return false;
+    x = float(d);
+    return true;
+}
+
+namespace {
+template <typename T> bool EntrInt(const QString &sText, T &n, double dLo, double dHi)
+{
+    double d;
+    if (!EntrDbl(sText, d))
+        return false;
+    d = std::nearbyint(d); // the default rounding mode sends halves to the even neighbour
+    if (d < dLo || d > dHi)
+        return false;
+    n = T(d);
+    return true;
+}
+
+template <typename T> bool EntrIntTake(QLineEdit *pFld, T &n, T nMin, T nMax)
+{
+    if (EntrInt(pFld->text(), n, double(nMin), double(nMax)))
+        return true;
+    EntrRefuse(pFld, EntrRngText(nMin, nMax));
+    return false;
+}
+} // namespace
+
+bool EntrInt16(const QString &sText, int16_t &n, int16_t nMin, int16_t nMax)
+{
+    return EntrInt(sText, n, double(nMin), double(nMax));
+}
+
+bool EntrInt32(const QString &sText, int32_t &n, int32_t nMin, int32_t nMax)
+{
+    return EntrInt(sText, n, double(nMin), double(nMax));
+}
+
+QString EntrRngText(int32_t nMin, int32_t nMax)
+{
+    return QStringLiteral("Value must lie between %1 and %2.").arg(nMin).arg(nMax);
+}
+
+bool EntrInt16Take(QLineEdit *pFld, int16_t &n, int16_t nMin, int16_t nMax) { return EntrIntTake(pFld, n, nMin, nMax); }
+bool EntrInt32Take(QLineEdit *pFld, int32_t &n, int32_t nMin, int32_t nMax) { return EntrIntTake(pFld, n, nMin, nMax); }
