@@ -6,12 +6,63 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <cfloat>
+#include <charconv>
 #include <cmath>
+
+namespace {
+// The plain form that files and boxes hold nearly always ("-12.5", "3E+05"): digits with at most
+// one point and an exponent, read straight from the characters. Where it reads a finite number
+// the general route below reads the same one (both round correctly); anything else, out of range
+// included, takes that route.
+bool DblPlain(const QString &s, double &x)
+{
+    const qsizetype n = s.size();
+    char a[64];
+    if (n > qsizetype(sizeof a))
+        return false;
+    const QChar *p = s.constData();
+    qsizetype i = 0;
+    const auto Dgts = [&] {
+        const qsizetype k = i;
+        for (; i < n && p[i].unicode() >= '0' && p[i].unicode() <= '9'; ++i)
+            a[i] = char(p[i].unicode());
+        return i > k;
+    };
+    const auto Take = [&](char c) {
+        if (i < n && p[i].unicode() == char16_t(c)) {
+            a[i++] = c;
+            return true;
+        }
+        return false;
+    };
+    Take('-');
+    if (!Dgts())
+        return false;
+    if (Take('.') && !Dgts())
+        return false;
+    if (Take('E') || Take('e')) {
+        if (!Take('+'))
+            Take('-');
+        if (!Dgts())
+            return false;
+    }
+    double d = 0;
+    const auto r = std::from_chars(a, a + n, d);
+    if (i != n || r.ec != std::errc() || r.ptr != a + n || !std::isfinite(d))
+        return false;
+    x = d;
+    return true;
+}
+} // namespace
 
 bool EntrDbl(const QString &sText, double &x)
 {
     if (sText.isEmpty())
         return false;
+    if ((Appl.DcmlSymb.isEmpty() || Appl.DcmlSymb == QLatin1String(".")) &&
+        (Appl.ThouSep.isEmpty() || Appl.ThouSep == QLatin1String(".") || !sText.contains(Appl.ThouSep)) &&
+        DblPlain(sText, x))
+        return true;
     QString s = sText;
     const QString sDcml = Appl.DcmlSymb.isEmpty() ? QStringLiteral(".") : Appl.DcmlSymb;
     if (!Appl.ThouSep.isEmpty() && Appl.ThouSep != sDcml)

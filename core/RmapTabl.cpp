@@ -64,7 +64,9 @@ void RmapSet(int nAddr, const RmapEntr &entr)
 
 void RmapCler()
 {
+    // Most entries are blank already: they are left alone.
     for (RmapEntr &e : RmapTabl())
-        e = RmapBlank;
+        if (!(e == RmapBlank))
+            e = RmapBlank;
     RmapBlokMap.fill(0);
 }

@@ -1,5 +1,6 @@
 #include "NumText.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -12,29 +13,31 @@ QString SnglText(float fValu, const QString &sDcml)
     if (fValu == 0.0f)
         return QStringLiteral("0");
     char buf[40];
-    std::snprintf(buf, sizeof buf, "%.7G", double(fValu));
-    QString s = QString::fromLatin1(buf);
-    // Drop trailing zeros of the mantissa, and the point itself when nothing follows it.
-    qsizetype e = s.indexOf(QLatin1Char('E'));
-    QString mant = e < 0 ? s : s.left(e);
-    QString expo = e < 0 ? QString() : s.mid(e);
-    if (mant.contains(QLatin1Char('.'))) {
-        while (mant.endsWith(QLatin1Char('0')))
-            mant.chop(1);
-        if (mant.endsWith(QLatin1Char('.')))
-            mant.chop(1);
+    const int n = std::snprintf(buf, sizeof buf, "%.7G", double(fValu));
+    // Laid out in place: the trailing zeros of the mantissa go, and the point itself when nothing
+    // follows it; the exponent keeps two digits at least, as "E+07".
+    const char *pEnd = buf + std::max(0, std::min(n, int(sizeof buf) - 1));
+    const char *pExpo = std::find(static_cast<const char *>(buf), pEnd, 'E');
+    const char *pMant = pExpo;
+    if (std::find(static_cast<const char *>(buf), pMant, '.') != pMant) {
+        while (pMant > buf && pMant[-1] == '0')
+            --pMant;
+        if (pMant > buf && pMant[-1] == '.')
+            --pMant;
     }
-    if (!expo.isEmpty()) {
-        // Two exponent digits at least, as "E+07".
-        const QChar sign = expo.size() > 1 ? expo[1] : QLatin1Char('+');
-        QString dgts = expo.mid(2);
-        while (dgts.size() > 2 && dgts.startsWith(QLatin1Char('0')))
-            dgts.remove(0, 1);
-        while (dgts.size() < 2)
-            dgts.prepend(QLatin1Char('0'));
-        expo = QStringLiteral("E") + sign + dgts;
+    char out[48];
+    char *p = std::copy(static_cast<const char *>(buf), pMant, out);
+    if (pExpo != pEnd) {
+        *p++ = 'E';
+        *p++ = pExpo + 1 < pEnd ? pExpo[1] : '+';
+        const char *pDgts = std::min(pExpo + 2, pEnd);
+        while (pEnd - pDgts > 2 && *pDgts == '0')
+            ++pDgts;
+        for (auto k = pEnd - pDgts; k < 2; ++k)
+            *p++ = '0';
+        p = std::copy(pDgts, pEnd, p);
     }
-    s = mant + expo;
+    QString s = QString::fromLatin1(out, p - out);
     const QString d = sDcml.isEmpty() ? QStringLiteral(".") : sDcml;
     if (d != QLatin1String("."))
         s.replace(QLatin1Char('.'), d);

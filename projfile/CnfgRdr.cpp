@@ -19,6 +19,7 @@ constexpr qint64 CnfgFileSizeMax = 64 * 1024 * 1024;
 struct SectHit {
     int nIndx; // line index of the header, -1 when the search found none
     int nStop; // lines read by the search
+    QString sUppr; // the header line in upper case
 };
 
 // The file is indexed once when it is opened, so that a lookup costs a hash probe instead of a
@@ -51,18 +52,33 @@ struct RdrState {
 };
 RdrState Rdr;
 
+// s without the blanks at either end.
+QStringView TrimView(QStringView s)
+{
+    qsizetype i = 0, j = s.size();
+    while (i < j && s[i] == QLatin1Char(' '))
+        ++i;
+    while (j > i && s[j - 1] == QLatin1Char(' '))
+        --j;
+    return s.sliced(i, j - i);
+}
+
 void LinesSet(const QByteArray &bText)
 {
     Rdr.lLine.clear();
     Rdr.hSect.clear();
-    qsizetype i = 0;
+    // The code page maps each byte to one character: the text is decoded once and the lines are
+    // cut from it where the bytes end them.
+    const QString sText = CnfgDecode(bText);
+    const char *p = bText.constData();
     const qsizetype n = bText.size();
+    Rdr.lLine.reserve(std::count(p, p + n, '\n') + 1);
+    qsizetype i = 0;
     while (i < n) {
-        qsizetype j = i;
-        while (j < n && bText[j] != '\r' && bText[j] != '\n')
-            ++j;
-        Rdr.lLine.append(TrimBlnk(CnfgDecode(bText.mid(i, j - i))));
-        if (j < n && bText[j] == '\r' && j + 1 < n && bText[j + 1] == '\n')
+        const char *e = std::find_if(p + i, p + n, [](char c) { return c == '\r' || c == '\n'; });
+        qsizetype j = e - p;
+        Rdr.lLine.append(TrimView(QStringView(sText).sliced(i, j - i)).toString());
+        if (j < n && p[j] == '\r' && j + 1 < n && p[j + 1] == '\n')
             ++j;
         i = j + 1;
     }
@@ -136,7 +152,7 @@ int RmapFrom(int p)
 QString ValuOf(const QString &sLine)
 {
     const qsizetype i = sLine.indexOf(QLatin1Char('='));
-    return i < 0 ? QString() : TrimBlnk(sLine.mid(i + 1));
+    return i < 0 ? QString() : TrimView(QStringView(sLine).sliced(i + 1)).toString();
 }
 } // namespace
 
@@ -249,21 +265,33 @@ const SectHit &SectHitOf(const QString &sHead)
         Rdr.nPosn = 0;
         Rdr.nLine = 0;
         const bool bHit = !LineFind(sHead).isEmpty();
-        it = Rdr.hSect.insert(sHead, {bHit ? Rdr.nPosn - 1 : -1, Rdr.nPosn});
+        const int nIndx = bHit ? Rdr.nPosn - 1 : -1;
+        it = Rdr.hSect.insert(sHead, {nIndx, Rdr.nPosn, bHit ? Rdr.lLine[nIndx].toUpper() : QString()});
     }
     return *it;
+}
+
+// "[NAME]" for a section name; the keys of one section are read one after another.
+const QString &HeadOf(const QString &sSect)
+{
+    static QString sName, sHead;
+    if (sHead.isNull() || sSect != sName) {
+        sName = sSect;
+        sHead = QLatin1Char('[') + sSect + QLatin1Char(']');
+    }
+    return sHead;
 }
 } // namespace
 
 bool SectExst(const QString &sSect)
 {
-    return SectHitOf(QLatin1Char('[') + sSect + QLatin1Char(']')).nIndx >= 0;
+    return SectHitOf(HeadOf(sSect)).nIndx >= 0;
 }
 
 QString SectFind(const QString &sSect, const QString &sKey)
 {
     // Every lookup starts from the header.
-    const SectHit &h = SectHitOf(QLatin1Char('[') + sSect + QLatin1Char(']'));
+    const SectHit &h = SectHitOf(HeadOf(sSect));
     if (h.nIndx < 0) {
         Rdr.nPosn = h.nStop;
         Rdr.nLine = h.nStop;
@@ -273,7 +301,7 @@ QString SectFind(const QString &sSect, const QString &sKey)
     Rdr.nPosn = h.nIndx + 1;
     Rdr.nLine = h.nIndx + 1;
     Rdr.sLine = Rdr.lLine[h.nIndx];
-    Rdr.sSect = Rdr.sLine.toUpper();
+    Rdr.sSect = h.sUppr;
     const QString sFnd = LineFind(sKey);
     return sFnd.isEmpty() ? QString() : ValuOf(sFnd);
 }
@@ -292,8 +320,12 @@ QString TokNext(QString &sValu)
         sTok = sValu;
         sValu.clear();
     } else {
-        sTok = TrimBlnk(sValu.left(i));
-        sValu = TrimBlnk(sValu.mid(i + 1));
+        sTok = TrimView(QStringView(sValu).first(i)).toString();
+        // The rest stays where it is, cut in place.
+        const QStringView vRest = TrimView(QStringView(sValu).sliced(i + 1));
+        const qsizetype nFrom = vRest.data() - sValu.constData();
+        sValu.truncate(nFrom + vRest.size());
+        sValu.remove(0, nFrom);
     }
     Rdr.sTokn = sTok;
     Rdr.bToknShow = true;

@@ -20,12 +20,13 @@ constexpr char16_t Cp1252Hi[32] = {
 
 QByteArray CnfgEncode(const QString &sText)
 {
-    QByteArray b;
-    b.reserve(sText.size());
+    // One byte for each character, written in place.
+    QByteArray b(sText.size(), Qt::Uninitialized);
+    char *pOut = b.data();
     for (QChar c : sText) {
         const char16_t u = c.unicode();
         if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
-            b.append(char(u));
+            *pOut++ = char(u);
             continue;
         }
         char cOut = '?';
@@ -37,21 +38,22 @@ QByteArray CnfgEncode(const QString &sText)
         // The undefined bytes come back as control characters; write them as they came.
         if (u >= 0x80 && u <= 0x9F && Cp1252Hi[u - 0x80] == 0)
             cOut = char(u);
-        b.append(cOut);
+        *pOut++ = cOut;
     }
     return b;
 }
 
 QString CnfgDecode(const QByteArray &bText)
 {
-    QString s;
-    s.reserve(bText.size());
+    // One character for each byte, written in place.
+    QString s(bText.size(), Qt::Uninitialized);
+    QChar *pOut = s.data();
     for (char ch : bText) {
         const unsigned char u = static_cast<unsigned char>(ch);
         if (u >= 0x80 && u <= 0x9F && Cp1252Hi[u - 0x80] != 0)
-            s.append(QChar(Cp1252Hi[u - 0x80]));
+            *pOut++ = QChar(Cp1252Hi[u - 0x80]);
         else
-            s.append(QChar(char16_t(u)));
+            *pOut++ = QChar(char16_t(u));
     }
     return s;
 }

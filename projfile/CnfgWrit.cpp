@@ -261,6 +261,9 @@ void RmapWrit(Wrtr &w)
     w.Line(QStringLiteral("[RMAP]"));
     for (int a = RmapAddrFrst; a <= RmapAddrLast; ++a) {
         const RmapEntr e = RmapGet(a);
+        // Most of the 19,900 entries are blank: they cost no text.
+        if (e.Desc.isEmpty() && !RmapUsed(e))
+            continue;
         const QString sDesc = TrimBlnk(CnfgScrub(e.Desc));
         if (sDesc.isEmpty() && !e.InptFlag && !e.WritEnbl && e.SrcReg == 0)
             continue;
@@ -388,9 +391,15 @@ int16_t CnfgWrit(const QString &sPath, bool bRmap, bool *pOk, QString *pErr)
         *pOk = true;
     if (sPath.isEmpty())
         return nLine;
-    QString sText;
+    qsizetype nSize = 0;
     for (const QString &s : lLine)
-        sText += s + CRLF;
+        nSize += s.size() + CRLF.size();
+    QString sText;
+    sText.reserve(nSize);
+    for (const QString &s : lLine) {
+        sText += s;
+        sText += CRLF;
+    }
     // The old project stays whole unless the new one reached the disk complete.
     QString sErr;
     if (!FileSave(sPath, CnfgEncode(sText), &sErr)) {

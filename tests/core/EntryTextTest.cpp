@@ -2,7 +2,12 @@
 #include "EntryUtil.h"
 #include "MdlType.h"
 
+#include <QLocale>
+
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
 
 namespace {
 QString L(const char *s) { return QString::fromLatin1(s); }
@@ -207,4 +212,26 @@ TEST(EntryText, NumberEntryInTheLocale)
     EXPECT_TRUE(EntrInt32(L("4.5"), n));
     EXPECT_EQ(n, 4);
     EXPECT_EQ(EntrRngText(1, 247), L("Value must lie between 1 and 247."));
+}
+
+// A number in the plain form files hold is read straight from its characters: the value, to the
+// last bit and the sign of a zero, is the one the C locale reads, and what it refuses is refused.
+TEST(EntryText, PlainNumbersReadAsTheCLocaleReadsThem)
+{
+    const char *texts[] = {"0", "-0", "0.000", "-0.0", "007", "1", "-12.5", "0.1", "1E+05", "2.5e-3",
+                           "3.4028235E+38", "1.7976931348623157e308", "1e309", "4.9e-324", "2.2250738585072014e-308",
+                           "1e-400", "123456789012345678901234567890", "9007199254740993", "1.", ".5",
+                           "+5", "1e", "1.2.3", "--1", "1e+", "0E-999"};
+    for (const char *p : texts) {
+        const QString s = QString::fromLatin1(p);
+        bool bRef = false;
+        const double dRef = QLocale::c().toDouble(s, &bRef);
+        bRef = bRef && std::isfinite(dRef);
+        double d = 7.0;
+        EXPECT_EQ(EntrDbl(s, d), bRef) << p;
+        if (bRef)
+            EXPECT_EQ(std::memcmp(&d, &dRef, sizeof d), 0) << p << ": " << d << " against " << dRef;
+        else
+            EXPECT_EQ(d, 7.0) << p;
+    }
 }
