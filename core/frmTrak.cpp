@@ -15,12 +15,25 @@
 #include <algorithm>
 
 namespace {
+constexpr int TrakWdth = 284;
 QPointer<frmTrak> TrakInst;
+// The window of the last operation, hidden: building it again costs a load of a project more
+// than the rest of its progress display.
+QPointer<frmTrak> TrakKept;
 
 frmTrak *TrakLoad()
 {
+    if (!TrakInst && TrakKept) {
+        TrakInst = TrakKept.data();
+        // As built: a step of the last operation may have widened it.
+        if (TrakInst->width() != TrakWdth) {
+            TrakInst->setFixedWidth(TrakWdth);
+            TrakInst->m_bFit = false;
+        }
+    }
     if (!TrakInst)
         TrakInst = new frmTrak;
+    TrakKept = nullptr;
     return TrakInst;
 }
 } // namespace
@@ -30,9 +43,6 @@ frmTrak *TrakForm()
     return TrakInst;
 }
 
-namespace {
-constexpr int TrakWdth = 284;
-} // namespace
 
 frmTrak::frmTrak(QWidget *pParent) : QDialog(pParent)
 {
@@ -92,6 +102,7 @@ void frmTrak::StepShow()
     lblActn->setText(m_sStep);
     // A long step text or caption widens the window rather than being cut.
     FormFit(this, TrakWdth);
+    m_bFit = true;
 }
 
 QString TrakStep()
@@ -116,8 +127,11 @@ void TrakActn(const QString &sActn)
 void TrakInit(const QString &sCptn, const QString &sActn)
 {
     frmTrak *pTrak = TrakLoad();
-    pTrak->setWindowTitle(sCptn);
-    FormFit(pTrak, TrakWdth);
+    if (pTrak->windowTitle() != sCptn || !pTrak->m_bFit) {
+        pTrak->setWindowTitle(sCptn);
+        FormFit(pTrak, TrakWdth);
+        pTrak->m_bFit = true;
+    }
     pTrak->m_tShwn.invalidate();  // a new operation shows its first step at once
     TrakActn(sActn);
     TrakCncl = false;
@@ -143,7 +157,9 @@ void TrakTerm()
         pMain->activateWindow();
         pMain->setFocus();
     }
-    if (TrakInst)
-        TrakInst->deleteLater();
+    if (TrakInst) {
+        TrakInst->m_tmrShow.stop();
+        TrakKept = TrakInst.data();
+    }
     TrakInst = nullptr;
 }

@@ -37,6 +37,8 @@ public:
     QString m_sStep;
     QElapsedTimer m_tShwn;
     QTimer m_tmrShow;
+    // The window fits its caption and step line (set by FormFit once they are both in).
+    bool m_bFit = false;
     void StepShow();
 
 protected:
