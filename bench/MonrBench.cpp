@@ -122,11 +122,13 @@ public:
     std::unique_ptr<MbusCtrl> m_pOcx;
 };
 
-// Runs the event loop while fnBusy holds.
+// Runs the event loop while fnBusy holds, sleeping between events as the program's own loop does
+// (a loop that spins keeps a CPU busy, and a loaded machine then takes it away for longer). The
+// timer that measures the gaps wakes it at least every 10 ms.
 void Pump(const std::function<bool()> &fnBusy)
 {
     while (fnBusy())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 // The longest gap between ticks of a 10 ms timer while fnRun runs the event loop, in ms.
@@ -149,7 +151,7 @@ double Gap(const std::function<void()> &fnRun)
 }
 
 void Report(benchmark::State &state, const char *pName, double dWall, double dWire, double dGap, double dBare,
-            double dBareGap)
+            double dBareGap, double dIdleGap)
 {
     state.counters["bare_ratio"] = dBare;
     state.counters["wall_s"] = dWall;
@@ -158,11 +160,12 @@ void Report(benchmark::State &state, const char *pName, double dWall, double dWi
     state.counters["gap_ms"] = dGap;
     std::fprintf(stderr,
                  "%s at %d baud: wall %.3f s, wire %.3f s, ratio %.4f (the bare reads alone %.4f); "
-                 "Auto at 0.001 s: longest gap %.0f ms (the bare reads alone %.0f ms)\n",
-                 pName, Baud, dWall, dWire, dWire > 0 ? dWall / dWire : 0.0, dBare, dGap, dBareGap);
+                 "Auto at 0.001 s: longest gap %.0f ms (the bare reads alone %.0f ms, idle %.0f ms)\n",
+                 pName, Baud, dWall, dWire, dWire > 0 ? dWall / dWire : 0.0, dBare, dGap, dBareGap, dIdleGap);
     BenchWire(QLatin1String(pName), Baud, dWall, dWire);
     // The gap's goal is a bound, not a peer: under one frame at 60 Hz.
     BenchRow(QStringLiteral("%1, Auto 0.001 s: longest 10 ms timer gap, ms / 16").arg(QLatin1String(pName)), dGap, 16, 0.99);
+    BenchRow(QStringLiteral("%1, idle as long: longest 10 ms timer gap, ms / 16").arg(QLatin1String(pName)), dIdleGap, 16, 0.99);
     if (MonrRig::MsgCount)
         state.SkipWithError("a message box came up");
 }
@@ -202,13 +205,23 @@ void PollBench(benchmark::State &state, MonrRig &rig, MonrPoll *pPoll, const cha
             k += r.nStrt == 8000 && r.nQnty == 28;
         return k;
     };
+    QElapsedTimer tAuto;
+    tAuto.start();
     const double dGap = Gap([&] {
         pPoll->optPoll[1]->click();
         Pump([&] { return Polls() < 4; });
         pPoll->optPoll[0]->click();
         Pump([pPoll] { return pPoll->bPolling; });
     });
-    Report(state, pName, dWall / n, dWire / n, dGap, dBare / dBareWire, dBareGap);
+    // The machine's own: the same timer over as long, with nothing else to do. A loaded machine
+    // leaves gaps of its own that no program can close.
+    const qint64 nAuto = tAuto.elapsed();
+    const double dIdleGap = Gap([nAuto] {
+        QElapsedTimer t;
+        t.start();
+        Pump([&t, nAuto] { return t.elapsed() < nAuto; });
+    });
+    Report(state, pName, dWall / n, dWire / n, dGap, dBare / dBareWire, dBareGap, dIdleGap);
 }
 
 void BM_OvrlPoll(benchmark::State &state)
