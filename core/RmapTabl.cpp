@@ -2,6 +2,7 @@
 
 #include "MdlType.h"
 
+#include <algorithm>
 #include <vector>
 
 static std::vector<RmapEntr> &RmapTabl()
@@ -9,6 +10,11 @@ static std::vector<RmapEntr> &RmapTabl()
     static std::vector<RmapEntr> tabl(RmapAddrLast - RmapAddrFrst + 1);
     return tabl;
 }
+
+// The addresses that may hold anything but a blank entry: nothing outside them was set since the
+// table was last cleared, so walks over the whole table need not look there.
+static int s_nSpanFrst = RmapAddrLast + 1;
+static int s_nSpanLast = RmapAddrFrst - 1;
 
 static bool RmapAddrOk(int nAddr)
 {
@@ -38,6 +44,11 @@ bool RmapUsed(const RmapEntr &entr)
 
 RmapEntr RmapGet(int nAddr)
 {
+    return RmapRef(nAddr);
+}
+
+const RmapEntr &RmapRef(int nAddr)
+{
     if (!RmapAddrOk(nAddr))
         return RmapBlank;
     return RmapTabl()[nAddr - RmapAddrFrst];
@@ -48,6 +59,10 @@ void RmapSet(int nAddr, const RmapEntr &entr)
     if (!RmapAddrOk(nAddr))
         return;
     RmapTabl()[nAddr - RmapAddrFrst] = entr;
+    if (entr.SrcReg != 0 || entr.InptFlag || entr.WritEnbl || !entr.Desc.isNull()) {
+        s_nSpanFrst = std::min(s_nSpanFrst, nAddr);
+        s_nSpanLast = std::max(s_nSpanLast, nAddr);
+    }
     // Older firmware has no block map; it is left as it stands.
     if (MdlTCurr.FirmVrsn < 0x205)
         return;
@@ -62,11 +77,18 @@ void RmapSet(int nAddr, const RmapEntr &entr)
         RmapBlokMap[b / 16] &= ~nBit;
 }
 
+void RmapSpan(int &nFrst, int &nLast)
+{
+    nFrst = s_nSpanFrst;
+    nLast = s_nSpanLast;
+}
+
 void RmapCler()
 {
-    // Most entries are blank already: they are left alone.
-    for (RmapEntr &e : RmapTabl())
-        if (!(e == RmapBlank))
-            e = RmapBlank;
+    // Only entries that were set can be other than blank.
+    for (int a = s_nSpanFrst; a <= s_nSpanLast; ++a)
+        RmapTabl()[a - RmapAddrFrst] = RmapBlank;
+    s_nSpanFrst = RmapAddrLast + 1;
+    s_nSpanLast = RmapAddrFrst - 1;
     RmapBlokMap.fill(0);
 }

@@ -259,8 +259,10 @@ void RmapWrit(Wrtr &w)
 {
     w.Bann(QStringLiteral("Virtual Slave Remapping"));
     w.Line(QStringLiteral("[RMAP]"));
-    for (int a = RmapAddrFrst; a <= RmapAddrLast; ++a) {
-        const RmapEntr e = RmapGet(a);
+    int nFrst, nLast;
+    RmapSpan(nFrst, nLast);
+    for (int a = nFrst; a <= nLast; ++a) {
+        const RmapEntr &e = RmapRef(a);
         // Most of the 19,900 entries are blank: they cost no text.
         if (e.Desc.isEmpty() && !RmapUsed(e))
             continue;

@@ -113,3 +113,28 @@ TEST_F(RmapTablTest, ClearEmptiesTableAndMap)
     for (int32_t w : RmapBlokMap)
         EXPECT_EQ(w, 0);
 }
+
+// A clear passes only over the entries that were set; those at the table's two ends and a blank
+// set between them are cleared like the rest, and a description alone counts.
+TEST_F(RmapTablTest, ClearLeavesEveryEntryBlankWhereverItWasSet)
+{
+    RmapSet(100, Used(1));
+    RmapSet(19999, RmapEntr{0, false, false, QStringLiteral("last")});
+    RmapSet(7000, RmapEntr{0, false, true, QString()});
+    RmapSet(7001, RmapBlank);
+    int nFrst = 0, nLast = 0;
+    RmapSpan(nFrst, nLast);
+    EXPECT_EQ(nFrst, 100);
+    EXPECT_EQ(nLast, 19999);
+    RmapCler();
+    for (int a = RmapAddrFrst; a <= RmapAddrLast; ++a)
+        ASSERT_EQ(RmapGet(a), RmapBlank) << a;
+    for (int32_t w : RmapBlokMap)
+        EXPECT_EQ(w, 0);
+    RmapSpan(nFrst, nLast);
+    EXPECT_GT(nFrst, nLast);
+    RmapSet(300, Used(2));
+    RmapSpan(nFrst, nLast);
+    EXPECT_EQ(nFrst, 300);
+    EXPECT_EQ(nLast, 300);
+}
