@@ -30,6 +30,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
@@ -286,6 +287,82 @@ TEST_F(Screen, EveryWindowAsTheUserOpensIt)
 {
     for (const Path &p : Paths())
         Open(p, [&](QWidget *w) { Check(w, ShotName(p)); });
+}
+
+// What the window area shows: a frame that stays without its window (an empty frame), and the
+// Window menu's items against the frames the user sees, each listed once.
+QStringList FrameFaults()
+{
+    // The menu follows its windows on a later pass of the event loop.
+    ScreenSettle(50);
+    QStringList l, aSeen;
+    for (QMdiSubWindow *pSub : MainWndw()->MdiArea()->subWindowList()) {
+        if (!pSub->isVisible())
+            continue;
+        if (!pSub->widget() || pSub->widget()->isHidden())
+            l << QStringLiteral("an empty frame \"%1\" stays").arg(pSub->windowTitle());
+        else
+            aSeen << pSub->windowTitle();
+    }
+    QStringList aItem;
+    if (auto *pMenu = MainWndw()->findChild<QMenu *>(QStringLiteral("mnuWndw")))
+        for (QAction *a : pMenu->actions())
+            if (a->objectName().startsWith(QLatin1String("mnuWndwItem(")))
+                // "&1 Title", the title's own ampersands doubled.
+                aItem << a->text().section(QLatin1Char(' '), 1).replace(QStringLiteral("&&"), QStringLiteral("&"));
+    QStringList aWant = aSeen, aHave = aItem;
+    aWant.sort();
+    aHave.sort();
+    if (aWant != aHave)
+        l << QStringLiteral("the Window menu lists [%1] where the frames shown are [%2]")
+                 .arg(aItem.join(QStringLiteral(", ")), aSeen.join(QStringLiteral(", ")));
+    return l;
+}
+
+// Done or Close takes a child window's frame with it, and the Window menu lists each window the
+// user sees once, however often it is opened again.
+TEST_F(Screen, AClosedWindowLeavesNoFrameAndTheMenuListsEachOnce)
+{
+    MsgBoxRec box;
+    box.nDflt = vbNo;
+    for (const Path &p : Paths()) {
+        SCOPED_TRACE(ShotName(p).toStdString());
+        // Child windows opened by a menu item, and Remapping from the site window (the others that
+        // buttons open are dialogs, or windows their opener waits on).
+        const QString sLast = QLatin1String(p.aStep.back());
+        if (QLatin1String(p.pForm) == QLatin1String("frmPortLocl") ||
+            (sLast.contains(QLatin1Char('.')) && sLast != QLatin1String("frmCnfgSite.cmdRmap")))
+            continue;
+        if (p.fnPrep) {
+            p.fnPrep();
+            MenuRfshAll();
+        }
+        for (int n = 1; n <= 2; ++n) {
+            for (const char *pStep : p.aStep) {
+                Step(pStep);
+                ScreenSettle(50);
+            }
+            QWidget *w = FormFind(QLatin1String(p.pForm));
+            ASSERT_TRUE(w && QTest::qWaitFor([w] { return w->isVisible(); }, 10000));
+            if (!qobject_cast<QMdiSubWindow *>(w->parentWidget()))
+                break;
+            ScreenSettle();
+            const QStringList aOpen = FrameFaults();
+            EXPECT_TRUE(aOpen.isEmpty()) << "opened " << n << ":\n" << aOpen.join(QLatin1Char('\n')).toStdString();
+            QPushButton *pClos = nullptr;
+            for (const char *pName : {"cmdDone", "cmdClos"})
+                if (auto *b = w->findChild<QPushButton *>(QLatin1String(pName)); b && b->isVisible() && b->isEnabled())
+                    pClos = b;
+            ASSERT_NE(pClos, nullptr) << "no Done or Close";
+            Click(pClos);
+            ScreenSettle();
+            const QStringList aClos = FrameFaults();
+            EXPECT_TRUE(aClos.isEmpty()) << "closed " << n << ":\n" << aClos.join(QLatin1Char('\n')).toStdString();
+        }
+        MainWndw()->MdiArea()->closeAllSubWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ScreenSettle(50);
+    }
 }
 
 // Each choice that changes what a window shows, made as the user makes it, one after another in
@@ -574,6 +651,8 @@ TEST_F(ScreenOnln, OnLineWindowsAsTheModuleFillsThem)
         ++nDetl;
         Check(d, QLatin1String(pForm));
         Press(d, "cmdClos");
+        const QStringList aClos = FrameFaults();
+        EXPECT_TRUE(aClos.isEmpty()) << aClos.join(QLatin1Char('\n')).toStdString();
     }
     EXPECT_GE(nDetl, 3) << "the accumulators, flow rates and process inputs open for every meter";
     {
