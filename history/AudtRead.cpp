@@ -5,7 +5,6 @@
 #include "EntryUtil.h"
 #include "LinkState.h"
 #include "LogCat.h"
-#include "LumoUtl.h"
 #include "MbusCtrl.h"
 #include "MbusUtil.h"
 #include "MdlType.h"
@@ -17,7 +16,6 @@
 
 #include <QWidget>
 #include <algorithm>
-#include <cstring>
 
 namespace {
 
@@ -26,29 +24,19 @@ constexpr int AudtBlokSize = 500;
 
 const MetrOnlnRec &Onln() { return MetrOnln[size_t(std::clamp<int>(CurrMetr, 1, 16) - 1)]; }
 
-// The words of the last read, copied out of the control.
+// The words of the last read, copied out of the control, through the register-image codecs.
 class Words {
 public:
     explicit Words(int n)
     {
         MbusCtrl *p = ocxMbus();
-        for (int i = 0; i < n; ++i)
+        for (int i = 0; i < n && i < int(m_a.size()); ++i)
             m_a[size_t(i)] = uint16_t(MbusWordGetU(p, int16_t(i)));
     }
-    int32_t S(int k) const { return int16_t(m_a[size_t(k)]); }
-    uint32_t LongU(int k) const { return uint32_t(m_a[size_t(k)]) << 16 | m_a[size_t(k) + 1]; }
-    QString Flot(int k, float fMult = 1.0f) const
-    {
-        const uint32_t n = LongU(k);
-        float f;
-        std::memcpy(&f, &n, sizeof f);
-        return SnglText(f * fMult, Appl.DcmlSymb);
-    }
-    QString Acum(int k, bool bSplt) const
-    {
-        const uint16_t a[2] = {m_a[size_t(k)], m_a[size_t(k) + 1]};
-        return QString::number(LumoUtil_acR(a, bSplt));
-    }
+    int32_t S(int k) const { return RegWordGet(m_a, k); }
+    uint32_t LongU(int k) const { return uint32_t(RegLongGet(m_a, k)); }
+    QString Flot(int k, float fMult = 1.0f) const { return SnglText(RegFlotGet(m_a, k) * fMult, Appl.DcmlSymb); }
+    QString Acum(int k, bool bSplt) const { return QString::number(RegAcumGet(m_a, k, bSplt)); }
     QString Raw(int k, const IsclRec &r, bool bSgnX, bool bFlot) const
     {
         return PinpRawText(int32_t(LongU(k)), r.RawFmat, bSgnX, bFlot, MdlTCurr.Sg16);
