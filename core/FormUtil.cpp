@@ -2,6 +2,7 @@
 #include <QEvent>
 
 #include "ApplGlob.h"
+#include "CtrlKit.h"
 #include "frmMain_MDI.h"
 
 #include <QAbstractButton>
@@ -37,34 +38,6 @@ constexpr uint32_t ColrLtYl = 0xE0FFFF, ColrBlue = 0xFF0000, ColrDkGr = 0x004000
                    ColrWhit = 0xFFFFFF, ColrBlck = 0x000000, ColrRed = 0x0000FF, ColrYelw = 0x00FFFF,
                    ColrBrGr = 0x00FF00, ColrBrwn = 0x004080, ColrPlGr = 0xC0FFC0, ColrLtGr = 0x80FF80,
                    ColrPlRd = 0xC0C0FF, ColrDkRd = 0x0000C0;
-
-void BackSet(QWidget *p, uint32_t nBgr)
-{
-    QPalette pal = p->palette();
-    const QColor c = WinColr(nBgr);
-    pal.setColor(QPalette::Window, c);
-    pal.setColor(QPalette::Base, c);
-    pal.setColor(QPalette::Button, c);
-    p->setPalette(pal);
-    p->setAutoFillBackground(true);
-}
-
-void ForeSet(QWidget *p, uint32_t nBgr)
-{
-    QPalette pal = p->palette();
-    const QColor c = WinColr(nBgr);
-    pal.setColor(QPalette::WindowText, c);
-    pal.setColor(QPalette::Text, c);
-    pal.setColor(QPalette::ButtonText, c);
-    p->setPalette(pal);
-}
-
-void BoldSet(QWidget *p, bool bBold)
-{
-    QFont f = p->font();
-    f.setBold(bBold);
-    p->setFont(f);
-}
 
 // Locked: the control shows its value but takes no entry. Only controls that know the property.
 void LockSet(QWidget *p, bool bLock)
@@ -349,9 +322,9 @@ void FormInit(QWidget *pForm)
     if (frmMain_MDI *pMain = MainWndwLoaded())
         pForm->setWindowIcon(pMain->windowIcon());
     if (auto *p = pForm->findChild<QWidget *>(QStringLiteral("lblMbusStat"))) {
-        BackSet(p, ColrLtGr);
-        ForeSet(p, ColrBlue);
-        BoldSet(p, true);
+        CtrlBack(p, WinColr(ColrLtGr));
+        CtrlFore(p, WinColr(ColrBlue));
+        CtrlBold(p, true);
     }
     if (auto *p = pForm->findChild<QWidget *>(QStringLiteral("lblNote")))
         StylNote(p, true);
@@ -422,43 +395,43 @@ void StylStat(QWidget *p, bool bFail)
 {
     if (!p)
         return;
-    BackSet(p, bFail ? ColrPlRd : ColrLtGr);
-    ForeSet(p, bFail ? ColrDkRd : ColrBlue);
+    CtrlBack(p, WinColr(bFail ? ColrPlRd : ColrLtGr));
+    CtrlFore(p, WinColr(bFail ? ColrDkRd : ColrBlue));
 }
 
 void StylNote(QWidget *p, bool bBold)
 {
     if (!p)
         return;
-    BackSet(p, ColrLtYl);
-    ForeSet(p, ColrBlue);
-    BoldSet(p, bBold);
+    CtrlBack(p, WinColr(ColrLtYl));
+    CtrlFore(p, WinColr(ColrBlue));
+    CtrlBold(p, bBold);
 }
 
 void StylLabl(QWidget *p, bool)
 {
     if (!p)
         return;
-    BackSet(p, ColrLtYl);
-    ForeSet(p, ColrDkGr);
-    BoldSet(p, true);
+    CtrlBack(p, WinColr(ColrLtYl));
+    CtrlFore(p, WinColr(ColrDkGr));
+    CtrlBold(p, true);
 }
 
 void StylSlct(QWidget *p, bool)
 {
     if (!p)
         return;
-    BackSet(p, ColrWhit);
-    ForeSet(p, ColrGren);
-    BoldSet(p, true);
+    CtrlBack(p, WinColr(ColrWhit));
+    CtrlFore(p, WinColr(ColrGren));
+    CtrlBold(p, true);
 }
 
 void StylRdon(QWidget *p, bool)
 {
     if (!p)
         return;
-    BackSet(p, ColrWhit);
-    ForeSet(p, ColrBlck);
+    CtrlBack(p, WinColr(ColrWhit));
+    CtrlFore(p, WinColr(ColrBlck));
     LockSet(p, true);
     TabStopSet(p, false);
 }
@@ -467,8 +440,8 @@ void StylEdit(QWidget *p, bool bChsr, bool)
 {
     if (!p)
         return;
-    BackSet(p, ColrWhit);
-    ForeSet(p, bChsr ? ColrRed : ColrBlue);
+    CtrlBack(p, WinColr(ColrWhit));
+    CtrlFore(p, WinColr(bChsr ? ColrRed : ColrBlue));
 }
 
 void StylIdnt(QWidget *p, bool bTag, int32_t nCtrlOpts, int32_t nAlrm)
@@ -478,13 +451,13 @@ void StylIdnt(QWidget *p, bool bTag, int32_t nCtrlOpts, int32_t nAlrm)
     if (bTag) {
         // Bit 15 of the control options: the meter is enabled.
         const uint32_t nBack = (nCtrlOpts & 0x8000) == 0 ? ColrBlck : nAlrm != 0 ? ColrRed : ColrGren;
-        BackSet(p, nBack);
-        ForeSet(p, ColrWhit);
+        CtrlBack(p, WinColr(nBack));
+        CtrlFore(p, WinColr(ColrWhit));
     } else {
-        BackSet(p, ColrLtYl);
-        ForeSet(p, ColrBrwn);
+        CtrlBack(p, WinColr(ColrLtYl));
+        CtrlFore(p, WinColr(ColrBrwn));
     }
-    BoldSet(p, true);
+    CtrlBold(p, true);
 }
 
 void StylDspl(QWidget *p, bool bLive, bool bAlrm)
@@ -492,13 +465,13 @@ void StylDspl(QWidget *p, bool bLive, bool bAlrm)
     if (!p)
         return;
     if (bLive) {
-        BackSet(p, bAlrm ? ColrRed : ColrBlck);
-        ForeSet(p, ColrYelw);
+        CtrlBack(p, WinColr(bAlrm ? ColrRed : ColrBlck));
+        CtrlFore(p, WinColr(ColrYelw));
     } else {
-        BackSet(p, ColrBlck);
-        ForeSet(p, bAlrm ? ColrRed : ColrBrGr);
+        CtrlBack(p, WinColr(ColrBlck));
+        CtrlFore(p, WinColr(bAlrm ? ColrRed : ColrBrGr));
     }
-    BoldSet(p, true);
+    CtrlBold(p, true);
     LockSet(p, true);
     TabStopSet(p, bLive);
 }
@@ -507,9 +480,9 @@ void StylIndc(QWidget *p)
 {
     if (!p)
         return;
-    BackSet(p, ColrBlck);
-    ForeSet(p, ColrPlGr);
-    BoldSet(p, true);
+    CtrlBack(p, WinColr(ColrBlck));
+    CtrlFore(p, WinColr(ColrPlGr));
+    CtrlBold(p, true);
     LockSet(p, true);
     TabStopSet(p, false);
 }

@@ -2,6 +2,7 @@
 
 #include "ApplGlob.h"
 #include "ApplNtfy.h"
+#include "CtrlKit.h"
 #include "FormName.h"
 #include "FormUtil.h"
 #include "LinkSesn.h"
@@ -136,6 +137,58 @@ void CnctLvlSet(int16_t eLvl)
 }
 
 // One step up from the current level; false when it failed (its message has been shown).
+// Identified: the password, then the site's, meters' and prover's configuration polled.
+bool CnctPoll(QWidget *frmForm, MbusCtrl *pOcx, int16_t eCnct)
+{
+    if (!PswdCheck(eCnct))
+        return false;
+    TrakInit(QStringLiteral("Going On-Line"), QStringLiteral("Polling site configuration ..."));
+    if (LinkSesn.Poll.SiteRead) {
+        const int16_t nRslt = LinkSesn.Poll.SiteRead(frmForm, pOcx);
+        if (nRslt != 0) {
+            TrakTerm();
+            if (TrakCncl)
+                return false;
+            if (nRslt == MdulVrfyType)
+                BusyMsgBox(QStringLiteral("This is not an ") + MdlNameCurr() + QStringLiteral(" module !"),
+                           vbOKOnly + vbExclamation);
+            else if (nRslt == MdulVrfyFirm)
+                MsgB();
+            else
+                MsgC();
+            return false;
+        }
+    }
+    if (TrakCncl)
+        return false;
+    const int nMtrs = std::clamp<int>(MdlTCurr.Mtrs, 0, MetrMax);
+    for (int16_t m = 1; m <= nMtrs; ++m) {
+        TrakActn(QStringLiteral("Polling meter ") + QString::number(m) + QStringLiteral(" configuration ..."));
+        if (LinkSesn.Poll.MetrPoll && !LinkSesn.Poll.MetrPoll(m, frmForm, pOcx)) {
+            TrakTerm();
+            if (!TrakCncl)
+                MsgC();
+            return false;
+        }
+        if (TrakCncl)
+            return false;
+    }
+    if (FirmVrsn >= 0x0207) {
+        TrakActn(QStringLiteral("Polling prover configuration ..."));
+        if (LinkSesn.Poll.PrvrPoll && !LinkSesn.Poll.PrvrPoll(frmForm, pOcx)) {
+            TrakTerm();
+            if (!TrakCncl)
+                MsgC();
+            return false;
+        }
+        if (TrakCncl)
+            return false;
+    }
+    TrakTerm();
+    CnctLvlSet(CnctLvlPoll);
+    return true;
+}
+
 bool CnctStep(QWidget *frmForm, int16_t eCnct)
 {
     MbusCtrl *pOcx = ocxMbus();
@@ -177,55 +230,8 @@ bool CnctStep(QWidget *frmForm, int16_t eCnct)
         CnctLvlSet(CnctLvlIdnt);
         return true;
     }
-    case CnctLvlIdnt: {
-        if (!PswdCheck(eCnct))
-            return false;
-        TrakInit(QStringLiteral("Going On-Line"), QStringLiteral("Polling site configuration ..."));
-        if (LinkSesn.Poll.SiteRead) {
-            const int16_t nRslt = LinkSesn.Poll.SiteRead(frmForm, pOcx);
-            if (nRslt != 0) {
-                TrakTerm();
-                if (TrakCncl)
-                    return false;
-                if (nRslt == MdulVrfyType)
-                    BusyMsgBox(QStringLiteral("This is not an ") + MdlNameCurr() + QStringLiteral(" module !"),
-                               vbOKOnly + vbExclamation);
-                else if (nRslt == MdulVrfyFirm)
-                    MsgB();
-                else
-                    MsgC();
-                return false;
-            }
-        }
-        if (TrakCncl)
-            return false;
-        const int nMtrs = std::clamp<int>(MdlTCurr.Mtrs, 0, MetrMax);
-        for (int16_t m = 1; m <= nMtrs; ++m) {
-            TrakActn(QStringLiteral("Polling meter ") + QString::number(m) + QStringLiteral(" configuration ..."));
-            if (LinkSesn.Poll.MetrPoll && !LinkSesn.Poll.MetrPoll(m, frmForm, pOcx)) {
-                TrakTerm();
-                if (!TrakCncl)
-                    MsgC();
-                return false;
-            }
-            if (TrakCncl)
-                return false;
-        }
-        if (FirmVrsn >= 0x0207) {
-            TrakActn(QStringLiteral("Polling prover configuration ..."));
-            if (LinkSesn.Poll.PrvrPoll && !LinkSesn.Poll.PrvrPoll(frmForm, pOcx)) {
-                TrakTerm();
-                if (!TrakCncl)
-                    MsgC();
-                return false;
-            }
-            if (TrakCncl)
-                return false;
-        }
-        TrakTerm();
-        CnctLvlSet(CnctLvlPoll);
-        return true;
-    }
+    case CnctLvlIdnt:
+        return CnctPoll(frmForm, pOcx, eCnct);
     case CnctLvlPoll: {
         if (!PswdCheck(eCnct))
             return false;

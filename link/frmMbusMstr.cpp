@@ -1,6 +1,7 @@
 #include "frmMbusMstr.h"
 
 #include "CmndGard.h"
+#include "CtrlKit.h"
 #include "PortPanl.h"
 
 #include "ApplGlob.h"
@@ -47,23 +48,6 @@ constexpr int BankHold = 3;
 constexpr int16_t BankRead[] = {1, 2, 4, 3};
 constexpr int16_t BankWrit[] = {15, 0, 0, 16};
 
-QString Indx(const char *sName, int i) { return QStringLiteral("%1(%2)").arg(QLatin1String(sName)).arg(i); }
-
-void ForeSet(QWidget *p, const QColor &c)
-{
-    QPalette pal = p->palette();
-    pal.setColor(QPalette::WindowText, c);
-    pal.setColor(QPalette::Text, c);
-    p->setPalette(pal);
-}
-
-void BackSet(QWidget *p, const QColor &c)
-{
-    QPalette pal = p->palette();
-    pal.setColor(QPalette::Base, c);
-    p->setPalette(pal);
-}
-
 bool PortSame(const PortLoclRec &a, const PortLoclRec &b)
 {
     // The serial settings only: which module port they came from and the level reached are not.
@@ -105,175 +89,12 @@ frmMbusMstr::frmMbusMstr(QWidget *pParent) : QWidget(pParent)
     FormActvBind(this, [this] { FormActv(); });
     setObjectName(QStringLiteral("frmMbusMstr"));
     setWindowTitle(QStringLiteral("Modbus Master"));
-
-    const auto Edit = [this](const char *sName) {
-        auto *p = new QLineEdit(this);
-        p->setObjectName(QLatin1String(sName));
-        return p;
-    };
-    const auto Opt = [this](const QString &sName, const char *sText) {
-        auto *p = new QRadioButton(QLatin1String(sText), this);
-        p->setObjectName(sName);
-        return p;
-    };
-    const auto Labl = [this](const char *sName) {
-        auto *p = new QLabel(this);
-        p->setObjectName(QLatin1String(sName));
-        p->setTextFormat(Qt::PlainText);
-        return p;
-    };
-    const auto Capt = [this](const char *sText) { return new QLabel(QLatin1String(sText), this); };
-    // Each option group is exclusive within its own frame.
-    const auto Grup = [this](const char *sTitle, const QList<QWidget *> &aCtrl) {
-        auto *g = new QGroupBox(QLatin1String(sTitle), this);
-        auto *l = new QVBoxLayout(g);
-        for (QWidget *p : aCtrl)
-            l->addWidget(p);
-        return g;
-    };
-
-    // Set Port
-    txtPsta = Edit("txtPsta");
-    txtPsta->setReadOnly(true);
-    txtPsta->setFocusPolicy(Qt::NoFocus);
-    // A click on a list or option stores the new code in the window's copy and applies it.
-    m_pPanl = new PortPanl(this, m_port, [this] { MstrPortAply(); });
-    m_pPanl->ListMake(this);
-    cboPort = m_pPanl->cboPort;
-    cboBaud = m_pPanl->cboBaud;
-    auto *fraPort = new QGroupBox(QStringLiteral("Set Port"), this);
-    {
-        auto *l = new QGridLayout(fraPort);
-        l->addWidget(txtPsta, 0, 0, 1, 4);
-        l->addWidget(cboPort, 1, 0, 1, 2);
-        l->addWidget(cboBaud, 1, 2, 1, 2);
-        l->addWidget(m_pPanl->OptMake(this, &PortLoclRec::Prty, {0, 1, 2}), 2, 0);
-        l->addWidget(m_pPanl->OptMake(this, &PortLoclRec::Mode, {0, 1}), 2, 1);
-        l->addWidget(m_pPanl->OptMake(this, &PortLoclRec::Dbts, {0, 1}), 2, 2);
-        l->addWidget(m_pPanl->OptMake(this, &PortLoclRec::Sbts, {0, 1}), 2, 3);
-    }
-
-    // Set Transaction
-    // An accepted entry that changes the settings applies them; a new slave's values are stale.
-    txtSlav = m_pPanl->FldMake(this, &PortLoclRec::SlavAddr, 1, 247, [this](bool bChng) {
-        if (!bChng)
-            return;
-        MstrPortAply();
-        FrshClr();
-        MstrValuShow();
-    });
-    txtTmot = m_pPanl->FldMake(this, &PortLoclRec::RspTmot, 100, 32767, [this](bool bChng) {
-        if (bChng)
-            MstrPortAply();
-    });
-    optRead = Opt(QStringLiteral("optRead"), "Read");
-    optWrit = Opt(QStringLiteral("optWrit"), "Write");
-    cboBank = new QComboBox(this);
-    cboBank->setObjectName(QStringLiteral("cboBank"));
-    txtRgad = Edit("txtRgad");
-    txtNreg = Edit("txtNreg");
-    auto *fraTran = new QGroupBox(QStringLiteral("Set Transaction"), this);
-    {
-        auto *l = new QGridLayout(fraTran);
-        l->addWidget(Capt("Slave Address"), 0, 0);
-        l->addWidget(txtSlav, 0, 1);
-        l->addWidget(Capt("Time Out (ms)"), 1, 0);
-        l->addWidget(txtTmot, 1, 1);
-        l->addWidget(Grup("Function", {optRead, optWrit}), 0, 2, 2, 1);
-        l->addWidget(Capt("Register"), 2, 0);
-        l->addWidget(cboBank, 2, 1, 1, 2);
-        l->addWidget(Capt("Offset"), 3, 0);
-        l->addWidget(txtRgad, 3, 1);
-        l->addWidget(Capt("Count"), 4, 0);
-        l->addWidget(txtNreg, 4, 1);
-    }
-
-    // Action
-    cmdSend = new QPushButton(QStringLiteral("&Send Cmd"), this);
-    cmdSend->setObjectName(QStringLiteral("cmdSend"));
-    optAuto[0] = Opt(Indx("optAuto", 0), "Manual");
-    optAuto[1] = Opt(Indx("optAuto", 1), "Auto");
-    txtAuto = Edit("txtAuto");
-    cmdClos = new QPushButton(QStringLiteral("&Close"), this);
-    cmdClos->setObjectName(QStringLiteral("cmdClos"));
-    auto *fraActn = new QGroupBox(QStringLiteral("Action"), this);
-    {
-        auto *l = new QGridLayout(fraActn);
-        l->addWidget(cmdSend, 0, 0);
-        l->addWidget(Grup("", {optAuto[0], optAuto[1]}), 0, 1, 2, 1);
-        l->addWidget(Capt("Update Time (s)"), 1, 0);
-        l->addWidget(txtAuto, 2, 0);
-        l->addWidget(cmdClos, 2, 1);
-    }
-
-    // Result
-    lblAtmp = Labl("lblAtmp");
-    lblMbusTime = Labl("lblMbusTime");
-    lblMbusStat = Labl("lblMbusStat");
-    lblMbusStat->setWordWrap(true);
-    lblMbusStat->setMinimumHeight(2 * fontMetrics().height() + 4);
-    auto *fraRslt = new QGroupBox(QStringLiteral("Result"), this);
-    {
-        auto *l = new QGridLayout(fraRslt);
-        l->addWidget(Capt("Attempts"), 0, 0);
-        l->addWidget(lblAtmp, 0, 1);
-        l->addWidget(Capt("Time (ms)"), 0, 2);
-        l->addWidget(lblMbusTime, 0, 3);
-        l->addWidget(lblMbusStat, 1, 0, 1, 4);
-    }
-
-    // Displays
-    optDspL = Opt(QStringLiteral("optDspL"), "Long Integer");
-    optDspF = Opt(QStringLiteral("optDspF"), "Floating Point");
-    optDsp0 = Opt(QStringLiteral("optDsp0"), "Disable");
-    ckbDspE = new QCheckBox(QStringLiteral("Big-endian word order (check this for QMX)"), this);
-    ckbDspE->setObjectName(QStringLiteral("ckbDspE"));
-    fraDsp32 = Grup("32-Bit Display", {optDspL, optDspF, optDsp0, ckbDspE});
-    optDspO = Opt(QStringLiteral("optDspO"), "Octal");
-    optDspX = Opt(QStringLiteral("optDspX"), "Hex");
-    optDspD = Opt(QStringLiteral("optDspD"), "Decimal");
-    auto *fraDsp16 = Grup("16-Bit Display", {optDspO, optDspX, optDspD});
-    optDsp8 = Opt(QStringLiteral("optDsp8"), "Byte");
-    optDspB = Opt(QStringLiteral("optDspB"), "Binary");
-    fraDsp8 = Grup("8-Bit Display", {optDsp8, optDspB});
-
-    // Values
-    fraValu = new QGroupBox(this);
-    {
-        auto *l = new QGridLayout(fraValu);
-        for (int i = 0; i < RowCount; ++i) {
-            lblValA[i] = new QLabel(this);
-            lblValA[i]->setObjectName(Indx("lblValA", i));
-            lblValA[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            lblValA[i]->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("000000")));
-            QSizePolicy sp = lblValA[i]->sizePolicy();
-            sp.setRetainSizeWhenHidden(true);
-            lblValA[i]->setSizePolicy(sp);
-            txtValW[i] = new QLineEdit(this);
-            txtValW[i]->setObjectName(Indx("txtValW", i));
-            txtValW[i]->setAutoFillBackground(true);
-            txtValW[i]->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("-000000")) + 12);
-            txtValW[i]->installEventFilter(this);
-            l->addWidget(lblValA[i], i, 0);
-            l->addWidget(txtValW[i], i, 1);
-        }
-        for (int d = 0; d < RowCount / 2; ++d) {
-            txtValD[d] = new QLineEdit(this);
-            txtValD[d]->setObjectName(Indx("txtValD", d));
-            txtValD[d]->setAutoFillBackground(true);
-            txtValD[d]->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("-0.000000E+00")) + 12);
-            txtValD[d]->installEventFilter(this);
-            l->addWidget(txtValD[d], 2 * d, 2, 2, 1, Qt::AlignVCenter);
-        }
-        sbvValu = new QScrollBar(Qt::Vertical, this);
-        sbvValu->setObjectName(QStringLiteral("sbvValu"));
-        sbvValu->setRange(0, ScrlMaxm);
-        // Steps of two keep the 32-bit boxes on the pairs that start at the block's even words.
-        sbvValu->setSingleStep(2);
-        sbvValu->setPageStep(RowCount);
-        l->addWidget(sbvValu, 0, 3, RowCount, 1);
-    }
-
+    auto *fraPort = PortMake();
+    auto *fraTran = TranMake();
+    auto *fraActn = ActnMake();
+    auto *fraRslt = RsltMake();
+    auto *fraDsp16 = DsplMake();
+    ValuMake();
     auto *lay = new QHBoxLayout(this);
     auto *left = new QVBoxLayout;
     left->addWidget(fraPort);
@@ -293,6 +114,174 @@ frmMbusMstr::frmMbusMstr(QWidget *pParent) : QWidget(pParent)
     tmrAuto->setObjectName(QStringLiteral("tmrAuto"));
 
     FormLoad();
+}
+
+// Set Port
+QGroupBox *frmMbusMstr::PortMake()
+{
+    txtPsta = CtrlMake<QLineEdit>(this, "txtPsta");
+    txtPsta->setReadOnly(true);
+    txtPsta->setFocusPolicy(Qt::NoFocus);
+    // A click on a list or option stores the new code in the window's copy and applies it.
+    m_pPanl = new PortPanl(this, m_port, [this] { MstrPortAply(); });
+    m_pPanl->ListMake(this);
+    cboPort = m_pPanl->cboPort;
+    cboBaud = m_pPanl->cboBaud;
+    auto *fraPort = new QGroupBox(QStringLiteral("Set Port"), this);
+    {
+        auto *l = new QGridLayout(fraPort);
+        l->addWidget(txtPsta, 0, 0, 1, 4);
+        l->addWidget(cboPort, 1, 0, 1, 2);
+        l->addWidget(cboBaud, 1, 2, 1, 2);
+        l->addWidget(m_pPanl->OptMake(this, &PortLoclRec::Prty, {0, 1, 2}), 2, 0);
+        l->addWidget(m_pPanl->OptMake(this, &PortLoclRec::Mode, {0, 1}), 2, 1);
+        l->addWidget(m_pPanl->OptMake(this, &PortLoclRec::Dbts, {0, 1}), 2, 2);
+        l->addWidget(m_pPanl->OptMake(this, &PortLoclRec::Sbts, {0, 1}), 2, 3);
+    }
+    return fraPort;
+}
+
+// Set Transaction
+// An accepted entry that changes the settings applies them; a new slave's values are stale.
+QGroupBox *frmMbusMstr::TranMake()
+{
+    txtSlav = m_pPanl->FldMake(this, &PortLoclRec::SlavAddr, 1, 247, [this](bool bChng) {
+        if (!bChng)
+            return;
+        MstrPortAply();
+        FrshClr();
+        MstrValuShow();
+    });
+    txtTmot = m_pPanl->FldMake(this, &PortLoclRec::RspTmot, 100, 32767, [this](bool bChng) {
+        if (bChng)
+            MstrPortAply();
+    });
+    optRead = CtrlMake<QRadioButton>(this, QStringLiteral("optRead"), "Read");
+    optWrit = CtrlMake<QRadioButton>(this, QStringLiteral("optWrit"), "Write");
+    cboBank = CtrlMake<QComboBox>(this, QStringLiteral("cboBank"));
+    txtRgad = CtrlMake<QLineEdit>(this, "txtRgad");
+    txtNreg = CtrlMake<QLineEdit>(this, "txtNreg");
+    auto *fraTran = new QGroupBox(QStringLiteral("Set Transaction"), this);
+    {
+        auto *l = new QGridLayout(fraTran);
+        l->addWidget(CtrlMake<QLabel>(this, QString(), "Slave Address"), 0, 0);
+        l->addWidget(txtSlav, 0, 1);
+        l->addWidget(CtrlMake<QLabel>(this, QString(), "Time Out (ms)"), 1, 0);
+        l->addWidget(txtTmot, 1, 1);
+        l->addWidget(GrupMake("Function", {optRead, optWrit}), 0, 2, 2, 1);
+        l->addWidget(CtrlMake<QLabel>(this, QString(), "Register"), 2, 0);
+        l->addWidget(cboBank, 2, 1, 1, 2);
+        l->addWidget(CtrlMake<QLabel>(this, QString(), "Offset"), 3, 0);
+        l->addWidget(txtRgad, 3, 1);
+        l->addWidget(CtrlMake<QLabel>(this, QString(), "Count"), 4, 0);
+        l->addWidget(txtNreg, 4, 1);
+    }
+    return fraTran;
+}
+
+// Action
+QGroupBox *frmMbusMstr::ActnMake()
+{
+    cmdSend = CtrlMake<QPushButton>(this, QStringLiteral("cmdSend"), QStringLiteral("&Send Cmd"));
+    optAuto[0] = CtrlMake<QRadioButton>(this, CtrlIndx("optAuto", 0), "Manual");
+    optAuto[1] = CtrlMake<QRadioButton>(this, CtrlIndx("optAuto", 1), "Auto");
+    txtAuto = CtrlMake<QLineEdit>(this, "txtAuto");
+    cmdClos = CtrlMake<QPushButton>(this, QStringLiteral("cmdClos"), QStringLiteral("&Close"));
+    auto *fraActn = new QGroupBox(QStringLiteral("Action"), this);
+    {
+        auto *l = new QGridLayout(fraActn);
+        l->addWidget(cmdSend, 0, 0);
+        l->addWidget(GrupMake("", {optAuto[0], optAuto[1]}), 0, 1, 2, 1);
+        l->addWidget(CtrlMake<QLabel>(this, QString(), "Update Time (s)"), 1, 0);
+        l->addWidget(txtAuto, 2, 0);
+        l->addWidget(cmdClos, 2, 1);
+    }
+    return fraActn;
+}
+
+// Result
+QGroupBox *frmMbusMstr::RsltMake()
+{
+    lblAtmp = CtrlMake<QLabel>(this, "lblAtmp");
+    lblMbusTime = CtrlMake<QLabel>(this, "lblMbusTime");
+    lblMbusStat = CtrlMake<QLabel>(this, "lblMbusStat");
+    lblMbusStat->setWordWrap(true);
+    lblMbusStat->setMinimumHeight(2 * fontMetrics().height() + 4);
+    auto *fraRslt = new QGroupBox(QStringLiteral("Result"), this);
+    {
+        auto *l = new QGridLayout(fraRslt);
+        l->addWidget(CtrlMake<QLabel>(this, QString(), "Attempts"), 0, 0);
+        l->addWidget(lblAtmp, 0, 1);
+        l->addWidget(CtrlMake<QLabel>(this, QString(), "Time (ms)"), 0, 2);
+        l->addWidget(lblMbusTime, 0, 3);
+        l->addWidget(lblMbusStat, 1, 0, 1, 4);
+    }
+    return fraRslt;
+}
+
+// Displays
+QGroupBox *frmMbusMstr::DsplMake()
+{
+    optDspL = CtrlMake<QRadioButton>(this, QStringLiteral("optDspL"), "Long Integer");
+    optDspF = CtrlMake<QRadioButton>(this, QStringLiteral("optDspF"), "Floating Point");
+    optDsp0 = CtrlMake<QRadioButton>(this, QStringLiteral("optDsp0"), "Disable");
+    ckbDspE = CtrlMake<QCheckBox>(this, QStringLiteral("ckbDspE"), QStringLiteral("Big-endian word order (check this for QMX)"));
+    fraDsp32 = GrupMake("32-Bit Display", {optDspL, optDspF, optDsp0, ckbDspE});
+    optDspO = CtrlMake<QRadioButton>(this, QStringLiteral("optDspO"), "Octal");
+    optDspX = CtrlMake<QRadioButton>(this, QStringLiteral("optDspX"), "Hex");
+    optDspD = CtrlMake<QRadioButton>(this, QStringLiteral("optDspD"), "Decimal");
+    auto *fraDsp16 = GrupMake("16-Bit Display", {optDspO, optDspX, optDspD});
+    optDsp8 = CtrlMake<QRadioButton>(this, QStringLiteral("optDsp8"), "Byte");
+    optDspB = CtrlMake<QRadioButton>(this, QStringLiteral("optDspB"), "Binary");
+    fraDsp8 = GrupMake("8-Bit Display", {optDsp8, optDspB});
+    return fraDsp16;
+}
+
+// Values
+void frmMbusMstr::ValuMake()
+{
+    fraValu = new QGroupBox(this);
+    {
+        auto *l = new QGridLayout(fraValu);
+        for (int i = 0; i < RowCount; ++i) {
+            lblValA[i] = CtrlMake<QLabel>(this, CtrlIndx("lblValA", i));
+            lblValA[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            lblValA[i]->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("000000")));
+            QSizePolicy sp = lblValA[i]->sizePolicy();
+            sp.setRetainSizeWhenHidden(true);
+            lblValA[i]->setSizePolicy(sp);
+            txtValW[i] = CtrlMake<QLineEdit>(this, CtrlIndx("txtValW", i));
+            txtValW[i]->setAutoFillBackground(true);
+            txtValW[i]->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("-000000")) + 12);
+            txtValW[i]->installEventFilter(this);
+            l->addWidget(lblValA[i], i, 0);
+            l->addWidget(txtValW[i], i, 1);
+        }
+        for (int d = 0; d < RowCount / 2; ++d) {
+            txtValD[d] = CtrlMake<QLineEdit>(this, CtrlIndx("txtValD", d));
+            txtValD[d]->setAutoFillBackground(true);
+            txtValD[d]->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("-0.000000E+00")) + 12);
+            txtValD[d]->installEventFilter(this);
+            l->addWidget(txtValD[d], 2 * d, 2, 2, 1, Qt::AlignVCenter);
+        }
+        sbvValu = new QScrollBar(Qt::Vertical, this);
+        sbvValu->setObjectName(QStringLiteral("sbvValu"));
+        sbvValu->setRange(0, ScrlMaxm);
+        // Steps of two keep the 32-bit boxes on the pairs that start at the block's even words.
+        sbvValu->setSingleStep(2);
+        sbvValu->setPageStep(RowCount);
+        l->addWidget(sbvValu, 0, 3, RowCount, 1);
+    }
+}
+
+// Each option group is exclusive within its own frame.
+QGroupBox *frmMbusMstr::GrupMake(const char *sTitle, const QList<QWidget *> &aCtrl)
+{
+    auto *g = new QGroupBox(QLatin1String(sTitle), this);
+    auto *l = new QVBoxLayout(g);
+    for (QWidget *p : aCtrl)
+        l->addWidget(p);
+    return g;
 }
 
 frmMbusMstr::~frmMbusMstr() = default;
@@ -391,7 +380,6 @@ void frmMbusMstr::FormLoad()
 
 // ---- Activation ---------------------------------------------------------------------------------
 
-
 void frmMbusMstr::FormActv()
 {
     if (m_bClsd)
@@ -426,7 +414,7 @@ void frmMbusMstr::MstrPortAply()
     } while (!PortSame(p, m_port));
     m_bAply = false;
     txtPsta->setText(bOk ? QStringLiteral("Comm port is open") : QStringLiteral("Comm port is unavailable"));
-    ForeSet(txtPsta, bOk ? ColrBlue : ColrDkRd);
+    CtrlFore(txtPsta, bOk ? ColrBlue : ColrDkRd, {QPalette::WindowText, QPalette::Text});
 }
 
 // ---- Bank, direction, repetition ---------------------------------------------------------------
@@ -664,10 +652,10 @@ void frmMbusMstr::MstrValuShow()
                 pW->setText(QString::number(nBits & 0x7FFF, 8).rightJustified(5, u'0'));
             else
                 pW->setText(QString::number(m_aValu[v]));
-            BackSet(pW, m_aFrsh[v] ? ColrCyan : ColrYelw);
+            CtrlBack(pW, m_aFrsh[v] ? ColrCyan : ColrYelw, {QPalette::Base}, false);
         } else {
             pW->setText(QString());
-            BackSet(pW, BtnFace());
+            CtrlBack(pW, BtnFace(), {QPalette::Base}, false);
         }
         if (i % 2 != 0)
             continue;
@@ -676,10 +664,10 @@ void frmMbusMstr::MstrValuShow()
         pD->setEnabled(bOn);
         if (bOn) {
             pD->setText(DsplFlot() ? SnglText(ArryFlotGet(v), Appl.DcmlSymb) : QString::number(ArryLongGet(v)));
-            BackSet(pD, m_aFrsh[v] || m_aFrsh[v + 1] ? ColrCyan : ColrYelw);
+            CtrlBack(pD, m_aFrsh[v] || m_aFrsh[v + 1] ? ColrCyan : ColrYelw, {QPalette::Base}, false);
         } else {
             pD->setText(QString());
-            BackSet(pD, BtnFace());
+            CtrlBack(pD, BtnFace(), {QPalette::Base}, false);
         }
     }
 }

@@ -141,4 +141,13 @@ private:
     bool m_bSend = false;       // a transaction of this window is in flight
     bool m_bAply = false;       // the port settings are being applied
     bool m_bClsd = false;
+    // Controls this window makes alike.
+    QGroupBox *GrupMake(const char *sTitle, const QList<QWidget *> &aCtrl);
+    // The constructor's parts, in the order it builds the window.
+    QGroupBox *PortMake();
+    QGroupBox *TranMake();
+    QGroupBox *ActnMake();
+    QGroupBox *RsltMake();
+    QGroupBox *DsplMake();
+    void ValuMake();
 };

@@ -8,11 +8,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-QLabel *MdlgLabl(QWidget *pParent, const QString &sName, const QString &sText)
-{
-    return CtrlMake<QLabel>(pParent, sName, sText);
-}
-
 QPushButton *MdlgButn(QWidget *pParent, QObject *pFltr, const QString &sName, const QString &sText)
 {
     auto *b = CtrlMake<QPushButton>(pParent, sName, sText);

@@ -3,13 +3,10 @@
 #include <QString>
 
 class QGroupBox;
-class QLabel;
 class QObject;
 class QPushButton;
 class QWidget;
 
-// A label of plain text (the kit's, under its old name).
-QLabel *MdlgLabl(QWidget *pParent, const QString &sName, const QString &sText = QString());
 // A button that is no default button; pFltr (when given) watches its focus for the note line.
 QPushButton *MdlgButn(QWidget *pParent, QObject *pFltr, const QString &sName, const QString &sText);
 // The "Result" frame with the status line lblMbusStat and the time lblMbusTime that the module

@@ -5,6 +5,7 @@
 #include "ApplGlob.h"
 #include "CmndGard.h"
 #include "CommCnct.h"
+#include "CtrlKit.h"
 #include "EntryUtil.h"
 #include "FormName.h"
 #include "FormUtil.h"
@@ -47,12 +48,12 @@ frmAnalysis::frmAnalysis(QWidget *parent) : QWidget(parent)
     const int nBoxW = fontMetrics().horizontalAdvance(QStringLiteral("0.00000000")) + 12;
     for (int i = 0; i < CmptCount; ++i) {
         const int r = i % 8, c = 3 * (i / 8);
-        lblMolf_N[i] = MdlgLabl(this, QStringLiteral("lblMolf_N(%1)").arg(i), QString::number(i + 1));
+        lblMolf_N[i] = CtrlMake<QLabel>(this, QStringLiteral("lblMolf_N(%1)").arg(i), QString::number(i + 1));
         lblMolf_N[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         txtMolf[i] = new QLineEdit(this);
         txtMolf[i]->setObjectName(QStringLiteral("txtMolf(%1)").arg(i));
         txtMolf[i]->setFixedWidth(nBoxW);
-        lblMolf_T[i] = MdlgLabl(this, QStringLiteral("lblMolf_T(%1)").arg(i), CmptName(i));
+        lblMolf_T[i] = CtrlMake<QLabel>(this, QStringLiteral("lblMolf_T(%1)").arg(i), CmptName(i));
         grid->addWidget(lblMolf_N[i], r, c);
         grid->addWidget(txtMolf[i], r, c + 1);
         grid->addWidget(lblMolf_T[i], r, c + 2);
@@ -69,7 +70,7 @@ frmAnalysis::frmAnalysis(QWidget *parent) : QWidget(parent)
                       const QString &sSpn) {
         auto *v = new QVBoxLayout(pnl);
         v->setContentsMargins(0, 0, 0, 0);
-        v->addWidget(MdlgLabl(pnl, QString(), sCptn));
+        v->addWidget(CtrlMake<QLabel>(pnl, QString(), sCptn));
         auto *h = new QHBoxLayout;
         e = new QLineEdit(pnl);
         e->setObjectName(sTxt);
@@ -105,7 +106,7 @@ frmAnalysis::frmAnalysis(QWidget *parent) : QWidget(parent)
     lblMbusTime = pnlMbus->findChild<QLabel *>(QStringLiteral("lblMbusTime"));
     bot->addWidget(pnlMbus, 1);
     lay->addLayout(bot);
-    lblNote = MdlgLabl(this, QStringLiteral("lblNote"));
+    lblNote = CtrlMake<QLabel>(this, QStringLiteral("lblNote"));
     lblNote->setWordWrap(true);
     lblNote->setMinimumHeight(2 * fontMetrics().lineSpacing() + 4);
     lay->addWidget(lblNote);

@@ -3,6 +3,7 @@
 #include "ApplGlob.h"
 #include "CmndGard.h"
 #include "CommCnct.h"
+#include "CtrlKit.h"
 #include "EntryUtil.h"
 #include "FormName.h"
 #include "FormUtil.h"
@@ -47,21 +48,9 @@ QHash<QString, MetrBtnFunc> &BtnFuncs()
     return h;
 }
 
-QString Indx(const char *sName, int i)
-{
-    return QStringLiteral("%1(%2)").arg(QLatin1String(sName)).arg(i);
-}
-
 QString Flot(float x)
 {
     return SnglText(x, Appl.DcmlSymb);
-}
-
-void ForeSet(QWidget *p, const QColor &c)
-{
-    QPalette pal = p->palette();
-    pal.setColor(QPalette::WindowText, c);
-    p->setPalette(pal);
 }
 
 MetrCnfgRec &Metr()
@@ -102,115 +91,73 @@ frmCnfgMetr::frmCnfgMetr(QWidget *pParent) : QWidget(pParent)
     FormActvBind(this, [this] { FormActv(); });
     setObjectName(FormName::frmCnfgMetr);
     setWindowTitle(QStringLiteral("Meter Configuration"));
+    HeadMake();
+    CopyMake();
+    ClssMake();
+    RfncMake();
+    PanlMake();
+    AcfrMake();
+    StrmHeadMake();
+    StrmPanlMake();
+    MbusMake();
+    LayoMake();
+}
 
-    const auto Edit = [this](const QString &sName) {
-        auto *p = new QLineEdit(this);
-        p->setObjectName(sName);
-        return p;
-    };
-    const auto Labl = [this](const QString &sName, const QString &sText = QString()) {
-        auto *p = new QLabel(sText, this);
-        p->setObjectName(sName);
-        p->setTextFormat(Qt::PlainText);
-        return p;
-    };
-    const auto Btn = [this](const char *sName, const char *sText) {
-        auto *p = new QPushButton(QString::fromUtf8(sText), this);
-        p->setObjectName(QLatin1String(sName));
-        return p;
-    };
-    const auto Grup = [this](const char *sName, const char *sTitle) {
-        auto *p = new QGroupBox(QString::fromUtf8(sTitle), this);
-        p->setObjectName(QLatin1String(sName));
-        return p;
-    };
-    const auto Opt = [this](const QString &sName, const char *sText) {
-        auto *p = new QRadioButton(QString::fromUtf8(sText), this);
-        p->setObjectName(sName);
-        return p;
-    };
-    // A row of a frame: its caption label and its box, in a panel of its own when named.
-    const auto Row = [this](QLayout *pLay, QLabel *pLabl, QLineEdit *pBox, const QString &sPanl = QString()) {
-        QWidget *pRow = new QWidget(this);
-        if (!sPanl.isEmpty())
-            pRow->setObjectName(sPanl);
-        auto *l = new QHBoxLayout(pRow);
-        l->setContentsMargins(0, 0, 0, 0);
-        l->addWidget(pLabl, 1);
-        pBox->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("-0.000000E+00")) + 12);
-        l->addWidget(pBox);
-        pLay->addWidget(pRow);
-        return pRow;
-    };
-    const auto Plain = [&Labl](const char *sText) { return Labl(QString(), QString::fromUtf8(sText)); };
-    const auto Slct = [this, &Edit](const char *sName) {
-        QLineEdit *p = Edit(QLatin1String(sName));
-        p->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 12);
-        return p;
-    };
-    const auto Spin = [this](const char *sName) {
-        auto *p = new SpinBtn(this);
-        p->setObjectName(QLatin1String(sName));
-        return p;
-    };
-    // A selector frame: box, spin button and the caption beside them.
-    const auto SlctGrup = [&](QGroupBox *g, QLineEdit *pBox, SpinBtn *pSpin, const char *sCapt) {
-        auto *l = new QHBoxLayout(g);
-        l->addWidget(pBox);
-        l->addWidget(pSpin);
-        l->addWidget(Plain(sCapt));
-    };
-
-    // Meter header
-    fraMtSl = new QFrame(this);
-    fraMtSl->setObjectName(QStringLiteral("fraMtSl"));
+// Meter header
+void frmCnfgMetr::HeadMake()
+{
+    fraMtSl = CtrlMake<QFrame>(this, QStringLiteral("fraMtSl"));
     fraMtSl->setFrameShape(QFrame::Box);
-    lblMtSl = Labl(QStringLiteral("lblMtSl"));
+    lblMtSl = CtrlMake<QLabel>(this, QStringLiteral("lblMtSl"));
     lblMtSl->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("Meter 16")) + 16);
     (new QHBoxLayout(fraMtSl))->addWidget(lblMtSl);
-    pnlMtSl = Grup("pnlMtSl", "Select Meter");
-    txtMetr = Slct("txtMetr");
-    spnMetr = Spin("spnMetr");
-    SlctGrup(pnlMtSl, txtMetr, spnMetr, "Meter number");
-    pnlMetrEnab = new QFrame(this);
-    pnlMetrEnab->setObjectName(QStringLiteral("pnlMetrEnab"));
+    pnlMtSl = CtrlMake<QGroupBox>(this, "pnlMtSl", "Select Meter");
+    txtMetr = SlctMake("txtMetr");
+    spnMetr = CtrlMake<SpinBtn>(this, "spnMetr");
+    SlctGrupMake(pnlMtSl, txtMetr, spnMetr, "Meter number");
+    pnlMetrEnab = CtrlMake<QFrame>(this, QStringLiteral("pnlMetrEnab"));
     pnlMetrEnab->setFrameShape(QFrame::Box);
-    lblMetrEnab = Labl(QStringLiteral("lblMetrEnab"));
+    lblMetrEnab = CtrlMake<QLabel>(this, QStringLiteral("lblMetrEnab"));
     lblMetrEnab->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("Meter Disabled")) + 16);
     (new QHBoxLayout(pnlMetrEnab))->addWidget(lblMetrEnab);
+}
 
-    // Copy
-    pnlCopy = Grup("pnlCopy", "Copy Config From");
-    txtCpMt = Slct("txtCpMt");
-    spnCpMt = Spin("spnCpMt");
-    cmdCpMt = Btn("cmdCpMt", "Co&py");
+// Copy
+void frmCnfgMetr::CopyMake()
+{
+    pnlCopy = CtrlMake<QGroupBox>(this, "pnlCopy", "Copy Config From");
+    txtCpMt = SlctMake("txtCpMt");
+    spnCpMt = CtrlMake<SpinBtn>(this, "spnCpMt");
+    cmdCpMt = CtrlMake<QPushButton>(this, "cmdCpMt", "Co&py");
     {
         auto *l = new QHBoxLayout(pnlCopy);
         l->addWidget(txtCpMt);
         l->addWidget(spnCpMt);
-        l->addWidget(Plain("Meter number"));
+        l->addWidget(CtrlMake<QLabel>(this, QString(), "Meter number"));
         l->addWidget(cmdCpMt);
     }
+}
 
-    // Tag and classification
-    pnlMtag = Grup("pnlMtag", "Meter Tag");
-    txtMtag = Edit(QStringLiteral("txtMtag"));
+// Tag and classification
+void frmCnfgMetr::ClssMake()
+{
+    pnlMtag = CtrlMake<QGroupBox>(this, "pnlMtag", "Meter Tag");
+    txtMtag = CtrlMake<QLineEdit>(this, QStringLiteral("txtMtag"));
     txtMtag->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("MMMMMMMMMMMMMMMM")) + 12);
     (new QHBoxLayout(pnlMtag))->addWidget(txtMtag);
-    pnlMcls = Grup("pnlMcls", "Meter Type, Product Group, and Units");
-    cboPrdG = new QComboBox(this);
-    cboPrdG->setObjectName(QStringLiteral("cboPrdG"));
+    pnlMcls = CtrlMake<QGroupBox>(this, "pnlMcls", "Meter Type, Product Group, and Units");
+    cboPrdG = CtrlMake<QComboBox>(this, QStringLiteral("cboPrdG"));
     cboPrdG->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    pnlDvce = Grup("pnlDvce", "Device");
-    optDvce = {Opt(Indx("optDvce", 0), "Differential"), Opt(Indx("optDvce", 1), "Linear")};
-    pnlMsys = Grup("pnlMsys", "System of units");
-    optMsys = {Opt(Indx("optMsys", 0), "SI"), Opt(Indx("optMsys", 1), "US")};
-    pnlDnsU = Grup("pnlDnsU", "Density units");
-    optDnsU = {Opt(Indx("optDnsU", 0), "kg/m3"), Opt(Indx("optDnsU", 1), "RelDen Tbse/60°F"),
-               Opt(Indx("optDnsU", 2), "API Gravity")};
-    pnlPrmI = Grup("pnlPrmI", "Primary Input");
+    pnlDvce = CtrlMake<QGroupBox>(this, "pnlDvce", "Device");
+    optDvce = {CtrlMake<QRadioButton>(this, CtrlIndx("optDvce", 0), "Differential"), CtrlMake<QRadioButton>(this, CtrlIndx("optDvce", 1), "Linear")};
+    pnlMsys = CtrlMake<QGroupBox>(this, "pnlMsys", "System of units");
+    optMsys = {CtrlMake<QRadioButton>(this, CtrlIndx("optMsys", 0), "SI"), CtrlMake<QRadioButton>(this, CtrlIndx("optMsys", 1), "US")};
+    pnlDnsU = CtrlMake<QGroupBox>(this, "pnlDnsU", "Density units");
+    optDnsU = {CtrlMake<QRadioButton>(this, CtrlIndx("optDnsU", 0), "kg/m3"), CtrlMake<QRadioButton>(this, CtrlIndx("optDnsU", 1), "RelDen Tbse/60°F"),
+               CtrlMake<QRadioButton>(this, CtrlIndx("optDnsU", 2), "API Gravity")};
+    pnlPrmI = CtrlMake<QGroupBox>(this, "pnlPrmI", "Primary Input");
     // The refresh gives these their captions by device; they start wide enough for either.
-    optPrmI = {Opt(Indx("optPrmI", 0), "Differential Pres"), Opt(Indx("optPrmI", 1), "Pulse Frequency")};
+    optPrmI = {CtrlMake<QRadioButton>(this, CtrlIndx("optPrmI", 0), "Differential Pres"), CtrlMake<QRadioButton>(this, CtrlIndx("optPrmI", 1), "Pulse Frequency")};
     for (QRadioButton *p : optPrmI)
         p->setMinimumWidth(p->sizeHint().width());
     {
@@ -234,93 +181,101 @@ frmCnfgMetr::frmCnfgMetr(QWidget *pParent) : QWidget(pParent)
         g->addWidget(pnlPrmI, 2, 0);
         g->addWidget(pnlDnsU, 2, 1);
     }
-    cmdIdnt = Btn("cmdIdnt", "Ide&ntification");
+    cmdIdnt = CtrlMake<QPushButton>(this, "cmdIdnt", "Ide&ntification");
+}
 
-    // Reference conditions
-    pnlRfnc = Grup("pnlRfnc", "Reference Conditions");
-    lblRefT = Labl(QStringLiteral("lblRefT"));
-    txtRefT = Edit(QStringLiteral("txtRefT"));
-    lblRefP = Labl(QStringLiteral("lblRefP"));
-    txtRefP = Edit(QStringLiteral("txtRefP"));
+// Reference conditions
+void frmCnfgMetr::RfncMake()
+{
+    pnlRfnc = CtrlMake<QGroupBox>(this, "pnlRfnc", "Reference Conditions");
+    lblRefT = CtrlMake<QLabel>(this, QStringLiteral("lblRefT"));
+    txtRefT = CtrlMake<QLineEdit>(this, QStringLiteral("txtRefT"));
+    lblRefP = CtrlMake<QLabel>(this, QStringLiteral("lblRefP"));
+    txtRefP = CtrlMake<QLineEdit>(this, QStringLiteral("txtRefP"));
     {
         auto *l = new QVBoxLayout(pnlRfnc);
-        Row(l, lblRefT, txtRefT);
-        Row(l, lblRefP, txtRefP);
+        RowMake(l, lblRefT, txtRefT);
+        RowMake(l, lblRefP, txtRefP);
     }
 
     // Indicated quantity
-    pnlKfac = Grup("pnlKfac", "Primary Input Characteristics");
-    txtKfMq = Edit(QStringLiteral("txtKfMq"));
-    txtKfUn = Edit(QStringLiteral("txtKfUn"));
-    txtKfPd = Edit(QStringLiteral("txtKfPd"));
+    pnlKfac = CtrlMake<QGroupBox>(this, "pnlKfac", "Primary Input Characteristics");
+    txtKfMq = CtrlMake<QLineEdit>(this, QStringLiteral("txtKfMq"));
+    txtKfUn = CtrlMake<QLineEdit>(this, QStringLiteral("txtKfUn"));
+    txtKfPd = CtrlMake<QLineEdit>(this, QStringLiteral("txtKfPd"));
     for (QLineEdit *p : {txtKfMq, txtKfUn, txtKfPd})
         p->setReadOnly(true);
     {
         auto *l = new QVBoxLayout(pnlKfac);
-        pnlKfMq = Row(l, Plain("Measured quantity"), txtKfMq, QStringLiteral("pnlKfMq"));
-        pnlKfUn = Row(l, Plain("Flow input unit"), txtKfUn, QStringLiteral("pnlKfUn"));
-        pnlKfPd = Row(l, Plain("Flow rate period"), txtKfPd, QStringLiteral("pnlKfPd"));
+        pnlKfMq = RowMake(l, CtrlMake<QLabel>(this, QString(), "Measured quantity"), txtKfMq, QStringLiteral("pnlKfMq"));
+        pnlKfUn = RowMake(l, CtrlMake<QLabel>(this, QString(), "Flow input unit"), txtKfUn, QStringLiteral("pnlKfUn"));
+        pnlKfPd = RowMake(l, CtrlMake<QLabel>(this, QString(), "Flow rate period"), txtKfPd, QStringLiteral("pnlKfPd"));
         // Unit names run long ("1000000 cu feet", "pulses per ...").
         const int w = fontMetrics().horizontalAdvance(QStringLiteral("Oil-wtr emulsions (NGL)")) + 12;
         for (QLineEdit *p : {txtKfMq, txtKfUn, txtKfPd})
             p->setFixedWidth(w);
     }
+}
 
-    // Meter panels
-    pnlDfme_M = Grup("pnlDfme_M", "Differential Meter ( Orifice )");
-    lblDpft = Labl(QStringLiteral("lblDpft"));
-    txtDpft = Edit(QStringLiteral("txtDpft"));
-    lblDpat = Labl(QStringLiteral("lblDpat"));
-    txtDpat = Edit(QStringLiteral("txtDpat"));
-    txtVdcf = Edit(QStringLiteral("txtVdcf"));
-    cmdDfme = Btn("cmdDfme", "O&rifice");
+// Meter panels
+void frmCnfgMetr::PanlMake()
+{
+    pnlDfme_M = CtrlMake<QGroupBox>(this, "pnlDfme_M", "Differential Meter ( Orifice )");
+    lblDpft = CtrlMake<QLabel>(this, QStringLiteral("lblDpft"));
+    txtDpft = CtrlMake<QLineEdit>(this, QStringLiteral("txtDpft"));
+    lblDpat = CtrlMake<QLabel>(this, QStringLiteral("lblDpat"));
+    txtDpat = CtrlMake<QLineEdit>(this, QStringLiteral("txtDpat"));
+    txtVdcf = CtrlMake<QLineEdit>(this, QStringLiteral("txtVdcf"));
+    cmdDfme = CtrlMake<QPushButton>(this, "cmdDfme", "O&rifice");
     {
         auto *l = new QVBoxLayout(pnlDfme_M);
-        Row(l, lblDpft, txtDpft);
-        Row(l, lblDpat, txtDpat);
-        Row(l, Labl(QStringLiteral("lblVdcf"), QStringLiteral("V-cone/Wedge discharge coef")), txtVdcf);
+        RowMake(l, lblDpft, txtDpft);
+        RowMake(l, lblDpat, txtDpat);
+        RowMake(l, CtrlMake<QLabel>(this, QStringLiteral("lblVdcf"), QStringLiteral("V-cone/Wedge discharge coef")), txtVdcf);
         l->addWidget(cmdDfme, 0, Qt::AlignRight);
     }
-    pnlRate_M = Grup("pnlRate_M", "Differential Meter ( Flow Rate )");
-    lblFrft = Labl(QStringLiteral("lblFrft"));
-    txtFrft = Edit(QStringLiteral("txtFrft"));
-    lblFrat = Labl(QStringLiteral("lblFrat"));
-    txtFrat = Edit(QStringLiteral("txtFrat"));
+    pnlRate_M = CtrlMake<QGroupBox>(this, "pnlRate_M", "Differential Meter ( Flow Rate )");
+    lblFrft = CtrlMake<QLabel>(this, QStringLiteral("lblFrft"));
+    txtFrft = CtrlMake<QLineEdit>(this, QStringLiteral("txtFrft"));
+    lblFrat = CtrlMake<QLabel>(this, QStringLiteral("lblFrat"));
+    txtFrat = CtrlMake<QLineEdit>(this, QStringLiteral("txtFrat"));
     {
         auto *l = new QVBoxLayout(pnlRate_M);
-        Row(l, lblFrft, txtFrft);
-        Row(l, lblFrat, txtFrat);
+        RowMake(l, lblFrft, txtFrft);
+        RowMake(l, lblFrat, txtFrat);
     }
-    pnlPuls_M = Grup("pnlPuls_M", "Linear Meter ( Pulse Frequency )");
-    txtFqft = Edit(QStringLiteral("txtFqft"));
-    txtFqat = Edit(QStringLiteral("txtFqat"));
-    txtPlrv = Edit(QStringLiteral("txtPlrv"));
+    pnlPuls_M = CtrlMake<QGroupBox>(this, "pnlPuls_M", "Linear Meter ( Pulse Frequency )");
+    txtFqft = CtrlMake<QLineEdit>(this, QStringLiteral("txtFqft"));
+    txtFqat = CtrlMake<QLineEdit>(this, QStringLiteral("txtFqat"));
+    txtPlrv = CtrlMake<QLineEdit>(this, QStringLiteral("txtPlrv"));
     {
         // Hidden rows give up their place: the rollover row comes first when it stands alone.
         auto *l = new QVBoxLayout(pnlPuls_M);
-        pnlFqft = Row(l, Labl(QStringLiteral("lblFqft"), QStringLiteral("Frequency flow threshold (Hz)")), txtFqft,
+        pnlFqft = RowMake(l, CtrlMake<QLabel>(this, QStringLiteral("lblFqft"), QStringLiteral("Frequency flow threshold (Hz)")), txtFqft,
                       QStringLiteral("pnlFqft"));
-        pnlFqat = Row(l, Labl(QStringLiteral("lblFqat"), QStringLiteral("Frequency alarm threshold (Hz)")), txtFqat,
+        pnlFqat = RowMake(l, CtrlMake<QLabel>(this, QStringLiteral("lblFqat"), QStringLiteral("Frequency alarm threshold (Hz)")), txtFqat,
                       QStringLiteral("pnlFqat"));
-        pnlPlrv = Row(l, Labl(QStringLiteral("lblPlrv"), QStringLiteral("Pulse input rollover")), txtPlrv,
+        pnlPlrv = RowMake(l, CtrlMake<QLabel>(this, QStringLiteral("lblPlrv"), QStringLiteral("Pulse input rollover")), txtPlrv,
                       QStringLiteral("pnlPlrv"));
         l->addStretch();
     }
 
     // Meter dialog buttons
-    cmdIscl = Btn("cmdIscl", "Process &Input");
-    cmdCfAz = Btn("cmdCfAz", "Anal&ysis Config");
-    cmdMopC = Btn("cmdMopC", "&Control Opts");
-    cmdMopA = Btn("cmdMopA", "C&alculation Opts");
-    cmdRkCf = Btn("cmdRkCf", "Archi&ve Config");
-    cmdRaSl = Btn("cmdRaSl", "Rese&ttable Accum");
-    cmdDmtr = Btn("cmdDmtr", "D&ensitometer");
-    cmdPlcG = Btn("cmdPlcG", "PLC Ima&ge");
+    cmdIscl = CtrlMake<QPushButton>(this, "cmdIscl", "Process &Input");
+    cmdCfAz = CtrlMake<QPushButton>(this, "cmdCfAz", "Anal&ysis Config");
+    cmdMopC = CtrlMake<QPushButton>(this, "cmdMopC", "&Control Opts");
+    cmdMopA = CtrlMake<QPushButton>(this, "cmdMopA", "C&alculation Opts");
+    cmdRkCf = CtrlMake<QPushButton>(this, "cmdRkCf", "Archi&ve Config");
+    cmdRaSl = CtrlMake<QPushButton>(this, "cmdRaSl", "Rese&ttable Accum");
+    cmdDmtr = CtrlMake<QPushButton>(this, "cmdDmtr", "D&ensitometer");
+    cmdPlcG = CtrlMake<QPushButton>(this, "cmdPlcG", "PLC Ima&ge");
+}
 
-    // Accumulators and flow rates
-    pnlAcFR = Grup("pnlAcFR", "Accumulators and Flow Rates");
-    tabAcFR = new QTabWidget(this);
-    tabAcFR->setObjectName(QStringLiteral("tabAcFR"));
+// Accumulators and flow rates
+void frmCnfgMetr::AcfrMake()
+{
+    pnlAcFR = CtrlMake<QGroupBox>(this, "pnlAcFR", "Accumulators and Flow Rates");
+    tabAcFR = CtrlMake<QTabWidget>(this, QStringLiteral("tabAcFR"));
     // The tabs take the focus when clicked, so that the field left validates first.
     tabAcFR->tabBar()->setFocusPolicy(Qt::StrongFocus);
     {
@@ -328,17 +283,17 @@ frmCnfgMetr::frmCnfgMetr(QWidget *pParent) : QWidget(pParent)
         const char *const aFram[3] = {"Volume", "Energy", "Mass"};
         for (int k = 0; k < 3; ++k) {
             const int q = 2 - k;
-            pnlAc_P[size_t(k)] = Grup("", aFram[k]);
-            pnlAc_P[size_t(k)]->setObjectName(Indx("pnlAc_P", k));
-            txtUntP[size_t(q)] = Edit(Indx("txtUntP", q));
-            txtUntR[size_t(q)] = Edit(Indx("txtUntR", q));
-            txtUntA[size_t(q)] = Edit(Indx("txtUntA", q));
-            txtArvr[size_t(q)] = Edit(Indx("txtArvr", q));
+            pnlAc_P[size_t(k)] = CtrlMake<QGroupBox>(this, "", aFram[k]);
+            pnlAc_P[size_t(k)]->setObjectName(CtrlIndx("pnlAc_P", k));
+            txtUntP[size_t(q)] = CtrlMake<QLineEdit>(this, CtrlIndx("txtUntP", q));
+            txtUntR[size_t(q)] = CtrlMake<QLineEdit>(this, CtrlIndx("txtUntR", q));
+            txtUntA[size_t(q)] = CtrlMake<QLineEdit>(this, CtrlIndx("txtUntA", q));
+            txtArvr[size_t(q)] = CtrlMake<QLineEdit>(this, CtrlIndx("txtArvr", q));
             auto *l = new QVBoxLayout(pnlAc_P[size_t(k)]);
-            Row(l, Plain("Flow rate period unit"), txtUntP[size_t(q)]);
-            Row(l, Plain("Flow rate unit"), txtUntR[size_t(q)]);
-            Row(l, Plain("Accumulation unit"), txtUntA[size_t(q)]);
-            Row(l, Plain("Accumulator rollover"), txtArvr[size_t(q)]);
+            RowMake(l, CtrlMake<QLabel>(this, QString(), "Flow rate period unit"), txtUntP[size_t(q)]);
+            RowMake(l, CtrlMake<QLabel>(this, QString(), "Flow rate unit"), txtUntR[size_t(q)]);
+            RowMake(l, CtrlMake<QLabel>(this, QString(), "Accumulation unit"), txtUntA[size_t(q)]);
+            RowMake(l, CtrlMake<QLabel>(this, QString(), "Accumulator rollover"), txtArvr[size_t(q)]);
             const int w = fontMetrics().horizontalAdvance(QStringLiteral("1000000 cu feet")) + 16;
             for (QLineEdit *p : {txtUntP[size_t(q)], txtUntR[size_t(q)], txtUntA[size_t(q)]}) {
                 p->setReadOnly(true);
@@ -350,111 +305,120 @@ frmCnfgMetr::frmCnfgMetr(QWidget *pParent) : QWidget(pParent)
         }
         (new QVBoxLayout(pnlAcFR))->addWidget(tabAcFR);
     }
+}
 
-    // Stream header
-    sprMtSm = new QFrame(this);
-    sprMtSm->setObjectName(QStringLiteral("sprMtSm"));
+// Stream header
+void frmCnfgMetr::StrmHeadMake()
+{
+    sprMtSm = CtrlMake<QFrame>(this, QStringLiteral("sprMtSm"));
     sprMtSm->setFrameShape(QFrame::HLine);
-    fraSmSl = new QFrame(this);
-    fraSmSl->setObjectName(QStringLiteral("fraSmSl"));
+    fraSmSl = CtrlMake<QFrame>(this, QStringLiteral("fraSmSl"));
     fraSmSl->setFrameShape(QFrame::Box);
-    lblSmSl = Labl(QStringLiteral("lblSmSl"));
+    lblSmSl = CtrlMake<QLabel>(this, QStringLiteral("lblSmSl"));
     lblSmSl->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("Stream 4")) + 16);
     (new QHBoxLayout(fraSmSl))->addWidget(lblSmSl);
-    pnlSmSl = Grup("pnlSmSl", "Select Stream");
-    txtStrm = Slct("txtStrm");
-    spnStrm = Spin("spnStrm");
-    SlctGrup(pnlSmSl, txtStrm, spnStrm, "Stream number");
-    pnlStrmEnab = new QFrame(this);
-    pnlStrmEnab->setObjectName(QStringLiteral("pnlStrmEnab"));
+    pnlSmSl = CtrlMake<QGroupBox>(this, "pnlSmSl", "Select Stream");
+    txtStrm = SlctMake("txtStrm");
+    spnStrm = CtrlMake<SpinBtn>(this, "spnStrm");
+    SlctGrupMake(pnlSmSl, txtStrm, spnStrm, "Stream number");
+    pnlStrmEnab = CtrlMake<QFrame>(this, QStringLiteral("pnlStrmEnab"));
     pnlStrmEnab->setFrameShape(QFrame::Box);
-    lblStrmEnab = Labl(QStringLiteral("lblStrmEnab"));
+    lblStrmEnab = CtrlMake<QLabel>(this, QStringLiteral("lblStrmEnab"));
     lblStrmEnab->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("Stream Disabled")) + 16);
     (new QHBoxLayout(pnlStrmEnab))->addWidget(lblStrmEnab);
+}
 
-    // Stream panels
-    pnlDfme_S = Grup("pnlDfme_S", "Differential Meter ( Orifice )");
-    txtPsVs = Edit(QStringLiteral("txtPsVs"));
-    Row(new QVBoxLayout(pnlDfme_S), Labl(QStringLiteral("lblPsVs"), QStringLiteral("Viscosity (cp)")), txtPsVs);
-    pnlPuls_S = Grup("pnlPuls_S", "Linear Meter ( Pulse Frequency )");
-    lblPsKf = Labl(QStringLiteral("lblPsKf"));
+// Stream panels
+void frmCnfgMetr::StrmPanlMake()
+{
+    pnlDfme_S = CtrlMake<QGroupBox>(this, "pnlDfme_S", "Differential Meter ( Orifice )");
+    txtPsVs = CtrlMake<QLineEdit>(this, QStringLiteral("txtPsVs"));
+    RowMake(new QVBoxLayout(pnlDfme_S), CtrlMake<QLabel>(this, QStringLiteral("lblPsVs"), QStringLiteral("Viscosity (cp)")), txtPsVs);
+    pnlPuls_S = CtrlMake<QGroupBox>(this, "pnlPuls_S", "Linear Meter ( Pulse Frequency )");
+    lblPsKf = CtrlMake<QLabel>(this, QStringLiteral("lblPsKf"));
     // Room for the longest K-factor wording ("K-factor (pul/1000bbl)").
     lblPsKf->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("K-factor (pul/0.001USG)")) + 8);
-    txtPsKf = Edit(QStringLiteral("txtPsKf"));
-    cmdCrvg = Btn("cmdCrvg", "&Meter Factors");
+    txtPsKf = CtrlMake<QLineEdit>(this, QStringLiteral("txtPsKf"));
+    cmdCrvg = CtrlMake<QPushButton>(this, "cmdCrvg", "&Meter Factors");
     cmdCrvg->setMinimumWidth(cmdCrvg->sizeHint().width());
     {
         auto *l = new QVBoxLayout(pnlPuls_S);
-        Row(l, lblPsKf, txtPsKf);
+        RowMake(l, lblPsKf, txtPsKf);
         l->addWidget(cmdCrvg, 0, Qt::AlignRight);
     }
-    pnlGass_S = Grup("pnlGass_S", "Gas");
-    txtPsIk = Edit(QStringLiteral("txtPsIk"));
-    txtPsRd = Edit(QStringLiteral("txtPsRd"));
-    txtPsFv = Edit(QStringLiteral("txtPsFv"));
-    lblPsEg = Labl(QStringLiteral("lblPsEg"));
-    txtPsEg = Edit(QStringLiteral("txtPsEg"));
+    pnlGass_S = CtrlMake<QGroupBox>(this, "pnlGass_S", "Gas");
+    txtPsIk = CtrlMake<QLineEdit>(this, QStringLiteral("txtPsIk"));
+    txtPsRd = CtrlMake<QLineEdit>(this, QStringLiteral("txtPsRd"));
+    txtPsFv = CtrlMake<QLineEdit>(this, QStringLiteral("txtPsFv"));
+    lblPsEg = CtrlMake<QLabel>(this, QStringLiteral("lblPsEg"));
+    txtPsEg = CtrlMake<QLineEdit>(this, QStringLiteral("txtPsEg"));
     {
         auto *l = new QVBoxLayout(pnlGass_S);
-        Row(l, Labl(QStringLiteral("lblPsIk"), QStringLiteral("Isentropic exponent")), txtPsIk);
-        Row(l, Labl(QStringLiteral("lblPsRd"), QStringLiteral("Default relative density")), txtPsRd);
-        Row(l, Labl(QStringLiteral("lblPsFv"), QStringLiteral("Default Fpv")), txtPsFv);
-        Row(l, lblPsEg, txtPsEg);
+        RowMake(l, CtrlMake<QLabel>(this, QStringLiteral("lblPsIk"), QStringLiteral("Isentropic exponent")), txtPsIk);
+        RowMake(l, CtrlMake<QLabel>(this, QStringLiteral("lblPsRd"), QStringLiteral("Default relative density")), txtPsRd);
+        RowMake(l, CtrlMake<QLabel>(this, QStringLiteral("lblPsFv"), QStringLiteral("Default Fpv")), txtPsFv);
+        RowMake(l, lblPsEg, txtPsEg);
     }
-    pnlLiqd_S = Grup("pnlLiqd_S", "Liquid");
-    lblPsDn = Labl(QStringLiteral("lblPsDn"));
-    txtPsDn = Edit(QStringLiteral("txtPsDn"));
-    lblPsVp = Labl(QStringLiteral("lblPsVp"));
-    txtPsVp = Edit(QStringLiteral("txtPsVp"));
-    txtPsCt = Edit(QStringLiteral("txtPsCt"));
-    txtPsCp = Edit(QStringLiteral("txtPsCp"));
-    lblPsBd = Labl(QStringLiteral("lblPsBd"), QStringLiteral("Water density at 60°F (kg/m3)"));
-    txtPsBd = Edit(QStringLiteral("txtPsBd"));
-    txtPsSf = Edit(QStringLiteral("txtPsSf"));
-    lblPsAf = Labl(QStringLiteral("lblPsAf"));
-    txtPsAf = Edit(QStringLiteral("txtPsAf"));
+    pnlLiqd_S = CtrlMake<QGroupBox>(this, "pnlLiqd_S", "Liquid");
+    lblPsDn = CtrlMake<QLabel>(this, QStringLiteral("lblPsDn"));
+    txtPsDn = CtrlMake<QLineEdit>(this, QStringLiteral("txtPsDn"));
+    lblPsVp = CtrlMake<QLabel>(this, QStringLiteral("lblPsVp"));
+    txtPsVp = CtrlMake<QLineEdit>(this, QStringLiteral("txtPsVp"));
+    txtPsCt = CtrlMake<QLineEdit>(this, QStringLiteral("txtPsCt"));
+    txtPsCp = CtrlMake<QLineEdit>(this, QStringLiteral("txtPsCp"));
+    lblPsBd = CtrlMake<QLabel>(this, QStringLiteral("lblPsBd"), QStringLiteral("Water density at 60°F (kg/m3)"));
+    txtPsBd = CtrlMake<QLineEdit>(this, QStringLiteral("txtPsBd"));
+    txtPsSf = CtrlMake<QLineEdit>(this, QStringLiteral("txtPsSf"));
+    lblPsAf = CtrlMake<QLabel>(this, QStringLiteral("lblPsAf"));
+    txtPsAf = CtrlMake<QLineEdit>(this, QStringLiteral("txtPsAf"));
     {
         auto *l = new QVBoxLayout(pnlLiqd_S);
-        Row(l, lblPsDn, txtPsDn);
-        Row(l, lblPsVp, txtPsVp);
-        Row(l, Labl(QStringLiteral("lblPsCt"), QStringLiteral("Default Ctl")), txtPsCt);
-        Row(l, Labl(QStringLiteral("lblPsCp"), QStringLiteral("Default Cpl")), txtPsCp);
-        pnlPsBd = Row(l, lblPsBd, txtPsBd, QStringLiteral("pnlPsBd"));
-        pnlPsSf = Row(l, Labl(QStringLiteral("lblPsSf"), QStringLiteral("Shrinkage factor")), txtPsSf,
+        RowMake(l, lblPsDn, txtPsDn);
+        RowMake(l, lblPsVp, txtPsVp);
+        RowMake(l, CtrlMake<QLabel>(this, QStringLiteral("lblPsCt"), QStringLiteral("Default Ctl")), txtPsCt);
+        RowMake(l, CtrlMake<QLabel>(this, QStringLiteral("lblPsCp"), QStringLiteral("Default Cpl")), txtPsCp);
+        pnlPsBd = RowMake(l, lblPsBd, txtPsBd, QStringLiteral("pnlPsBd"));
+        pnlPsSf = RowMake(l, CtrlMake<QLabel>(this, QStringLiteral("lblPsSf"), QStringLiteral("Shrinkage factor")), txtPsSf,
                       QStringLiteral("pnlPsSf"));
-        pnlPsAf = Row(l, lblPsAf, txtPsAf, QStringLiteral("pnlPsAf"));
+        pnlPsAf = RowMake(l, lblPsAf, txtPsAf, QStringLiteral("pnlPsAf"));
     }
-    cmdSopt = Btn("cmdSopt", "&Stream Opts");
-    cmdAnlz = Btn("cmdAnlz", "Analy&sis");
+    cmdSopt = CtrlMake<QPushButton>(this, "cmdSopt", "&Stream Opts");
+    cmdAnlz = CtrlMake<QPushButton>(this, "cmdAnlz", "Analy&sis");
+}
 
-    // Link result
-    pnlMbus = Grup("pnlMbus", "Result");
-    lblMbusStat = Labl(QStringLiteral("lblMbusStat"));
+// Link result
+void frmCnfgMetr::MbusMake()
+{
+    pnlMbus = CtrlMake<QGroupBox>(this, "pnlMbus", "Result");
+    lblMbusStat = CtrlMake<QLabel>(this, QStringLiteral("lblMbusStat"));
     lblMbusStat->setWordWrap(true);
     lblMbusStat->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("Please wait for I/O to complete.")) + 8);
     lblMbusStat->setMinimumHeight(2 * fontMetrics().height() + 4);
-    lblMbusTime = Labl(QStringLiteral("lblMbusTime"));
+    lblMbusTime = CtrlMake<QLabel>(this, QStringLiteral("lblMbusTime"));
     lblMbusTime->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 8);
     {
         auto *l = new QHBoxLayout(pnlMbus);
         l->addWidget(lblMbusStat, 1);
-        l->addWidget(Plain("ms"));
+        l->addWidget(CtrlMake<QLabel>(this, QString(), "ms"));
         l->addWidget(lblMbusTime);
     }
 
     // Commands and note
-    cmdSite = Btn("cmdSite", "&Site");
-    cmdRead = Btn("cmdRead", "&Read");
-    cmdWrit = Btn("cmdWrit", "&Write");
-    cmdDone = Btn("cmdDone", "&Done");
-    lblNote = Labl(QStringLiteral("lblNote"));
+    cmdSite = CtrlMake<QPushButton>(this, "cmdSite", "&Site");
+    cmdRead = CtrlMake<QPushButton>(this, "cmdRead", "&Read");
+    cmdWrit = CtrlMake<QPushButton>(this, "cmdWrit", "&Write");
+    cmdDone = CtrlMake<QPushButton>(this, "cmdDone", "&Done");
+    lblNote = CtrlMake<QLabel>(this, QStringLiteral("lblNote"));
     lblNote->setWordWrap(true);
     lblNote->setMinimumHeight(3 * fontMetrics().height() + 6);
+}
 
-    // Arrangement, so that the whole window fits a screen of 768 lines: the meter's header and
-    // selectors, then its choices, then its conditions and panels, then its accumulators and
-    // dialog buttons, side by side; the stream below the separator, with the result and the
-    // commands beside it; the note at the bottom.
+// Arrangement, so that the whole window fits a screen of 768 lines: the meter's header and
+// selectors, then its choices, then its conditions and panels, then its accumulators and
+// dialog buttons, side by side; the stream below the separator, with the result and the
+// commands beside it; the note at the bottom.
+void frmCnfgMetr::LayoMake()
+{
     auto *top = new QHBoxLayout;
     {
         auto *c = new QVBoxLayout;
@@ -534,6 +498,35 @@ frmCnfgMetr::frmCnfgMetr(QWidget *pParent) : QWidget(pParent)
     FormLoad();
 }
 
+// A row of a frame: its caption label and its box, in a panel of its own when named.
+QWidget *frmCnfgMetr::RowMake(QLayout *pLay, QLabel *pLabl, QLineEdit *pBox, const QString &sPanl)
+{
+    QWidget *pRow = CtrlMake<QWidget>(this, sPanl);
+    auto *l = new QHBoxLayout(pRow);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(pLabl, 1);
+    pBox->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("-0.000000E+00")) + 12);
+    l->addWidget(pBox);
+    pLay->addWidget(pRow);
+    return pRow;
+}
+
+QLineEdit *frmCnfgMetr::SlctMake(const char *sName)
+{
+    QLineEdit *p = CtrlMake<QLineEdit>(this, QLatin1String(sName));
+    p->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 12);
+    return p;
+}
+
+// A selector frame: box, spin button and the caption beside them.
+void frmCnfgMetr::SlctGrupMake(QGroupBox *g, QLineEdit *pBox, SpinBtn *pSpin, const char *sCapt)
+{
+    auto *l = new QHBoxLayout(g);
+    l->addWidget(pBox);
+    l->addWidget(pSpin);
+    l->addWidget(CtrlMake<QLabel>(this, QString(), sCapt));
+}
+
 frmCnfgMetr::~frmCnfgMetr()
 {
     FormUnld();
@@ -594,8 +587,30 @@ void frmCnfgMetr::FormLoad()
         txtCpMt, spnCpMt, [] { return int(MdlTCurr.Mtrs); }, [] { return int(CurrMetr); },
         [this](int n) { CpMtSet(n); }, [this](int n) { CpMtStep(n); },
         [] { return QStringLiteral("The meter being copied, between 1 and %1.").arg(MdlTCurr.Mtrs); });
+    CmndBind();
+    // Only the frame of the tab in front can be used.
+    connect(tabAcFR, &QTabWidget::currentChanged, this, [this](int i) {
+        if (m_nTab >= 0 && m_nTab < 3)
+            pnlAc_P[size_t(m_nTab)]->setEnabled(false);
+        m_nTab = i;
+        if (i >= 0 && i < 3)
+            pnlAc_P[size_t(i)]->setEnabled(true);
+    });
 
-    // Commands
+    CpMtSet(CurrMetr);
+    Form_SlctMetr();
+    Form_SlctStrm();
+    for (QGroupBox *p : pnlAc_P)
+        p->setEnabled(false);
+    m_nTab = AcfrTab(2);
+    tabAcFR->setCurrentIndex(m_nTab);
+    pnlAc_P[size_t(m_nTab)]->setEnabled(true);
+    MetrShow();
+}
+
+// Commands
+void frmCnfgMetr::CmndBind()
+{
     connect(cmdCpMt, &QPushButton::clicked, this, [this] { CpMtClck(); });
     connect(cmdRead, &QPushButton::clicked, this, [this] { ReadClck(); });
     connect(cmdWrit, &QPushButton::clicked, this, [this] { WritClck(); });
@@ -649,25 +664,6 @@ void frmCnfgMetr::FormLoad()
     });
 
     FldLoad();
-
-    // Only the frame of the tab in front can be used.
-    connect(tabAcFR, &QTabWidget::currentChanged, this, [this](int i) {
-        if (m_nTab >= 0 && m_nTab < 3)
-            pnlAc_P[size_t(m_nTab)]->setEnabled(false);
-        m_nTab = i;
-        if (i >= 0 && i < 3)
-            pnlAc_P[size_t(i)]->setEnabled(true);
-    });
-
-    CpMtSet(CurrMetr);
-    Form_SlctMetr();
-    Form_SlctStrm();
-    for (QGroupBox *p : pnlAc_P)
-        p->setEnabled(false);
-    m_nTab = AcfrTab(2);
-    tabAcFR->setCurrentIndex(m_nTab);
-    pnlAc_P[size_t(m_nTab)]->setEnabled(true);
-    MetrShow();
 }
 
 void frmCnfgMetr::PrdGFill()
@@ -693,7 +689,6 @@ void frmCnfgMetr::PrdGFill()
     if (b205)
         Add(6);
 }
-
 
 void frmCnfgMetr::FormActv()
 {
@@ -962,21 +957,16 @@ void frmCnfgMetr::KfacCapt()
 void frmCnfgMetr::MetrShow()
 {
     const MetrCnfgRec &c = Metr();
-    const StrmCnfg &r = Strm();
-    const MsysInfoRec &y = MsysInfo[size_t(qBound<int>(0, c.Clss.UnitSyst, 1))];
-    const DnsUInfoRec &d = DnsUInfo[size_t(qBound<int>(0, c.Clss.DnsUnit, 2))];
-    const int16_t t = MdlTCurr.MdlTIndx;
     const bool bEnab = c.CtrlOpts & 0x8000;
     const bool bLinr = c.Clss.Devc == 1;
     const bool bPrmI = c.Clss.PrmInpt == 1;
     const int16_t g = c.Clss.PrdGrup;
     const bool bLiqd = g >= 2 && g <= 8;
     const QColor ColrOn(0, 0xA0, 0), ColrOff(0x60, 0x60, 0x60);
-
     // 1, 2: enabled label and classification locks
     lblMetrEnab->setText(QStringLiteral("Meter ") + (bEnab ? QStringLiteral("En") : QStringLiteral("Dis"))
                          + QStringLiteral("abled"));
-    ForeSet(lblMetrEnab, bEnab ? ColrOn : ColrOff);
+    CtrlFore(lblMetrEnab, bEnab ? ColrOn : ColrOff, {QPalette::WindowText});
     for (QWidget *p : std::initializer_list<QWidget *>{pnlDvce, pnlMsys, pnlDnsU, cboPrdG})
         p->setEnabled(!bEnab);
     pnlPrmI->setVisible(FirmVrsn >= 0x0201);
@@ -1037,8 +1027,18 @@ void frmCnfgMetr::MetrShow()
     if (!bEngy && tabAcFR->currentIndex() == AcfrTab(1))
         tabAcFR->setCurrentIndex(AcfrTab(2));
     tabAcFR->setTabEnabled(AcfrTab(1), bEngy);
+    MetrTextShow();
+}
 
-    // 12: captions with units
+// 12: captions with units
+void frmCnfgMetr::MetrTextShow()
+{
+    const MetrCnfgRec &c = Metr();
+    const StrmCnfg &r = Strm();
+    const MsysInfoRec &y = MsysInfo[size_t(qBound<int>(0, c.Clss.UnitSyst, 1))];
+    const DnsUInfoRec &d = DnsUInfo[size_t(qBound<int>(0, c.Clss.DnsUnit, 2))];
+    const int16_t t = MdlTCurr.MdlTIndx;
+    const QColor ColrOn(0, 0xA0, 0), ColrOff(0x60, 0x60, 0x60);
     const QString sRate = c.Unit.UnitText[10];
     lblRefT->setText(QStringLiteral("Reference temperature (") + y.TempUnit + QStringLiteral(")"));
     lblRefP->setText(QStringLiteral("Reference pressure (") + y.PrsUnit + QStringLiteral("a)"));
@@ -1075,7 +1075,7 @@ void frmCnfgMetr::MetrShow()
     const bool bStrm = r.Opts & 0x8000;
     lblStrmEnab->setText(QStringLiteral("Stream ") + (bStrm ? QStringLiteral("En") : QStringLiteral("Dis"))
                          + QStringLiteral("abled"));
-    ForeSet(lblStrmEnab, bStrm ? ColrOn : ColrOff);
+    CtrlFore(lblStrmEnab, bStrm ? ColrOn : ColrOff, {QPalette::WindowText});
     txtPsKf->setText(Flot(r.DfltKfac));
     txtPsIk->setText(Flot(r.IsxExp));
     txtPsRd->setText(Flot(r.DfltRd));

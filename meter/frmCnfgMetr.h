@@ -230,4 +230,28 @@ private:
     QHash<QObject *, std::function<void(int)>> m_hStep;
     QHash<QObject *, std::function<QString()>> m_hNote;
     QHash<QObject *, std::function<void()>> m_hPick;
+    // Controls this window makes alike.
+    QWidget *RowMake(QLayout *pLay, QLabel *pLabl, QLineEdit *pBox, const QString &sPanl = QString());
+    QLineEdit *SlctMake(const char *sName);
+    void SlctGrupMake(QGroupBox *g, QLineEdit *pBox, SpinBtn *pSpin, const char *sCapt);
+    // The constructor's parts, in the order it builds the window.
+    void HeadMake();
+    void CopyMake();
+    void ClssMake();
+    void RfncMake();
+    void PanlMake();
+    void AcfrMake();
+    void StrmHeadMake();
+    void StrmPanlMake();
+    void MbusMake();
+    void LayoMake();
+    // The parts of MetrShow, in the order it runs them.
+    void MetrTextShow();
+    // The parts of FormLoad, in the order it runs them.
+    void CmndBind();
+    // The parts of FldLoad, in the order it binds the fields.
+    void FldClssBind();
+    void FldLimtBind();
+    void FldAcfrBind();
+    void FldStrmBind();
 };

@@ -303,8 +303,15 @@ void frmCnfgMetr::FldLoad()
                           txtMtag->setText(Metr().Tag);
                       },
                       [] { return Metr().Tag; }});
+    FldClssBind();
+    FldLimtBind();
+    FldAcfrBind();
+    FldStrmBind();
+}
 
-    // Classification: the user's clicks only, so that the refresh's own selection resets nothing.
+// Classification: the user's clicks only, so that the refresh's own selection resets nothing.
+void frmCnfgMetr::FldClssBind()
+{
     connect(cboPrdG, &QComboBox::activated, this,
             [this](int i) { ClssClck(ClssPrdG, int16_t(cboPrdG->itemData(i).toInt())); });
     NoteOnFocus(cboPrdG, [] { return QStringLiteral("Select the overall class of product that this meter will measure."); });
@@ -334,8 +341,11 @@ void frmCnfgMetr::FldLoad()
         return QStringLiteral("Select \"Differential Pres\" for an orifice (or v-cone/wedge) meter.") + CRLF
                + QStringLiteral("Select \"Flow Rate\" if your primary input is a flow rate.");
     });
+}
 
-    // Reference conditions
+// Reference conditions
+void frmCnfgMetr::FldLimtBind()
+{
     RfncBind(txtRefT, false);
     RfncBind(txtRefP, true);
 
@@ -374,8 +384,11 @@ void frmCnfgMetr::FldLoad()
                    + QStringLiteral("  Enter 16777216 for a 24-bit pulse input.");
         },
         -1);
+}
 
-    // Accumulators and flow rates
+// Accumulators and flow rates
+void frmCnfgMetr::FldAcfrBind()
+{
     NoteOnFocus(tabAcFR->tabBar(),
                 [] { return QStringLiteral("Configure accumulator and flow rate units, and accumulator rollovers."); });
     tabAcFR->tabBar()->installEventFilter(this);
@@ -397,8 +410,11 @@ void frmCnfgMetr::FldLoad()
             },
             AcfrTab(q));
     }
+}
 
-    // Stream parameters
+// Stream parameters
+void frmCnfgMetr::FldStrmBind()
+{
     const auto Rng = [](float nLo, float nHi) { return [nLo, nHi](float x) { return x >= nLo && x <= nHi; }; };
     const auto Fixd = [this, Rng](QLineEdit *pBox, float StrmCnfg::*pFld, float nLo, float nHi, const QString &sRng,
                                  const QString &sDflt) {

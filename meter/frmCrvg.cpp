@@ -4,6 +4,7 @@
 #include "ApplGlob.h"
 #include "CmndGard.h"
 #include "CommCnct.h"
+#include "CtrlKit.h"
 #include "EntryUtil.h"
 #include "FormName.h"
 #include "FormUtil.h"
@@ -41,13 +42,13 @@ frmCrvg::frmCrvg(QWidget *parent) : QWidget(parent)
     auto *lay = new QVBoxLayout(this);
     auto *top = new QHBoxLayout;
     auto *grid = new QGridLayout;
-    grid->addWidget(MdlgLabl(this, QStringLiteral("lblItem"), QStringLiteral("No.")), 0, 0);
-    lblFctr = MdlgLabl(this, QStringLiteral("lblFctr"));
+    grid->addWidget(CtrlMake<QLabel>(this, QStringLiteral("lblItem"), QStringLiteral("No.")), 0, 0);
+    lblFctr = CtrlMake<QLabel>(this, QStringLiteral("lblFctr"));
     grid->addWidget(lblFctr, 0, 1);
-    grid->addWidget(MdlgLabl(this, QStringLiteral("lblRate"), QStringLiteral("Flow rate")), 0, 2);
+    grid->addWidget(CtrlMake<QLabel>(this, QStringLiteral("lblRate"), QStringLiteral("Flow rate")), 0, 2);
     const int nBoxW = fontMetrics().horizontalAdvance(QStringLiteral("-0.0000000E+00")) + 12;
     for (int k = 1; k <= CrvgPoinCount; ++k) {
-        auto *n = MdlgLabl(this, QStringLiteral("lblMfip(%1)").arg(k), QString::number(k));
+        auto *n = CtrlMake<QLabel>(this, QStringLiteral("lblMfip(%1)").arg(k), QString::number(k));
         n->setAlignment(Qt::AlignCenter);
         grid->addWidget(n, k, 0);
         txtFctr[k] = new QLineEdit(this);
@@ -63,8 +64,8 @@ frmCrvg::frmCrvg(QWidget *parent) : QWidget(parent)
     }
     top->addLayout(grid);
     auto *side = new QVBoxLayout;
-    lblUnit = MdlgLabl(this, QStringLiteral("lblUnit"));
-    lblKfUn = MdlgLabl(this, QStringLiteral("lblKfUn"));
+    lblUnit = CtrlMake<QLabel>(this, QStringLiteral("lblUnit"));
+    lblKfUn = CtrlMake<QLabel>(this, QStringLiteral("lblKfUn"));
     side->addWidget(lblUnit);
     side->addWidget(lblKfUn);
     auto *butn = new QHBoxLayout;
@@ -83,11 +84,11 @@ frmCrvg::frmCrvg(QWidget *parent) : QWidget(parent)
     side->addStretch(1);
     top->addLayout(side);
     lay->addLayout(top);
-    lblNote = MdlgLabl(this, QStringLiteral("lblNote"));
+    lblNote = CtrlMake<QLabel>(this, QStringLiteral("lblNote"));
     lblNote->setWordWrap(true);
     lblNote->setMinimumHeight(2 * fontMetrics().lineSpacing() + 4);
     lay->addWidget(lblNote);
-    lblHelp = MdlgLabl(this, QStringLiteral("lblHelp"));
+    lblHelp = CtrlMake<QLabel>(this, QStringLiteral("lblHelp"));
     lay->addWidget(lblHelp);
     connect(cmdRead, &QPushButton::clicked, this, [this] { cmdRead_Click(); });
     connect(cmdWrit, &QPushButton::clicked, this, [this] { cmdWrit_Click(); });

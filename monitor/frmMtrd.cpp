@@ -3,6 +3,7 @@
 #include "ApplGlob.h"
 #include "CmndGard.h"
 #include "CommCnct.h"
+#include "CtrlKit.h"
 #include "EntryUtil.h"
 #include "FormName.h"
 #include "FormUtil.h"
@@ -42,8 +43,7 @@ constexpr QLatin1String DetlName[] = {FormName::frmAcma, FormName::frmFlow, Form
 
 QGroupBox *Panl(QWidget *pPrnt, const QString &sName, const QString &sTitl = QString())
 {
-    auto *p = new QGroupBox(sTitl, pPrnt);
-    p->setObjectName(sName);
+    auto *p = CtrlMake<QGroupBox>(pPrnt, sName, sTitl);
     auto *v = new QVBoxLayout(p);
     v->setSpacing(2);
     return p;
@@ -75,16 +75,12 @@ void MtrdFormReg()
 
 QLineEdit *frmMtrd::Item(QGroupBox *pPnl, const QString &sSfx, const QString &sCptn, QLineEdit **ppSecd)
 {
-    auto *f = new QFrame(pPnl);
-    f->setObjectName(QStringLiteral("pnl") + sSfx);
+    auto *f = CtrlMake<QFrame>(pPnl, QStringLiteral("pnl") + sSfx);
     auto *h = new QHBoxLayout(f);
     h->setContentsMargins(0, 0, 0, 0);
-    auto *l = new QLabel(sCptn, f);
-    l->setObjectName(QStringLiteral("lbl") + sSfx);
-    l->setTextFormat(Qt::PlainText);
+    auto *l = CtrlMake<QLabel>(f, QStringLiteral("lbl") + sSfx, sCptn);
     h->addWidget(l, 1);
-    auto *t = new QLineEdit(f);
-    t->setObjectName(QStringLiteral("txt") + sSfx);
+    auto *t = CtrlMake<QLineEdit>(f, QStringLiteral("txt") + sSfx);
     t->setFixedWidth(BoxW);
     if (ppSecd) {
         *ppSecd = new QLineEdit(f);
@@ -107,33 +103,78 @@ frmMtrd::frmMtrd(QWidget *pParent) : QWidget(pParent)
     setObjectName(FormName::frmMtrd);
     setWindowTitle(QStringLiteral("Meter Monitor"));
     m_lock.emplace();
+    auto *pnlMetr = MetrPnlMake();
+    m_poll = new MonrPoll(this, QStringLiteral("meter is"));
+    m_poll->fnPoll = [this] { MtrdPoll(); };
+    auto *names = NamePnlMake();
+    ValuPnlMake();
+    auto *pnlMbus = MbusPnlMake();
+    cmdLogf = new QPushButton(QStringLiteral("&Log"), this);
+    cmdPrnt = new QPushButton(QStringLiteral("&Print"), this);
+    cmdClos = new QPushButton(QStringLiteral("&Close"), this);
+    FormCnclSet(this, cmdClos);
+    cmdLogf->setObjectName(QStringLiteral("cmdLogf"));
+    cmdPrnt->setObjectName(QStringLiteral("cmdPrnt"));
+    cmdClos->setObjectName(QStringLiteral("cmdClos"));
+    for (QPushButton *b : {cmdLogf, cmdPrnt, cmdClos})
+        b->setAutoDefault(false);
+    auto *lblNote = CtrlMake<QLabel>(this, QStringLiteral("lblNote"));
+    lblNote->setMinimumHeight(3 * fontMetrics().height() + 4);
+    lblNote->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    auto *pnlMetr = new QGroupBox(QStringLiteral("Select Meter"), this);
-    pnlMetr->setObjectName(QStringLiteral("pnlMetr"));
-    txtMetr = new QLineEdit(pnlMetr);
-    txtMetr->setObjectName(QStringLiteral("txtMetr"));
+    auto *top = new QHBoxLayout;
+    top->addWidget(pnlMetr);
+    top->addWidget(m_poll->pnlPoll);
+    top->addLayout(names);
+    top->addStretch(1);
+    auto *col1 = new QVBoxLayout;
+    col1->addWidget(pnlComn);
+    col1->addWidget(pnlDfme);
+    col1->addWidget(pnlLinr);
+    col1->addStretch(1);
+    auto *mid = new QHBoxLayout;
+    mid->addLayout(col1);
+    mid->addWidget(pnlGass, 0, Qt::AlignTop);
+    mid->addWidget(pnlLiqd, 0, Qt::AlignTop);
+    mid->addStretch(1);
+    auto *bot = new QHBoxLayout;
+    bot->addWidget(pnlMbus, 1);
+    bot->addWidget(cmdLogf);
+    bot->addWidget(cmdPrnt);
+    bot->addWidget(cmdClos);
+    auto *all = new QVBoxLayout(this);
+    all->addLayout(top);
+    all->addLayout(mid, 1);
+    all->addLayout(bot);
+    all->addWidget(lblNote);
+    HndlBind();
+    MtrdLoad();
+}
+
+QGroupBox *frmMtrd::MetrPnlMake()
+{
+    auto *pnlMetr = CtrlMake<QGroupBox>(this, QStringLiteral("pnlMetr"), QStringLiteral("Select Meter"));
+    txtMetr = CtrlMake<QLineEdit>(pnlMetr, QStringLiteral("txtMetr"));
     txtMetr->setFixedWidth(40);
     spnMetr = MonrSpin(pnlMetr, QStringLiteral("spnMetr"), [this](int nStep) {
         if (!FocusValidate(txtMetr, cmdClos))
             MtrdMetrStep(nStep);
     });
-    auto *lblMetr = new QLabel(QStringLiteral("Meter number"), pnlMetr);
-    lblMetr->setObjectName(QStringLiteral("lblMetr"));
+    auto *lblMetr = CtrlMake<QLabel>(pnlMetr, QStringLiteral("lblMetr"), QStringLiteral("Meter number"));
     auto *hm = new QHBoxLayout(pnlMetr);
     hm->addWidget(txtMetr);
     hm->addWidget(spnMetr);
     hm->addWidget(lblMetr);
+    return pnlMetr;
+}
 
-    m_poll = new MonrPoll(this, QStringLiteral("meter is"));
-    m_poll->fnPoll = [this] { MtrdPoll(); };
-
-    // Names, stream and clock.
+// Names, stream and clock.
+QGridLayout *frmMtrd::NamePnlMake()
+{
     auto *names = new QGridLayout;
     const auto Name = [this, names](const QString &sSfx, const QString &sCptn, int r, int c) {
-        auto *l = new QLabel(sCptn, this);
-        l->setObjectName(QStringLiteral("lbl") + sSfx);
-        auto *t = new QLineEdit(this);
-        t->setObjectName(QStringLiteral("txt") + sSfx);
+        auto *l = CtrlMake<QLabel>(this, QStringLiteral("lbl") + sSfx, sCptn);
+        auto *t = CtrlMake<QLineEdit>(this, QStringLiteral("txt") + sSfx);
         names->addWidget(l, r, c);
         names->addWidget(t, r, c + 1);
         return t;
@@ -144,22 +185,23 @@ frmMtrd::frmMtrd(QWidget *pParent) : QWidget(pParent)
     txtWclk = Name(QStringLiteral("Wclk"), QStringLiteral("Wallclock"), 0, 2);
     txtSnam->setMinimumWidth(260);
     txtWclk->setMinimumWidth(150);
-    pnlStmA = new QGroupBox(this);
-    pnlStmA->setObjectName(QStringLiteral("pnlStmA"));
+    pnlStmA = CtrlMake<QGroupBox>(this, QStringLiteral("pnlStmA"));
     pnlStmA->setFlat(true);
     auto *hs = new QHBoxLayout(pnlStmA);
     hs->setContentsMargins(0, 0, 0, 0);
-    auto *lblStmA = new QLabel(QStringLiteral("Active Stream"), pnlStmA);
-    lblStmA->setObjectName(QStringLiteral("lblStmA"));
-    txtStmA = new QLineEdit(pnlStmA);
-    txtStmA->setObjectName(QStringLiteral("txtStmA"));
+    auto *lblStmA = CtrlMake<QLabel>(pnlStmA, QStringLiteral("lblStmA"), QStringLiteral("Active Stream"));
+    txtStmA = CtrlMake<QLineEdit>(pnlStmA, QStringLiteral("txtStmA"));
     txtStmA->setFixedWidth(40);
     hs->addWidget(lblStmA);
     hs->addWidget(txtStmA);
     hs->addStretch(1);
     names->addWidget(pnlStmA, 1, 2, 1, 2);
+    return names;
+}
 
-    // The value panels.
+// The value panels.
+void frmMtrd::ValuPnlMake()
+{
     pnlComn = Panl(this, QStringLiteral("pnlComn"));
     QLineEdit *txtScnC = nullptr;
     Item(pnlComn, QStringLiteral("ScnP"), QStringLiteral("Scan counts (input, calc)"), &txtScnC);
@@ -203,59 +245,23 @@ frmMtrd::frmMtrd(QWidget *pParent) : QWidget(pParent)
     Item(pnlLiqd, QStringLiteral("ErrW"), QStringLiteral("Water temperature error"));
     for (QGroupBox *p : {pnlComn, pnlDfme, pnlLinr, pnlGass, pnlLiqd})
         static_cast<QVBoxLayout *>(p->layout())->addStretch(1);
+}
 
-    auto *pnlMbus = new QGroupBox(QStringLiteral("Result"), this);
-    pnlMbus->setObjectName(QStringLiteral("pnlMbus"));
-    auto *lblMbusStat = new QLabel(pnlMbus);
-    lblMbusStat->setObjectName(QStringLiteral("lblMbusStat"));
+QGroupBox *frmMtrd::MbusPnlMake()
+{
+    auto *pnlMbus = CtrlMake<QGroupBox>(this, QStringLiteral("pnlMbus"), QStringLiteral("Result"));
+    auto *lblMbusStat = CtrlMake<QLabel>(pnlMbus, QStringLiteral("lblMbusStat"));
     lblMbusStat->setMinimumWidth(300);
-    auto *lblMbusTime = new QLabel(pnlMbus);
-    lblMbusTime->setObjectName(QStringLiteral("lblMbusTime"));
+    auto *lblMbusTime = CtrlMake<QLabel>(pnlMbus, QStringLiteral("lblMbusTime"));
     auto *hr = new QHBoxLayout(pnlMbus);
     hr->addWidget(lblMbusStat, 1);
     hr->addWidget(lblMbusTime);
-    cmdLogf = new QPushButton(QStringLiteral("&Log"), this);
-    cmdPrnt = new QPushButton(QStringLiteral("&Print"), this);
-    cmdClos = new QPushButton(QStringLiteral("&Close"), this);
-    FormCnclSet(this, cmdClos);
-    cmdLogf->setObjectName(QStringLiteral("cmdLogf"));
-    cmdPrnt->setObjectName(QStringLiteral("cmdPrnt"));
-    cmdClos->setObjectName(QStringLiteral("cmdClos"));
-    for (QPushButton *b : {cmdLogf, cmdPrnt, cmdClos})
-        b->setAutoDefault(false);
-    auto *lblNote = new QLabel(this);
-    lblNote->setObjectName(QStringLiteral("lblNote"));
-    lblNote->setTextFormat(Qt::PlainText);
-    lblNote->setMinimumHeight(3 * fontMetrics().height() + 4);
-    lblNote->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return pnlMbus;
+}
 
-    auto *top = new QHBoxLayout;
-    top->addWidget(pnlMetr);
-    top->addWidget(m_poll->pnlPoll);
-    top->addLayout(names);
-    top->addStretch(1);
-    auto *col1 = new QVBoxLayout;
-    col1->addWidget(pnlComn);
-    col1->addWidget(pnlDfme);
-    col1->addWidget(pnlLinr);
-    col1->addStretch(1);
-    auto *mid = new QHBoxLayout;
-    mid->addLayout(col1);
-    mid->addWidget(pnlGass, 0, Qt::AlignTop);
-    mid->addWidget(pnlLiqd, 0, Qt::AlignTop);
-    mid->addStretch(1);
-    auto *bot = new QHBoxLayout;
-    bot->addWidget(pnlMbus, 1);
-    bot->addWidget(cmdLogf);
-    bot->addWidget(cmdPrnt);
-    bot->addWidget(cmdClos);
-    auto *all = new QVBoxLayout(this);
-    all->addLayout(top);
-    all->addLayout(mid, 1);
-    all->addLayout(bot);
-    all->addWidget(lblNote);
-
-    // Handlers.
+// Handlers.
+void frmMtrd::HndlBind()
+{
     connect(m_poll->cmdPoll, &QPushButton::clicked, this, [this] { cmdPoll_Click(); });
     connect(cmdLogf, &QPushButton::clicked, this, [this] { cmdLogf_Click(); });
     connect(cmdPrnt, &QPushButton::clicked, this, [this] { cmdPrnt_Click(); });
@@ -316,8 +322,11 @@ frmMtrd::frmMtrd(QWidget *pParent) : QWidget(pParent)
                            }
                            return false;
                        }, {}});
+}
 
-    // Load.
+// Load.
+void frmMtrd::MtrdLoad()
+{
     FormInit(this);
     StylSlct(txtMetr);
     m_pOcx = ocxMbus();
@@ -399,98 +408,11 @@ void frmMtrd::MtrdShow(bool bFmat)
     const int m = std::clamp<int>(CurrMetr, 1, 16);
     const MetrOnlnRec &o = MetrOnln[m - 1];
     const OnlnDataRec &d = OnlnData[m - 1];
-    const MetrClss &c = o.Clss;
-    const MsysInfoRec &sys = MonrSyst(c);
     const auto Box = [this](const char *pSfx) { return findChild<QLineEdit *>(QStringLiteral("txt") + QLatin1String(pSfx)); };
-    QWidget *pnlPuls = findChild<QWidget *>(QStringLiteral("pnlPuls"));
-    QWidget *pnlErrW = findChild<QWidget *>(QStringLiteral("pnlErrW"));
     const QString sClik = QStringLiteral("Click Me");
 
-    if (m_nChngLast != o.PollFlag || bFmat) {
-        ++m_nLayo;
-        m_bTPfc = true;
-        if (c.Devc == 1) {
-            pnlDfme->hide();
-            pnlLinr->show();
-            pnlPuls->setVisible(c.PrmInpt != 1);
-            Labl("Kfac")->setText(QStringLiteral("K-factor (") + o.Unit.UnitText[0] + u')');
-        } else {
-            pnlDfme->setVisible(c.PrmInpt != 1);
-            pnlLinr->hide();
-            m_bTPfc = false;
-        }
-        if (c.PrdGrup != 0) {
-            pnlGass->hide();
-            pnlLiqd->show();
-            Labl("Ixtf")->setText(QStringLiteral("Density extension"));
-            pnlErrW->setVisible(c.PrdGrup == 4 || c.PrdGrup == 6);
-            m_bTPfc = false;
-        } else {
-            pnlGass->show();
-            pnlLiqd->hide();
-            Labl("Ixtf")->setText(QStringLiteral("Pressure extension"));
-        }
-        if (FormIsOpen(FormName::frmPuls))
-            DetlShow(FormName::frmPuls, !pnlPuls->isHidden());
-        if (FormIsOpen(FormName::frmCtpw))
-            DetlShow(FormName::frmCtpw, !pnlLiqd->isHidden());
-        if (FormIsOpen(FormName::frmTPfc))
-            DetlShow(FormName::frmTPfc, m_bTPfc);
-
-        const QString sDens = MonrDensUnit(c);
-        const QString sVapo = QStringLiteral("Vapo") + VapoSpel() + QStringLiteral("r pressure");
-        Labl("DRef")->setText(QStringLiteral("Reference density (") + sys.DensUnit + u')');
-        StylDspl(Box("I3cf"), m_bTPfc, false);
-        if (m_bTPfc) {
-            Labl("I3cf")->setText(QStringLiteral("T & P factors"));
-            Labl("Ifdn")->setText(QStringLiteral("C-prime"));
-        } else {
-            Labl("I3cf")->setText(QStringLiteral("Composition factor"));
-            Labl("Ifdn")->setText(QStringLiteral("Flowing density (") + sys.DensUnit + u')');
-        }
-        Labl("DnAT")->setText(QStringLiteral("Density at ") + MsysInfo[1].TempBaseText + QStringLiteral(" (") + sDens + u')');
-        Labl("DnsR")->setText(QStringLiteral("Corrected density (") + sDens + u')');
-        Labl("VpsG")->setText(sVapo + QStringLiteral(" (") + sys.PrsUnit + QStringLiteral("g)"));
-        Labl("ErrV")->setText(sVapo + QStringLiteral(" error"));
-
-        BmapDefnInit(m_alDefn);
-        m_alDefn.Cptn = QStringLiteral("Meter Alarms");
-        m_alDefn.HelpId = 27130;
-        m_alDefn.GrupCptn[0] = m_alDefn.GrupCptn[1] = QStringLiteral(" ");
-        const QString sPrmI = PrmIName(c.Devc, c.PrmInpt, false);
-        const bool bOld = FirmVrsn < 0x205;
-        const QString aLabl[16] = {
-            QStringLiteral("Input out of range: temperature"),
-            QStringLiteral("Input out of range: pressure"),
-            QStringLiteral("Input out of range: ") + sPrmI,
-            QStringLiteral("Input out of range: density"),
-            QStringLiteral("Input out of range: water content"),
-            PrmIName(c.Devc, c.PrmInpt, true) + QStringLiteral(" low"),
-            QStringLiteral("Orifice pressure exception"),
-            QStringLiteral("Accumulation overflow"),
-            QStringLiteral("Orifice characterization error"),
-            bOld ? QStringLiteral("Analysis total zero") : QString(),
-            bOld ? QStringLiteral("Analysis total not normalized") : QStringLiteral("Analysis characterization error"),
-            (c.PrdGrup != 0 ? QStringLiteral("High water") : QStringLiteral("Compressibility calculation")) +
-                QStringLiteral(" error"),
-            QStringLiteral("Reference density error"),
-            QStringLiteral("Temperature correction error"),
-            sVapo + QStringLiteral(" error"),
-            QStringLiteral("Pressure correction error"),
-        };
-        for (int b = 0; b < 16; ++b)
-            m_alDefn.BitLabl[size_t(b)] = aLabl[b];
-        for (int g = 0; g < 2; ++g) {
-            m_alDefn.ClerColr[size_t(g)] = 0x80000012u;
-            m_alDefn.SetColr[size_t(g)] = 255;
-        }
-        m_alDefn.Ownr = this;
-
-        for (const char *p : {"Acma", "Rate", "Pvin", "Puls", "Ctpw"})
-            Box(p)->setText(sClik);
-        if (m_bTPfc)
-            Box("I3cf")->setText(sClik);
-    }
+    if (m_nChngLast != o.PollFlag || bFmat)
+        MtrdLayoShow();
     m_nChngLast = o.PollFlag;
 
     txtSnam->setText(SiteImage.SiteName);
@@ -551,6 +473,103 @@ void frmMtrd::MtrdShow(bool bFmat)
         loBmapMtAl->ShowDefn(m_alDefn);
         loBmapMtAl->Form_Rfsh(bFmat);
     }
+}
+
+// What the meter's kind shows: the panels, the captions with units and the alarm bits' texts.
+void frmMtrd::MtrdLayoShow()
+{
+    const int m = std::clamp<int>(CurrMetr, 1, 16);
+    const MetrOnlnRec &o = MetrOnln[m - 1];
+    const MetrClss &c = o.Clss;
+    const MsysInfoRec &sys = MonrSyst(c);
+    const auto Box = [this](const char *pSfx) { return findChild<QLineEdit *>(QStringLiteral("txt") + QLatin1String(pSfx)); };
+    QWidget *pnlPuls = findChild<QWidget *>(QStringLiteral("pnlPuls"));
+    QWidget *pnlErrW = findChild<QWidget *>(QStringLiteral("pnlErrW"));
+    const QString sClik = QStringLiteral("Click Me");
+
+    ++m_nLayo;
+    m_bTPfc = true;
+    if (c.Devc == 1) {
+        pnlDfme->hide();
+        pnlLinr->show();
+        pnlPuls->setVisible(c.PrmInpt != 1);
+        Labl("Kfac")->setText(QStringLiteral("K-factor (") + o.Unit.UnitText[0] + u')');
+    } else {
+        pnlDfme->setVisible(c.PrmInpt != 1);
+        pnlLinr->hide();
+        m_bTPfc = false;
+    }
+    if (c.PrdGrup != 0) {
+        pnlGass->hide();
+        pnlLiqd->show();
+        Labl("Ixtf")->setText(QStringLiteral("Density extension"));
+        pnlErrW->setVisible(c.PrdGrup == 4 || c.PrdGrup == 6);
+        m_bTPfc = false;
+    } else {
+        pnlGass->show();
+        pnlLiqd->hide();
+        Labl("Ixtf")->setText(QStringLiteral("Pressure extension"));
+    }
+    if (FormIsOpen(FormName::frmPuls))
+        DetlShow(FormName::frmPuls, !pnlPuls->isHidden());
+    if (FormIsOpen(FormName::frmCtpw))
+        DetlShow(FormName::frmCtpw, !pnlLiqd->isHidden());
+    if (FormIsOpen(FormName::frmTPfc))
+        DetlShow(FormName::frmTPfc, m_bTPfc);
+
+    const QString sDens = MonrDensUnit(c);
+    const QString sVapo = QStringLiteral("Vapo") + VapoSpel() + QStringLiteral("r pressure");
+    Labl("DRef")->setText(QStringLiteral("Reference density (") + sys.DensUnit + u')');
+    StylDspl(Box("I3cf"), m_bTPfc, false);
+    if (m_bTPfc) {
+        Labl("I3cf")->setText(QStringLiteral("T & P factors"));
+        Labl("Ifdn")->setText(QStringLiteral("C-prime"));
+    } else {
+        Labl("I3cf")->setText(QStringLiteral("Composition factor"));
+        Labl("Ifdn")->setText(QStringLiteral("Flowing density (") + sys.DensUnit + u')');
+    }
+    Labl("DnAT")->setText(QStringLiteral("Density at ") + MsysInfo[1].TempBaseText + QStringLiteral(" (") + sDens + u')');
+    Labl("DnsR")->setText(QStringLiteral("Corrected density (") + sDens + u')');
+    Labl("VpsG")->setText(sVapo + QStringLiteral(" (") + sys.PrsUnit + QStringLiteral("g)"));
+    Labl("ErrV")->setText(sVapo + QStringLiteral(" error"));
+
+    BmapDefnInit(m_alDefn);
+    m_alDefn.Cptn = QStringLiteral("Meter Alarms");
+    m_alDefn.HelpId = 27130;
+    m_alDefn.GrupCptn[0] = m_alDefn.GrupCptn[1] = QStringLiteral(" ");
+    const QString sPrmI = PrmIName(c.Devc, c.PrmInpt, false);
+    const bool bOld = FirmVrsn < 0x205;
+    const QString aLabl[16] = {
+        QStringLiteral("Input out of range: temperature"),
+        QStringLiteral("Input out of range: pressure"),
+        QStringLiteral("Input out of range: ") + sPrmI,
+        QStringLiteral("Input out of range: density"),
+        QStringLiteral("Input out of range: water content"),
+        PrmIName(c.Devc, c.PrmInpt, true) + QStringLiteral(" low"),
+        QStringLiteral("Orifice pressure exception"),
+        QStringLiteral("Accumulation overflow"),
+        QStringLiteral("Orifice characterization error"),
+        bOld ? QStringLiteral("Analysis total zero") : QString(),
+        bOld ? QStringLiteral("Analysis total not normalized") : QStringLiteral("Analysis characterization error"),
+        (c.PrdGrup != 0 ? QStringLiteral("High water") : QStringLiteral("Compressibility calculation")) +
+            QStringLiteral(" error"),
+        QStringLiteral("Reference density error"),
+        QStringLiteral("Temperature correction error"),
+        sVapo + QStringLiteral(" error"),
+        QStringLiteral("Pressure correction error"),
+    };
+    for (int b = 0; b < 16; ++b)
+        m_alDefn.BitLabl[size_t(b)] = aLabl[b];
+    for (int g = 0; g < 2; ++g) {
+        m_alDefn.ClerColr[size_t(g)] = 0x80000012u;
+        m_alDefn.SetColr[size_t(g)] = 255;
+    }
+    m_alDefn.Ownr = this;
+
+    for (const char *p : {"Acma", "Rate", "Pvin", "Puls", "Ctpw"})
+        Box(p)->setText(sClik);
+    if (m_bTPfc)
+        Box("I3cf")->setText(sClik);
 }
 
 void frmMtrd::MtrdPoll()

@@ -15,6 +15,7 @@
 class MbusCtrl;
 class MonrPoll;
 class QFrame;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -77,4 +78,13 @@ private:
     QGroupBox *pnlStmA = nullptr;
     QGroupBox *pnlComn = nullptr, *pnlDfme = nullptr, *pnlLinr = nullptr, *pnlGass = nullptr, *pnlLiqd = nullptr;
     QPushButton *cmdLogf = nullptr, *cmdPrnt = nullptr, *cmdClos = nullptr;
+    // The constructor's parts, in the order it builds the window.
+    QGroupBox *MetrPnlMake();
+    QGridLayout *NamePnlMake();
+    void ValuPnlMake();
+    QGroupBox *MbusPnlMake();
+    void HndlBind();
+    void MtrdLoad();
+    // What MtrdShow shows anew when the meter's kind or the format changes.
+    void MtrdLayoShow();
 };

@@ -3,6 +3,7 @@
 #include "ApplGlob.h"
 #include "CmndGard.h"
 #include "CommCnct.h"
+#include "CtrlKit.h"
 #include "EntryUtil.h"
 #include "FormName.h"
 #include "FormUtil.h"
@@ -42,18 +43,11 @@ constexpr int RowH = 24;
 
 QLineEdit *Box(QWidget *pPrnt, const QString &sName)
 {
-    auto *p = new QLineEdit(pPrnt);
-    p->setObjectName(sName);
+    auto *p = CtrlMake<QLineEdit>(pPrnt, sName);
     p->setFixedHeight(RowH - 2);
     return p;
 }
 
-QLabel *Labl(QWidget *pPrnt, const QString &sName, const QString &sText)
-{
-    auto *p = new QLabel(sText, pPrnt);
-    p->setObjectName(sName);
-    return p;
-}
 } // namespace
 
 void OvrlFormReg()
@@ -67,32 +61,70 @@ frmOvrl::frmOvrl(QWidget *pParent) : QWidget(pParent)
     setObjectName(FormName::frmOvrl);
     setWindowTitle(QStringLiteral("Overall Monitor"));
     m_lock.emplace();
+    MetrPnlMake();
+    m_poll = new MonrPoll(this, QStringLiteral("meters are"));
+    m_poll->fnPoll = [this] { OvrlPoll(); };
+    m_poll->fnAutoSlct = [this] { m_nMask = (1u << MdlTCurr.Mtrs) - 1; };
+    auto *names = NamePnlMake();
+    auto *cols = ColsMake();
+    auto *pnlMbus = MbusPnlMake();
+    cmdLogf = new QPushButton(QStringLiteral("&Log"), this);
+    cmdPrnt = new QPushButton(QStringLiteral("&Print"), this);
+    cmdClos = new QPushButton(QStringLiteral("&Close"), this);
+    FormCnclSet(this, cmdClos);
+    cmdLogf->setObjectName(QStringLiteral("cmdLogf"));
+    cmdPrnt->setObjectName(QStringLiteral("cmdPrnt"));
+    cmdClos->setObjectName(QStringLiteral("cmdClos"));
+    for (QPushButton *b : {cmdLogf, cmdPrnt, cmdClos})
+        b->setAutoDefault(false);
+    lblNote = CtrlMake<QLabel>(this, QStringLiteral("lblNote"), QString());
+    lblNote->setMinimumHeight(3 * fontMetrics().height() + 4);
+    lblNote->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    // Meter selector.
-    pnlMetr = new QGroupBox(QStringLiteral("Select Meter"), this);
-    pnlMetr->setObjectName(QStringLiteral("pnlMetr"));
+    auto *top = new QHBoxLayout;
+    top->addWidget(pnlMetr);
+    top->addWidget(m_poll->pnlPoll);
+    top->addLayout(names);
+    top->addStretch(1);
+    auto *bot = new QHBoxLayout;
+    bot->addWidget(pnlMbus, 1);
+    bot->addWidget(cmdLogf);
+    bot->addWidget(cmdPrnt);
+    bot->addWidget(cmdClos);
+    auto *all = new QVBoxLayout(this);
+    all->addLayout(top);
+    all->addLayout(cols);
+    all->addLayout(bot);
+    all->addWidget(lblNote);
+    HndlBind();
+    OvrlLoad();
+}
+
+// Meter selector.
+void frmOvrl::MetrPnlMake()
+{
+    pnlMetr = CtrlMake<QGroupBox>(this, QStringLiteral("pnlMetr"), QStringLiteral("Select Meter"));
     txtMetr = Box(pnlMetr, QStringLiteral("txtMetr"));
     txtMetr->setFixedWidth(40);
     spnMetr = MonrSpin(pnlMetr, QStringLiteral("spnMetr"), [this](int nStep) {
         if (!FocusValidate(txtMetr, cmdClos))
             OvrlMetrStep(nStep);
     });
-    auto *lblMetr = Labl(pnlMetr, QStringLiteral("lblMetr"), QStringLiteral("Meter (on left)"));
+    auto *lblMetr = CtrlMake<QLabel>(pnlMetr, QStringLiteral("lblMetr"), QStringLiteral("Meter (on left)"));
     auto *hm = new QHBoxLayout(pnlMetr);
     hm->addWidget(txtMetr);
     hm->addWidget(spnMetr);
     hm->addWidget(lblMetr);
+}
 
-    m_poll = new MonrPoll(this, QStringLiteral("meters are"));
-    m_poll->fnPoll = [this] { OvrlPoll(); };
-    m_poll->fnAutoSlct = [this] { m_nMask = (1u << MdlTCurr.Mtrs) - 1; };
-
+QGridLayout *frmOvrl::NamePnlMake()
+{
     txtSnam = Box(this, QStringLiteral("txtSnam"));
     txtPjct = Box(this, QStringLiteral("txtPjct"));
     txtWclk = Box(this, QStringLiteral("txtWclk"));
-    auto *lblSnam = Labl(this, QStringLiteral("lblSnam"), QStringLiteral("Site Name"));
-    auto *lblPjct = Labl(this, QStringLiteral("lblPjct"), QStringLiteral("Project"));
-    auto *lblWclk = Labl(this, QStringLiteral("lblWclk"), QStringLiteral("Wallclock"));
+    auto *lblSnam = CtrlMake<QLabel>(this, QStringLiteral("lblSnam"), QStringLiteral("Site Name"));
+    auto *lblPjct = CtrlMake<QLabel>(this, QStringLiteral("lblPjct"), QStringLiteral("Project"));
+    auto *lblWclk = CtrlMake<QLabel>(this, QStringLiteral("lblWclk"), QStringLiteral("Wallclock"));
     txtSnam->setMinimumWidth(260);
     txtWclk->setMinimumWidth(150);
     auto *names = new QGridLayout;
@@ -102,21 +134,23 @@ frmOvrl::frmOvrl(QWidget *pParent) : QWidget(pParent)
     names->addWidget(txtPjct, 1, 1);
     names->addWidget(lblWclk, 2, 0);
     names->addWidget(txtWclk, 2, 1);
+    return names;
+}
 
-    // Row captions, then one column per meter.
-    // The caption column has a blank title line as high as the meter columns' titles, and its
-    // first caption is as high as their tag boxes, so that each caption stays level with its row.
-    auto *pnlCptn = new QGroupBox(QStringLiteral(" "), this);
-    pnlCptn->setObjectName(QStringLiteral("pnlPvbl(0)"));
+// Row captions, then one column per meter.
+// The caption column has a blank title line as high as the meter columns' titles, and its
+// first caption is as high as their tag boxes, so that each caption stays level with its row.
+QHBoxLayout *frmOvrl::ColsMake()
+{
+    auto *pnlCptn = CtrlMake<QGroupBox>(this, QStringLiteral("pnlPvbl(0)"), QStringLiteral(" "));
     auto *vc = new QVBoxLayout(pnlCptn);
     vc->setSpacing(2);
-    lblMtag = Labl(pnlCptn, QStringLiteral("lblMtag"), QString());
-    lblMtag->setTextFormat(Qt::PlainText);
+    lblMtag = CtrlMake<QLabel>(pnlCptn, QStringLiteral("lblMtag"), QString());
     lblMtag->setFixedHeight(RowH - 2);
     vc->addWidget(lblMtag);
     for (int r = 0; r < RowCount; ++r) {
         const OvrlRowRec &w = OvrlRowTabl()[size_t(r)];
-        QLabel *l = Labl(pnlCptn, QStringLiteral("lbl%1").arg(QLatin1String(w.pKey)), QString::fromUtf8(w.pCptn));
+        QLabel *l = CtrlMake<QLabel>(pnlCptn, QStringLiteral("lbl%1").arg(QLatin1String(w.pKey)), QString::fromUtf8(w.pCptn));
         l->setFixedHeight(RowH);
         vc->addWidget(l);
     }
@@ -125,8 +159,7 @@ frmOvrl::frmOvrl(QWidget *pParent) : QWidget(pParent)
     cols->addWidget(pnlCptn);
     for (int i = 1; i <= 16; ++i) {
         Colm &c = m_col[i];
-        c.pnlPvbl = new QGroupBox(QStringLiteral("Meter %1").arg(i), this);
-        c.pnlPvbl->setObjectName(QStringLiteral("pnlPvbl(%1)").arg(i));
+        c.pnlPvbl = CtrlMake<QGroupBox>(this, "pnlPvbl", i, QStringLiteral("Meter %1").arg(i));
         c.pnlPvbl->setMinimumWidth(ColmW);
         auto *v = new QVBoxLayout(c.pnlPvbl);
         v->setSpacing(2);
@@ -150,8 +183,7 @@ frmOvrl::frmOvrl(QWidget *pParent) : QWidget(pParent)
             h->setContentsMargins(0, 0, 0, 0);
             c.txt[r] = Box(c.pnl[r], QStringLiteral("txt%1(%2)").arg(sKey).arg(i));
             c.txt[r]->setFixedWidth(100);
-            c.lblUn[r] = Labl(c.pnl[r], QStringLiteral("lblUn%1(%2)").arg(sKey).arg(i), QString());
-            c.lblUn[r]->setTextFormat(Qt::PlainText);
+            c.lblUn[r] = CtrlMake<QLabel>(c.pnl[r], QStringLiteral("lblUn%1(%2)").arg(sKey).arg(i), QString());
             for (QWidget *w : {static_cast<QWidget *>(c.txt[r]), static_cast<QWidget *>(c.lblUn[r])}) {
                 QSizePolicy p = w->sizePolicy();
                 p.setRetainSizeWhenHidden(true);
@@ -167,47 +199,24 @@ frmOvrl::frmOvrl(QWidget *pParent) : QWidget(pParent)
         MonrHook(c.txtStmA, {[this] { MonrNote(this, QString()); }, [](int, Qt::KeyboardModifiers) { return true; }, {}});
     }
     cols->addStretch(1);
+    return cols;
+}
 
-    auto *pnlMbus = new QGroupBox(QStringLiteral("Result"), this);
-    pnlMbus->setObjectName(QStringLiteral("pnlMbus"));
-    auto *lblMbusStat = Labl(pnlMbus, QStringLiteral("lblMbusStat"), QString());
-    auto *lblMbusTime = Labl(pnlMbus, QStringLiteral("lblMbusTime"), QString());
+QGroupBox *frmOvrl::MbusPnlMake()
+{
+    auto *pnlMbus = CtrlMake<QGroupBox>(this, QStringLiteral("pnlMbus"), QStringLiteral("Result"));
+    auto *lblMbusStat = CtrlMake<QLabel>(pnlMbus, QStringLiteral("lblMbusStat"), QString());
+    auto *lblMbusTime = CtrlMake<QLabel>(pnlMbus, QStringLiteral("lblMbusTime"), QString());
     lblMbusStat->setMinimumWidth(300);
     auto *hr = new QHBoxLayout(pnlMbus);
     hr->addWidget(lblMbusStat, 1);
     hr->addWidget(lblMbusTime);
+    return pnlMbus;
+}
 
-    cmdLogf = new QPushButton(QStringLiteral("&Log"), this);
-    cmdPrnt = new QPushButton(QStringLiteral("&Print"), this);
-    cmdClos = new QPushButton(QStringLiteral("&Close"), this);
-    FormCnclSet(this, cmdClos);
-    cmdLogf->setObjectName(QStringLiteral("cmdLogf"));
-    cmdPrnt->setObjectName(QStringLiteral("cmdPrnt"));
-    cmdClos->setObjectName(QStringLiteral("cmdClos"));
-    for (QPushButton *b : {cmdLogf, cmdPrnt, cmdClos})
-        b->setAutoDefault(false);
-    lblNote = Labl(this, QStringLiteral("lblNote"), QString());
-    lblNote->setTextFormat(Qt::PlainText);
-    lblNote->setMinimumHeight(3 * fontMetrics().height() + 4);
-    lblNote->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-
-    auto *top = new QHBoxLayout;
-    top->addWidget(pnlMetr);
-    top->addWidget(m_poll->pnlPoll);
-    top->addLayout(names);
-    top->addStretch(1);
-    auto *bot = new QHBoxLayout;
-    bot->addWidget(pnlMbus, 1);
-    bot->addWidget(cmdLogf);
-    bot->addWidget(cmdPrnt);
-    bot->addWidget(cmdClos);
-    auto *all = new QVBoxLayout(this);
-    all->addLayout(top);
-    all->addLayout(cols);
-    all->addLayout(bot);
-    all->addWidget(lblNote);
-
-    // Handlers.
+// Handlers.
+void frmOvrl::HndlBind()
+{
     connect(m_poll->cmdPoll, &QPushButton::clicked, this, [this] { cmdPoll_Click(); });
     connect(cmdLogf, &QPushButton::clicked, this, [this] { cmdLogf_Click(); });
     connect(cmdPrnt, &QPushButton::clicked, this, [this] { cmdPrnt_Click(); });
@@ -243,8 +252,11 @@ frmOvrl::frmOvrl(QWidget *pParent) : QWidget(pParent)
                            }
                            return false;
                        }, {}});
+}
 
-    // Load.
+// Load.
+void frmOvrl::OvrlLoad()
+{
     FormInit(this);
     StylSlct(txtMetr);
     m_pOcx = ocxMbus();

@@ -11,7 +11,9 @@
 
 class MonrPoll;
 class QFrame;
+class QGridLayout;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -91,4 +93,11 @@ private:
     QPushButton *cmdPrnt = nullptr;
     QPushButton *cmdClos = nullptr;
     QLabel *lblNote = nullptr;
+    // The constructor's parts, in the order it builds the window.
+    void MetrPnlMake();
+    QGridLayout *NamePnlMake();
+    QHBoxLayout *ColsMake();
+    QGroupBox *MbusPnlMake();
+    void HndlBind();
+    void OvrlLoad();
 };

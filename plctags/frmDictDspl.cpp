@@ -1,4 +1,5 @@
 #include "frmDictDspl.h"
+#include "CtrlKit.h"
 #include "frmPlcTagGn.h"
 
 #include "ApplGlob.h"
@@ -152,55 +153,73 @@ frmDictDspl::frmDictDspl(QWidget *pParent) : QWidget(pParent)
     setObjectName(QStringLiteral("frmDictDspl"));
     setWindowTitle(QStringLiteral("Modbus Dictionary"));
     setAttribute(Qt::WA_DeleteOnClose);
+    auto *top = TopMake();
+    auto *pnlSrch = SrchMake();
+    GridMake();
+    auto *l = new QGridLayout(this);
+    l->addLayout(top, 0, 0, 1, 2);
+    l->addWidget(pnlSrch, 1, 0, 1, 2);
+    l->addWidget(grdDict, 2, 0, 1, 2);
+    l->addWidget(txtDscr, 3, 0, 1, 2);
+    l->addWidget(lblNote, 4, 0);
+    l->addWidget(cmdClos, 4, 1, Qt::AlignRight | Qt::AlignBottom);
+    l->setRowStretch(2, 1);
+    DictLoad();
+    BindMake();
+}
 
-    auto *pnlSrce = new QGroupBox(QStringLiteral("Source Configuration"), this);
-    pnlSrce->setObjectName(QStringLiteral("pnlSrce"));
+QHBoxLayout *frmDictDspl::TopMake()
+{
+    auto *pnlSrce = CtrlMake<QGroupBox>(this, QStringLiteral("pnlSrce"), QStringLiteral("Source Configuration"));
     auto *ls = new QHBoxLayout(pnlSrce);
     const char *const aSrce[2] = {"&Local", "&On-line"};
     for (int i = 0; i < 2; ++i) {
-        optSrce[size_t(i)] = new QRadioButton(QLatin1String(aSrce[i]), pnlSrce);
-        optSrce[size_t(i)]->setObjectName(QStringLiteral("optSrce(%1)").arg(i));
+        optSrce[size_t(i)] = CtrlMake<QRadioButton>(pnlSrce, "optSrce", i, QLatin1String(aSrce[i]));
         ls->addWidget(optSrce[size_t(i)]);
     }
-    auto *pnlDcSc = new QGroupBox(QStringLiteral("&Dictionary Section"), this);
-    pnlDcSc->setObjectName(QStringLiteral("pnlDcSc"));
+    auto *pnlDcSc = CtrlMake<QGroupBox>(this, QStringLiteral("pnlDcSc"), QStringLiteral("&Dictionary Section"));
     auto *lc = new QHBoxLayout(pnlDcSc);
-    cboDcSc = new QComboBox(pnlDcSc);
-    cboDcSc->setObjectName(QStringLiteral("cboDcSc"));
+    cboDcSc = CtrlMake<QComboBox>(pnlDcSc, QStringLiteral("cboDcSc"));
     cboDcSc->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     lc->addWidget(cboDcSc);
-    auto *pnlMetr = new QGroupBox(QStringLiteral("&Meter"), this);
-    pnlMetr->setObjectName(QStringLiteral("pnlMetr"));
+    auto *pnlMetr = CtrlMake<QGroupBox>(this, QStringLiteral("pnlMetr"), QStringLiteral("&Meter"));
     auto *lm = new QHBoxLayout(pnlMetr);
-    txtMetr = new QLineEdit(pnlMetr);
-    txtMetr->setObjectName(QStringLiteral("txtMetr"));
+    txtMetr = CtrlMake<QLineEdit>(pnlMetr, QStringLiteral("txtMetr"));
     txtMetr->setFixedWidth(480 / Twip);
     txtMetr->setAlignment(Qt::AlignCenter);
-    spnMetr = new SpinBtn(pnlMetr);
-    spnMetr->setObjectName(QStringLiteral("spnMetr"));
+    spnMetr = CtrlMake<SpinBtn>(pnlMetr, QStringLiteral("spnMetr"));
     lm->addWidget(txtMetr);
     lm->addWidget(spnMetr);
-    ckbBits = new QCheckBox(QStringLiteral("Show &bits"), this);
-    ckbBits->setObjectName(QStringLiteral("ckbBits"));
+    ckbBits = CtrlMake<QCheckBox>(this, QStringLiteral("ckbBits"), QStringLiteral("Show &bits"));
 
-    auto *pnlSrch = new QWidget(this);
-    pnlSrch->setObjectName(QStringLiteral("pnlSrch"));
+    auto *top = new QHBoxLayout;
+    top->addWidget(pnlSrce);
+    top->addWidget(pnlDcSc);
+    top->addWidget(pnlMetr);
+    top->addWidget(ckbBits);
+    top->addStretch(1);
+    return top;
+}
+
+QWidget *frmDictDspl::SrchMake()
+{
+    auto *pnlSrch = CtrlMake<QWidget>(this, QStringLiteral("pnlSrch"));
     auto *lr = new QHBoxLayout(pnlSrch);
     lr->setContentsMargins(0, 0, 0, 0);
-    lblSrch = new QLabel(QStringLiteral("&Search"), pnlSrch);
-    lblSrch->setObjectName(QStringLiteral("lblSrch"));
-    txtSrch = new QLineEdit(pnlSrch);
-    txtSrch->setObjectName(QStringLiteral("txtSrch"));
+    lblSrch = CtrlMake<QLabel>(pnlSrch, QStringLiteral("lblSrch"), QStringLiteral("&Search"));
+    txtSrch = CtrlMake<QLineEdit>(pnlSrch, QStringLiteral("txtSrch"));
     txtSrch->setMinimumWidth(2400 / Twip);
     lblSrch->setBuddy(txtSrch);
-    cmdSrch = new QPushButton(QStringLiteral("&Go"), pnlSrch);
-    cmdSrch->setObjectName(QStringLiteral("cmdSrch"));
+    cmdSrch = CtrlMake<QPushButton>(pnlSrch, QStringLiteral("cmdSrch"), QStringLiteral("&Go"));
     lr->addWidget(lblSrch);
     lr->addWidget(txtSrch, 1);
     lr->addWidget(cmdSrch);
+    return pnlSrch;
+}
 
-    grdDict = new QTableWidget(this);
-    grdDict->setObjectName(QStringLiteral("grdDict"));
+void frmDictDspl::GridMake()
+{
+    grdDict = CtrlMake<QTableWidget>(this, QStringLiteral("grdDict"));
     grdDict->setColumnCount(3);
     grdDict->horizontalHeader()->hide();
     grdDict->verticalHeader()->hide();
@@ -219,39 +238,22 @@ frmDictDspl::frmDictDspl(QWidget *pParent) : QWidget(pParent)
     grdDict->setColumnWidth(0, std::max(aWdth[0] / Twip, QFontMetrics(MonoFont(9)).horizontalAdvance(QString(11, QLatin1Char('0')))));
     grdDict->verticalHeader()->setDefaultSectionSize(QFontMetrics(font()).height() + 4);
 
-    txtDscr = new QPlainTextEdit(this);
-    txtDscr->setObjectName(QStringLiteral("txtDscr"));
+    txtDscr = CtrlMake<QPlainTextEdit>(this, QStringLiteral("txtDscr"));
     txtDscr->setReadOnly(true);
     txtDscr->setFont(MonoFont(9));
     txtDscr->setLineWrapMode(QPlainTextEdit::NoWrap);
     txtDscr->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtDscr->setMinimumSize(8970 / Twip, 1170 / Twip);
-    cmdClos = new QPushButton(QStringLiteral("&Close"), this);
-    cmdClos->setObjectName(QStringLiteral("cmdClos"));
-    QFont fb = cmdClos->font();
-    fb.setBold(true);
-    cmdClos->setFont(fb);
-    lblNote = new QLabel(this);
-    lblNote->setObjectName(QStringLiteral("lblNote"));
+    cmdClos = CtrlMake<QPushButton>(this, QStringLiteral("cmdClos"), QStringLiteral("&Close"));
+    CtrlBold(cmdClos);
+    lblNote = CtrlMake<QLabel>(this, QStringLiteral("lblNote"));
     lblNote->setWordWrap(true);
     lblNote->setTextFormat(Qt::PlainText);
     lblNote->setMinimumHeight(2 * QFontMetrics(font()).height() + 8);
+}
 
-    auto *l = new QGridLayout(this);
-    auto *top = new QHBoxLayout;
-    top->addWidget(pnlSrce);
-    top->addWidget(pnlDcSc);
-    top->addWidget(pnlMetr);
-    top->addWidget(ckbBits);
-    top->addStretch(1);
-    l->addLayout(top, 0, 0, 1, 2);
-    l->addWidget(pnlSrch, 1, 0, 1, 2);
-    l->addWidget(grdDict, 2, 0, 1, 2);
-    l->addWidget(txtDscr, 3, 0, 1, 2);
-    l->addWidget(lblNote, 4, 0);
-    l->addWidget(cmdClos, 4, 1, Qt::AlignRight | Qt::AlignBottom);
-    l->setRowStretch(2, 1);
-
+void frmDictDspl::DictLoad()
+{
     FormInit(this);
     StylSlct(txtMetr);
     m_bLoad = true;
@@ -276,7 +278,10 @@ frmDictDspl::frmDictDspl(QWidget *pParent) : QWidget(pParent)
         it->setBackground(palette().color(QPalette::Button));
         grdDict->setItem(0, c, it);
     }
+}
 
+void frmDictDspl::BindMake()
+{
     connect(optSrce[0], &QRadioButton::clicked, this, [this] { SrceClick(0); });
     connect(optSrce[1], &QRadioButton::clicked, this, [this] { SrceClick(1); });
     connect(cboDcSc, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] { SctnClick(); });

@@ -10,6 +10,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -77,6 +78,12 @@ private:
     int m_nRows = 1;                 // rows in use: the header and the listed points
     QString m_sSrch;
     bool m_bSrchEntr = false;        // the search box is being left by Enter
+    // The constructor's parts, in the order it builds the window.
+    QHBoxLayout *TopMake();
+    QWidget *SrchMake();
+    void GridMake();
+    void DictLoad();
+    void BindMake();
 };
 
 // The area's windows: this one and the PLC tag generator.

@@ -117,6 +117,46 @@ template <typename C, typename F> QString CmptText(int32_t nSlct, const C &c, F 
     return s;
 }
 
+// A meter's streams, and its analysis slots from 2.06.
+void MetrStrmWrit(Wrtr &w, const MetrCnfgRec &c, const QString &sNn, int nStrs)
+{
+    const auto Line = [&](const QString &s) { w.Line(s); };
+    for (int s = 1; s <= nStrs; ++s) {
+        const StrmCnfg &t = c.Strm[s - 1];
+        w.Line(QString());
+        w.Line(QStringLiteral("[MTR") + sNn + QStringLiteral("STRM") + QString::number(s) + QLatin1Char(']'));
+        const auto StrmRule = [&](const RegFld<StrmCnfg> &f, const StrmCnfg &r, auto fLine) {
+            if (f.eRule == RegRule::StrmAnlz && FirmVrsn < 0x206) {
+                const int k = c.StrmSlot[s - 1];
+                const AnlzSlot &a = c.Anlz[k >= 1 && k <= 4 ? k - 1 : s - 1];
+                fLine(QStringLiteral(" ANALYSIS=") +
+                      CmptText(c.CmptSlct, a.MolFrac, [](int32_t n) { return IntText(n); }));
+            } else if (f.eRule == RegRule::Crvg) {
+                QString sCrvg;
+                for (const CrvgPoin &p : r.Crvg)
+                    sCrvg += Blnk(FlotText(p.Rate)) + Blnk(FlotText(p.Fctr));
+                fLine(QStringLiteral(" MFLINZ=") + sCrvg);
+            }
+        };
+        TablWrit(t, StrmFlds(), RegCtx{.nFirm = uint32_t(FirmVrsn), .bPlc = MdlTCurr.PlcI, .pMetr = &c}, StrmRule, Line);
+    }
+
+    if (FirmVrsn >= 0x206)
+        for (int k = 1; k <= nStrs; ++k) {
+            if (c.SlotPrcs[k - 1] == 0)
+                continue;
+            const AnlzSlot &a = c.Anlz[k - 1];
+            w.Line(QString());
+            w.Line(QStringLiteral("[MTR") + sNn + QStringLiteral("ANLZ") + QString::number(k) + QLatin1Char(']'));
+            if (c.SlotPrcs[k - 1] == 2)
+                w.Line(QStringLiteral(" ANALYSIS_F=") +
+                       CmptText(c.CmptSlct, a.MolFlot, [](float f) { return FlotText(f); }));
+            else
+                w.Line(QStringLiteral(" ANALYSIS_S=") +
+                       CmptText(c.CmptSlct, a.MolFrac, [](int32_t n) { return IntText(n); }));
+        }
+}
+
 void MetrWrit(Wrtr &w, int m)
 {
     const MetrCnfgRec &c = MetrCnfg[m - 1];
@@ -186,40 +226,7 @@ void MetrWrit(Wrtr &w, int m)
     const auto Line = [&](const QString &s) { w.Line(s); };
     TablWrit(c, MetrFlds(), x, Rule, Line);
 
-    for (int s = 1; s <= nStrs; ++s) {
-        const StrmCnfg &t = c.Strm[s - 1];
-        w.Line(QString());
-        w.Line(QStringLiteral("[MTR") + sNn + QStringLiteral("STRM") + QString::number(s) + QLatin1Char(']'));
-        const auto StrmRule = [&](const RegFld<StrmCnfg> &f, const StrmCnfg &r, auto fLine) {
-            if (f.eRule == RegRule::StrmAnlz && FirmVrsn < 0x206) {
-                const int k = c.StrmSlot[s - 1];
-                const AnlzSlot &a = c.Anlz[k >= 1 && k <= 4 ? k - 1 : s - 1];
-                fLine(QStringLiteral(" ANALYSIS=") +
-                      CmptText(c.CmptSlct, a.MolFrac, [](int32_t n) { return IntText(n); }));
-            } else if (f.eRule == RegRule::Crvg) {
-                QString sCrvg;
-                for (const CrvgPoin &p : r.Crvg)
-                    sCrvg += Blnk(FlotText(p.Rate)) + Blnk(FlotText(p.Fctr));
-                fLine(QStringLiteral(" MFLINZ=") + sCrvg);
-            }
-        };
-        TablWrit(t, StrmFlds(), RegCtx{.nFirm = uint32_t(FirmVrsn), .bPlc = MdlTCurr.PlcI, .pMetr = &c}, StrmRule, Line);
-    }
-
-    if (FirmVrsn >= 0x206)
-        for (int k = 1; k <= nStrs; ++k) {
-            if (c.SlotPrcs[k - 1] == 0)
-                continue;
-            const AnlzSlot &a = c.Anlz[k - 1];
-            w.Line(QString());
-            w.Line(QStringLiteral("[MTR") + sNn + QStringLiteral("ANLZ") + QString::number(k) + QLatin1Char(']'));
-            if (c.SlotPrcs[k - 1] == 2)
-                w.Line(QStringLiteral(" ANALYSIS_F=") +
-                       CmptText(c.CmptSlct, a.MolFlot, [](float f) { return FlotText(f); }));
-            else
-                w.Line(QStringLiteral(" ANALYSIS_S=") +
-                       CmptText(c.CmptSlct, a.MolFrac, [](int32_t n) { return IntText(n); }));
-        }
+    MetrStrmWrit(w, c, sNn, nStrs);
 }
 
 void PrvrWrit(Wrtr &w)

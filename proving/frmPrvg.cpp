@@ -4,6 +4,7 @@
 #include "CmndGard.h"
 #include "CommCnct.h"
 #include "CtrlFit.h"
+#include "CtrlKit.h"
 #include "EntryUtil.h"
 #include "FormName.h"
 #include "FormUtil.h"
@@ -50,93 +51,57 @@ const QColor CellGood(0, 192, 0);
 const QColor CellBad(255, 0, 0);
 const QColor CellGrey(128, 128, 128);
 
-QString Indx(const char *sName, int i) { return QStringLiteral("%1(%2)").arg(QLatin1String(sName)).arg(i); }
-
-void BackSet(QWidget *p, uint32_t nBgr)
-{
-    QPalette pal = p->palette();
-    pal.setColor(QPalette::Window, WinColr(nBgr));
-    p->setPalette(pal);
-    p->setAutoFillBackground(true);
-}
-
-void ForeSet(QWidget *p, uint32_t nBgr)
-{
-    QPalette pal = p->palette();
-    pal.setColor(QPalette::WindowText, WinColr(nBgr));
-    p->setPalette(pal);
-}
-
 } // namespace
 
 frmPrvg::frmPrvg(QWidget *pParent) : QWidget(pParent)
 {
     setObjectName(QStringLiteral("frmPrvg"));
     setWindowTitle(QStringLiteral("Meter Proving"));
+    EnAcMake();
+    auto *pnlOprn = OprnMake();
+    auto *pnlStag = StagMake();
+    auto *pnlPoll = PollMake();
+    auto *pnlRslt = RsltMake();
+    auto *pnlMbus = MbusMake();
+    auto *lay = new QGridLayout(this);
+    auto *left = new QVBoxLayout;
+    left->addWidget(pnlEnAc);
+    auto *mid = new QHBoxLayout;
+    mid->addWidget(pnlOprn);
+    mid->addWidget(pnlStag, 1);
+    left->addLayout(mid);
+    left->addWidget(pnlPoll);
+    auto *bot = new QHBoxLayout;
+    bot->addWidget(pnlMbus, 1);
+    bot->addWidget(cmdClos);
+    left->addLayout(bot);
+    left->addWidget(lblNote);
+    left->addStretch();
+    lay->addLayout(left, 0, 0);
+    lay->addWidget(pnlRslt, 0, 1);
+    lay->setColumnStretch(1, 1);
 
-    const auto Edit = [this](const QString &sName) {
-        auto *p = new QLineEdit(this);
-        p->setObjectName(sName);
-        return p;
-    };
-    const auto Labl = [this](const QString &sName, const QString &sText = QString()) {
-        auto *p = new QLabel(sText, this);
-        p->setObjectName(sName);
-        p->setTextFormat(Qt::PlainText);
-        return p;
-    };
-    const auto Btn = [this](const char *sName, const char *sText) {
-        auto *p = new QPushButton(QLatin1String(sText), this);
-        p->setObjectName(QLatin1String(sName));
-        return p;
-    };
-    const auto Pnl = [this](const char *sName) {
-        auto *p = new QWidget(this);
-        p->setObjectName(QLatin1String(sName));
-        return p;
-    };
-    const auto Frame = [this](const char *sName, const char *sText) {
-        auto *p = new QGroupBox(QLatin1String(sText), this);
-        p->setObjectName(QLatin1String(sName));
-        return p;
-    };
-    const auto Spin = [this](const char *sName) {
-        auto *p = new QScrollBar(Qt::Vertical, this);
-        p->setObjectName(QLatin1String(sName));
-        p->setRange(-1, 1);
-        p->setValue(0);
-        p->setFixedHeight(fontMetrics().height() + 8);
-        return p;
-    };
-    const auto Dspl = [&](const char *sName) {
-        QLabel *p = Labl(QLatin1String(sName));
-        p->setFrameShape(QFrame::Panel);
-        p->setFrameShadow(QFrame::Sunken);
-        p->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 8);
-        return p;
-    };
-    const auto Lamp = [&](const QString &sName, const char *sText) {
-        QLabel *p = Labl(sName, QLatin1String(sText));
-        p->setAlignment(Qt::AlignCenter);
-        p->setFrameShape(QFrame::Box);
-        p->setMargin(2);
-        BackSet(p, LampOff);
-        return p;
-    };
+    tmrPoll = new QTimer(this);
+    tmrPoll->setObjectName(QStringLiteral("tmrPoll"));
 
-    // Setup and acceptance.
-    pnlEnAc = Frame("pnlEnAc", " Setup and Acceptance ");
-    pnlEnab = Pnl("pnlEnab");
-    pnlMtr1 = Pnl("pnlMtr1");
-    txtMtr1 = Edit(QStringLiteral("txtMtr1"));
-    spnMtr1 = Spin("spnMtr1");
-    lblMtr1 = Labl(QStringLiteral("lblMtr1"), QStringLiteral("Meter number"));
+    FormLoad();
+}
+
+// Setup and acceptance.
+void frmPrvg::EnAcMake()
+{
+    pnlEnAc = CtrlMake<QGroupBox>(this, "pnlEnAc", " Setup and Acceptance ");
+    pnlEnab = CtrlMake<QWidget>(this, "pnlEnab");
+    pnlMtr1 = CtrlMake<QWidget>(this, "pnlMtr1");
+    txtMtr1 = CtrlMake<QLineEdit>(this, QStringLiteral("txtMtr1"));
+    spnMtr1 = SpinMake("spnMtr1");
+    lblMtr1 = CtrlMake<QLabel>(this, QStringLiteral("lblMtr1"), QStringLiteral("Meter number"));
     ckbVCtl[0] = new QCheckBox(QStringLiteral("Accept prove automatically"), this);
     ckbVCtl[1] = new QCheckBox(QStringLiteral("Continue next run automatically"), this);
-    cmdEnab = Btn("cmdEnab", "&Enable Prove");
-    pnlVErr = Pnl("pnlVErr");
-    txtVErr = Edit(QStringLiteral("txtVErr"));
-    lblVErr = Labl(QStringLiteral("lblVErr"), QStringLiteral("Error"));
+    cmdEnab = CtrlMake<QPushButton>(this, "cmdEnab", "&Enable Prove");
+    pnlVErr = CtrlMake<QWidget>(this, "pnlVErr");
+    txtVErr = CtrlMake<QLineEdit>(this, QStringLiteral("txtVErr"));
+    lblVErr = CtrlMake<QLabel>(this, QStringLiteral("lblVErr"), QStringLiteral("Error"));
     {
         auto *m = new QHBoxLayout(pnlMtr1);
         m->setContentsMargins(0, 0, 0, 0);
@@ -157,22 +122,22 @@ frmPrvg::frmPrvg(QWidget *pParent) : QWidget(pParent)
         l->addWidget(pnlVErr);
         l->addStretch();
     }
-    pnlAcpt = Pnl("pnlAcpt");
-    pnlOprt = Pnl("pnlOprt");
-    txtOprt = Edit(QStringLiteral("txtOprt"));
-    lblOprt = Labl(QStringLiteral("lblOprt"), QStringLiteral("Operator"));
+    pnlAcpt = CtrlMake<QWidget>(this, "pnlAcpt");
+    pnlOprt = CtrlMake<QWidget>(this, "pnlOprt");
+    txtOprt = CtrlMake<QLineEdit>(this, QStringLiteral("txtOprt"));
+    lblOprt = CtrlMake<QLabel>(this, QStringLiteral("lblOprt"), QStringLiteral("Operator"));
     ckbVCtl[15] = new QCheckBox(QStringLiteral("Apply new factor"), this);
-    pnlRqIp = Pnl("pnlRqIp");
-    txtRqIp = Edit(QStringLiteral("txtRqIp"));
-    spnRqIp = Spin("spnRqIp");
-    lblRqIp = Labl(QStringLiteral("lblRqIp"), QStringLiteral("and rate, to point"));
-    lblRqIp2 = Labl(QStringLiteral("lblRqIp2"), QStringLiteral("(0 nearest)"));
+    pnlRqIp = CtrlMake<QWidget>(this, "pnlRqIp");
+    txtRqIp = CtrlMake<QLineEdit>(this, QStringLiteral("txtRqIp"));
+    spnRqIp = SpinMake("spnRqIp");
+    lblRqIp = CtrlMake<QLabel>(this, QStringLiteral("lblRqIp"), QStringLiteral("and rate, to point"));
+    lblRqIp2 = CtrlMake<QLabel>(this, QStringLiteral("lblRqIp2"), QStringLiteral("(0 nearest)"));
     ckbVCtl[14] = new QCheckBox(QStringLiteral("Shift entire curve"), this);
     ckbVCtl[13] = new QCheckBox(QStringLiteral("Apply to all streams"), this);
-    cmdAcpt = Btn("cmdAcpt", "&Accept Prove");
-    cmdRjct = Btn("cmdRjct", "Re&ject Prove");
+    cmdAcpt = CtrlMake<QPushButton>(this, "cmdAcpt", "&Accept Prove");
+    cmdRjct = CtrlMake<QPushButton>(this, "cmdRjct", "Re&ject Prove");
     for (int b : {0, 1, 13, 14, 15})
-        ckbVCtl[size_t(b)]->setObjectName(Indx("ckbVCtl", b));
+        ckbVCtl[size_t(b)]->setObjectName(CtrlIndx("ckbVCtl", b));
     {
         auto *o = new QHBoxLayout(pnlOprt);
         o->setContentsMargins(0, 0, 0, 0);
@@ -205,27 +170,34 @@ frmPrvg::frmPrvg(QWidget *pParent) : QWidget(pParent)
     const int nDgts = fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 12;
     txtMtr1->setFixedWidth(nDgts);
     txtRqIp->setFixedWidth(nDgts);
+}
 
-    // Operation.
-    auto *pnlOprn = Frame("pnlOprn", " Operation ");
-    cmdCtnu = Btn("cmdCtnu", "Co&ntinue Prove");
-    cmdPaus = Btn("cmdPaus", "&Pause Prove");
-    cmdRunC = Btn("cmdRunC", "&Cancel Run");
-    cmdRept = Btn("cmdRept", "&Report");
+// Operation.
+QGroupBox *frmPrvg::OprnMake()
+{
+    auto *pnlOprn = CtrlMake<QGroupBox>(this, "pnlOprn", " Operation ");
+    cmdCtnu = CtrlMake<QPushButton>(this, "cmdCtnu", "Co&ntinue Prove");
+    cmdPaus = CtrlMake<QPushButton>(this, "cmdPaus", "&Pause Prove");
+    cmdRunC = CtrlMake<QPushButton>(this, "cmdRunC", "&Cancel Run");
+    cmdRept = CtrlMake<QPushButton>(this, "cmdRept", "&Report");
     {
         auto *l = new QVBoxLayout(pnlOprn);
         for (QPushButton *p : {cmdCtnu, cmdPaus, cmdRunC, cmdRept})
             l->addWidget(p);
         l->addStretch();
     }
+    return pnlOprn;
+}
 
-    // Staging.
-    auto *pnlStag = Frame("pnlStag", " Staging ");
-    pnlMRat = Pnl("pnlMRat");
-    txtMRat = Edit(QStringLiteral("txtMRat"));
-    lblMRat = Labl(QStringLiteral("lblMRat"));
-    pnlRunP = Pnl("pnlRunP");
-    dspRunP = Dspl("dspRunP");
+// Staging.
+QGroupBox *frmPrvg::StagMake()
+{
+    auto *pnlStag = CtrlMake<QGroupBox>(this, "pnlStag", " Staging ");
+    pnlMRat = CtrlMake<QWidget>(this, "pnlMRat");
+    txtMRat = CtrlMake<QLineEdit>(this, QStringLiteral("txtMRat"));
+    lblMRat = CtrlMake<QLabel>(this, QStringLiteral("lblMRat"));
+    pnlRunP = CtrlMake<QWidget>(this, "pnlRunP");
+    dspRunP = DsplMake("dspRunP");
     {
         auto *m = new QVBoxLayout(pnlMRat);
         m->setContentsMargins(0, 0, 0, 0);
@@ -233,26 +205,26 @@ frmPrvg::frmPrvg(QWidget *pParent) : QWidget(pParent)
         m->addWidget(txtMRat);
         auto *r = new QHBoxLayout(pnlRunP);
         r->setContentsMargins(0, 0, 0, 0);
-        r->addWidget(Labl(QStringLiteral("lblRunP"), QStringLiteral("Run")));
+        r->addWidget(CtrlMake<QLabel>(this, QStringLiteral("lblRunP"), QStringLiteral("Run")));
         r->addWidget(dspRunP);
         r->addStretch();
     }
-    pnlUdir = Pnl("pnlUdir");
+    pnlUdir = CtrlMake<QWidget>(this, "pnlUdir");
     {
         const char *const aText[] = {"Ready", "Sealed", "Gate 1", "Gate 2"};
         auto *l = new QHBoxLayout(pnlUdir);
         l->setContentsMargins(0, 0, 0, 0);
         for (int i = 0; i < 4; ++i)
-            l->addWidget(shpUdir[size_t(i)] = Lamp(Indx("shpUdir", i), aText[i]));
+            l->addWidget(shpUdir[size_t(i)] = LampMake(CtrlIndx("shpUdir", i), aText[i]));
     }
-    pnlBdir = Pnl("pnlBdir");
-    lblBdirSlGF = Labl(QStringLiteral("lblBdirSlGF"), QStringLiteral(" "));
-    lblBdirGtGt = Labl(QStringLiteral("lblBdirGtGt"), QStringLiteral(" "));
-    lblBdirSlGB = Labl(QStringLiteral("lblBdirSlGB"), QStringLiteral(" "));
+    pnlBdir = CtrlMake<QWidget>(this, "pnlBdir");
+    lblBdirSlGF = CtrlMake<QLabel>(this, QStringLiteral("lblBdirSlGF"), QStringLiteral(" "));
+    lblBdirGtGt = CtrlMake<QLabel>(this, QStringLiteral("lblBdirGtGt"), QStringLiteral(" "));
+    lblBdirSlGB = CtrlMake<QLabel>(this, QStringLiteral("lblBdirSlGB"), QStringLiteral(" "));
     {
         const char *const aText[] = {"Ready", "Sealed", "Gate A", "Gate B", "Sealed", "Ready"};
         for (int i = 0; i < 6; ++i)
-            shpBdir[size_t(i)] = Lamp(Indx("shpBdir", i), aText[i]);
+            shpBdir[size_t(i)] = LampMake(CtrlIndx("shpBdir", i), aText[i]);
         const int w = fontMetrics().horizontalAdvance(QStringLiteral(">")) + 4;
         for (QLabel *p : {lblBdirSlGF, lblBdirGtGt, lblBdirSlGB}) {
             p->setMinimumWidth(w);
@@ -270,13 +242,13 @@ frmPrvg::frmPrvg(QWidget *pParent) : QWidget(pParent)
         l->addWidget(shpBdir[4]);
         l->addWidget(shpBdir[5]);
     }
-    pnlMmtr = Pnl("pnlMmtr");
+    pnlMmtr = CtrlMake<QWidget>(this, "pnlMmtr");
     {
         const char *const aText[] = {"Ready", "Running", "Complete"};
         auto *l = new QHBoxLayout(pnlMmtr);
         l->setContentsMargins(0, 0, 0, 0);
         for (int i = 0; i < 3; ++i)
-            l->addWidget(shpMmtr[size_t(i)] = Lamp(Indx("shpMmtr", i), aText[i]));
+            l->addWidget(shpMmtr[size_t(i)] = LampMake(CtrlIndx("shpMmtr", i), aText[i]));
     }
     {
         auto *l = new QVBoxLayout(pnlStag);
@@ -287,55 +259,61 @@ frmPrvg::frmPrvg(QWidget *pParent) : QWidget(pParent)
         l->addWidget(pnlMmtr);
         l->addStretch();
     }
+    return pnlStag;
+}
 
-    // Polling.
-    auto *pnlPoll = Frame("pnlPoll", " Polling ");
-    cmdPoll = Btn("cmdPoll", "&Read");
-    optPoll[0] = new QRadioButton(QStringLiteral("&Manual"), this);
-    optPoll[0]->setObjectName(Indx("optPoll", 0));
-    optPoll[1] = new QRadioButton(QStringLiteral("&Auto"), this);
-    optPoll[1]->setObjectName(Indx("optPoll", 1));
-    txtPoll = Edit(QStringLiteral("txtPoll"));
+// Polling.
+QGroupBox *frmPrvg::PollMake()
+{
+    auto *pnlPoll = CtrlMake<QGroupBox>(this, "pnlPoll", " Polling ");
+    cmdPoll = CtrlMake<QPushButton>(this, "cmdPoll", "&Read");
+    optPoll[0] = CtrlMake<QRadioButton>(this, CtrlIndx("optPoll", 0), QStringLiteral("&Manual"));
+    optPoll[1] = CtrlMake<QRadioButton>(this, CtrlIndx("optPoll", 1), QStringLiteral("&Auto"));
+    txtPoll = CtrlMake<QLineEdit>(this, QStringLiteral("txtPoll"));
     txtPoll->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("00.0000")) + 12);
     {
         auto *l = new QGridLayout(pnlPoll);
         l->addWidget(cmdPoll, 0, 0);
         l->addWidget(optPoll[0], 0, 1);
         l->addWidget(optPoll[1], 0, 2);
-        l->addWidget(Labl(QStringLiteral("lblPoll"), QStringLiteral("Update time (sec)")), 1, 0, 1, 2);
+        l->addWidget(CtrlMake<QLabel>(this, QStringLiteral("lblPoll"), QStringLiteral("Update time (sec)")), 1, 0, 1, 2);
         l->addWidget(txtPoll, 1, 2);
     }
+    return pnlPoll;
+}
 
-    // Results.
-    auto *pnlRslt = Frame("pnlRslt", " Results ");
-    cmdCnct = Btn("cmdCnct", "Connect");
-    lblVRslNone = Labl(QStringLiteral("lblVRslNone"), QStringLiteral("Never Proved"));
-    pnlVRsl = Pnl("pnlVRsl");
-    dspMMt1 = Dspl("dspMMt1");
-    dspMSm1 = Dspl("dspMSm1");
-    pnlVSm1 = Pnl("pnlVSm1");
-    dspVSm1 = Dspl("dspVSm1");
-    dspRCpl = Dspl("dspRCpl");
-    dspRSlc = Dspl("dspRSlc");
-    dspRAtm = Dspl("dspRAtm");
+// Results.
+QGroupBox *frmPrvg::RsltMake()
+{
+    auto *pnlRslt = CtrlMake<QGroupBox>(this, "pnlRslt", " Results ");
+    cmdCnct = CtrlMake<QPushButton>(this, "cmdCnct", "Connect");
+    lblVRslNone = CtrlMake<QLabel>(this, QStringLiteral("lblVRslNone"), QStringLiteral("Never Proved"));
+    pnlVRsl = CtrlMake<QWidget>(this, "pnlVRsl");
+    dspMMt1 = DsplMake("dspMMt1");
+    dspMSm1 = DsplMake("dspMSm1");
+    pnlVSm1 = CtrlMake<QWidget>(this, "pnlVSm1");
+    dspVSm1 = DsplMake("dspVSm1");
+    dspRCpl = DsplMake("dspRCpl");
+    dspRSlc = DsplMake("dspRSlc");
+    dspRAtm = DsplMake("dspRAtm");
     const int nTs = fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00.00:00")) + 12;
-    dspTsBg = Dspl("dspTsBg");
-    dspTsUp = Dspl("dspTsUp");
-    dspTsAc = Dspl("dspTsAc");
+    dspTsBg = DsplMake("dspTsBg");
+    dspTsUp = DsplMake("dspTsUp");
+    dspTsAc = DsplMake("dspTsAc");
     for (QLabel *p : {dspTsBg, dspTsUp, dspTsAc})
         p->setMinimumWidth(nTs);
-    dspActv = Dspl("dspActv");
+    dspActv = DsplMake("dspActv");
     dspActv->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("Enabled, Run in progress")) + 12);
-    lblAplCMain = Labl(QStringLiteral("lblAplCMain"), QStringLiteral("Factor application by stream ..."));
-    dspAplCMain = Dspl("dspAplCMain");
+    lblAplCMain = CtrlMake<QLabel>(this, QStringLiteral("lblAplCMain"), QStringLiteral("Factor application by stream ..."));
+    dspAplCMain = DsplMake("dspAplCMain");
     const int nApl = fontMetrics().horizontalAdvance(QStringLiteral("4: Event log full")) + 12;
     dspAplCMain->setMinimumWidth(nApl);
-    pnlAplCStrm = Pnl("pnlAplCStrm");
+    pnlAplCStrm = CtrlMake<QWidget>(this, "pnlAplCStrm");
     {
         auto *l = new QHBoxLayout(pnlAplCStrm);
         l->setContentsMargins(0, 0, 0, 0);
         for (int i = 1; i <= 4; ++i) {
-            dspAplCStrm[size_t(i)] = Dspl(Indx("dspAplCStrm", i).toLatin1().constData());
+            dspAplCStrm[size_t(i)] = DsplMake(CtrlIndx("dspAplCStrm", i).toLatin1().constData());
             dspAplCStrm[size_t(i)]->setMinimumWidth(nApl);
             l->addWidget(dspAplCStrm[size_t(i)]);
         }
@@ -344,38 +322,37 @@ frmPrvg::frmPrvg(QWidget *pParent) : QWidget(pParent)
     {
         auto *v = new QHBoxLayout(pnlVSm1);
         v->setContentsMargins(0, 0, 0, 0);
-        v->addWidget(Labl(QStringLiteral("lblVSm1"), QStringLiteral("MMstrm")));
+        v->addWidget(CtrlMake<QLabel>(this, QStringLiteral("lblVSm1"), QStringLiteral("MMstrm")));
         v->addWidget(dspVSm1);
     }
-    grdVRdC = new QTableWidget(this);
-    grdVRdC->setObjectName(QStringLiteral("grdVRdC"));
+    grdVRdC = CtrlMake<QTableWidget>(this, QStringLiteral("grdVRdC"));
     {
         auto *l = new QGridLayout(pnlVRsl);
         l->setContentsMargins(0, 0, 0, 0);
         auto *top = new QHBoxLayout;
-        top->addWidget(Labl(QStringLiteral("lblMMt1"), QStringLiteral("Meter")));
+        top->addWidget(CtrlMake<QLabel>(this, QStringLiteral("lblMMt1"), QStringLiteral("Meter")));
         top->addWidget(dspMMt1);
-        top->addWidget(Labl(QStringLiteral("lblMSm1"), QStringLiteral("Stream")));
+        top->addWidget(CtrlMake<QLabel>(this, QStringLiteral("lblMSm1"), QStringLiteral("Stream")));
         top->addWidget(dspMSm1);
         top->addWidget(pnlVSm1);
-        top->addWidget(Labl(QStringLiteral("lblRuns"), QStringLiteral("Runs:")));
+        top->addWidget(CtrlMake<QLabel>(this, QStringLiteral("lblRuns"), QStringLiteral("Runs:")));
         top->addWidget(dspRCpl);
-        top->addWidget(Labl(QStringLiteral("lblRCpl"), QStringLiteral("completed")));
+        top->addWidget(CtrlMake<QLabel>(this, QStringLiteral("lblRCpl"), QStringLiteral("completed")));
         top->addWidget(dspRSlc);
-        top->addWidget(Labl(QStringLiteral("lblRSlc"), QStringLiteral("selected")));
+        top->addWidget(CtrlMake<QLabel>(this, QStringLiteral("lblRSlc"), QStringLiteral("selected")));
         top->addWidget(dspRAtm);
-        top->addWidget(Labl(QStringLiteral("lblRAtm"), QStringLiteral("attempted")));
+        top->addWidget(CtrlMake<QLabel>(this, QStringLiteral("lblRAtm"), QStringLiteral("attempted")));
         top->addStretch();
         auto *ts = new QHBoxLayout;
-        ts->addWidget(Labl(QStringLiteral("lblTsBg"), QStringLiteral("Begun")));
+        ts->addWidget(CtrlMake<QLabel>(this, QStringLiteral("lblTsBg"), QStringLiteral("Begun")));
         ts->addWidget(dspTsBg);
-        ts->addWidget(Labl(QStringLiteral("lblTsUp"), QStringLiteral("Updated")));
+        ts->addWidget(CtrlMake<QLabel>(this, QStringLiteral("lblTsUp"), QStringLiteral("Updated")));
         ts->addWidget(dspTsUp);
-        ts->addWidget(Labl(QStringLiteral("lblTsAc"), QStringLiteral("Accepted")));
+        ts->addWidget(CtrlMake<QLabel>(this, QStringLiteral("lblTsAc"), QStringLiteral("Accepted")));
         ts->addWidget(dspTsAc);
         ts->addStretch();
         auto *st = new QHBoxLayout;
-        st->addWidget(Labl(QStringLiteral("lblActv"), QStringLiteral("Prove")));
+        st->addWidget(CtrlMake<QLabel>(this, QStringLiteral("lblActv"), QStringLiteral("Prove")));
         st->addWidget(dspActv);
         st->addWidget(lblAplCMain);
         st->addWidget(dspAplCMain);
@@ -396,45 +373,56 @@ frmPrvg::frmPrvg(QWidget *pParent) : QWidget(pParent)
         l->addLayout(h);
         l->addWidget(pnlVRsl, 1);
     }
+    return pnlRslt;
+}
 
-    // Poll status, close and notes.
-    auto *pnlMbus = Frame("pnlMbus", " Poll ");
-    lblMbusStat = Labl(QStringLiteral("lblMbusStat"));
+// Poll status, close and notes.
+QGroupBox *frmPrvg::MbusMake()
+{
+    auto *pnlMbus = CtrlMake<QGroupBox>(this, "pnlMbus", " Poll ");
+    lblMbusStat = CtrlMake<QLabel>(this, QStringLiteral("lblMbusStat"));
     lblMbusStat->setWordWrap(true);
-    lblMbusTime = Labl(QStringLiteral("lblMbusTime"));
+    lblMbusTime = CtrlMake<QLabel>(this, QStringLiteral("lblMbusTime"));
     lblMbusTime->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("000000")));
     {
         auto *l = new QHBoxLayout(pnlMbus);
         l->addWidget(lblMbusStat, 1);
         l->addWidget(lblMbusTime);
     }
-    cmdClos = Btn("cmdClos", "&Close");
-    lblNote = Labl(QStringLiteral("lblNote"));
+    cmdClos = CtrlMake<QPushButton>(this, "cmdClos", "&Close");
+    lblNote = CtrlMake<QLabel>(this, QStringLiteral("lblNote"));
     lblNote->setWordWrap(true);
     lblNote->setMinimumHeight(3 * fontMetrics().height() + 6);
+    return pnlMbus;
+}
 
-    auto *lay = new QGridLayout(this);
-    auto *left = new QVBoxLayout;
-    left->addWidget(pnlEnAc);
-    auto *mid = new QHBoxLayout;
-    mid->addWidget(pnlOprn);
-    mid->addWidget(pnlStag, 1);
-    left->addLayout(mid);
-    left->addWidget(pnlPoll);
-    auto *bot = new QHBoxLayout;
-    bot->addWidget(pnlMbus, 1);
-    bot->addWidget(cmdClos);
-    left->addLayout(bot);
-    left->addWidget(lblNote);
-    left->addStretch();
-    lay->addLayout(left, 0, 0);
-    lay->addWidget(pnlRslt, 0, 1);
-    lay->setColumnStretch(1, 1);
+QScrollBar *frmPrvg::SpinMake(const char *sName)
+{
+    auto *p = new QScrollBar(Qt::Vertical, this);
+    p->setObjectName(QLatin1String(sName));
+    p->setRange(-1, 1);
+    p->setValue(0);
+    p->setFixedHeight(fontMetrics().height() + 8);
+    return p;
+}
 
-    tmrPoll = new QTimer(this);
-    tmrPoll->setObjectName(QStringLiteral("tmrPoll"));
+QLabel *frmPrvg::DsplMake(const char *sName)
+{
+    QLabel *p = CtrlMake<QLabel>(this, QLatin1String(sName));
+    p->setFrameShape(QFrame::Panel);
+    p->setFrameShadow(QFrame::Sunken);
+    p->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 8);
+    return p;
+}
 
-    FormLoad();
+QLabel *frmPrvg::LampMake(const QString &sName, const char *sText)
+{
+    QLabel *p = CtrlMake<QLabel>(this, sName, QLatin1String(sText));
+    p->setAlignment(Qt::AlignCenter);
+    p->setFrameShape(QFrame::Box);
+    p->setMargin(2);
+    CtrlBack(p, WinColr(LampOff), {QPalette::Window});
+    return p;
 }
 
 frmPrvg::~frmPrvg() = default;
@@ -460,8 +448,29 @@ void frmPrvg::FormLoad()
     txtMRat->setReadOnly(true);
     txtVErr->setReadOnly(true);
     FormPlace(this, 0, 0);
+    GridLoad();
+    // The update time.
+    m_fUpdt = 4.0f;
+    txtPoll->setText(QStringLiteral("4"));
+    tmrPoll->setInterval(4000);
+    optPoll[0]->setChecked(true);
+    EntrBind();
+    NoteBind();
+    BtnBind();
+    // The prove state.
+    m_st = PrvgStteRec{};
+    m_st.Rlod = true;
+    m_st.Shwn = PortLocl.CnctLvl > CnctLvlIdnt;
+    if (m_st.Shwn)
+        PrvgPoll(false);
+    PrvgStatDspl(true);
+    PrvgSetpDspl();
+    PrvgCmdEnab();
+}
 
-    // The grid.
+// The grid.
+void frmPrvg::GridLoad()
+{
     grdVRdC->horizontalHeader()->hide();
     grdVRdC->verticalHeader()->hide();
     grdVRdC->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -478,14 +487,11 @@ void frmPrvg::FormLoad()
     grdVRdC->installEventFilter(this);
     connect(grdVRdC, &QTableWidget::cellClicked, this, [this](int r, int c) { GridClck(r, c); });
     PrvgRowsBild();
+}
 
-    // The update time.
-    m_fUpdt = 4.0f;
-    txtPoll->setText(QStringLiteral("4"));
-    tmrPoll->setInterval(4000);
-    optPoll[0]->setChecked(true);
-
-    // Entries.
+// Entries.
+void frmPrvg::EntrBind()
+{
     const auto Refuse = [](QLineEdit *pBox, const QString &sText) {
         MsgBox(sText, vbOKOnly);
         FocusBack(pBox);
@@ -518,8 +524,11 @@ void frmPrvg::FormLoad()
     }, [this] { return SnglText(m_fUpdt, Appl.DcmlSymb); }});
     for (QLineEdit *p : {txtMtr1, txtRqIp})
         p->installEventFilter(this);
+}
 
-    // Notes on focus.
+// Notes on focus.
+void frmPrvg::NoteBind()
+{
     const QString sMtrs = QString::number(std::min<int>(MdlTCurr.Mtrs, MetrMax));
     const struct {
         QWidget *p;
@@ -566,8 +575,11 @@ void frmPrvg::FormLoad()
     }
     optPoll[1]->setProperty("PrvgNote", optPoll[0]->property("PrvgNote"));
     optPoll[1]->installEventFilter(this);
+}
 
-    // Buttons and options.
+// Buttons and options.
+void frmPrvg::BtnBind()
+{
     connect(optPoll[0], &QRadioButton::toggled, this, [this](bool b) { if (b) PollOptClck(false); });
     connect(optPoll[1], &QRadioButton::toggled, this, [this](bool b) { if (b) PollOptClck(true); });
     connect(tmrPoll, &QTimer::timeout, this, [this] { PollTick(); });
@@ -603,16 +615,6 @@ void frmPrvg::FormLoad()
             CrveStep(-1);
         QTimer::singleShot(0, spnRqIp, [p = spnRqIp] { p->setValue(0); });
     });
-
-    // The prove state.
-    m_st = PrvgStteRec{};
-    m_st.Rlod = true;
-    m_st.Shwn = PortLocl.CnctLvl > CnctLvlIdnt;
-    if (m_st.Shwn)
-        PrvgPoll(false);
-    PrvgStatDspl(true);
-    PrvgSetpDspl();
-    PrvgCmdEnab();
 }
 
 bool frmPrvg::event(QEvent *e)
@@ -832,7 +834,7 @@ void frmPrvg::PrvgStatDspl(bool bFmat)
         const auto Nmbr = [](QLabel *p, int32_t n, int32_t nLow, int32_t nHigh) {
             uint32_t c = 0;
             p->setText(PrvgNmbrText(n, nLow, nHigh, &c));
-            ForeSet(p, c);
+            CtrlFore(p, WinColr(c), {QPalette::WindowText});
         };
         const int nStrs = std::clamp<int>(MdlTCurr.Strs, 1, 4);
         Nmbr(dspMMt1, d.Msup[0].MetrNmbr, 1, std::clamp<int>(MdlTCurr.Mtrs, 1, MetrMax));
@@ -849,10 +851,10 @@ void frmPrvg::PrvgStatDspl(bool bFmat)
             uint32_t c = 0;
             const QString s = PrvgAplCText(d.Acpt.FctrAppl[size_t(a - 1)], &c);
             dspAplCStrm[size_t(a)]->setText(QString::number(a) + QStringLiteral(": ") + s);
-            ForeSet(dspAplCStrm[size_t(a)], c);
+            CtrlFore(dspAplCStrm[size_t(a)], WinColr(c), {QPalette::WindowText});
             if (a == 1) {
                 dspAplCMain->setText(s);
-                ForeSet(dspAplCMain, c);
+                CtrlFore(dspAplCMain, WinColr(c), {QPalette::WindowText});
             }
         }
         PrvgGridFill();
@@ -906,15 +908,15 @@ void frmPrvg::PrvgSetpDspl()
     if (m_st.RunActv) {
         uint32_t c = 0;
         dspRunP->setText(PrvgNmbrText(PrvgData.Stat.RunsDone + 1, 1, PrvgRunMax, &c));
-        ForeSet(dspRunP, c);
+        CtrlFore(dspRunP, WinColr(c), {QPalette::WindowText});
     }
     const PrvgLampRec l = PrvgLampMake(m_st.Mode, PrvgInst);
     for (size_t i = 0; i < l.Udir.size(); ++i)
-        BackSet(shpUdir[i], l.Udir[i] ? LampOn : LampOff);
+        CtrlBack(shpUdir[i], WinColr(l.Udir[i] ? LampOn : LampOff), {QPalette::Window});
     for (size_t i = 0; i < l.Bdir.size(); ++i)
-        BackSet(shpBdir[i], l.Bdir[i] ? LampOn : LampOff);
+        CtrlBack(shpBdir[i], WinColr(l.Bdir[i] ? LampOn : LampOff), {QPalette::Window});
     for (size_t i = 0; i < l.Mmtr.size(); ++i)
-        BackSet(shpMmtr[i], l.Mmtr[i] ? LampOn : LampOff);
+        CtrlBack(shpMmtr[i], WinColr(l.Mmtr[i] ? LampOn : LampOff), {QPalette::Window});
     if (m_st.Mode == 2) {
         lblBdirSlGF->setText(l.Arrw[0]);
         lblBdirGtGt->setText(l.Arrw[1]);

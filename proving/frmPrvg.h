@@ -128,4 +128,20 @@ private:
     QPointer<frmBmap> loBmapValm, loBmapVAlR, loBmapVAlC;
     // The project-replacing commands stay locked while the window is loaded.
     std::optional<MenuLockGard> m_lock;
+    // Controls this window makes alike.
+    QScrollBar *SpinMake(const char *sName);
+    QLabel *DsplMake(const char *sName);
+    QLabel *LampMake(const QString &sName, const char *sText);
+    // The constructor's parts, in the order it builds the window.
+    void EnAcMake();
+    QGroupBox *OprnMake();
+    QGroupBox *StagMake();
+    QGroupBox *PollMake();
+    QGroupBox *RsltMake();
+    QGroupBox *MbusMake();
+    // The parts of FormLoad, in the order it runs them.
+    void GridLoad();
+    void EntrBind();
+    void NoteBind();
+    void BtnBind();
 };

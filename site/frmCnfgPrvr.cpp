@@ -3,6 +3,7 @@
 #include "ApplGlob.h"
 #include "CmndGard.h"
 #include "CommCnct.h"
+#include "CtrlKit.h"
 #include "EntryUtil.h"
 #include "FormUtil.h"
 #include "LinkState.h"
@@ -41,8 +42,6 @@
 
 namespace {
 
-QString Indx(const char *s, int i) { return QStringLiteral("%1(%2)").arg(QLatin1String(s)).arg(i); }
-
 // The field panels in display order: name, fixed caption (empty where the window builds it).
 struct PnlInfo {
     const char *pName;
@@ -60,146 +59,8 @@ const PnlInfo PnlList[] = {
 
 frmCnfgPrvr::frmCnfgPrvr(QWidget *pParent) : SiteChld("frmCnfgPrvr", QStringLiteral("Prover Configuration"), true, pParent)
 {
-
-    const auto Panl = [this](const QString &sName) {
-        auto *p = new QFrame(this);
-        p->setObjectName(sName);
-        return p;
-    };
-    const auto Labl = [this](QWidget *pOwnr, const QString &sName, const QString &sText) {
-        auto *p = new QLabel(sText, pOwnr);
-        p->setObjectName(sName);
-        p->setTextFormat(Qt::PlainText);
-        return p;
-    };
-    const auto Btn = [this](const char *sName, const char *sText) {
-        auto *p = new QPushButton(QString::fromUtf8(sText), this);
-        p->setObjectName(QLatin1String(sName));
-        return p;
-    };
-    const int wBox = fontMetrics().horizontalAdvance(QStringLiteral("0.00000001")) + 16;
-
-    // The choices that define the prover.
-    pnlVtyp = Panl(QStringLiteral("pnlVtyp"));
-    cboVtyp = new QComboBox(pnlVtyp);
-    cboVtyp->setObjectName(QStringLiteral("cboVtyp"));
-    {
-        auto *h = new QHBoxLayout(pnlVtyp);
-        h->setContentsMargins(0, 0, 0, 0);
-        h->addWidget(cboVtyp);
-        h->addWidget(Labl(pnlVtyp, QStringLiteral("lblVtyp"), QStringLiteral("Prover type")));
-    }
-    pnlVMt1 = Panl(QStringLiteral("pnlVMt1"));
-    txtVMt1 = new QLineEdit(pnlVMt1);
-    txtVMt1->setObjectName(QStringLiteral("txtVMt1"));
-    txtVMt1->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("000")) + 12);
-    spnVMt1 = new SpinPair(QStringLiteral("spnVMt1"), pnlVMt1);
-    {
-        auto *h = new QHBoxLayout(pnlVMt1);
-        h->setContentsMargins(0, 0, 0, 0);
-        h->addWidget(txtVMt1);
-        h->addWidget(spnVMt1);
-        h->addWidget(Labl(pnlVMt1, QStringLiteral("lblVMt1"), QStringLiteral("Master meter number")), 1);
-    }
-    pnlMsys = Panl(QStringLiteral("pnlMsys"));
-    {
-        auto *h = new QHBoxLayout(pnlMsys);
-        h->setContentsMargins(0, 0, 0, 0);
-        for (int i = 0; i < 2; ++i) {
-            optMsys[size_t(i)] = new QRadioButton(MsysInfo[size_t(i)].Name.toUpper(), pnlMsys);
-            optMsys[size_t(i)]->setObjectName(Indx("optMsys", i));
-            h->addWidget(optMsys[size_t(i)]);
-        }
-        h->addWidget(Labl(pnlMsys, QStringLiteral("lblMsys"), QStringLiteral("System units")), 1);
-    }
-    pnlDnsU = Panl(QStringLiteral("pnlDnsU"));
-    {
-        auto *h = new QHBoxLayout(pnlDnsU);
-        h->setContentsMargins(0, 0, 0, 0);
-        for (int i = 0; i < 3; ++i) {
-            optDnsU[size_t(i)] = new QRadioButton(DnsUInfo[size_t(i)].Unit, pnlDnsU);
-            optDnsU[size_t(i)]->setObjectName(Indx("optDnsU", i));
-            h->addWidget(optDnsU[size_t(i)]);
-        }
-        h->addWidget(Labl(pnlDnsU, QStringLiteral("lblDnsU"), QStringLiteral("Density units")), 1);
-    }
-    auto *fraVtag = new QGroupBox(QStringLiteral("Prover Tag"), this);
-    pnlVtag = fraVtag;
-    pnlVtag->setObjectName(QStringLiteral("pnlVtag"));
-    txtVtag = new QLineEdit(pnlVtag);
-    txtVtag->setObjectName(QStringLiteral("txtVtag"));
-    txtVtag->setMaxLength(16);
-    {
-        auto *h = new QHBoxLayout(pnlVtag);
-        h->addWidget(txtVtag);
-        h->addWidget(Labl(pnlVtag, QStringLiteral("lblVtag"), QStringLiteral("Prover tag")));
-    }
-    cmdIdnt = Btn("cmdIdnt", "Ide&ntification");
-    cmdVopt = Btn("cmdVopt", "&Options");
-    cmdIscl = Btn("cmdIscl", "Process &Input");
-    cmdVlmt = Btn("cmdVlmt", "Variation &Limits");
-    cmdPlcG = Btn("cmdPlcG", "PLC Ima&ge");
-
-    // The field panels.
-    pnlPrvr = new QGroupBox(this);
-    pnlPrvr->setObjectName(QStringLiteral("pnlPrvr"));
-    auto *grdPrvr = new QVBoxLayout(pnlPrvr);
-    grdPrvr->setSpacing(2);
-    for (const PnlInfo &i : PnlList) {
-        const QString sKey = QLatin1String(i.pName);
-        QFrame *p = Panl(QStringLiteral("pnl") + sKey);
-        p->setParent(pnlPrvr);
-        auto *h = new QHBoxLayout(p);
-        h->setContentsMargins(0, 0, 0, 0);
-        QWidget *pBox = nullptr;
-        if (sKey == QStringLiteral("IfMp") || sKey == QStringLiteral("IfVp")) {
-            auto *c = new QComboBox(p);
-            c->setObjectName(QStringLiteral("cbo") + sKey);
-            (sKey == QStringLiteral("IfMp") ? cboIfMp : cboIfVp) = c;
-            pBox = c;
-        } else {
-            auto *e = new QLineEdit(p);
-            e->setObjectName(QStringLiteral("txt") + sKey);
-            pBox = e;
-            if (sKey == QStringLiteral("VszU"))
-                txtVszU = e;
-            for (int f = 0; f < PrvrFldCount; ++f)
-                if (PrvrFldCtrl(PrvrFld(f)) == e->objectName())
-                    txtFld[size_t(f)] = e;
-        }
-        pBox->setFixedWidth(sKey == QStringLiteral("VszU") || pBox->inherits("QComboBox")
-                                ? fontMetrics().horizontalAdvance(QStringLiteral("cubic decimetres (litres)")) + 30
-                                : wBox);
-        QLabel *l = Labl(p, QStringLiteral("lbl") + sKey, QString::fromUtf8(i.pCptn));
-        h->addWidget(pBox);
-        h->addWidget(l, 1);
-        m_aPnl.insert(sKey, p);
-        m_aLbl.insert(sKey, l);
-        grdPrvr->addWidget(p);
-    }
-    txtVszU->setReadOnly(true);
-    txtVszU->installEventFilter(this);
-
-    cmdRead = Btn("cmdRead", "&Read");
-    cmdWrit = Btn("cmdWrit", "&Write");
-    cmdDone = Btn("cmdDone", "&Done");
-    auto *pnlMbus = new QGroupBox(QStringLiteral("Result"), this);
-    pnlMbus->setObjectName(QStringLiteral("pnlMbus"));
-    lblMbusStat = Labl(pnlMbus, QStringLiteral("lblMbusStat"), QString());
-    lblMbusStat->setWordWrap(true);
-    lblMbusStat->setMinimumHeight(2 * fontMetrics().height() + 4);
-    lblMbusStat->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("Polling prover config group 2")));
-    lblMbusTime = Labl(pnlMbus, QStringLiteral("lblMbusTime"), QString());
-    {
-        auto *g = new QGridLayout(pnlMbus);
-        g->addWidget(lblMbusStat, 0, 0);
-        g->addWidget(lblMbusTime, 0, 1, Qt::AlignRight | Qt::AlignTop);
-        g->setColumnStretch(0, 1);
-    }
-    lblNote = Labl(this, QStringLiteral("lblNote"), QString());
-    lblNote->setWordWrap(true);
-    lblNote->setMinimumHeight(4 * fontMetrics().height() + 6);
-
+    VtypMake();
+    auto *pnlMbus = FldMake();
     auto *left = new QVBoxLayout;
     left->addWidget(pnlVtyp);
     left->addWidget(pnlVMt1);
@@ -220,8 +81,134 @@ frmCnfgPrvr::frmCnfgPrvr(QWidget *pParent) : SiteChld("frmCnfgPrvr", QStringLite
     lay->addWidget(pnlPrvr, 0, 1);
     lay->addWidget(lblNote, 1, 0, 1, 2);
     lay->setColumnStretch(1, 1);
+    NoteBind();
+    HndlBind();
+    PrvrLoad();
+}
 
-    // Notes.
+// The choices that define the prover.
+void frmCnfgPrvr::VtypMake()
+{
+    pnlVtyp = CtrlMake<QFrame>(this, QStringLiteral("pnlVtyp"));
+    cboVtyp = CtrlMake<QComboBox>(pnlVtyp, QStringLiteral("cboVtyp"));
+    {
+        auto *h = new QHBoxLayout(pnlVtyp);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->addWidget(cboVtyp);
+        h->addWidget(CtrlMake<QLabel>(pnlVtyp, QStringLiteral("lblVtyp"), QStringLiteral("Prover type")));
+    }
+    pnlVMt1 = CtrlMake<QFrame>(this, QStringLiteral("pnlVMt1"));
+    txtVMt1 = CtrlMake<QLineEdit>(pnlVMt1, QStringLiteral("txtVMt1"));
+    txtVMt1->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("000")) + 12);
+    spnVMt1 = new SpinPair(QStringLiteral("spnVMt1"), pnlVMt1);
+    {
+        auto *h = new QHBoxLayout(pnlVMt1);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->addWidget(txtVMt1);
+        h->addWidget(spnVMt1);
+        h->addWidget(CtrlMake<QLabel>(pnlVMt1, QStringLiteral("lblVMt1"), QStringLiteral("Master meter number")), 1);
+    }
+    pnlMsys = CtrlMake<QFrame>(this, QStringLiteral("pnlMsys"));
+    {
+        auto *h = new QHBoxLayout(pnlMsys);
+        h->setContentsMargins(0, 0, 0, 0);
+        for (int i = 0; i < 2; ++i) {
+            optMsys[size_t(i)] = CtrlMake<QRadioButton>(pnlMsys, CtrlIndx("optMsys", i), MsysInfo[size_t(i)].Name.toUpper());
+            h->addWidget(optMsys[size_t(i)]);
+        }
+        h->addWidget(CtrlMake<QLabel>(pnlMsys, QStringLiteral("lblMsys"), QStringLiteral("System units")), 1);
+    }
+    pnlDnsU = CtrlMake<QFrame>(this, QStringLiteral("pnlDnsU"));
+    {
+        auto *h = new QHBoxLayout(pnlDnsU);
+        h->setContentsMargins(0, 0, 0, 0);
+        for (int i = 0; i < 3; ++i) {
+            optDnsU[size_t(i)] = CtrlMake<QRadioButton>(pnlDnsU, CtrlIndx("optDnsU", i), DnsUInfo[size_t(i)].Unit);
+            h->addWidget(optDnsU[size_t(i)]);
+        }
+        h->addWidget(CtrlMake<QLabel>(pnlDnsU, QStringLiteral("lblDnsU"), QStringLiteral("Density units")), 1);
+    }
+    auto *fraVtag = new QGroupBox(QStringLiteral("Prover Tag"), this);
+    pnlVtag = fraVtag;
+    pnlVtag->setObjectName(QStringLiteral("pnlVtag"));
+    txtVtag = CtrlMake<QLineEdit>(pnlVtag, QStringLiteral("txtVtag"));
+    txtVtag->setMaxLength(16);
+    {
+        auto *h = new QHBoxLayout(pnlVtag);
+        h->addWidget(txtVtag);
+        h->addWidget(CtrlMake<QLabel>(pnlVtag, QStringLiteral("lblVtag"), QStringLiteral("Prover tag")));
+    }
+    cmdIdnt = CtrlMake<QPushButton>(this, "cmdIdnt", "Ide&ntification");
+    cmdVopt = CtrlMake<QPushButton>(this, "cmdVopt", "&Options");
+    cmdIscl = CtrlMake<QPushButton>(this, "cmdIscl", "Process &Input");
+    cmdVlmt = CtrlMake<QPushButton>(this, "cmdVlmt", "Variation &Limits");
+    cmdPlcG = CtrlMake<QPushButton>(this, "cmdPlcG", "PLC Ima&ge");
+}
+
+// The field panels.
+QGroupBox *frmCnfgPrvr::FldMake()
+{
+    const int wBox = fontMetrics().horizontalAdvance(QStringLiteral("0.00000001")) + 16;
+    pnlPrvr = CtrlMake<QGroupBox>(this, QStringLiteral("pnlPrvr"));
+    auto *grdPrvr = new QVBoxLayout(pnlPrvr);
+    grdPrvr->setSpacing(2);
+    for (const PnlInfo &i : PnlList) {
+        const QString sKey = QLatin1String(i.pName);
+        QFrame *p = CtrlMake<QFrame>(this, QStringLiteral("pnl") + sKey);
+        p->setParent(pnlPrvr);
+        auto *h = new QHBoxLayout(p);
+        h->setContentsMargins(0, 0, 0, 0);
+        QWidget *pBox = nullptr;
+        if (sKey == QStringLiteral("IfMp") || sKey == QStringLiteral("IfVp")) {
+            auto *c = CtrlMake<QComboBox>(p, QStringLiteral("cbo") + sKey);
+            (sKey == QStringLiteral("IfMp") ? cboIfMp : cboIfVp) = c;
+            pBox = c;
+        } else {
+            auto *e = CtrlMake<QLineEdit>(p, QStringLiteral("txt") + sKey);
+            pBox = e;
+            if (sKey == QStringLiteral("VszU"))
+                txtVszU = e;
+            for (int f = 0; f < PrvrFldCount; ++f)
+                if (PrvrFldCtrl(PrvrFld(f)) == e->objectName())
+                    txtFld[size_t(f)] = e;
+        }
+        pBox->setFixedWidth(sKey == QStringLiteral("VszU") || pBox->inherits("QComboBox")
+                                ? fontMetrics().horizontalAdvance(QStringLiteral("cubic decimetres (litres)")) + 30
+                                : wBox);
+        QLabel *l = CtrlMake<QLabel>(p, QStringLiteral("lbl") + sKey, QString::fromUtf8(i.pCptn));
+        h->addWidget(pBox);
+        h->addWidget(l, 1);
+        m_aPnl.insert(sKey, p);
+        m_aLbl.insert(sKey, l);
+        grdPrvr->addWidget(p);
+    }
+    txtVszU->setReadOnly(true);
+    txtVszU->installEventFilter(this);
+
+    cmdRead = CtrlMake<QPushButton>(this, "cmdRead", "&Read");
+    cmdWrit = CtrlMake<QPushButton>(this, "cmdWrit", "&Write");
+    cmdDone = CtrlMake<QPushButton>(this, "cmdDone", "&Done");
+    auto *pnlMbus = CtrlMake<QGroupBox>(this, QStringLiteral("pnlMbus"), QStringLiteral("Result"));
+    lblMbusStat = CtrlMake<QLabel>(pnlMbus, QStringLiteral("lblMbusStat"), QString());
+    lblMbusStat->setWordWrap(true);
+    lblMbusStat->setMinimumHeight(2 * fontMetrics().height() + 4);
+    lblMbusStat->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("Polling prover config group 2")));
+    lblMbusTime = CtrlMake<QLabel>(pnlMbus, QStringLiteral("lblMbusTime"), QString());
+    {
+        auto *g = new QGridLayout(pnlMbus);
+        g->addWidget(lblMbusStat, 0, 0);
+        g->addWidget(lblMbusTime, 0, 1, Qt::AlignRight | Qt::AlignTop);
+        g->setColumnStretch(0, 1);
+    }
+    lblNote = CtrlMake<QLabel>(this, QStringLiteral("lblNote"), QString());
+    lblNote->setWordWrap(true);
+    lblNote->setMinimumHeight(4 * fontMetrics().height() + 6);
+    return pnlMbus;
+}
+
+// Notes.
+void frmCnfgPrvr::NoteBind()
+{
     NoteSet(cboVtyp, QStringLiteral("Select the type of prover.") + CRLF
                          + QStringLiteral("NOTE: Changing prover type will reset all prover configuration."));
     QString sMsys;
@@ -250,8 +237,11 @@ frmCnfgPrvr::frmCnfgPrvr(QWidget *pParent) : SiteChld("frmCnfgPrvr", QStringLite
     NoteSet(txtVszU, QStringLiteral("Prover size units (%1).").arg(QntyName(2).toLower()) + CRLF
                          + QStringLiteral("Click the box or press any key to edit."));
     cboIfMp->installEventFilter(this);
+}
 
-    // Handlers.
+// Handlers.
+void frmCnfgPrvr::HndlBind()
+{
     connect(cboVtyp, &QComboBox::activated, this, [this](int i) {
         if (PrvrTypeSet(int16_t(i)))
             DsplCnfg();
@@ -317,8 +307,11 @@ frmCnfgPrvr::frmCnfgPrvr(QWidget *pParent) : SiteChld("frmCnfgPrvr", QStringLite
     connect(cmdIscl, &QPushButton::clicked, this, &frmCnfgPrvr::cmdIscl_Click);
     connect(cmdVlmt, &QPushButton::clicked, this, &frmCnfgPrvr::cmdVlmt_Click);
     connect(cmdPlcG, &QPushButton::clicked, this, &frmCnfgPrvr::cmdPlcG_Click);
+}
 
-    // Load.
+// Load.
+void frmCnfgPrvr::PrvrLoad()
+{
     FormInit(this);
     StylEdit(cboVtyp, false);
     StylEdit(txtVtag, false);

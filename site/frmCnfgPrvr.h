@@ -11,6 +11,7 @@
 
 class QComboBox;
 class QFrame;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -71,4 +72,10 @@ private:
     QLabel *lblMbusStat = nullptr;
     QLabel *lblMbusTime = nullptr;
     bool m_bShow = false;
+    // The constructor's parts, in the order it builds the window.
+    void VtypMake();
+    QGroupBox *FldMake();
+    void NoteBind();
+    void HndlBind();
+    void PrvrLoad();
 };

@@ -3,6 +3,7 @@
 #include "ApplGlob.h"
 #include "CmndGard.h"
 #include "CommCnct.h"
+#include "CtrlKit.h"
 #include "EntryUtil.h"
 #include "FormName.h"
 #include "FormUtil.h"
@@ -59,19 +60,30 @@ bool KeyActs(const QKeyEvent *k)
 
 frmCnfgSite::frmCnfgSite(QWidget *pParent) : SiteChld("frmCnfgSite", QStringLiteral("Site Configuration"), true, pParent)
 {
+    auto *grdFld = FldMake();
+    auto *fraStat = StatMake();
+    BtnsMake();
+    auto *pnlMbus = MbusMake();
+    auto *grdBtn = new QGridLayout;
+    const QList<QPushButton *> aBtn{cmdPoll, cmdRead, cmdWrit, cmdAckC, cmdMetr, cmdPrvr, cmdDone,
+                                    cmdRmot[0], cmdRmot[1], cmdRmot[2], cmdRmap, cmdPswd, cmdPlcG};
+    for (int i = 0; i < aBtn.size(); ++i)
+        grdBtn->addWidget(aBtn[i], i % 7, i / 7);
+    grdBtn->setRowStretch(7, 1);
 
-    const auto Edit = [this](const QString &sName) {
-        auto *p = new QLineEdit(this);
-        p->setObjectName(sName);
-        return p;
-    };
-    const auto Btn = [this](const QString &sName, const char *sText) {
-        auto *p = new QPushButton(QString::fromUtf8(sText), this);
-        p->setObjectName(sName);
-        p->installEventFilter(this);
-        return p;
-    };
+    auto *lay = new QGridLayout(this);
+    lay->addLayout(grdFld, 0, 0, 2, 1);
+    lay->addWidget(fraStat, 0, 1);
+    lay->addLayout(grdBtn, 1, 1);
+    lay->addWidget(pnlMbus, 2, 1);
+    lay->addWidget(lblNote, 2, 0);
+    NoteBind();
+    FldBind();
+    SiteLoad();
+}
 
+QGridLayout *frmCnfgSite::FldMake()
+{
     auto *grdFld = new QGridLayout;
     int nRow = 0;
     const auto Row = [&](QGridLayout *g, QLabel *l, QLineEdit *e) {
@@ -79,57 +91,48 @@ frmCnfgSite::frmCnfgSite(QWidget *pParent) : SiteChld("frmCnfgSite", QStringLite
         g->addWidget(e, nRow, 1);
         ++nRow;
     };
-    const auto Panl = [this](const char *sName, QLabel *l, QLineEdit *e) {
-        auto *p = new QFrame(this);
-        p->setObjectName(QLatin1String(sName));
-        auto *h = new QHBoxLayout(p);
-        h->setContentsMargins(0, 0, 0, 0);
-        h->addWidget(l, 1);
-        h->addWidget(e);
-        return p;
-    };
     for (int f = 0; f < SiteFldCount; ++f) {
         const SiteFld e = SiteFld(f);
-        txtFld[size_t(f)] = Edit(SiteFldCtrl(e));
-        auto *l = new QLabel(QString::fromUtf8(FldLabl[f]), this);
-        l->setObjectName(QStringLiteral("lbl") + SiteFldCtrl(e).mid(3));
+        txtFld[size_t(f)] = CtrlMake<QLineEdit>(this, SiteFldCtrl(e));
+        auto *l = CtrlMake<QLabel>(this, QStringLiteral("lbl") + SiteFldCtrl(e).mid(3), QString::fromUtf8(FldLabl[f]));
         if (e == SiteFldBrPs)
             lblBrPs = l;
         if (e == SiteFldEdTo) {
-            pnlEdTo = Panl("pnlEdTo", l, txtFld[size_t(f)]);
+            pnlEdTo = PanlMake("pnlEdTo", l, txtFld[size_t(f)]);
             grdFld->addWidget(pnlEdTo, nRow++, 0, 1, 2);
         } else if (e == SiteFldEdLc) {
-            pnlEdLc = Panl("pnlEdLc", l, txtFld[size_t(f)]);
+            pnlEdLc = PanlMake("pnlEdLc", l, txtFld[size_t(f)]);
             grdFld->addWidget(pnlEdLc, nRow++, 0, 1, 2);
         } else {
             Row(grdFld, l, txtFld[size_t(f)]);
         }
         if (e == SiteFldBrPs) {
-            txtIopt = Edit(QStringLiteral("txtIopt"));
+            txtIopt = CtrlMake<QLineEdit>(this, QStringLiteral("txtIopt"));
             txtIopt->setReadOnly(true);
             txtIopt->installEventFilter(this);
-            auto *lo = new QLabel(QStringLiteral("Site options"), this);
-            lo->setObjectName(QStringLiteral("lblIopt"));
+            auto *lo = CtrlMake<QLabel>(this, QStringLiteral("lblIopt"), QStringLiteral("Site options"));
             Row(grdFld, lo, txtIopt);
         }
     }
     txtFld[SiteFldSnam]->setMaxLength(64);
     txtFld[SiteFldPjct]->setMaxLength(20);
     txtFld[SiteFldSnam]->setMinimumWidth(fontMetrics().horizontalAdvance(QString(40, QLatin1Char('M'))));
+    return grdFld;
+}
 
-    // Status boxes.
-    auto *fraStat = new QGroupBox(QStringLiteral("Module"), this);
-    fraStat->setObjectName(QStringLiteral("fraStat"));
+// Status boxes.
+QGroupBox *frmCnfgSite::StatMake()
+{
+    auto *fraStat = CtrlMake<QGroupBox>(this, QStringLiteral("fraStat"), QStringLiteral("Module"));
     auto *grdStat = new QGridLayout(fraStat);
     int nStat = 0;
     const auto Stat = [&](const char *sName, const char *sLabl) {
-        QLineEdit *e = Edit(QLatin1String(sName));
+        QLineEdit *e = CtrlMake<QLineEdit>(this, QLatin1String(sName));
         e->setReadOnly(true);
         e->installEventFilter(this);
-        auto *l = new QLabel(QLatin1String(sLabl), this);
-        l->setObjectName(QStringLiteral("lbl") + QLatin1String(sName + 3));
+        auto *l = CtrlMake<QLabel>(this, QStringLiteral("lbl") + QLatin1String(sName + 3), QLatin1String(sLabl));
         if (qstrcmp(sName, "txtEdPt") == 0) {
-            pnlEdPt = Panl("pnlEdPt", l, e);
+            pnlEdPt = PanlMake("pnlEdPt", l, e);
             grdStat->addWidget(pnlEdPt, nStat++, 0, 1, 2);
         } else {
             grdStat->addWidget(l, nStat, 0);
@@ -144,57 +147,47 @@ frmCnfgSite::frmCnfgSite(QWidget *pParent) : SiteChld("frmCnfgSite", QStringLite
     txtEdPt = Stat("txtEdPt", "Event log download sessions");
     txtMchg = Stat("txtMchg", "Configuration changed");
     txtMchg->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("*Click Me*")) + 16);
+    return fraStat;
+}
 
-    cmdPoll = Btn(QStringLiteral("cmdPoll"), "&Poll");
-    cmdRead = Btn(QStringLiteral("cmdRead"), "&Read");
-    cmdWrit = Btn(QStringLiteral("cmdWrit"), "&Write");
-    cmdAckC = Btn(QStringLiteral("cmdAckC"), "&Ack Chg");
-    cmdMetr = Btn(QStringLiteral("cmdMetr"), "Me&ters");
-    cmdPrvr = Btn(QStringLiteral("cmdPrvr"), "Pro&ver");
-    cmdDone = Btn(QStringLiteral("cmdDone"), "&Done");
+void frmCnfgSite::BtnsMake()
+{
+    cmdPoll = BtnMake(QStringLiteral("cmdPoll"), "&Poll");
+    cmdRead = BtnMake(QStringLiteral("cmdRead"), "&Read");
+    cmdWrit = BtnMake(QStringLiteral("cmdWrit"), "&Write");
+    cmdAckC = BtnMake(QStringLiteral("cmdAckC"), "&Ack Chg");
+    cmdMetr = BtnMake(QStringLiteral("cmdMetr"), "Me&ters");
+    cmdPrvr = BtnMake(QStringLiteral("cmdPrvr"), "Pro&ver");
+    cmdDone = BtnMake(QStringLiteral("cmdDone"), "&Done");
     for (int i = 0; i < 3; ++i)
-        cmdRmot[size_t(i)] = Btn(QStringLiteral("cmdRmot(%1)").arg(i), QStringLiteral("Port &%1").arg(i + 1).toUtf8().constData());
-    cmdRmap = Btn(QStringLiteral("cmdRmap"), "Re&mapping");
-    cmdPswd = Btn(QStringLiteral("cmdPswd"), "Pas&sword");
-    cmdPlcG = Btn(QStringLiteral("cmdPlcG"), "PLC Ima&ge");
+        cmdRmot[size_t(i)] = BtnMake(QStringLiteral("cmdRmot(%1)").arg(i), QStringLiteral("Port &%1").arg(i + 1).toUtf8().constData());
+    cmdRmap = BtnMake(QStringLiteral("cmdRmap"), "Re&mapping");
+    cmdPswd = BtnMake(QStringLiteral("cmdPswd"), "Pas&sword");
+    cmdPlcG = BtnMake(QStringLiteral("cmdPlcG"), "PLC Ima&ge");
+}
 
-    auto *pnlMbus = new QGroupBox(QStringLiteral("Result"), this);
-    pnlMbus->setObjectName(QStringLiteral("pnlMbus"));
-    lblMbusStat = new QLabel(pnlMbus);
-    lblMbusStat->setObjectName(QStringLiteral("lblMbusStat"));
-    lblMbusStat->setTextFormat(Qt::PlainText);
+QGroupBox *frmCnfgSite::MbusMake()
+{
+    auto *pnlMbus = CtrlMake<QGroupBox>(this, QStringLiteral("pnlMbus"), QStringLiteral("Result"));
+    lblMbusStat = CtrlMake<QLabel>(pnlMbus, QStringLiteral("lblMbusStat"));
     lblMbusStat->setWordWrap(true);
     lblMbusStat->setMinimumHeight(2 * fontMetrics().height() + 4);
-    lblMbusTime = new QLabel(pnlMbus);
-    lblMbusTime->setObjectName(QStringLiteral("lblMbusTime"));
-    lblMbusTime->setTextFormat(Qt::PlainText);
+    lblMbusTime = CtrlMake<QLabel>(pnlMbus, QStringLiteral("lblMbusTime"));
     {
         auto *g = new QGridLayout(pnlMbus);
         g->addWidget(lblMbusStat, 0, 0);
         g->addWidget(lblMbusTime, 0, 1, Qt::AlignRight | Qt::AlignTop);
         g->setColumnStretch(0, 1);
     }
-    lblNote = new QLabel(this);
-    lblNote->setObjectName(QStringLiteral("lblNote"));
-    lblNote->setTextFormat(Qt::PlainText);
+    lblNote = CtrlMake<QLabel>(this, QStringLiteral("lblNote"));
     lblNote->setWordWrap(true);
     lblNote->setMinimumHeight(3 * fontMetrics().height() + 6);
+    return pnlMbus;
+}
 
-    auto *grdBtn = new QGridLayout;
-    const QList<QPushButton *> aBtn{cmdPoll, cmdRead, cmdWrit, cmdAckC, cmdMetr, cmdPrvr, cmdDone,
-                                    cmdRmot[0], cmdRmot[1], cmdRmot[2], cmdRmap, cmdPswd, cmdPlcG};
-    for (int i = 0; i < aBtn.size(); ++i)
-        grdBtn->addWidget(aBtn[i], i % 7, i / 7);
-    grdBtn->setRowStretch(7, 1);
-
-    auto *lay = new QGridLayout(this);
-    lay->addLayout(grdFld, 0, 0, 2, 1);
-    lay->addWidget(fraStat, 0, 1);
-    lay->addLayout(grdBtn, 1, 1);
-    lay->addWidget(pnlMbus, 2, 1);
-    lay->addWidget(lblNote, 2, 0);
-
-    // Notes of the buttons and the status boxes.
+// Notes of the buttons and the status boxes.
+void frmCnfgSite::NoteBind()
+{
     NoteSet(cmdPoll, QStringLiteral("Read site status from the Module."));
     NoteSet(cmdRead, QStringLiteral("Read the site configuration from the Module."));
     NoteSet(cmdWrit, QStringLiteral("Write the site configuration to the Module."));
@@ -230,8 +223,11 @@ frmCnfgSite::frmCnfgSite(QWidget *pParent) : SiteChld("frmCnfgSite", QStringLite
     connect(cmdRmap, &QPushButton::clicked, this, &frmCnfgSite::cmdRmap_Click);
     connect(cmdPswd, &QPushButton::clicked, this, &frmCnfgSite::cmdPswd_Click);
     connect(cmdPlcG, &QPushButton::clicked, this, &frmCnfgSite::cmdPlcG_Click);
+}
 
-    // The typed fields.
+// The typed fields.
+void frmCnfgSite::FldBind()
+{
     for (int f = 0; f < SiteFldCount; ++f) {
         const SiteFld e = SiteFld(f);
         QLineEdit *pFld = txtFld[size_t(f)];
@@ -248,8 +244,11 @@ frmCnfgSite::frmCnfgSite(QWidget *pParent) : SiteChld("frmCnfgSite", QStringLite
                          },
                          [e] { return SiteFldText(e); }});
     }
+}
 
-    // Load.
+// Load.
+void frmCnfgSite::SiteLoad()
+{
     FormInit(this);
     for (QLineEdit *p : txtFld)
         StylEdit(p, false);
@@ -261,6 +260,23 @@ frmCnfgSite::frmCnfgSite(QWidget *pParent) : SiteChld("frmCnfgSite", QStringLite
     FormPlace(this, 0, 0);
     DsplCnfg();
     DsplStat();
+}
+
+QPushButton *frmCnfgSite::BtnMake(const QString &sName, const char *sText)
+{
+    auto *p = CtrlMake<QPushButton>(this, sName, QString::fromUtf8(sText));
+    p->installEventFilter(this);
+    return p;
+}
+
+QFrame *frmCnfgSite::PanlMake(const char *sName, QLabel *l, QLineEdit *e)
+{
+    auto *p = CtrlMake<QFrame>(this, QLatin1String(sName));
+    auto *h = new QHBoxLayout(p);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->addWidget(l, 1);
+    h->addWidget(e);
+    return p;
 }
 
 bool frmCnfgSite::eventFilter(QObject *o, QEvent *e)

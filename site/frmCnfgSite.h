@@ -7,6 +7,8 @@
 #include <array>
 
 class QFrame;
+class QGridLayout;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -64,4 +66,15 @@ private:
     QPushButton *cmdPlcG = nullptr;
     QLabel *lblMbusStat = nullptr;
     QLabel *lblMbusTime = nullptr;
+    // Controls this window makes alike.
+    QPushButton *BtnMake(const QString &sName, const char *sText);
+    QFrame *PanlMake(const char *sName, QLabel *l, QLineEdit *e);
+    // The constructor's parts, in the order it builds the window.
+    QGridLayout *FldMake();
+    QGroupBox *StatMake();
+    void BtnsMake();
+    QGroupBox *MbusMake();
+    void NoteBind();
+    void FldBind();
+    void SiteLoad();
 };

@@ -2,6 +2,7 @@
 
 #include "CmndGard.h"
 #include "CommCnct.h"
+#include "CtrlKit.h"
 #include "EntryUtil.h"
 #include "FormUtil.h"
 #include "LinkState.h"
@@ -37,18 +38,9 @@ namespace {
 constexpr int DscrMax = 72;
 constexpr int BlokSpan = 100;
 
-QString Indx(const char *s, int i) { return QStringLiteral("%1(%2)").arg(QLatin1String(s)).arg(i); }
-
 bool WenbBad(const RmapEntr &e)
 {
     return e.WritEnbl && (e.InptFlag || (FirmVrsn >= 0x0205 && e.SrcReg == 0));
-}
-
-void BackSet(QWidget *p, const QColor &c)
-{
-    QPalette pal = p->palette();
-    pal.setColor(QPalette::Window, c);
-    p->setPalette(pal);
 }
 
 } // namespace
@@ -60,50 +52,71 @@ bool RmapDefd(const RmapEntr &e)
 
 frmRmap::frmRmap(QWidget *pParent) : SiteChld("frmRmap", QStringLiteral("Indirect Address Remapping"), false, pParent)
 {
+    QLayout *top = TopMake();
+    RowsMake();
+    auto *pnlMbus = MbusMake();
+    cmdRead = BtnMake("cmdRead", "&Read");
+    cmdWrit = BtnMake("cmdWrit", "&Write");
+    cmdDone = BtnMake("cmdDone", "&Done");
+    lblNote = CtrlMake<QLabel>(this, QStringLiteral("lblNote"), QString());
+    lblNote->setWordWrap(true);
+    lblNote->setMinimumHeight(2 * fontMetrics().height() + 4);
 
-    const auto Labl = [this](QWidget *pOwnr, const QString &sName, const QString &sText) {
-        auto *p = new QLabel(sText, pOwnr);
-        p->setObjectName(sName);
-        p->setTextFormat(Qt::PlainText);
-        return p;
-    };
-    const auto Btn = [this](const char *sName, const char *sText) {
-        auto *p = new QPushButton(QLatin1String(sText), this);
-        p->setObjectName(QLatin1String(sName));
-        p->installEventFilter(this);
-        return p;
-    };
+    auto *mid = new QHBoxLayout;
+    mid->addWidget(pnlRows);
+    mid->addWidget(scbWndw);
+    auto *bot = new QHBoxLayout;
+    bot->addWidget(pnlMbus, 1);
+    bot->addWidget(cmdRead);
+    bot->addWidget(cmdWrit);
+    bot->addWidget(cmdDone);
+    auto *lay = new QVBoxLayout(this);
+    lay->addLayout(top);
+    lay->addLayout(mid);
+    lay->addLayout(bot);
+    lay->addWidget(lblNote);
+    HndlBind();
+    RmapLoad();
+}
 
-    // Bank and block.
-    auto *fraBank = new QGroupBox(QStringLiteral("Select Register Block"), this);
-    fraBank->setObjectName(QStringLiteral("fraBank"));
+// Bank and block.
+QLayout *frmRmap::TopMake()
+{
+    auto *fraBank = CtrlMake<QGroupBox>(this, QStringLiteral("fraBank"), QStringLiteral("Select Register Block"));
     optBank[0] = new QRadioButton(QStringLiteral("Holding"), fraBank);
     optBank[1] = new QRadioButton(QStringLiteral("Input"), fraBank);
-    txtBlok = new QLineEdit(fraBank);
-    txtBlok->setObjectName(QStringLiteral("txtBlok"));
+    txtBlok = CtrlMake<QLineEdit>(fraBank, QStringLiteral("txtBlok"));
     txtBlok->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 12);
     spnBlok = new SpinPair(QStringLiteral("spnBlok"), fraBank);
     {
         auto *g = new QGridLayout(fraBank);
         for (int b = 0; b < 2; ++b) {
-            optBank[size_t(b)]->setObjectName(Indx("optBank", b));
+            optBank[size_t(b)]->setObjectName(CtrlIndx("optBank", b));
             optBank[size_t(b)]->installEventFilter(this);
             g->addWidget(optBank[size_t(b)], b, 0);
         }
-        g->addWidget(Labl(fraBank, QStringLiteral("lblBlok"), QStringLiteral("Start Address")), 0, 1, 1, 2);
+        g->addWidget(CtrlMake<QLabel>(fraBank, QStringLiteral("lblBlok"), QStringLiteral("Start Address")), 0, 1, 1, 2);
         g->addWidget(txtBlok, 1, 1);
         g->addWidget(spnBlok, 1, 2);
     }
-    cmdPrev = Btn("cmdPrev", "&Previous");
-    cmdNext = Btn("cmdNext", "&Next");
+    cmdPrev = BtnMake("cmdPrev", "&Previous");
+    cmdNext = BtnMake("cmdNext", "&Next");
     auto *fraSrch = new QVBoxLayout;
-    fraSrch->addWidget(Labl(this, QStringLiteral("lblSrch"), QStringLiteral("Search")));
+    fraSrch->addWidget(CtrlMake<QLabel>(this, QStringLiteral("lblSrch"), QStringLiteral("Search")));
     fraSrch->addWidget(cmdPrev);
     fraSrch->addWidget(cmdNext);
 
-    // The rows.
-    pnlRows = new QWidget(this);
-    pnlRows->setObjectName(QStringLiteral("pnlRows"));
+    auto *top = new QHBoxLayout;
+    top->addWidget(fraBank);
+    top->addLayout(fraSrch);
+    top->addStretch();
+    return top;
+}
+
+// The rows.
+void frmRmap::RowsMake()
+{
+    pnlRows = CtrlMake<QWidget>(this, QStringLiteral("pnlRows"));
     auto *grdRows = new QGridLayout(pnlRows);
     grdRows->setContentsMargins(0, 0, 0, 0);
     grdRows->setVerticalSpacing(2);
@@ -113,37 +126,32 @@ frmRmap::frmRmap(QWidget *pParent) : SiteChld("frmRmap", QStringLiteral("Indirec
         const int wDscr = fm.horizontalAdvance(QString(36, QLatin1Char('n')));
         const int wPsrA = fm.horizontalAdvance(QStringLiteral("H 00000")) + 8;
         const int wAddr = fm.horizontalAdvance(QStringLiteral("000000")) + 12;
-        h->addWidget(Labl(this, QStringLiteral("cptDscr"), QStringLiteral("Description")), 1, 0);
-        h->addWidget(Labl(this, QStringLiteral("cptMain"), QStringLiteral("When addressing")), 0, 1, 1, 2);
-        h->addWidget(Labl(this, QStringLiteral("cptPsrA"), QStringLiteral("Access")), 1, 2);
-        h->addWidget(Labl(this, QStringLiteral("cptFil1"), QStringLiteral("as ")), 0, 3);
-        h->addWidget(Labl(this, QStringLiteral("cptInRg"), QStringLiteral("Inpt Reg")), 1, 3);
-        h->addWidget(Labl(this, QStringLiteral("cptFil2"), QStringLiteral("with ")), 0, 4);
-        h->addWidget(Labl(this, QStringLiteral("cptWenb"), QStringLiteral("Wrt Enb")), 1, 4);
+        h->addWidget(CtrlMake<QLabel>(this, QStringLiteral("cptDscr"), QStringLiteral("Description")), 1, 0);
+        h->addWidget(CtrlMake<QLabel>(this, QStringLiteral("cptMain"), QStringLiteral("When addressing")), 0, 1, 1, 2);
+        h->addWidget(CtrlMake<QLabel>(this, QStringLiteral("cptPsrA"), QStringLiteral("Access")), 1, 2);
+        h->addWidget(CtrlMake<QLabel>(this, QStringLiteral("cptFil1"), QStringLiteral("as ")), 0, 3);
+        h->addWidget(CtrlMake<QLabel>(this, QStringLiteral("cptInRg"), QStringLiteral("Inpt Reg")), 1, 3);
+        h->addWidget(CtrlMake<QLabel>(this, QStringLiteral("cptFil2"), QStringLiteral("with ")), 0, 4);
+        h->addWidget(CtrlMake<QLabel>(this, QStringLiteral("cptWenb"), QStringLiteral("Wrt Enb")), 1, 4);
         h->setColumnMinimumWidth(0, wDscr + 8);
         h->setColumnMinimumWidth(1, wPsrA + 4);
         h->setColumnMinimumWidth(2, wAddr + 4);
         grdRows->addLayout(h, 0, 0);
         for (int r = 0; r < RowCount; ++r) {
-            auto *p = new QFrame(pnlRows);
-            p->setObjectName(Indx("pnlRmap", r));
+            auto *p = CtrlMake<QFrame>(pnlRows, CtrlIndx("pnlRmap", r));
             p->setAutoFillBackground(true);
             p->installEventFilter(this);
             pnlRmap[size_t(r)] = p;
-            txtDscr[size_t(r)] = new QLineEdit(p);
-            txtDscr[size_t(r)]->setObjectName(Indx("txtDscr", r));
+            txtDscr[size_t(r)] = CtrlMake<QLineEdit>(p, CtrlIndx("txtDscr", r));
             txtDscr[size_t(r)]->setMaxLength(DscrMax);
             txtDscr[size_t(r)]->setFixedWidth(wDscr);
-            lblPsrA[size_t(r)] = Labl(p, Indx("lblPsrA", r), QString());
+            lblPsrA[size_t(r)] = CtrlMake<QLabel>(p, CtrlIndx("lblPsrA", r), QString());
             lblPsrA[size_t(r)]->setFixedWidth(wPsrA);
             lblPsrA[size_t(r)]->installEventFilter(this);
-            txtPsrA[size_t(r)] = new QLineEdit(p);
-            txtPsrA[size_t(r)]->setObjectName(Indx("txtPsrA", r));
+            txtPsrA[size_t(r)] = CtrlMake<QLineEdit>(p, CtrlIndx("txtPsrA", r));
             txtPsrA[size_t(r)]->setFixedWidth(wAddr);
-            ckbInRg[size_t(r)] = new QCheckBox(p);
-            ckbInRg[size_t(r)]->setObjectName(Indx("ckbInRg", r));
-            ckbWenb[size_t(r)] = new QCheckBox(p);
-            ckbWenb[size_t(r)]->setObjectName(Indx("ckbWenb", r));
+            ckbInRg[size_t(r)] = CtrlMake<QCheckBox>(p, CtrlIndx("ckbInRg", r));
+            ckbWenb[size_t(r)] = CtrlMake<QCheckBox>(p, CtrlIndx("ckbWenb", r));
             auto *l = new QGridLayout(p);
             l->setContentsMargins(2, 1, 2, 1);
             l->addWidget(txtDscr[size_t(r)], 0, 0);
@@ -164,46 +172,28 @@ frmRmap::frmRmap(QWidget *pParent) : SiteChld("frmRmap", QStringLiteral("Indirec
     scbWndw = new QScrollBar(Qt::Vertical, this);
     scbWndw->setObjectName(QStringLiteral("scbWndw"));
     scbWndw->installEventFilter(this);
+}
 
-    auto *pnlMbus = new QGroupBox(QStringLiteral("Result"), this);
-    pnlMbus->setObjectName(QStringLiteral("pnlMbus"));
-    lblMbusStat = Labl(pnlMbus, QStringLiteral("lblMbusStat"), QString());
+QGroupBox *frmRmap::MbusMake()
+{
+    auto *pnlMbus = CtrlMake<QGroupBox>(this, QStringLiteral("pnlMbus"), QStringLiteral("Result"));
+    lblMbusStat = CtrlMake<QLabel>(pnlMbus, QStringLiteral("lblMbusStat"), QString());
     lblMbusStat->setWordWrap(true);
     lblMbusStat->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("Reading indirect address definition block 249 of 249")));
     lblMbusStat->setMinimumHeight(2 * fontMetrics().height() + 4);
-    lblMbusTime = Labl(pnlMbus, QStringLiteral("lblMbusTime"), QString());
+    lblMbusTime = CtrlMake<QLabel>(pnlMbus, QStringLiteral("lblMbusTime"), QString());
     {
         auto *g = new QGridLayout(pnlMbus);
         g->addWidget(lblMbusStat, 0, 0);
         g->addWidget(lblMbusTime, 0, 1, Qt::AlignRight | Qt::AlignTop);
         g->setColumnStretch(0, 1);
     }
-    cmdRead = Btn("cmdRead", "&Read");
-    cmdWrit = Btn("cmdWrit", "&Write");
-    cmdDone = Btn("cmdDone", "&Done");
-    lblNote = Labl(this, QStringLiteral("lblNote"), QString());
-    lblNote->setWordWrap(true);
-    lblNote->setMinimumHeight(2 * fontMetrics().height() + 4);
+    return pnlMbus;
+}
 
-    auto *top = new QHBoxLayout;
-    top->addWidget(fraBank);
-    top->addLayout(fraSrch);
-    top->addStretch();
-    auto *mid = new QHBoxLayout;
-    mid->addWidget(pnlRows);
-    mid->addWidget(scbWndw);
-    auto *bot = new QHBoxLayout;
-    bot->addWidget(pnlMbus, 1);
-    bot->addWidget(cmdRead);
-    bot->addWidget(cmdWrit);
-    bot->addWidget(cmdDone);
-    auto *lay = new QVBoxLayout(this);
-    lay->addLayout(top);
-    lay->addLayout(mid);
-    lay->addLayout(bot);
-    lay->addWidget(lblNote);
-
-    // Handlers.
+// Handlers.
+void frmRmap::HndlBind()
+{
     SiteFieldBind(this, txtBlok, {[this] { Note(txtBlok); }, [this] { txtBlok_Lost(); }, [this] { return QString::number(m_nBlok); }});
     txtBlok->installEventFilter(this);
     for (int r = 0; r < RowCount; ++r) {
@@ -247,8 +237,11 @@ frmRmap::frmRmap(QWidget *pParent) : SiteChld("frmRmap", QStringLiteral("Indirec
         if (!FocusTest(cmdDone))
             close();
     });
+}
 
-    // Load.
+// Load.
+void frmRmap::RmapLoad()
+{
     FormInit(this);
     StylSlct(txtBlok);
     for (int r = 0; r < RowCount; ++r) {
@@ -264,6 +257,13 @@ frmRmap::frmRmap(QWidget *pParent) : SiteChld("frmRmap", QStringLiteral("Indirec
     m_bScrlSupp = false;
     SetBank(0);
     HiltRow(-1);
+}
+
+QPushButton *frmRmap::BtnMake(const char *sName, const char *sText)
+{
+    auto *p = CtrlMake<QPushButton>(this, QLatin1String(sName), QLatin1String(sText));
+    p->installEventFilter(this);
+    return p;
 }
 
 int32_t frmRmap::RowAddr(int r) const
@@ -343,10 +343,10 @@ void frmRmap::HiltRow(int r)
     if (r == m_nHilt)
         return;
     if (m_nHilt >= 0)
-        BackSet(pnlRmap[size_t(m_nHilt)], QApplication::palette().color(QPalette::Button));
+        CtrlBack(pnlRmap[size_t(m_nHilt)], QApplication::palette().color(QPalette::Button), {QPalette::Window}, false);
     m_nHilt = r;
     if (r >= 0)
-        BackSet(pnlRmap[size_t(r)], QColor(0xC0, 0xFF, 0xC0));
+        CtrlBack(pnlRmap[size_t(r)], QColor(0xC0, 0xFF, 0xC0), {QPalette::Window}, false);
 }
 
 void frmRmap::Note(QObject *o)

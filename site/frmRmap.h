@@ -9,7 +9,9 @@
 
 class QCheckBox;
 class QFrame;
+class QGroupBox;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -88,4 +90,12 @@ private:
     int m_nHilt = -1;
     bool m_bScrlSupp = false;
     bool m_bFlagSupp = false;
+    // Controls this window makes alike.
+    QPushButton *BtnMake(const char *sName, const char *sText);
+    // The constructor's parts, in the order it builds the window.
+    QLayout *TopMake();
+    void RowsMake();
+    QGroupBox *MbusMake();
+    void HndlBind();
+    void RmapLoad();
 };
