@@ -111,8 +111,5 @@ bool Main();
 // link and on-line records default, busy level 0 (normal cursor), no menu lock, meter and stream 1,
 // the main window and the progress window gone, no command or listener bound (window makers and the
 // reference tables loaded from the data files stay). Tests start and end with it (tests/support's
-// base fixture); a library with program-wide state of its own adds its part with ApplStateJoin.
+// base fixture). Program-wide state lives in core's records, so that this one routine clears it all.
 void ApplStateReset();
-// Adds a library's own reset to ApplStateReset (run first, in the order added; a routine added
-// twice runs once). Called from a static object in the unit that owns the state.
-void ApplStateJoin(void (*fnRset)());

@@ -23,29 +23,10 @@
 #include <QEvent>
 #include <QMdiArea>
 
-#include <algorithm>
-#include <vector>
-
-namespace {
-std::vector<void (*)()> &StateJoins()
-{
-    static std::vector<void (*)()> v;
-    return v;
-}
-} // namespace
-
-void ApplStateJoin(void (*fnRset)())
-{
-    auto &v = StateJoins();
-    if (fnRset && std::find(v.begin(), v.end(), fnRset) == v.end())
-        v.push_back(fnRset);
-}
 
 void ApplStateReset()
 {
     LinkSesnClr();
-    for (void (*fn)() : StateJoins())
-        fn();
     // The history stores; the archive table's generation only ever rises.
     const uint32_t nGnrt = RkivStor.Gnrt;
     RkivStor = RkivStorRec{};

@@ -3,6 +3,7 @@
 #include "ApplGlob.h"
 #include "CmndGard.h"
 #include "CommCnct.h"
+#include "CtrlKit.h"
 #include "EntryUtil.h"
 #include "FormUtil.h"
 #include "LogCat.h"
@@ -228,4 +229,18 @@ void MonrPoll::Tick()
         qCDebug(lcMonitor).noquote() << m_pForm->objectName() << "poll";
         fnPoll();
     }
+}
+
+QLabel *MonrFootMake(QWidget *pForm, QPushButton *&cmdLogf, QPushButton *&cmdPrnt, QPushButton *&cmdClos)
+{
+    cmdLogf = CtrlMake<QPushButton>(pForm, QStringLiteral("cmdLogf"), QStringLiteral("&Log"));
+    cmdPrnt = CtrlMake<QPushButton>(pForm, QStringLiteral("cmdPrnt"), QStringLiteral("&Print"));
+    cmdClos = CtrlMake<QPushButton>(pForm, QStringLiteral("cmdClos"), QStringLiteral("&Close"));
+    FormCnclSet(pForm, cmdClos);
+    for (QPushButton *b : {cmdLogf, cmdPrnt, cmdClos})
+        b->setAutoDefault(false);
+    auto *lblNote = CtrlMake<QLabel>(pForm, QStringLiteral("lblNote"));
+    lblNote->setMinimumHeight(3 * pForm->fontMetrics().height() + 4);
+    lblNote->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return lblNote;
 }

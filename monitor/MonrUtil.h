@@ -35,6 +35,10 @@ void MonrHook(QWidget *pCtrl, MonrHooks h);
 void MonrBtnNote(QWidget *pForm, QWidget *cmdPoll, QWidget *cmdLogf, QWidget *cmdPrnt, QWidget *cmdClos,
                  const QString &sRead);
 
+// A monitor's foot: Log, Print and Close (the window's cancel button), none a default button, and
+// the three-line note under them. Returns the note.
+QLabel *MonrFootMake(QWidget *pForm, QPushButton *&cmdLogf, QPushButton *&cmdPrnt, QPushButton *&cmdClos);
+
 // A selector's spin button: fnStep(+1) for the upper half, fnStep(-1) for the lower.
 QScrollBar *MonrSpin(QWidget *pPrnt, const QString &sName, std::function<void(int)> fnStep);
 

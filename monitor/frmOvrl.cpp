@@ -68,18 +68,7 @@ frmOvrl::frmOvrl(QWidget *pParent) : QWidget(pParent)
     auto *names = NamePnlMake();
     auto *cols = ColsMake();
     auto *pnlMbus = MbusPnlMake();
-    cmdLogf = new QPushButton(QStringLiteral("&Log"), this);
-    cmdPrnt = new QPushButton(QStringLiteral("&Print"), this);
-    cmdClos = new QPushButton(QStringLiteral("&Close"), this);
-    FormCnclSet(this, cmdClos);
-    cmdLogf->setObjectName(QStringLiteral("cmdLogf"));
-    cmdPrnt->setObjectName(QStringLiteral("cmdPrnt"));
-    cmdClos->setObjectName(QStringLiteral("cmdClos"));
-    for (QPushButton *b : {cmdLogf, cmdPrnt, cmdClos})
-        b->setAutoDefault(false);
-    lblNote = CtrlMake<QLabel>(this, QStringLiteral("lblNote"), QString());
-    lblNote->setMinimumHeight(3 * fontMetrics().height() + 4);
-    lblNote->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblNote = MonrFootMake(this, cmdLogf, cmdPrnt, cmdClos);
 
     auto *top = new QHBoxLayout;
     top->addWidget(pnlMetr);

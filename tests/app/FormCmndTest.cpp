@@ -2,6 +2,7 @@
 // answer: the close waits for the command, the program lives on, and the window and its frame go.
 #include "ApplBind.h"
 #include "ApplTest.h"
+#include "ProgStart.h"
 #include "CmndGard.h"
 #include "CommCnct.h"
 #include "DictMetr.h"
@@ -33,11 +34,7 @@ protected:
     void SetUp() override
     {
         ApplTest::SetUp();
-        ASSERT_TRUE(ApplTablesInit());
-        ASSERT_TRUE(DictLoadFile(QStringLiteral(QMX_BIN_DIR "/DictMetr.dat")));
-        BanrHook = [](QWidget *) { return true; };
-        MainWndwBind();
-        ApplBind();
+        ASSERT_NO_FATAL_FAILURE(ProgStart());
         const int16_t t = MdlTFind(1756, 164, 0x0207);
         ASSERT_GT(t, 0);
         PjctNew(t);

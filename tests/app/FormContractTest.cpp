@@ -2,6 +2,7 @@
 // its maker, nobody lists it here.
 #include "ApplBind.h"
 #include "ApplTest.h"
+#include "ProgStart.h"
 #include "DictMetr.h"
 #include "FormCheck.h"
 #include "FormName.h"
@@ -34,11 +35,7 @@ protected:
     void SetUp() override
     {
         ApplTest::SetUp();
-        ASSERT_TRUE(ApplTablesInit());
-        ASSERT_TRUE(DictLoadFile(QStringLiteral(QMX_BIN_DIR "/DictMetr.dat")));
-        BanrHook = [](QWidget *) { return true; };
-        MainWndwBind();
-        ApplBind();
+        ASSERT_NO_FATAL_FAILURE(ProgStart());
         // A default project of a type with several meters and streams.
         const int16_t t = MdlTFind(1756, 164, 0x0207);
         ASSERT_GT(t, 0);

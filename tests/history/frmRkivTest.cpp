@@ -192,12 +192,7 @@ TEST_F(RkivForm, AlarmPopUpArbitraryValuesAndChart)
     QStringList aBits;
     QString sCptn;
     WhenUp(
-        [] {
-            for (QWidget *w : QApplication::topLevelWidgets())
-                if (auto *b = qobject_cast<frmBmap *>(w); b && b->isVisible())
-                    return w;
-            return static_cast<QWidget *>(nullptr);
-        },
+        TopOf<frmBmap>(),
         [&](QWidget *b) {
             sCptn = b->windowTitle();
             for (int n = 0; n < 16; ++n)

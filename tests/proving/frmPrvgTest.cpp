@@ -322,12 +322,7 @@ TEST_F(frmPrvgLink, AlarmRowsOpenTheirViewOnlyDisplays)
         bool bOwnr = true;
         // The display is modal: the click returns once it is closed, as soon as it is up.
         WhenUp(
-            [] {
-                for (QWidget *w : QApplication::topLevelWidgets())
-                    if (auto *b = qobject_cast<frmBmap *>(w); b && b->isVisible())
-                        return w;
-                return static_cast<QWidget *>(nullptr);
-            },
+            TopOf<frmBmap>(),
             [&](QWidget *b) {
                 sCptn = b->windowTitle();
                 bOwnr = m_pForm->isEnabled();

@@ -4,6 +4,7 @@
 #include "ApplBind.h"
 #include "ApplGlob.h"
 #include "ApplTest.h"
+#include "ProgStart.h"
 #include "DictMetr.h"
 #include "FormUtil.h"
 #include "LinkState.h"
@@ -87,11 +88,7 @@ protected:
     void SetUp() override
     {
         ApplTest::SetUp();
-        ASSERT_TRUE(ApplTablesInit());
-        ASSERT_TRUE(DictLoadFile(QStringLiteral(QMX_BIN_DIR "/DictMetr.dat")));
-        BanrHook = [](QWidget *) { return true; };
-        MainWndwBind();
-        ApplBind();
+        ASSERT_NO_FATAL_FAILURE(ProgStart());
         New(1756, 164, 0x0207);
         MainWndw()->showMaximized();
         // The window manager gives the main window the screen.

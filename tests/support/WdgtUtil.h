@@ -1,6 +1,7 @@
 #pragma once
 // Driving windows through their named controls: lookup, clicks, typed entries, and a script that
 // answers modal windows as they come up.
+#include <QApplication>
 #include <QPoint>
 #include <QPointer>
 #include <QString>
@@ -43,6 +44,16 @@ void EntrTab(QWidget *pBox, const QString &sText);
 // Runs fn once on the window fnFind gives, as soon as it gives one that is visible (a window that a
 // command opens and then waits on).
 void WhenUp(std::function<QWidget *()> fnFind, std::function<void(QWidget *)> fn);
+// For WhenUp: the first visible top-level window of class T.
+template <class T> std::function<QWidget *()> TopOf()
+{
+    return [] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *b = qobject_cast<T *>(w); b && b->isVisible())
+                return w;
+        return static_cast<QWidget *>(nullptr);
+    };
+}
 // Runs fn once on the next modal window to come up (a dialog shown with exec); with sName, on the
 // next one of that name.
 void ModalDo(std::function<void(QWidget *)> fn);
