@@ -211,15 +211,13 @@ int main(int argc, char **argv)
     sim.Stop();
 
     const QString sWhr = BenchWhere();
-    double nCpuOurs = 0, nCpuLibm = 0;
+    // Within a twentieth of libmodbus in time and a tenth in CPU, for each kind of request.
     for (int n = 0; n < 3; ++n) {
         BenchRow(QStringLiteral("%1, median us%2").arg(QLatin1String(Trans[n].sName), sWhr), Median(Ours[n].aUs),
-                 Median(Libm[n].aUs), 1.15);
-        nCpuOurs += Ours[n].nCpu;
-        nCpuLibm += Libm[n].nCpu;
+                 Median(Libm[n].aUs), 1.05);
+        BenchRow(QStringLiteral("%1, CPU ms per 1,000%2").arg(QLatin1String(Trans[n].sName), sWhr),
+                 Ours[n].nCpu * 1000, Libm[n].nCpu * 1000, 1.10);
     }
-    // Milliseconds of CPU per 1,000 requests, over all three kinds.
-    BenchRow(QStringLiteral("CPU per 1,000 requests, ms%1").arg(sWhr), nCpuOurs * 1000 / 3, nCpuLibm * 1000 / 3, 1.3);
     BenchRow(QStringLiteral("ASCII read 125 at 19200 baud, wall/wire ms%1").arg(sWhr), AsciWall, AsciWire, 1.10);
     return 0;
 }

@@ -176,10 +176,10 @@ void MbusPortRlse(MbusCtrl *pOcx)
 void MbusWait(MbusCtrl *pOcx)
 {
     // The user interface runs, sleeping between its events, until the control's completion (an
-    // event like any other) has made it idle.
+    // event like any other) has made it idle. Nothing more runs after it: a repaint that the reply
+    // asked for waits for the next transaction's wire time instead of delaying its request.
     while (pOcx->Busy())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    QCoreApplication::processEvents();
 }
 
 QString MbusErrText(int16_t nRslt)
