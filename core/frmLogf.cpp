@@ -246,9 +246,10 @@ void frmLogf::cmdLogf_Click()
 
     const QString sPath = m_fldr.endsWith(u'/') ? m_fldr + sName : m_fldr + u'/' + sName;
     QString sErr;
-    BusyIncr();
-    const bool bOk = FileWrit(sPath, sErr);
-    BusyDecr();
+    const bool bOk = [&] {
+        BusyGard busy;
+        return FileWrit(sPath, sErr);
+    }();
     if (!bOk) {
         MsgBox(QStringLiteral("Data has not been logged to ") + sPath + QStringLiteral(".") + CRLF + sErr, vbExclamation);
         return;

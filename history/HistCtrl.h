@@ -1,6 +1,7 @@
 #pragma once
 // Small pieces the reader windows share beside core's spin button: the keyboard stepping of
 // selector boxes, the wait of a window for its pop-up, and typed selector numbers.
+#include "ApplGlob.h"
 #include "SpinBtn.h"
 
 #include <QWidget>
@@ -47,6 +48,8 @@ protected:
     bool eventFilter(QObject *o, QEvent *e) override;
     bool m_bActv = false;
     bool m_bClsd = false;
+    // The menu lock each reader window holds from its load to its unload.
+    std::optional<MenuLockGard> m_lock;
 
 private:
     void ActvSlot() { FormActv(); }

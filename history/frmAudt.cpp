@@ -209,7 +209,7 @@ QLayout *frmAudt::RightMake()
 
 void frmAudt::FormLoad()
 {
-    MenuLock(+1);
+    m_lock.emplace();
     FormInit(this);
     StylIdnt(txtSnam, false, 0, 0);
     StylIdnt(txtPjct, false, 0, 0);
@@ -308,7 +308,7 @@ void frmAudt::closeEvent(QCloseEvent *e)
         LogfText.clear();
         LogfCsv.clear();
         MbusDscn();
-        MenuLock(-1);
+        m_lock.reset();
     }
     HistForm::closeEvent(e);
 }
@@ -484,11 +484,11 @@ void frmAudt::CmdPrnt()
         MsgBox(QStringLiteral("No data has been read."), vbExclamation);
         return;
     }
-    BusyIncr();
-    if (PrntSlct(-1, windowTitle()) && !AudtRptPrnt(Rpt)) {
-        BusyDecr();
-        MsgBox(PrntFailMsg(), vbExclamation);
-        return;
+    bool bFail;
+    {
+        BusyGard busy;
+        bFail = PrntSlct(-1, windowTitle()) && !AudtRptPrnt(Rpt);
     }
-    BusyDecr();
+    if (bFail)
+        MsgBox(PrntFailMsg(), vbExclamation);
 }

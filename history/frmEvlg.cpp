@@ -212,7 +212,7 @@ void frmEvlg::FormLoad()
     Xchg = new EvlgXchg(this, this);
 
     // Load
-    MenuLock(+1);
+    m_lock.emplace();
     FormInit(this);
     StylIdnt(txtSnam, false, 0, 0);
     StylIdnt(txtPjct, false, 0, 0);
@@ -337,7 +337,7 @@ void frmEvlg::closeEvent(QCloseEvent *e)
         LogfText.clear();
         LogfCsv.clear();
         MbusDscn();
-        MenuLock(-1);
+        m_lock.reset();
         m_bActv = false;
     }
     HistForm::closeEvent(e);
@@ -553,16 +553,17 @@ void frmEvlg::CmdPrnt()
         MsgBox(QStringLiteral("No data has been read."), vbExclamation);
         return;
     }
-    BusyIncr();
-    EvlgRptHead(EvlgRpt, txtSnam->text(), txtPjct->text());
-    if (PrntSlct(-1, windowTitle())) {
-        if (EvlgRptPrnt(EvlgRpt))
-            Xchg->EvlgStepSet(EvlgStepSavd);
-        else {
-            BusyDecr();
-            MsgBox(PrntFailMsg(), vbExclamation);
-            return;
+    bool bFail = false;
+    {
+        BusyGard busy;
+        EvlgRptHead(EvlgRpt, txtSnam->text(), txtPjct->text());
+        if (PrntSlct(-1, windowTitle())) {
+            if (EvlgRptPrnt(EvlgRpt))
+                Xchg->EvlgStepSet(EvlgStepSavd);
+            else
+                bFail = true;
         }
     }
-    BusyDecr();
+    if (bFail)
+        MsgBox(PrntFailMsg(), vbExclamation);
 }

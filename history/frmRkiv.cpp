@@ -198,7 +198,7 @@ void frmRkiv::LayoMake()
 
 void frmRkiv::FormLoad()
 {
-    MenuLock(+1);
+    m_lock.emplace();
     FormInit(this);
     for (QLineEdit *p : {txtSnam, txtPjct, txtMtag})
         StylIdnt(p, false, 0, 0);
@@ -325,7 +325,7 @@ void frmRkiv::closeEvent(QCloseEvent *e)
         LogfText.clear();
         LogfCsv.clear();
         MbusDscn();
-        MenuLock(-1);
+        m_lock.reset();
     }
     HistForm::closeEvent(e);
 }
@@ -630,16 +630,16 @@ void frmRkiv::CmdPrnt()
         MsgBox(QStringLiteral("No data has been read."), vbExclamation);
         return;
     }
-    BusyIncr();
-    if (PrntSlct(-1, windowTitle())) {
-        RkivRptBuild(Rpt, Names());
-        if (!RkivPrntPages(Rpt)) {
-            BusyDecr();
-            MsgBox(PrntFailMsg(), vbExclamation);
-            return;
+    bool bFail = false;
+    {
+        BusyGard busy;
+        if (PrntSlct(-1, windowTitle())) {
+            RkivRptBuild(Rpt, Names());
+            bFail = !RkivPrntPages(Rpt);
         }
     }
-    BusyDecr();
+    if (bFail)
+        MsgBox(PrntFailMsg(), vbExclamation);
 }
 
 // ---- Grid and pop-ups ---------------------------------------------------------------------------

@@ -149,7 +149,6 @@ QString DictRegText(int n, int16_t m)
 
 frmDictDspl::frmDictDspl(QWidget *pParent) : QWidget(pParent)
 {
-    MenuLock(+1);
     setObjectName(QStringLiteral("frmDictDspl"));
     setWindowTitle(QStringLiteral("Modbus Dictionary"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -346,7 +345,7 @@ void frmDictDspl::BindMake()
     FormPlace(this, 0, 0);
 }
 
-frmDictDspl::~frmDictDspl() { MenuLock(-1); }
+frmDictDspl::~frmDictDspl() = default;
 
 void frmDictDspl::NoteShow(const QString &s) { lblNote->setText(s); }
 
@@ -387,7 +386,7 @@ void frmDictDspl::DictGridFill()
 {
     if (m_bLoad)
         return;
-    BusyIncr();
+    BusyGard busy;
     const int nSctn = cboDcSc->itemData(std::max(m_nSctn, 0)).toInt();
     const int nPrev = m_nSlct >= 1 ? grdDict->item(m_nSlct, 0)->data(Qt::UserRole).toInt() : 0;
     DictRowSlct(-1);
@@ -451,7 +450,6 @@ void frmDictDspl::DictGridFill()
             nType = std::max(nType, grdDict->fontMetrics().horizontalAdvance(it->text()) + 12);
     grdDict->setColumnWidth(1, nType);
     grdDict->setUpdatesEnabled(true);
-    BusyDecr();
 }
 
 void frmDictDspl::TopRowSet(int nRow)

@@ -3,6 +3,8 @@
 // project's module type, worded for the open project or the module as last read, narrowed by
 // register block and meter, with bit points on or off, a text search and the long explanation of
 // the selected point. It never talks to the module.
+#include "ApplGlob.h"
+
 #include <QString>
 #include <QWidget>
 #include <array>
@@ -67,6 +69,7 @@ private:
     QPushButton *cmdClos = nullptr;
     QLabel *lblNote = nullptr;
 
+    MenuLockGard m_lock;             // the menus stay locked while the window lives
     std::array<bool, 16> m_aSctn{};  // blocks with at least one applicable entry
     bool m_bLoad = false;            // refills asked for while loading are skipped
     bool m_bGard = false;            // selection guard

@@ -111,8 +111,7 @@ bool TagPfixVald(const QString &sPfix)
 
 frmPlcTagGn::frmPlcTagGn(QWidget *pParent) : QWidget(pParent)
 {
-    MenuLock(+1);
-    m_bLock = true;
+    m_lock.emplace();
     setObjectName(FormName::frmPlcTagGn);
     setWindowTitle(QStringLiteral("PLC Tag Generation"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -195,19 +194,12 @@ frmPlcTagGn::frmPlcTagGn(QWidget *pParent) : QWidget(pParent)
     FormPlace(this, 0, 0);
 }
 
-frmPlcTagGn::~frmPlcTagGn() { MenuFree(); }
-
-void frmPlcTagGn::MenuFree()
-{
-    if (m_bLock)
-        MenuLock(-1);
-    m_bLock = false;
-}
+frmPlcTagGn::~frmPlcTagGn() = default;
 
 // The menus are let go as the window unloads, while the main window is still whole.
 void frmPlcTagGn::closeEvent(QCloseEvent *e)
 {
-    MenuFree();
+    m_lock.reset();
     QWidget::closeEvent(e);
 }
 

@@ -2,6 +2,7 @@
 // The PLC Tag Generation window: from the saved project alone it writes the type file, the tag
 // list, the templates and the clock section that the PLC programming package imports, into the
 // folder beside the project file. The dictionary is built and dropped within each Generate.
+#include "ApplGlob.h"
 #include "QntmDict.h"
 
 #include <QBuffer>
@@ -9,6 +10,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -47,9 +49,9 @@ protected:
 private:
     bool OldFileDelt(const QString &sFldr);
     void FileFail(const QString &sName, const QString &sWhy = QString());
-    void MenuFree();
 
-    bool m_bLock = false;
+    // The menus stay locked from the window's load until it unloads.
+    std::optional<MenuLockGard> m_lock;
 
     QString m_sPfix;
     QLineEdit *txtAddr = nullptr;

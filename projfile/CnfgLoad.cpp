@@ -111,17 +111,18 @@ void CnfgLoad()
         ~DoneTell() { emit ApplNtfy()->PjctLoadDone(); }
     } tell;
 
-    BusyIncr();
-    CptnShow(ApplName + QStringLiteral("  -  ") + sPath + QStringLiteral(" (loading)"));
-    LoadLogPathSet(sPath + QStringLiteral(".log"));
     // The project file is the path with the program's extension; a chosen file that already has
     // it in another case is read as chosen.
     QString sRead = sPath + QLatin1Char('.') + CnfgFileExtn;
     if (sFile.endsWith(QLatin1Char('.') + CnfgFileExtn, Qt::CaseInsensitive))
         sRead = sFile;
     QString sErr;
-    const int16_t nRslt = CnfgRead(sRead, &sErr);
-    BusyDecr();
+    const int16_t nRslt = [&] {
+        BusyGard busy;
+        CptnShow(ApplName + QStringLiteral("  -  ") + sPath + QStringLiteral(" (loading)"));
+        LoadLogPathSet(sPath + QStringLiteral(".log"));
+        return CnfgRead(sRead, &sErr);
+    }();
     qCInfo(lcProjfile).noquote() << "load" << sRead << "ended"
                                  << (nRslt == CnfgReadOk     ? QStringLiteral("well")
                                      : nRslt == CnfgReadCncl ? QStringLiteral("cancelled")
@@ -171,12 +172,13 @@ void CnfgLoad()
 
 bool CnfgSave(const QString &sPath)
 {
-    BusyIncr();
     bool bOk = false;
     QString sErr;
     const QString sFile = sPath + QLatin1Char('.') + CnfgFileExtn;
-    CnfgWrit(sFile, true, &bOk, &sErr);
-    BusyDecr();
+    {
+        BusyGard busy;
+        CnfgWrit(sFile, true, &bOk, &sErr);
+    }
     qCInfo(lcProjfile).noquote() << "save" << sFile << (bOk ? QStringLiteral("done") : QStringLiteral("failed: ") + sErr);
     if (!bOk) {
         // The file is replaced only once it was written whole, so the previous one is still there.

@@ -31,7 +31,7 @@ QString PrntCnfgRun(int32_t nMask)
     if (nMask == 0)
         return QString();
     QString sErr;
-    BusyIncr();
+    BusyGard busy;
     PrntDateSet();
     if (PrntSlct(-1)) {
         try {
@@ -44,7 +44,6 @@ QString PrntCnfgRun(int32_t nMask)
         if (!PrntDone())
             sErr = PrntFailMsg();
     }
-    BusyDecr();
     return sErr;
 }
 
