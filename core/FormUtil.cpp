@@ -290,6 +290,20 @@ void FocusHook(QWidget *pCtrl, std::function<void()> fn)
         pCtrl->installEventFilter(new FocusFltr(pCtrl, std::move(fn)));
 }
 
+void FormPost(QObject *pCtrl, std::function<void()> fn)
+{
+    if (!pCtrl || !fn)
+        return;
+    // pCtrl is the call's context: deleted first, it takes the call along.
+    QMetaObject::invokeMethod(
+        pCtrl,
+        [pCtrl, fn = std::move(fn)] {
+            if (!FormGone(pCtrl))
+                fn();
+        },
+        Qt::QueuedConnection);
+}
+
 void FormCmndBgin(QWidget *pForm)
 {
     if (pForm)

@@ -48,6 +48,10 @@ void FormCnclSet(QWidget *pForm, QAbstractButton *pBtn);
 bool FormGone(const QObject *pCtrl);
 // Runs fn whenever pCtrl takes the focus, unless its window is going.
 void FocusHook(QWidget *pCtrl, std::function<void()> fn);
+// Runs fn once the events pending now have been handled, unless by then the window that holds
+// pCtrl has closed, hidden or gone (FormGone): a step a window queues for itself never runs on a
+// window the user closed meanwhile, nor on one deleted.
+void FormPost(QObject *pCtrl, std::function<void()> fn);
 // What CmndGard keeps on its window: a command begins and ends; a close asked meanwhile waits.
 void FormCmndBgin(QWidget *pForm);
 void FormCmndEnd(QWidget *pForm);

@@ -133,7 +133,7 @@ QScrollBar *MonrSpin(QWidget *pPrnt, const QString &sName, std::function<void(in
                         : nActn == QAbstractSlider::SliderSingleStepAdd ? -1 : 0;
         p->setSliderPosition(1);
         if (nStep != 0)
-            QTimer::singleShot(0, p, [fnStep, nStep] { fnStep(nStep); });
+            FormPost(p, [fnStep, nStep] { fnStep(nStep); });
     });
     return p;
 }

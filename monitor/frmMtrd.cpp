@@ -263,11 +263,12 @@ void frmMtrd::HndlBind()
     const auto Opener = [this, sClik](const char *pSfx, std::function<bool()> fnAllw, std::function<void()> fnOpen) {
         QLineEdit *t = findChild<QLineEdit *>(QStringLiteral("txt") + QLatin1String(pSfx));
         MonrHook(t, {[this, sClik, fnAllw] { MonrNote(this, fnAllw() ? sClik : QString()); },
-                     [fnAllw, fnOpen](int nKey, Qt::KeyboardModifiers eMods) {
+                     [t, fnAllw, fnOpen](int nKey, Qt::KeyboardModifiers eMods) {
                          if (!AnyKey(nKey, eMods))
                              return false;
+                         // Once the key is through; the monitor may close before then.
                          if (fnAllw())
-                             QTimer::singleShot(0, fnOpen);
+                             FormPost(t, fnOpen);
                          return true;
                      },
                      [fnAllw, fnOpen] {

@@ -116,6 +116,31 @@ TEST_F(MtrdForm, LayoutFollowsTheMeterKind)
     }
 }
 
+TEST_F(MtrdForm, WhatTheWindowQueuedForItselfNeverRunsOnceItIsClosed)
+{
+    PjctOf(1756, 164, 0x207);
+    MetrKind(1, 0, 0, QStringLiteral("FT-1"));
+    // Opened, the window's activation work is queued; a key in the alarm box queues the viewer's
+    // open. Closed and deleted before either runs, neither may reach the window.
+    QPointer<frmMtrd> w = MtrdOpen();
+    ASSERT_NE(w, nullptr);
+    QTest::keyClick(Ctl<QLineEdit>(w, "txtMtAl"), Qt::Key_A);
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(w.isNull());
+    QCoreApplication::processEvents();
+    // Closed and not yet deleted: the queued open finds it closed and opens nothing.
+    w = MtrdOpen();
+    ASSERT_NE(w, nullptr);
+    QCoreApplication::processEvents();
+    QTest::keyClick(Ctl<QLineEdit>(w, "txtMtAl"), Qt::Key_A);
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    ASSERT_FALSE(w.isNull());
+    EXPECT_EQ(w->AlrmView(), nullptr);
+    CloseAll(w);
+}
+
 namespace {
 class MtrdLink : public MonrLink {
 protected:
