@@ -650,6 +650,12 @@ OpnrGard::~OpnrGard()
     QTimer::singleShot(50, pArea, back);
 }
 
+int DlgExec(QDialog &dlg)
+{
+    OpnrGard opnr;
+    return dlg.exec();
+}
+
 int FormOpenModal(const QString &sName)
 {
     const auto it = Makers().constFind(sName);

@@ -11,6 +11,7 @@
 
 class QAbstractButton;
 class QColor;
+class QDialog;
 class QMdiSubWindow;
 class QObject;
 class QWidget;
@@ -114,6 +115,10 @@ private:
     QPointer<QWidget> m_pSub;
     QList<QMdiSubWindow *> m_aSubs;
 };
+
+// Runs a modal dialog (exec()) with an OpnrGard held meanwhile: every modal dialog a child window
+// opens goes through it or FormOpenModal. Answers exec()'s result.
+int DlgExec(QDialog &dlg);
 
 // Calls the window's member of that name (Form_SlctMetr, Form_Rfsh, ocxMbus_Complete, ...) when it
 // has one: without an argument, or with nArg passed as the member's own parameter type (a 16- or

@@ -173,6 +173,5 @@ void frmEnum::cmdDone_Click()
 void EnumShow(QWidget *parent)
 {
     frmEnum f(parent);
-    OpnrGard opnr;
-    f.exec();
+    DlgExec(f);
 }

@@ -231,8 +231,7 @@ void IsclShow(QWidget *pOwnr)
     BusySave(nBusy);
     {
         frmIscl f(pOwnr);
-        OpnrGard opnr;
-        f.exec();
+        DlgExec(f);
     }
     BusyRstr(nBusy);
 }

@@ -48,7 +48,7 @@ bool LogfShow(QWidget *pForm, const QString &sText, const QString &sCsv)
     bool bDone;
     {
         frmLogf dlg(pForm ? pForm->window() : nullptr);
-        bDone = dlg.exec() == QDialog::Accepted;
+        bDone = DlgExec(dlg) == QDialog::Accepted;
     }
     if (pForm) {
         pForm->unsetCursor();

@@ -249,8 +249,7 @@ void PlcgShow(QWidget *pOwnr)
     BusySave(nBusy);
     {
         frmPlcG f(pOwnr);
-        OpnrGard opnr;
-        f.exec();
+        DlgExec(f);
     }
     BusyRstr(nBusy);
 }

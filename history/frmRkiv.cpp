@@ -602,7 +602,7 @@ void frmRkiv::CmdPlot()
     }
     frmRkivPlot dlg(this);
     unsetCursor();
-    dlg.exec();
+    DlgExec(dlg);
 }
 
 RkivRptName frmRkiv::Names() const { return {txtSnam->text(), txtPjct->text(), txtMtag->text()}; }

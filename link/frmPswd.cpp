@@ -32,7 +32,7 @@ QString PswdRngText() { return QStringLiteral("Value must lie between -32768 and
 void PswdShow()
 {
     frmPswd dlg(MainWndwLoaded());
-    dlg.exec();
+    DlgExec(dlg);
 }
 
 frmPswd::frmPswd(QWidget *pParent) : QDialog(pParent)

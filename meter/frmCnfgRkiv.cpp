@@ -516,7 +516,7 @@ void frmCnfgRkiv::cmdAddr_Click(int f)
     int32_t nBusy;
     BusySave(nBusy);
     frmRkivAddr dlg(parm);
-    dlg.exec();
+    DlgExec(dlg);
     BusyRstr(nBusy);
 }
 

@@ -554,7 +554,7 @@ void frmCnfgPrvr::cmdIdnt_Click()
         return;
     setCursor(Qt::WaitCursor);
     frmIdntPrvr dlg(this);
-    dlg.exec();
+    DlgExec(dlg);
     unsetCursor();
 }
 
@@ -583,7 +583,7 @@ void frmCnfgPrvr::cmdVlmt_Click()
         return;
     setCursor(Qt::WaitCursor);
     frmVlmt dlg(PrvrVlmtList(), this);
-    dlg.exec();
+    DlgExec(dlg);
     unsetCursor();
 }
 

@@ -455,7 +455,7 @@ void frmCnfgSite::cmdRmot_Click(int i)
         return;
     WaitPtr wait(this);
     frmPortRmot dlg(int16_t(i), this);
-    dlg.exec();
+    DlgExec(dlg);
 }
 
 void frmCnfgSite::cmdRmap_Click()
@@ -512,5 +512,5 @@ void frmCnfgSite::txtMchg_Click()
 {
     WaitPtr wait(this);
     frmMchg dlg(this);
-    dlg.exec();
+    DlgExec(dlg);
 }

@@ -179,23 +179,34 @@ TEST_F(FormRule, TheOpenerOfADialogIsCurrentAgainAfterIt)
     Maker<CmndForm>(QStringLiteral("frmEvlg"));
     QWidget *pOthr = FormOpen(QStringLiteral("frmEvlg"));
     QWidget *pOpnr = FormOpen(QStringLiteral("frmCnfgSite"));
-    Settle();
-    QMdiArea *pArea = Main()->MdiArea();
-    ASSERT_EQ(pArea->currentSubWindow()->widget(), pOpnr);
-    // A modal dialog, as the windows' buttons open them.
     FormMakerSet(QStringLiteral("frmEnum"), [] { return new QDialog(Main()); });
     m_forms.append(QStringLiteral("frmEnum"));
-    QTimer::singleShot(0, pArea, [&] {
-        auto *pDlg = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        ASSERT_NE(pDlg, nullptr);
-        // The client area hands the activation to another window meanwhile.
-        pArea->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(pOthr->parentWidget()));
-        pDlg->accept();
-    });
-    FormOpenModal(QStringLiteral("frmEnum"));
-    QTest::qWait(100);
-    ASSERT_NE(pArea->currentSubWindow(), nullptr);
-    EXPECT_EQ(pArea->currentSubWindow()->widget(), pOpnr);
+    QMdiArea *pArea = Main()->MdiArea();
+    // A modal dialog, as the windows' buttons open them: by name, or one of the window's own.
+    const std::function<void()> aOpen[] = {
+        [] { FormOpenModal(QStringLiteral("frmEnum")); },
+        [pOpnr] {
+            QDialog dlg(pOpnr);
+            DlgExec(dlg);
+        },
+    };
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        pArea->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(pOpnr->parentWidget()));
+        Settle();
+        ASSERT_EQ(pArea->currentSubWindow()->widget(), pOpnr);
+        QTimer::singleShot(0, pArea, [&] {
+            auto *pDlg = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            ASSERT_NE(pDlg, nullptr);
+            // The client area hands the activation to another window meanwhile.
+            pArea->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(pOthr->parentWidget()));
+            pDlg->accept();
+        });
+        aOpen[i]();
+        QTest::qWait(100);
+        ASSERT_NE(pArea->currentSubWindow(), nullptr);
+        EXPECT_EQ(pArea->currentSubWindow()->widget(), pOpnr);
+    }
 }
 
 TEST_F(FormRule, TheActiveWindowsAccessKeyWinsOverTheMenuBar)

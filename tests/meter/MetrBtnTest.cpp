@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QDeadlineTimer>
 #include <QLabel>
+#include <QMdiArea>
 #include <QPushButton>
 
 namespace {
@@ -131,6 +132,36 @@ TEST_F(MetrBtn, EachButtonOpensItsWindow)
         if (c.fnAftr)
             c.fnAftr(m_pForm);
     }
+}
+
+TEST_F(MetrBtn, AfterItsOptionDialogsTheMeterWindowHasTheFocusBack)
+{
+    // Another child window, which the client area may hand the activation to while a dialog is up.
+    FormMakerSet(QStringLiteral("frmOthr"), [] { return new QWidget; });
+    New(1756, 164, 0x0207);
+    QWidget *pOthr = FormOpen(QStringLiteral("frmOthr"));
+    ASSERT_NE(pOthr, nullptr);
+    Open();
+    QMdiArea *pArea = MainWndw()->MdiArea();
+    auto *pSub = qobject_cast<QMdiSubWindow *>(m_pForm->parentWidget());
+    for (const char *sBtn : {"cmdMopC", "cmdMopA"}) {
+        SCOPED_TRACE(sBtn);
+        pArea->setActiveSubWindow(pSub);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(pArea->currentSubWindow(), pSub);
+        const auto pWait = WhenUp(QStringLiteral("frmBmap"), [pArea, pOthr](QWidget *w) {
+            pArea->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(pOthr->parentWidget()));
+            Done(w, "cmdOkOk");
+        });
+        Click(m_pForm, QLatin1String(sBtn));
+        pWait->bStop = true;
+        EXPECT_TRUE(pWait->bSeen);
+        QTest::qWait(100);
+        EXPECT_EQ(pArea->currentSubWindow(), pSub);
+    }
+    if (auto *p = qobject_cast<QMdiSubWindow *>(pOthr->parentWidget()))
+        p->close();
+    FormMakerSet(QStringLiteral("frmOthr"), {});
 }
 
 TEST_F(MetrBtn, NotesOnFocus)
