@@ -191,15 +191,15 @@ QString EvlgTagDcod(int nMetr, int nStrm, int nGrup, int nSubg, int nItem)
     return sUnkn;
 }
 
-void EvlgEvntDcod(EvlgRow &row, uint16_t nEvnt, const uint16_t *w)
+void EvlgEvntDcod(EvlgRow &row, uint16_t nEvnt, RegWordsC w)
 {
-    const auto L = [w](int k) { return uint32_t(w[k]) << 16 | w[k + 1]; };
-    const uint32_t nTag = L(0);
-    const uint32_t nOld = L(4), nNew = L(6);
+    const auto L = [w](int k) { return uint32_t(RegLongGet(w, k)); };
+    const uint32_t nTag = L(EvlgRcrdTag);
+    const uint32_t nOld = L(EvlgRcrdOld), nNew = L(EvlgRcrdNew);
     row = EvlgRow();
     row[0] = QString::number(nEvnt);
     row[1] = Hex8(nTag);
-    row[3] = DateText(L(2)) + ((nTag & 0x40000000u) ? QStringLiteral(" (*)") : QString());
+    row[3] = DateText(L(EvlgRcrdTime)) + ((nTag & 0x40000000u) ? QStringLiteral(" (*)") : QString());
     const int nMetr = int((nTag >> 24) & 31);
     if (nTag & 0x80000000u) {
         int nStrm = int((nTag >> 20) & 15), nType = int((nTag >> 16) & 15);

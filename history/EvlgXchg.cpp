@@ -6,6 +6,7 @@
 #include "MbusUtil.h"
 #include "MdlType.h"
 #include "MsgBox.h"
+#include "RegMap.h"
 #include "XferTran.h"
 
 #include <QTimer>
@@ -14,13 +15,43 @@
 #include <vector>
 
 namespace {
+// The event log's registers. The header and the ring of records after it are input registers;
+// from firmware 2.06 the module hands the events through its download window (holding
+// registers) instead, and before it a word of the site's holding registers purges the events
+// downloaded.
 constexpr int32_t HeadAddr = 40000;
 constexpr int32_t RingAddr = 40008;
 constexpr int32_t WndwAddr = 65400;
+constexpr int32_t PurgAddr = 200;
+constexpr uint16_t PurgCmnd = 1;
+// The module's clock (LiveWallAddr): a packed date-time.
+constexpr int16_t WclkSize = 2;
+constexpr int WclkDttm = 0;
+
+// The header's words.
+enum HeadWord : int16_t { HeadCpct, HeadWritSlot, HeadNextWrit, HeadOldt, HeadNextDnld, HeadSize };
+
+// The download window's words: the command, an event number (written: the first to hand or the
+// one past the last to commit; read: the first of the block handed), the count of records in the
+// block, then the records.
+enum WndwWord : int16_t { WndwCmnd, WndwEvnt, WndwCont, WndwRcrd = 4 };
+enum WndwCmndCode : int16_t { WndwCmndAck, WndwCmndOpen, WndwCmndCmit, WndwCmndAbdn };
+// Records the window hands at most in one block.
 constexpr int16_t BlokMax = 14;
+
 // Slots of the largest ring the input registers from RingAddr on can hold.
-constexpr int RingMax = (65536 - RingAddr) / 8;
+constexpr int RingMax = (65536 - RingAddr) / EvlgRcrdSize;
 bool Sesn() { return FirmVrsn >= 0x206; }
+
+// A window command, with the event number after it when there is one.
+std::vector<uint16_t> WndwCmndImag(int16_t nCmnd, const uint16_t *pEvnt = nullptr)
+{
+    std::vector<uint16_t> w(size_t(pEvnt ? WndwEvnt + 1 : WndwCmnd + 1));
+    RegWordPut(w, WndwCmnd, nCmnd);
+    if (pEvnt)
+        RegWordPut(w, WndwEvnt, *pEvnt);
+    return w;
+}
 } // namespace
 
 EvlgXchg::EvlgXchg(QWidget *pForm, EvlgView *pView) : QObject(pForm), m_pForm(pForm), m_pView(pView)
@@ -44,23 +75,32 @@ bool EvlgXchg::Run(int16_t nFctn, int32_t nStrt, int16_t nQnty, const QString &s
     return XferRun(m_pForm, p, sStat) == 0;
 }
 
+bool EvlgXchg::Writ(int32_t nStrt, RegWordsC w, const QString &sStat)
+{
+    MbusCtrl *p = ocxMbus();
+    MbusTranSet(p, 16, nStrt, int16_t(w.size()));
+    MbusImagSet(p, w);
+    return XferRun(m_pForm, p, sStat) == 0;
+}
+
 bool EvlgXchg::EvlgHeadRead()
 {
     if (!Gate(CnctLvlPoll))
         return false;
     MbusCtrl *p = ocxMbus();
-    const bool bHead = Run(4, HeadAddr, 5, QStringLiteral("Reading event log header"));
+    const bool bHead = Run(4, HeadAddr, HeadSize, QStringLiteral("Reading event log header"));
     if (bHead) {
-        Head.Cpct = MbusWordGet(p, 0);
-        Head.WritSlot = MbusWordGet(p, 1);
-        Head.NextWrit = uint16_t(MbusWordGetU(p, 2));
-        Head.Oldt = uint16_t(MbusWordGetU(p, 3));
-        Head.NextDnld = uint16_t(MbusWordGetU(p, 4));
+        const std::vector<uint16_t> w = MbusImag(p);
+        Head.Cpct = RegWordGet(w, HeadCpct);
+        Head.WritSlot = RegWordGet(w, HeadWritSlot);
+        Head.NextWrit = uint16_t(RegWordGetU(w, HeadNextWrit));
+        Head.Oldt = uint16_t(RegWordGetU(w, HeadOldt));
+        Head.NextDnld = uint16_t(RegWordGetU(w, HeadNextDnld));
         Head.Pend = uint16_t(Head.NextWrit - Head.NextDnld);
     }
-    const bool bWclk = Run(3, 16, 2, QStringLiteral("Reading wallclock"));
+    const bool bWclk = Run(3, LiveWallAddr, WclkSize, QStringLiteral("Reading wallclock"));
     if (bWclk)
-        Head.Wclk = MbusDttmText(p, 0);
+        Head.Wclk = RegDttmText(MbusImag(p), WclkDttm, QStringLiteral("<clock not set>"));
     return bHead && bWclk;
 }
 
@@ -133,14 +173,12 @@ void EvlgXchg::TmrTick()
         EvlgStepSet(EvlgStepTmot);
 }
 
-void EvlgXchg::RowTake(uint16_t nEvnt, int nOfst)
+void EvlgXchg::RowTake(uint16_t nEvnt, RegWordsC w, int nOfst)
 {
-    MbusCtrl *p = ocxMbus();
-    uint16_t w[EvlgRcrdSize];
-    for (int i = 0; i < EvlgRcrdSize; ++i)
-        w[i] = uint16_t(MbusWordGetU(p, int16_t(nOfst + i)));
+    // A record the image falls short of reads its missing words as 0.
+    const size_t i = std::min(size_t(nOfst), w.size());
     EvlgRow row;
-    EvlgEvntDcod(row, nEvnt, w);
+    EvlgEvntDcod(row, nEvnt, w.subspan(i, std::min(size_t(EvlgRcrdSize), w.size() - i)));
     m_pView->EvlgRowAdd(row);
 }
 
@@ -179,9 +217,9 @@ bool EvlgXchg::DnldRing()
         const int32_t s = EvlgSlot(e);
         if (s < 0)
             continue;
-        if (!Run(4, RingAddr + 8 * s, EvlgRcrdSize, QStringLiteral("Reading event %1").arg(e)))
+        if (!Run(4, RingAddr + EvlgRcrdSize * s, EvlgRcrdSize, QStringLiteral("Reading event %1").arg(e)))
             return false;
-        RowTake(e, 0);
+        RowTake(e, MbusImag(ocxMbus()), 0);
     }
     EvlgHeadRead();
     EvlgStepSet(EvlgStepDnld);
@@ -190,41 +228,30 @@ bool EvlgXchg::DnldRing()
 
 bool EvlgXchg::DnldSesn()
 {
-    MbusCtrl *p = ocxMbus();
-    MbusTranSet(p, 16, WndwAddr, Manl ? 2 : 1);
-    MbusWordPut(p, 0, 1);
-    if (Manl)
-        MbusWordPutU(p, 1, EvSt);
-    if (XferRun(m_pForm, p, QStringLiteral("Opening session")) != 0)
+    if (!Writ(WndwAddr, WndwCmndImag(WndwCmndOpen, Manl ? &EvSt : nullptr), QStringLiteral("Opening session")))
         return false;
     int nRemn = EvCnt();
     uint16_t e = EvSt;
     while (nRemn > 0) {
-        const int16_t n = int16_t(nRemn < 15 ? nRemn : BlokMax);
-        const int16_t q = int16_t(8 * n + 4);
+        const int16_t n = int16_t(nRemn <= BlokMax ? nRemn : BlokMax);
+        const int16_t q = int16_t(WndwRcrd + EvlgRcrdSize * n);
         if (!Run(3, WndwAddr, q, QStringLiteral("Fetching event %1").arg(e)))
             return false;
-        e = uint16_t(MbusWordGetU(p, 1));
+        std::vector<uint16_t> w = MbusImag(ocxMbus());
+        e = uint16_t(RegWordGetU(w, WndwEvnt));
         // Only the records of the block read exist: a count beyond the number asked is cut to it.
-        const int c = std::clamp<int>(MbusWordGet(p, 2), 0, n);
+        const int c = std::clamp<int>(RegWordGet(w, WndwCont), 0, n);
         for (int k = 0; k < c; ++k) {
-            RowTake(e, 4 + 8 * k);
+            RowTake(e, w, WndwRcrd + EvlgRcrdSize * k);
             ++e;
         }
         if (Ackn == 2) {
-            std::vector<uint16_t> aKeep(static_cast<size_t>(q));
-            for (int i = 0; i < q; ++i)
-                aKeep[size_t(i)] = uint16_t(MbusWordGetU(p, int16_t(i)));
-            MbusTranSet(p, 16, WndwAddr, q);
-            for (int i = 0; i < q; ++i)
-                MbusWordPutU(p, int16_t(i), i == 0 ? 0 : aKeep[size_t(i)]);
-            if (XferRun(m_pForm, p, QStringLiteral("Ack fetch (verbose)")) != 0)
+            // The verbose acknowledgement hands the block back whole, its command word cleared.
+            RegWordPut(w, WndwCmnd, WndwCmndAck);
+            if (!Writ(WndwAddr, w, QStringLiteral("Ack fetch (verbose)")))
                 return false;
-        } else {
-            MbusTranSet(p, 16, WndwAddr, 1);
-            MbusWordPut(p, 0, 0);
-            if (XferRun(m_pForm, p, QStringLiteral("Ack fetch (brief)")) != 0)
-                return false;
+        } else if (!Writ(WndwAddr, WndwCmndImag(WndwCmndAck), QStringLiteral("Ack fetch (brief)"))) {
+            return false;
         }
         if (c < n)
             break;
@@ -244,21 +271,14 @@ void EvlgXchg::Cmit()
         + QLatin1Char('?');
     if (MsgBox(sAsk, vbYesNo + vbQuestion) != vbYes)
         return;
-    MbusCtrl *p = ocxMbus();
     if (!Sesn()) {
-        MbusTranSet(p, 16, 200, 1);
-        MbusWordPut(p, 0, 1);
-        if (XferRun(m_pForm, p, QStringLiteral("Purging events")) != 0)
+        const uint16_t aPurg[] = {PurgCmnd};
+        if (!Writ(PurgAddr, aPurg, QStringLiteral("Purging events")))
             return;
-    } else {
-        MbusTranSet(p, 16, WndwAddr, Manl ? 2 : 1);
-        MbusWordPut(p, 0, 2);
-        if (Manl)
-            MbusWordPutU(p, 1, EvEn);
-        if (XferRun(m_pForm, p, QStringLiteral("Committing session")) != 0) {
-            EvlgStepSet(EvlgStepTmot);
-            return;
-        }
+    } else if (!Writ(WndwAddr, WndwCmndImag(WndwCmndCmit, Manl ? &EvEn : nullptr),
+                     QStringLiteral("Committing session"))) {
+        EvlgStepSet(EvlgStepTmot);
+        return;
     }
     EvlgHeadRead();
     EvlgStepSet(EvlgStepEndd);
@@ -270,12 +290,7 @@ void EvlgXchg::Abdn()
         return;
     if (MsgBox(QStringLiteral("Do you want to abandon this download session?"), vbYesNo + vbQuestion) != vbYes)
         return;
-    if (Sesn()) {
-        MbusCtrl *p = ocxMbus();
-        MbusTranSet(p, 16, WndwAddr, 1);
-        MbusWordPut(p, 0, 3);
-        if (XferRun(m_pForm, p, QStringLiteral("Abandoning session")) != 0)
-            return;
-    }
+    if (Sesn() && !Writ(WndwAddr, WndwCmndImag(WndwCmndAbdn), QStringLiteral("Abandoning session")))
+        return;
     EvlgStepSet(EvlgStepEndd);
 }

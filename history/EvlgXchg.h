@@ -5,6 +5,7 @@
 // leaves the module's status as it was. The step decides which of these the window offers; the
 // session timer mirrors the module's own session time-out.
 #include "EvlgDcod.h"
+#include "RegWord.h"
 
 #include <QObject>
 #include <QString>
@@ -78,7 +79,10 @@ public:
 private:
     bool Gate(int16_t nLvl);
     bool Run(int16_t nFctn, int32_t nStrt, int16_t nQnty, const QString &sStat);
-    void RowTake(uint16_t nEvnt, int nOfst);
+    // Writes the words to the holding registers from nStrt.
+    bool Writ(int32_t nStrt, RegWordsC w, const QString &sStat);
+    // The record at word nOfst of the image read, as a row.
+    void RowTake(uint16_t nEvnt, RegWordsC w, int nOfst);
     bool DnldRing();
     bool DnldSesn();
 
