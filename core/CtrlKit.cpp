@@ -9,24 +9,28 @@ QString CtrlIndx(const QString &sName, int i)
     return QStringLiteral("%1(%2)").arg(sName).arg(i);
 }
 
-void CtrlFore(QWidget *p, const QColor &c, std::initializer_list<QPalette::ColorRole> aRole)
+namespace {
+// The colour into each of the roles of the control's palette.
+void PaltSet(QWidget *p, const QColor &c, std::initializer_list<QPalette::ColorRole> aRole)
 {
-    if (!p)
-        return;
     QPalette pal = p->palette();
     for (const QPalette::ColorRole r : aRole)
         pal.setColor(r, c);
     p->setPalette(pal);
+}
+} // namespace
+
+void CtrlFore(QWidget *p, const QColor &c, std::initializer_list<QPalette::ColorRole> aRole)
+{
+    if (p)
+        PaltSet(p, c, aRole);
 }
 
 void CtrlBack(QWidget *p, const QColor &c, std::initializer_list<QPalette::ColorRole> aRole, bool bFill)
 {
     if (!p)
         return;
-    QPalette pal = p->palette();
-    for (const QPalette::ColorRole r : aRole)
-        pal.setColor(r, c);
-    p->setPalette(pal);
+    PaltSet(p, c, aRole);
     if (bFill)
         p->setAutoFillBackground(true);
 }
