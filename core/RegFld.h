@@ -57,6 +57,7 @@ enum class RegRule : uint8_t {
     Rkiv,      // an archive file's options and layout (nIndx: the file)
     Bprt,      // backplane-return registers (nIndx 0 analysis, 1 process values)
     StrmAnlz,  // a stream's analysis, in its own section before 2.06
+    SlotAnlz,  // an analysis slot's selected components, one line (nIndx 1 fractions, 0 scaled by 10000)
     WtrDens,   // the water density: read from 2.03, written as the product group needs it
     Crvg,      // the linearization curve: five pairs of floats
     Acum,      // accumulators, split-double by the meter's control options
@@ -67,6 +68,7 @@ enum class RegRule : uint8_t {
     RkivType,  // an archive file's record type: the low byte read, the whole word written
     RkivItem,  // an archive file's items: a flag word and a meter-block offset each
     RmapFlag,  // a remap group's flag word: input register and write enable, four bits an address
+    RmapLine,  // the remap table's file lines: one an address in use, through RmapGet and RmapSet
     PrvgStag,  // the prove's staging word: its phase and the ready and sealed bits of each leg
     PrvgMetr,  // a prove setup's meter (low byte) and stream (high byte)
     UnitPrvg,  // units in the proving layout: codes packed two to a word where a byte holds them

@@ -174,6 +174,17 @@ RegTabl<StrmCnfg> StrmFlds()
     return aFld;
 }
 
+RegTabl<AnlzSlot> AnlzSlotFlds()
+{
+    using K = RegChek;
+    using R = RegRule;
+    static const RegFld<AnlzSlot> aFld[] = {
+        {.pKywd = "ANALYSIS_F=", .eChek = K::Rule, .eRule = R::SlotAnlz, .nIndx = 1},
+        {.pKywd = "ANALYSIS_S=", .eChek = K::Rule, .eRule = R::SlotAnlz, .nIndx = 0},
+    };
+    return aFld;
+}
+
 RegTabl<OnlnDataRec> LiveFlds()
 {
     using Rec = OnlnDataRec;
@@ -447,3 +458,9 @@ const RegFld<Rec> aFld[] = {
 } // namespace RmapGrupMap
 
 RegTabl<RmapGrup> RmapGrupFlds() { return RmapGrupMap::aFld; }
+
+RegTabl<RmapFile> RmapFileFlds()
+{
+    static const RegFld<RmapFile> aFld[] = {{.pKywd = "MAP=", .eChek = RegChek::Rule, .eRule = RegRule::RmapLine}};
+    return aFld;
+}

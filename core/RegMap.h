@@ -93,6 +93,13 @@ double StrmDnsHi(const StrmCnfg &, const RegCtx &x);
 RegTabl<MetrCnfgRec> MetrFlds();
 RegTabl<StrmCnfg> StrmFlds();
 
+// A meter's analysis slot from firmware 2.06, [MTRnnANLZk] in the file: one line of the selected
+// components, their fractions where the slot's processing code (SlotPrcs) is 2, else the
+// fractions scaled by 10000.
+RegTabl<AnlzSlot> AnlzSlotFlds();
+// Whether a slot of processing code nPrcs has the row's line.
+inline bool AnlzSlotHas(const RegFld<AnlzSlot> &f, int16_t nPrcs) { return (f.nIndx == 1) == (nPrcs == 2); }
+
 // What a poll and the monitors' synchronisation take of a meter's blocks into its module image
 // (MetrOnlnRec) beside the configuration's own fields. A single-stream module's synchronisation
 // reads from MetrSyncFrst to the control options.
@@ -190,3 +197,7 @@ struct RmapGrup {
     std::array<RmapEntr, RmapGrupAddr> Entr{};
 };
 RegTabl<RmapGrup> RmapGrupFlds();
+// The file's side of the table: the entries are the remap table's own (RmapTabl.h), so the record
+// holds nothing; its rule reads and writes the lines.
+struct RmapFile {};
+RegTabl<RmapFile> RmapFileFlds();

@@ -273,28 +273,30 @@ bool SlotRead(int m, int k)
         return true;
     TrakActn(QStringLiteral("Loading meter %1 analysis slot %2 ...").arg(m).arg(k));
     const QString sSect = QStringLiteral("MTR") + Nn(m) + QStringLiteral("ANLZ") + QString::number(k);
-    if (c.SlotPrcs[k - 1] == 2) {
-        QString s = SectFind(sSect, QStringLiteral("ANALYSIS_F="));
-        for (int n = 0; n < CmptCount && !s.isEmpty(); ++n)
-            if (c.CmptSlct & (1 << n)) {
-                float f = a.MolFlot[n];
-                const QString sTok = TokNext(s);
-                ReadFlot(a.Vald, f, 0.0f, 1.0f, sTok);
+    // Each precision's reading keeps the other in step.
+    const auto Rule = [&](const RegFld<AnlzSlot> &f, bool &v, AnlzSlot &r) {
+        if (!AnlzSlotHas(f, c.SlotPrcs[k - 1]))
+            return;
+        QString s = SectFind(sSect, QLatin1String(f.pKywd));
+        for (int n = 0; n < CmptCount && !s.isEmpty(); ++n) {
+            if (!(c.CmptSlct & (1 << n)))
+                continue;
+            const QString sTok = TokNext(s);
+            if (f.nIndx == 1) {
+                float fFrac = r.MolFlot[n];
+                ReadFlot(v, fFrac, 0.0f, 1.0f, sTok);
                 if (!sTok.isEmpty()) {
-                    a.MolFlot[n] = f;
-                    a.MolFrac[n] = int32_t(std::nearbyint(double(f) * 10000.0));
+                    r.MolFlot[n] = fFrac;
+                    r.MolFrac[n] = int32_t(std::nearbyint(double(fFrac) * 10000.0));
                 }
-            }
-    } else {
-        QString s = SectFind(sSect, QStringLiteral("ANALYSIS_S="));
-        for (int n = 0; n < CmptCount && !s.isEmpty(); ++n)
-            if (c.CmptSlct & (1 << n)) {
-                const QString sTok = TokNext(s);
-                ReadLong(a.Vald, a.MolFrac[n], 0, 10000, sTok);
+            } else {
+                ReadLong(v, r.MolFrac[n], 0, 10000, sTok);
                 if (!sTok.isEmpty())
-                    a.MolFlot[n] = float(a.MolFrac[n]) / 10000.0f;
+                    r.MolFlot[n] = float(r.MolFrac[n]) / 10000.0f;
             }
-    }
+        }
+    };
+    TablRead(a.Vald, a, AnlzSlotFlds(), sSect, RegCtx{uint32_t(FirmVrsn), MdlTCurr.PlcI}, Rule);
     return !TrakCncl;
 }
 
@@ -361,9 +363,8 @@ bool RmapInUse(const RmapEntr &e)
     return !TrimBlnk(e.Desc).isEmpty() || e.InptFlag || e.WritEnbl || e.SrcReg != 0;
 }
 
-void RmapLine(QString s)
+void RmapLine(bool &v, QString s)
 {
-    bool &v = SiteCnfg.Vald;
     int16_t nAddr = -1;
     ReadShrt(v, nAddr, -1, 20000, TokNext(s));
     if (nAddr < RmapAddrFrst || nAddr > RmapAddrLast) {
@@ -396,6 +397,18 @@ void RmapLine(QString s)
         e.WritEnbl = true;
     e.Desc = TrimBlnk(CnfgScrub(TrimNulText(s)));
     RmapSet(nAddr, e);
+}
+
+void RmapRead()
+{
+    const QString sSect = QStringLiteral("RMAP");
+    const auto Rule = [&](const RegFld<RmapFile> &f, bool &v, RmapFile &) {
+        const QString sKey = QLatin1String(f.pKywd);
+        for (QString s = SectFind(sSect, sKey); !s.isEmpty(); s = KeyNext(sKey))
+            RmapLine(v, s);
+    };
+    RmapFile r;
+    TablRead(SiteCnfg.Vald, r, RmapFileFlds(), sSect, RegCtx{uint32_t(FirmVrsn), MdlTCurr.PlcI}, Rule);
 }
 
 int16_t LoadCncl()
@@ -716,8 +729,7 @@ int16_t CnfgRead(const QString &sPath, QString *pErr)
     }
     TrakActn(QStringLiteral("Loading virtual slave address map ..."));
     SectNeed(QStringLiteral("RMAP"));
-    for (s = SectFind(QStringLiteral("RMAP"), QStringLiteral("MAP=")); !s.isEmpty(); s = KeyNext(QStringLiteral("MAP=")))
-        RmapLine(s);
+    RmapRead();
     if (TrakCncl)
         return LoadCncl();
     LoadClos();

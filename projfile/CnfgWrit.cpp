@@ -126,16 +126,16 @@ void MetrStrmWrit(Wrtr &w, const MetrCnfgRec &c, const QString &sNn, int nStrs)
         w.Line(QString());
         w.Line(QStringLiteral("[MTR") + sNn + QStringLiteral("STRM") + QString::number(s) + QLatin1Char(']'));
         const auto StrmRule = [&](const RegFld<StrmCnfg> &f, const StrmCnfg &r, auto fLine) {
+            const QString sKey = QLatin1Char(' ') + QLatin1String(f.pKywd);
             if (f.eRule == RegRule::StrmAnlz && FirmVrsn < 0x206) {
                 const int k = c.StrmSlot[s - 1];
                 const AnlzSlot &a = c.Anlz[k >= 1 && k <= 4 ? k - 1 : s - 1];
-                fLine(QStringLiteral(" ANALYSIS=") +
-                      CmptText(c.CmptSlct, a.MolFrac, [](int32_t n) { return IntText(n); }));
+                fLine(sKey + CmptText(c.CmptSlct, a.MolFrac, [](int32_t n) { return IntText(n); }));
             } else if (f.eRule == RegRule::Crvg) {
                 QString sCrvg;
                 for (const CrvgPoin &p : r.Crvg)
                     sCrvg += Blnk(FlotText(p.Rate)) + Blnk(FlotText(p.Fctr));
-                fLine(QStringLiteral(" MFLINZ=") + sCrvg);
+                fLine(sKey + sCrvg);
             }
         };
         TablWrit(t, StrmFlds(), RegCtx{.nFirm = uint32_t(FirmVrsn), .bPlc = MdlTCurr.PlcI, .pMetr = &c}, StrmRule, Line);
@@ -143,17 +143,21 @@ void MetrStrmWrit(Wrtr &w, const MetrCnfgRec &c, const QString &sNn, int nStrs)
 
     if (FirmVrsn >= 0x206)
         for (int k = 1; k <= nStrs; ++k) {
-            if (c.SlotPrcs[k - 1] == 0)
+            const int16_t nPrcs = c.SlotPrcs[k - 1];
+            if (nPrcs == 0)
                 continue;
-            const AnlzSlot &a = c.Anlz[k - 1];
             w.Line(QString());
             w.Line(QStringLiteral("[MTR") + sNn + QStringLiteral("ANLZ") + QString::number(k) + QLatin1Char(']'));
-            if (c.SlotPrcs[k - 1] == 2)
-                w.Line(QStringLiteral(" ANALYSIS_F=") +
-                       CmptText(c.CmptSlct, a.MolFlot, [](float f) { return FlotText(f); }));
-            else
-                w.Line(QStringLiteral(" ANALYSIS_S=") +
-                       CmptText(c.CmptSlct, a.MolFrac, [](int32_t n) { return IntText(n); }));
+            const auto SlotRule = [&](const RegFld<AnlzSlot> &f, const AnlzSlot &r, auto fLine) {
+                if (!AnlzSlotHas(f, nPrcs))
+                    return;
+                const QString sKey = QLatin1Char(' ') + QLatin1String(f.pKywd);
+                if (f.nIndx == 1)
+                    fLine(sKey + CmptText(c.CmptSlct, r.MolFlot, [](float n) { return FlotText(n); }));
+                else
+                    fLine(sKey + CmptText(c.CmptSlct, r.MolFrac, [](int32_t n) { return IntText(n); }));
+            };
+            TablWrit(c.Anlz[k - 1], AnlzSlotFlds(), RegCtx{uint32_t(FirmVrsn), MdlTCurr.PlcI}, SlotRule, Line);
         }
 }
 
@@ -266,20 +270,26 @@ void RmapWrit(Wrtr &w)
 {
     w.Bann(QStringLiteral("Virtual Slave Remapping"));
     w.Line(QStringLiteral("[RMAP]"));
-    int nFrst, nLast;
-    RmapSpan(nFrst, nLast);
-    for (int a = nFrst; a <= nLast; ++a) {
-        const RmapEntr &e = RmapRef(a);
-        // Most of the 19,900 entries are blank: they cost no text.
-        if (e.Desc.isEmpty() && !RmapUsed(e))
-            continue;
-        const QString sDesc = TrimBlnk(CnfgScrub(e.Desc));
-        if (sDesc.isEmpty() && !e.InptFlag && !e.WritEnbl && e.SrcReg == 0)
-            continue;
-        w.Line(QStringLiteral("MAP= ") + IntText(a) + Blnk(IntText(e.SrcReg)) +
-               (e.InptFlag ? QStringLiteral(" INRG") : QStringLiteral(" NOINRG")) +
-               (e.WritEnbl ? QStringLiteral(" WENB") : QStringLiteral(" NOWENB")) + Blnk(sDesc));
-    }
+    // The lines start at the margin.
+    const auto Rule = [](const RegFld<RmapFile> &f, const RmapFile &, auto fLine) {
+        const QString sKey = QLatin1String(f.pKywd);
+        int nFrst, nLast;
+        RmapSpan(nFrst, nLast);
+        for (int a = nFrst; a <= nLast; ++a) {
+            const RmapEntr &e = RmapRef(a);
+            // Most of the 19,900 entries are blank: they cost no text.
+            if (e.Desc.isEmpty() && !RmapUsed(e))
+                continue;
+            const QString sDesc = TrimBlnk(CnfgScrub(e.Desc));
+            if (sDesc.isEmpty() && !e.InptFlag && !e.WritEnbl && e.SrcReg == 0)
+                continue;
+            fLine(sKey + Blnk(IntText(a)) + Blnk(IntText(e.SrcReg)) +
+                  (e.InptFlag ? QStringLiteral(" INRG") : QStringLiteral(" NOINRG")) +
+                  (e.WritEnbl ? QStringLiteral(" WENB") : QStringLiteral(" NOWENB")) + Blnk(sDesc));
+        }
+    };
+    TablWrit(RmapFile{}, RmapFileFlds(), RegCtx{uint32_t(FirmVrsn), MdlTCurr.PlcI}, Rule,
+             [&](const QString &s) { w.Line(s); });
 }
 } // namespace
 
