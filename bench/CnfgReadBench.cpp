@@ -65,7 +65,6 @@ void ReadBench(benchmark::State &state, const QByteArray &b)
         return;
     }
     f.close();
-    LoadLogPathSet(QString());
     for (auto _ : state)
         benchmark::DoNotOptimize(CnfgRead(sPath));
     state.counters["bytes"] = double(b.size());
@@ -84,7 +83,6 @@ void BM_PjctSaveLoad(benchmark::State &state)
         return;
     }
     f.close();
-    LoadLogPathSet(QString());
     if (CnfgRead(sPath) != 0) {
         state.SkipWithError("the fixture does not load");
         return;

@@ -117,11 +117,12 @@ void CnfgLoad()
     if (sFile.endsWith(QLatin1Char('.') + CnfgFileExtn, Qt::CaseInsensitive))
         sRead = sFile;
     QString sErr;
+    CnfgRdr rdr;
     const int16_t nRslt = [&] {
         BusyGard busy;
         CptnShow(ApplName + QStringLiteral("  -  ") + sPath + QStringLiteral(" (loading)"));
-        LoadLogPathSet(sPath + QStringLiteral(".log"));
-        return CnfgRead(sRead, &sErr);
+        rdr.LoadLogPathSet(sPath + QStringLiteral(".log"));
+        return CnfgRead(rdr, sRead, &sErr);
     }();
     qCInfo(lcProjfile).noquote() << "load" << sRead << "ended"
                                  << (nRslt == CnfgReadOk     ? QStringLiteral("well")
@@ -131,7 +132,7 @@ void CnfgLoad()
                                                              : QStringLiteral("unread: ") + sErr);
 
     if (nRslt == CnfgReadFail) {
-        LoadClos();
+        rdr.LoadClos();
         MsgBox(QStringLiteral("Error %1 loading file:").arg(FileErrNmbr(sRead)) + LF + sRead + QStringLiteral(": ") +
                    sErr,
                vbOKOnly);
@@ -150,8 +151,10 @@ void CnfgLoad()
     case CnfgReadErrs:
         CptnShow(CptnPfix(sPath) + QStringLiteral(" (errors)"));
         MsgBox(QStringLiteral("Data errors in loaded file!") + LF + LF + QStringLiteral("CHECK PROJECT !") + LF + LF +
-                   QStringLiteral("See error log file:") + LF + LoadLogPath() +
-                   (LoadLogErr().isEmpty() ? QString() : LF + QStringLiteral("(not written: ") + LoadLogErr() + QLatin1Char(')')),
+                   QStringLiteral("See error log file:") + LF + rdr.LoadLogPath() +
+                   (rdr.LoadLogErr().isEmpty()
+                        ? QString()
+                        : LF + QStringLiteral("(not written: ") + rdr.LoadLogErr() + QLatin1Char(')')),
                vbOKOnly);
         break;
     case CnfgReadMdlT:

@@ -32,7 +32,9 @@ struct RdrIndx {
     int nRmap = -1;                          // first line that opens the remap section
 };
 
-struct RdrState {
+} // namespace
+
+struct CnfgRdrState {
     QStringList lLine;     // the file's lines, decoded and trimmed
     RdrIndx Indx;
     QHash<QString, SectHit> hSect;
@@ -49,8 +51,11 @@ struct RdrState {
     bool bLogOpen = false;
     QByteArray bLog;
     QString sLogErr;
+    // "[NAME]" of the section name last asked for: the keys of one section are read one after another.
+    QString sHeadName, sHead;
 };
-RdrState Rdr;
+
+namespace {
 
 // s without the blanks at either end.
 QStringView TrimView(QStringView s)
@@ -63,35 +68,35 @@ QStringView TrimView(QStringView s)
     return s.sliced(i, j - i);
 }
 
-void LinesSet(const QByteArray &bText)
+void LinesSet(CnfgRdrState &d, const QByteArray &bText)
 {
-    Rdr.lLine.clear();
-    Rdr.hSect.clear();
+    d.lLine.clear();
+    d.hSect.clear();
     // The code page maps each byte to one character: the text is decoded once and the lines are
     // cut from it where the bytes end them.
     const QString sText = CnfgDecode(bText);
     const char *p = bText.constData();
     const qsizetype n = bText.size();
-    Rdr.lLine.reserve(std::count(p, p + n, '\n') + 1);
+    d.lLine.reserve(std::count(p, p + n, '\n') + 1);
     qsizetype i = 0;
     while (i < n) {
         const char *e = std::find_if(p + i, p + n, [](char c) { return c == '\r' || c == '\n'; });
         qsizetype j = e - p;
-        Rdr.lLine.append(TrimView(QStringView(sText).sliced(i, j - i)).toString());
+        d.lLine.append(TrimView(QStringView(sText).sliced(i, j - i)).toString());
         if (j < n && p[j] == '\r' && j + 1 < n && p[j + 1] == '\n')
             ++j;
         i = j + 1;
     }
-    RdrIndx &x = Rdr.Indx;
+    RdrIndx &x = d.Indx;
     x = RdrIndx();
-    const int nLine = int(Rdr.lLine.size());
+    const int nLine = int(d.lLine.size());
     x.aBrkt.assign(size_t(nLine) + 1, nLine);
     for (int k = nLine - 1; k >= 0; --k) {
-        const QString &sLine = Rdr.lLine[k];
+        const QString &sLine = d.lLine[k];
         x.aBrkt[size_t(k)] = sLine.startsWith(QLatin1Char('[')) ? k : x.aBrkt[size_t(k) + 1];
     }
     for (int k = 0; k < nLine; ++k) {
-        const QString &sLine = Rdr.lLine[k];
+        const QString &sLine = d.lLine[k];
         if (sLine.startsWith(QLatin1Char('['))) {
             const qsizetype e = sLine.indexOf(QLatin1Char(']'));
             // A prefix whose upper case changes length can match no header name.
@@ -110,41 +115,41 @@ void LinesSet(const QByteArray &bText)
 
 // Leaves the reader where the line-by-line walk from nPosn would have stopped, having read
 // through line nStop (exclusive of nothing: nStop itself is the last line read), or the end.
-void WalkTo(int nStop)
+void WalkTo(CnfgRdrState &d, int nStop)
 {
-    const int nLine = int(Rdr.lLine.size());
+    const int nLine = int(d.lLine.size());
     if (nStop >= nLine) {
-        if (Rdr.nPosn < nLine)
-            Rdr.sLine = Rdr.lLine[nLine - 1];
-        Rdr.nPosn = Rdr.nLine = nLine;
+        if (d.nPosn < nLine)
+            d.sLine = d.lLine[nLine - 1];
+        d.nPosn = d.nLine = nLine;
         return;
     }
-    Rdr.sLine = Rdr.lLine[nStop];
-    Rdr.nPosn = Rdr.nLine = nStop + 1;
+    d.sLine = d.lLine[nStop];
+    d.nPosn = d.nLine = nStop + 1;
 }
 
-void StateRset()
+void StateRset(CnfgRdrState &d)
 {
-    Rdr.nPosn = 0;
-    Rdr.nLine = 0;
-    Rdr.sLine.clear();
-    Rdr.sSect.clear();
-    Rdr.sTokn.clear();
-    Rdr.bToknShow = false;
-    Rdr.nRslt = 0;
-    Rdr.bLogEnbl = true;
-    Rdr.bLogOpen = false;
-    Rdr.bLog.clear();
-    Rdr.sLogErr.clear();
+    d.nPosn = 0;
+    d.nLine = 0;
+    d.sLine.clear();
+    d.sSect.clear();
+    d.sTokn.clear();
+    d.bToknShow = false;
+    d.nRslt = 0;
+    d.bLogEnbl = true;
+    d.bLogOpen = false;
+    d.bLog.clear();
+    d.sLogErr.clear();
 }
 
 
 // The first remap header at or after line p (the index only knows the first in the file).
-int RmapFrom(int p)
+int RmapFrom(const CnfgRdrState &d, int p)
 {
-    const int nLine = int(Rdr.lLine.size());
-    for (int k = Rdr.Indx.aBrkt[size_t(p)]; k < nLine; k = Rdr.Indx.aBrkt[size_t(k) + 1])
-        if (Rdr.lLine[k].left(6).toUpper() == QLatin1String("[RMAP]"))
+    const int nLine = int(d.lLine.size());
+    for (int k = d.Indx.aBrkt[size_t(p)]; k < nLine; k = d.Indx.aBrkt[size_t(k) + 1])
+        if (d.lLine[k].left(6).toUpper() == QLatin1String("[RMAP]"))
             return k;
     return -1;
 }
@@ -156,18 +161,21 @@ QString ValuOf(const QString &sLine)
 }
 } // namespace
 
-void LoadLogPathSet(const QString &sPath) { Rdr.sLogPath = sPath; }
-QString LoadLogPath() { return Rdr.sLogPath; }
-QString LoadLogErr() { return Rdr.sLogErr; }
+CnfgRdr::CnfgRdr() : m(std::make_unique<CnfgRdrState>()) {}
+CnfgRdr::~CnfgRdr() = default;
 
-bool LoadOpen(const QString &sPath, QString *pErr)
+void CnfgRdr::LoadLogPathSet(const QString &sPath) { m->sLogPath = sPath; }
+QString CnfgRdr::LoadLogPath() const { return m->sLogPath; }
+QString CnfgRdr::LoadLogErr() const { return m->sLogErr; }
+
+bool CnfgRdr::LoadOpen(const QString &sPath, QString *pErr)
 {
-    StateRset();
+    StateRset(*m);
     QFile f(sPath);
     if (!f.open(QIODevice::ReadOnly)) {
         if (pErr)
             *pErr = f.errorString();
-        LinesSet(QByteArray());
+        LinesSet(*m, QByteArray());
         return false;
     }
     // A whole project with a full remap table is a few megabytes; anything far larger is not a
@@ -183,32 +191,32 @@ bool LoadOpen(const QString &sPath, QString *pErr)
             *pErr = f.errorString();
         return false;
     }
-    LinesSet(b);
+    LinesSet(*m, b);
     return true;
 }
 
-void LoadOpenText(const QByteArray &bText)
+void CnfgRdr::LoadOpenText(const QByteArray &bText)
 {
-    StateRset();
-    LinesSet(bText);
+    StateRset(*m);
+    LinesSet(*m, bText);
 }
 
-void LoadClos()
+void CnfgRdr::LoadClos()
 {
-    if (Rdr.bLogOpen) {
-        Rdr.bLogOpen = false;
+    if (m->bLogOpen) {
+        m->bLogOpen = false;
         // A log that cannot be written must not stop the load; the message names it with the reason.
-        if (!FileSave(Rdr.sLogPath, Rdr.bLog, &Rdr.sLogErr))
-            Rdr.bLogEnbl = false;
-        Rdr.bLog.clear();
+        if (!FileSave(m->sLogPath, m->bLog, &m->sLogErr))
+            m->bLogEnbl = false;
+        m->bLog.clear();
     }
 }
 
-QString LineFind(const QString &sTrgt)
+QString CnfgRdr::LineFind(const QString &sTrgt)
 {
-    const RdrIndx &x = Rdr.Indx;
-    const int nLine = int(Rdr.lLine.size());
-    const int p = qBound(0, Rdr.nPosn, nLine);
+    const RdrIndx &x = m->Indx;
+    const int nLine = int(m->lLine.size());
+    const int p = qBound(0, m->nPosn, nLine);
     if (sTrgt.startsWith(QLatin1Char('['))) {
         // The first header from here whose start matches, unless the remap section opens first:
         // nothing but the remap lines follows the remap header.
@@ -218,18 +226,18 @@ QString LineFind(const QString &sTrgt)
             h = x.hHead.value(sTrgt, -1);
         } else {
             for (int k = x.aBrkt[size_t(p)]; k < nLine; k = x.aBrkt[size_t(k) + 1])
-                if (Rdr.lLine[k].left(sTrgt.size()).toUpper() == sTrgt) {
+                if (m->lLine[k].left(sTrgt.size()).toUpper() == sTrgt) {
                     h = k;
                     break;
                 }
         }
-        const int r = x.nRmap >= p ? x.nRmap : (x.nRmap < 0 ? -1 : RmapFrom(p));
+        const int r = x.nRmap >= p ? x.nRmap : (x.nRmap < 0 ? -1 : RmapFrom(*m, p));
         if (h >= 0 && (r < 0 || h <= r)) {
-            WalkTo(h);
-            Rdr.sSect = Rdr.sLine.toUpper();
-            return Rdr.sLine;
+            WalkTo(*m, h);
+            m->sSect = m->sLine.toUpper();
+            return m->sLine;
         }
-        WalkTo(r >= 0 ? r : nLine);
+        WalkTo(*m, r >= 0 ? r : nLine);
         return QString();
     }
     const int nStop = x.aBrkt[size_t(p)];
@@ -239,80 +247,79 @@ QString LineFind(const QString &sTrgt)
         if (it != x.hKey.constEnd()) {
             const auto k = std::lower_bound(it->begin(), it->end(), p);
             if (k != it->end() && *k < nStop) {
-                WalkTo(*k);
-                return Rdr.sLine;
+                WalkTo(*m, *k);
+                return m->sLine;
             }
         }
-        WalkTo(nStop);
+        WalkTo(*m, nStop);
         return QString();
     }
     for (int k = p; k < nStop; ++k)
-        if (Rdr.lLine[k].startsWith(sTrgt)) {
-            WalkTo(k);
-            return Rdr.sLine;
+        if (m->lLine[k].startsWith(sTrgt)) {
+            WalkTo(*m, k);
+            return m->sLine;
         }
-    WalkTo(nStop);
+    WalkTo(*m, nStop);
     return QString();
 }
 
 namespace {
 // Where the header of a section lies; the place is remembered so that a long file is not
 // searched again for each key.
-const SectHit &SectHitOf(const QString &sHead)
+const SectHit &SectHitOf(CnfgRdr &r, CnfgRdrState &d, const QString &sHead)
 {
-    auto it = Rdr.hSect.constFind(sHead);
-    if (it == Rdr.hSect.constEnd()) {
-        Rdr.nPosn = 0;
-        Rdr.nLine = 0;
-        const bool bHit = !LineFind(sHead).isEmpty();
-        const int nIndx = bHit ? Rdr.nPosn - 1 : -1;
-        it = Rdr.hSect.insert(sHead, {nIndx, Rdr.nPosn, bHit ? Rdr.lLine[nIndx].toUpper() : QString()});
+    auto it = d.hSect.constFind(sHead);
+    if (it == d.hSect.constEnd()) {
+        d.nPosn = 0;
+        d.nLine = 0;
+        const bool bHit = !r.LineFind(sHead).isEmpty();
+        const int nIndx = bHit ? d.nPosn - 1 : -1;
+        it = d.hSect.insert(sHead, {nIndx, d.nPosn, bHit ? d.lLine[nIndx].toUpper() : QString()});
     }
     return *it;
 }
 
 // "[NAME]" for a section name; the keys of one section are read one after another.
-const QString &HeadOf(const QString &sSect)
+const QString &HeadOf(CnfgRdrState &d, const QString &sSect)
 {
-    static QString sName, sHead;
-    if (sHead.isNull() || sSect != sName) {
-        sName = sSect;
-        sHead = QLatin1Char('[') + sSect + QLatin1Char(']');
+    if (d.sHead.isNull() || sSect != d.sHeadName) {
+        d.sHeadName = sSect;
+        d.sHead = QLatin1Char('[') + sSect + QLatin1Char(']');
     }
-    return sHead;
+    return d.sHead;
 }
 } // namespace
 
-bool SectExst(const QString &sSect)
+bool CnfgRdr::SectExst(const QString &sSect)
 {
-    return SectHitOf(HeadOf(sSect)).nIndx >= 0;
+    return SectHitOf(*this, *m, HeadOf(*m, sSect)).nIndx >= 0;
 }
 
-QString SectFind(const QString &sSect, const QString &sKey)
+QString CnfgRdr::SectFind(const QString &sSect, const QString &sKey)
 {
     // Every lookup starts from the header.
-    const SectHit &h = SectHitOf(HeadOf(sSect));
+    const SectHit &h = SectHitOf(*this, *m, HeadOf(*m, sSect));
     if (h.nIndx < 0) {
-        Rdr.nPosn = h.nStop;
-        Rdr.nLine = h.nStop;
-        Rdr.sLine = h.nStop > 0 ? Rdr.lLine[h.nStop - 1] : QString();
+        m->nPosn = h.nStop;
+        m->nLine = h.nStop;
+        m->sLine = h.nStop > 0 ? m->lLine[h.nStop - 1] : QString();
         return QString();
     }
-    Rdr.nPosn = h.nIndx + 1;
-    Rdr.nLine = h.nIndx + 1;
-    Rdr.sLine = Rdr.lLine[h.nIndx];
-    Rdr.sSect = h.sUppr;
+    m->nPosn = h.nIndx + 1;
+    m->nLine = h.nIndx + 1;
+    m->sLine = m->lLine[h.nIndx];
+    m->sSect = h.sUppr;
     const QString sFnd = LineFind(sKey);
     return sFnd.isEmpty() ? QString() : ValuOf(sFnd);
 }
 
-QString KeyNext(const QString &sKey)
+QString CnfgRdr::KeyNext(const QString &sKey)
 {
     const QString sFnd = LineFind(sKey);
     return sFnd.isEmpty() ? QString() : ValuOf(sFnd);
 }
 
-QString TokNext(QString &sValu)
+QString CnfgRdr::TokNext(QString &sValu)
 {
     const qsizetype i = sValu.indexOf(QLatin1Char(' '));
     QString sTok;
@@ -327,64 +334,59 @@ QString TokNext(QString &sValu)
         sValu.truncate(nFrom + vRest.size());
         sValu.remove(0, nFrom);
     }
-    Rdr.sTokn = sTok;
-    Rdr.bToknShow = true;
+    m->sTokn = sTok;
+    m->bToknShow = true;
     return sTok.toUpper();
 }
 
-void ToknSet(const QString &sTokn)
+void CnfgRdr::ToknSet(const QString &sTokn)
 {
-    Rdr.sTokn = sTokn;
-    Rdr.bToknShow = true;
+    m->sTokn = sTokn;
+    m->bToknShow = true;
 }
 
-void ToknHide() { Rdr.bToknShow = false; }
+void CnfgRdr::ToknHide() { m->bToknShow = false; }
 
-int16_t LoadRslt() { return Rdr.nRslt; }
-int LoadLineNmbr() { return Rdr.nLine; }
+int16_t CnfgRdr::LoadRslt() const { return m->nRslt; }
+int CnfgRdr::LoadLineNmbr() const { return m->nLine; }
 
-namespace {
-// Marks the load as having data errors; true when the log is open to take the entry.
-bool LoadLogOpen()
+bool CnfgRdr::LoadLogOpen()
 {
-    Rdr.nRslt = CnfgReadErrs;
-    if (!Rdr.bLogEnbl || Rdr.sLogPath.isEmpty())
+    m->nRslt = CnfgReadErrs;
+    if (!m->bLogEnbl || m->sLogPath.isEmpty())
         return false;
-    Rdr.bLogOpen = true;
+    m->bLogOpen = true;
     return true;
 }
-} // namespace
 
-void LoadSectMiss(const QString &sSect)
+void CnfgRdr::LoadSectMiss(const QString &sSect)
 {
     if (LoadLogOpen())
-        Rdr.bLog += CnfgEncode(QStringLiteral("Section [") + sSect + QStringLiteral("] missing") + CRLF);
+        m->bLog += CnfgEncode(QStringLiteral("Section [") + sSect + QStringLiteral("] missing") + CRLF);
 }
 
-void LoadErrr(const QString &sMsg)
+void CnfgRdr::LoadErrr(const QString &sMsg)
 {
     if (!LoadLogOpen())
         return;
-    QString s = QStringLiteral("Line ") + QString::number(Rdr.nLine).rightJustified(5, QLatin1Char(' ')) +
-                QStringLiteral(": ") + CnfgScrub(Rdr.sLine) + CRLF + QStringLiteral("  (Section ") + Rdr.sSect +
+    QString s = QStringLiteral("Line ") + QString::number(m->nLine).rightJustified(5, QLatin1Char(' ')) +
+                QStringLiteral(": ") + CnfgScrub(m->sLine) + CRLF + QStringLiteral("  (Section ") + m->sSect +
                 QStringLiteral(") ") + sMsg;
-    if (Rdr.bToknShow)
-        s += QStringLiteral(": \"") + CnfgScrub(Rdr.sTokn) + QLatin1Char('"');
+    if (m->bToknShow)
+        s += QStringLiteral(": \"") + CnfgScrub(m->sTokn) + QLatin1Char('"');
     s += CRLF;
-    Rdr.bLog += CnfgEncode(s);
+    m->bLog += CnfgEncode(s);
 }
 
 // ---- Checks ----
 
-namespace {
-void Rjct(bool &bVald, const char *pMsg)
+void CnfgRdr::Rjct(bool &bVald, const char *pMsg)
 {
     bVald = false;
     LoadErrr(QString::fromLatin1(pMsg));
 }
-} // namespace
 
-bool ChekText(bool &bVald, QString &sFld, int nMax, const QString &sValu)
+bool CnfgRdr::ChekText(bool &bVald, QString &sFld, int nMax, const QString &sValu)
 {
     QString s = TrimNulText(sValu);
     s = TrimBlnk(CnfgScrub(s)).left(nMax);
@@ -396,7 +398,7 @@ bool ChekText(bool &bVald, QString &sFld, int nMax, const QString &sValu)
     return true;
 }
 
-bool ChekShrtRang(bool &bVald, int16_t &nFld, int16_t nLo, int16_t nHi)
+bool CnfgRdr::ChekShrtRang(bool &bVald, int16_t &nFld, int16_t nLo, int16_t nHi)
 {
     bool bKept = true;
     if (nFld < nLo) {
@@ -412,7 +414,7 @@ bool ChekShrtRang(bool &bVald, int16_t &nFld, int16_t nLo, int16_t nHi)
     return bKept;
 }
 
-bool ChekLongRang(bool &bVald, int32_t &nFld, int32_t nLo, int32_t nHi)
+bool CnfgRdr::ChekLongRang(bool &bVald, int32_t &nFld, int32_t nLo, int32_t nHi)
 {
     bool bKept = true;
     if (nFld < nLo) {
@@ -428,14 +430,14 @@ bool ChekLongRang(bool &bVald, int32_t &nFld, int32_t nLo, int32_t nHi)
     return bKept;
 }
 
-bool ChekLongRnNz(bool &bVald, int32_t &nFld, int32_t nLo, int32_t nHi)
+bool CnfgRdr::ChekLongRnNz(bool &bVald, int32_t &nFld, int32_t nLo, int32_t nHi)
 {
     return nFld == 0 || ChekLongRang(bVald, nFld, nLo, nHi);
 }
 
-bool ChekFlotAny(bool &, float &) { return true; }
+bool CnfgRdr::ChekFlotAny(bool &, float &) { return true; }
 
-bool ChekFlotRang(bool &bVald, float &fFld, float fLo, float fHi)
+bool CnfgRdr::ChekFlotRang(bool &bVald, float &fFld, float fLo, float fHi)
 {
     bool bKept = true;
     if (!(fFld >= fLo)) {
@@ -451,12 +453,12 @@ bool ChekFlotRang(bool &bVald, float &fFld, float fLo, float fHi)
     return bKept;
 }
 
-bool ChekFlotRnNz(bool &bVald, float &fFld, float fLo, float fHi)
+bool CnfgRdr::ChekFlotRnNz(bool &bVald, float &fFld, float fLo, float fHi)
 {
     return fFld == 0.0f || ChekFlotRang(bVald, fFld, fLo, fHi);
 }
 
-bool ChekFlotPstv(bool &bVald, float &fFld, float fDflt)
+bool CnfgRdr::ChekFlotPstv(bool &bVald, float &fFld, float fDflt)
 {
     if (fFld > 0.0f)
         return true;
@@ -465,7 +467,7 @@ bool ChekFlotPstv(bool &bVald, float &fFld, float fDflt)
     return false;
 }
 
-bool ChekFlotNneg(bool &bVald, float &fFld)
+bool CnfgRdr::ChekFlotNneg(bool &bVald, float &fFld)
 {
     if (fFld >= 0.0f)
         return true;
@@ -474,7 +476,7 @@ bool ChekFlotNneg(bool &bVald, float &fFld)
     return false;
 }
 
-bool ChekBits(bool &bVald, int32_t &nFld, int32_t nMask)
+bool CnfgRdr::ChekBits(bool &bVald, int32_t &nFld, int32_t nMask)
 {
     ToknHide();
     if ((nFld & ~nMask) == 0)
@@ -486,7 +488,7 @@ bool ChekBits(bool &bVald, int32_t &nFld, int32_t nMask)
 
 // ---- Typed readers ----
 
-void ReadText(bool &bVald, QString &sFld, int nMax, const QString &sValu)
+void CnfgRdr::ReadText(bool &bVald, QString &sFld, int nMax, const QString &sValu)
 {
     ToknSet(sValu);
     if (sValu.isEmpty())
@@ -494,7 +496,7 @@ void ReadText(bool &bVald, QString &sFld, int nMax, const QString &sValu)
     ChekText(bVald, sFld, nMax, sValu);
 }
 
-void ReadShrt(bool &bVald, int16_t &nFld, int16_t nLo, int16_t nHi, const QString &sTok)
+void CnfgRdr::ReadShrt(bool &bVald, int16_t &nFld, int16_t nLo, int16_t nHi, const QString &sTok)
 {
     if (sTok.isEmpty())
         return;
@@ -507,9 +509,8 @@ void ReadShrt(bool &bVald, int16_t &nFld, int16_t nLo, int16_t nHi, const QStrin
     ChekShrtRang(bVald, nFld, nLo, nHi);
 }
 
-namespace {
 // The token as a long integer into the field; false (logged) when it is not one.
-bool LongTake(bool &bVald, int32_t &nFld, const QString &sTok)
+bool CnfgRdr::LongTake(bool &bVald, int32_t &nFld, const QString &sTok)
 {
     int32_t n;
     if (!TextToLong(sTok, n)) {
@@ -519,22 +520,20 @@ bool LongTake(bool &bVald, int32_t &nFld, const QString &sTok)
     nFld = n;
     return true;
 }
-} // namespace
 
-void ReadLong(bool &bVald, int32_t &nFld, int32_t nLo, int32_t nHi, const QString &sTok)
+void CnfgRdr::ReadLong(bool &bVald, int32_t &nFld, int32_t nLo, int32_t nHi, const QString &sTok)
 {
     if (!sTok.isEmpty() && LongTake(bVald, nFld, sTok))
         ChekLongRang(bVald, nFld, nLo, nHi);
 }
 
-void ReadLongNz(bool &bVald, int32_t &nFld, int32_t nLo, int32_t nHi, const QString &sTok)
+void CnfgRdr::ReadLongNz(bool &bVald, int32_t &nFld, int32_t nLo, int32_t nHi, const QString &sTok)
 {
     if (!sTok.isEmpty() && LongTake(bVald, nFld, sTok))
         ChekLongRnNz(bVald, nFld, nLo, nHi);
 }
 
-namespace {
-bool FlotTake(bool &bVald, float &fFld, const QString &sTok)
+bool CnfgRdr::FlotTake(bool &bVald, float &fFld, const QString &sTok)
 {
     if (sTok.isEmpty())
         return false;
@@ -546,39 +545,38 @@ bool FlotTake(bool &bVald, float &fFld, const QString &sTok)
     fFld = f;
     return true;
 }
-} // namespace
 
-void ReadFlotAny(bool &bVald, float &fFld, const QString &sTok)
+void CnfgRdr::ReadFlotAny(bool &bVald, float &fFld, const QString &sTok)
 {
     if (FlotTake(bVald, fFld, sTok))
         ChekFlotAny(bVald, fFld);
 }
 
-void ReadFlot(bool &bVald, float &fFld, float fLo, float fHi, const QString &sTok)
+void CnfgRdr::ReadFlot(bool &bVald, float &fFld, float fLo, float fHi, const QString &sTok)
 {
     if (FlotTake(bVald, fFld, sTok))
         ChekFlotRang(bVald, fFld, fLo, fHi);
 }
 
-void ReadFlotNz(bool &bVald, float &fFld, float fLo, float fHi, const QString &sTok)
+void CnfgRdr::ReadFlotNz(bool &bVald, float &fFld, float fLo, float fHi, const QString &sTok)
 {
     if (FlotTake(bVald, fFld, sTok))
         ChekFlotRnNz(bVald, fFld, fLo, fHi);
 }
 
-void ReadFlotPstv(bool &bVald, float &fFld, float fDflt, const QString &sTok)
+void CnfgRdr::ReadFlotPstv(bool &bVald, float &fFld, float fDflt, const QString &sTok)
 {
     if (FlotTake(bVald, fFld, sTok))
         ChekFlotPstv(bVald, fFld, fDflt);
 }
 
-void ReadFlotNneg(bool &bVald, float &fFld, const QString &sTok)
+void CnfgRdr::ReadFlotNneg(bool &bVald, float &fFld, const QString &sTok)
 {
     if (FlotTake(bVald, fFld, sTok))
         ChekFlotNneg(bVald, fFld);
 }
 
-void ReadBits(bool &bVald, int32_t &nFld, int32_t nMask, const QString &sValu)
+void CnfgRdr::ReadBits(bool &bVald, int32_t &nFld, int32_t nMask, const QString &sValu)
 {
     if (sValu.isEmpty())
         return;

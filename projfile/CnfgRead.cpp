@@ -29,13 +29,14 @@ QString Nn(int m) { return QString::number(m).rightJustified(2, QLatin1Char('0')
 // The 16-bit upper bound of a table size that may be signed (negative: kept but not exchanged).
 int32_t PlcHigh(int nSize) { return 465537 - (nSize < 0 ? -nSize : nSize); }
 
-template <typename SizeFn> void ReadPlc(bool &bVald, int32_t *pAddr, int nBlok, SizeFn fSize, QString sValu)
+template <typename SizeFn>
+void ReadPlc(CnfgRdr &rdr, bool &bVald, int32_t *pAddr, int nBlok, SizeFn fSize, QString sValu)
 {
     if (sValu.isEmpty())
         return;
     for (int j = 0; j < nBlok; ++j)
         if (fSize(j) != 0)
-            ReadLongNz(bVald, pAddr[j], 400001, PlcHigh(fSize(j)), TokNext(sValu));
+            rdr.ReadLongNz(bVald, pAddr[j], 400001, PlcHigh(fSize(j)), rdr.TokNext(sValu));
 }
 
 int KywdFind(const QString &sTok, const QStringList &l)
@@ -47,7 +48,8 @@ int KywdFind(const QString &sTok, const QStringList &l)
 }
 
 // A two-keyword flag: off, on, or the message.
-void ReadFlag(bool &bVald, int16_t &nFld, const QString &sTok, const char *pOff, const char *pOn, const char *pMsg)
+void ReadFlag(CnfgRdr &rdr, bool &bVald, int16_t &nFld, const QString &sTok, const char *pOff, const char *pOn,
+              const char *pMsg)
 {
     if (sTok == QLatin1String(pOff))
         nFld = 0;
@@ -55,26 +57,26 @@ void ReadFlag(bool &bVald, int16_t &nFld, const QString &sTok, const char *pOff,
         nFld = 1;
     else {
         bVald = false;
-        LoadErrr(QString::fromLatin1(pMsg));
+        rdr.LoadErrr(QString::fromLatin1(pMsg));
     }
 }
 
 
 // ---- Site ----
 
-void SiteRuleRead(const RegFld<SiteCnfgRec> &f, bool &v, SiteCnfgRec &c)
+void SiteRuleRead(CnfgRdr &rdr, const RegFld<SiteCnfgRec> &f, bool &v, SiteCnfgRec &c)
 {
     const QString sSect = QStringLiteral("SITE");
-    QString s = SectFind(sSect, QLatin1String(f.pKywd));
+    QString s = rdr.SectFind(sSect, QLatin1String(f.pKywd));
     switch (f.eRule) {
     case RegRule::SiteDate:
         if (!s.isEmpty()) {
-            const QString sTok = TokNext(s);
+            const QString sTok = rdr.TokNext(s);
             const uint32_t nDttm = LumoDttmPak(sTok.toLatin1());
             if (DttmText(nDttm) != sTok) {
                 c.ChngTime = LumoDttmSys();
                 v = false;
-                LoadErrr(QStringLiteral("Invalid last-change timestamp"));
+                rdr.LoadErrr(QStringLiteral("Invalid last-change timestamp"));
             } else {
                 c.ChngTime = nDttm;
             }
@@ -82,13 +84,13 @@ void SiteRuleRead(const RegFld<SiteCnfgRec> &f, bool &v, SiteCnfgRec &c)
         c.ChngTimeText = DttmText(c.ChngTime);
         break;
     case RegRule::PlcA:
-        ReadPlc(v, c.PlcAddr.data(), SitePlcBlokCount, PlcASiteSize, s);
+        ReadPlc(rdr, v, c.PlcAddr.data(), SitePlcBlokCount, PlcASiteSize, s);
         break;
     case RegRule::Port:
-        ReadPort(v, c.Port[size_t(f.nIndx)], f.nIndx, s);
+        ReadPort(rdr, v, c.Port[size_t(f.nIndx)], f.nIndx, s);
         break;
     case RegRule::SiteOpts:
-        ReadBits(v, c.Opts, MdlTCurr.Iopt, s);
+        rdr.ReadBits(v, c.Opts, MdlTCurr.Iopt, s);
         BrPsDflt();
         break;
     default:
@@ -96,37 +98,37 @@ void SiteRuleRead(const RegFld<SiteCnfgRec> &f, bool &v, SiteCnfgRec &c)
     }
 }
 
-void SiteRead()
+void SiteRead(CnfgRdr &rdr)
 {
     SiteCnfgRec &c = SiteCnfg;
     c.Vald = true;
-    TablRead(c.Vald, c, SiteFlds<SiteCnfgRec>(), QStringLiteral("SITE"), RegCtx{uint32_t(FirmVrsn), MdlTCurr.PlcI},
-             SiteRuleRead);
+    TablRead(rdr, c.Vald, c, SiteFlds<SiteCnfgRec>(), QStringLiteral("SITE"), RegCtx{uint32_t(FirmVrsn), MdlTCurr.PlcI},
+             [&](const RegFld<SiteCnfgRec> &f, bool &v, SiteCnfgRec &r) { SiteRuleRead(rdr, f, v, r); });
 }
 
 // ---- Meters ----
 
-void UnitRead(bool &v, MetrCnfgRec &c, const QString &sSect)
+void UnitRead(CnfgRdr &rdr, bool &v, MetrCnfgRec &c, const QString &sSect)
 {
     UnitCnfg &u = c.Unit;
     const bool bStor = c.Clss.Devc == 1 || c.Clss.PrmInpt == 1;
-    QString s = SectFind(sSect, QStringLiteral("UNITK="));
+    QString s = rdr.SectFind(sSect, QStringLiteral("UNITK="));
     if (!s.isEmpty()) {
-        const QString sKfac = TokNext(s);
+        const QString sKfac = rdr.TokNext(s);
         if (FirmVrsn >= 0x201) {
-            const QString sQnty = TokNext(s);
+            const QString sQnty = rdr.TokNext(s);
             if (!sQnty.isEmpty()) {
                 const int q = KywdFind(sQnty, QtyKywd());
                 if (q < 0)
-                    LoadErrr(QStringLiteral("Invalid primary input measured quantity code"));
+                    rdr.LoadErrr(QStringLiteral("Invalid primary input measured quantity code"));
                 else if (bStor)
                     u.PrmQnty = int16_t(q);
             }
-            const QString sPerd = TokNext(s);
+            const QString sPerd = rdr.TokNext(s);
             if (!sPerd.isEmpty()) {
                 const int p = KywdFind(sPerd, PerdKywd());
                 if (p < 0)
-                    LoadErrr(QStringLiteral("Invalid primary input flow rate period code"));
+                    rdr.LoadErrr(QStringLiteral("Invalid primary input flow rate period code"));
                 else if (c.Clss.PrmInpt == 1 && c.Clss.Devc != 1)
                     u.PrmPerd = int16_t(p);
             }
@@ -134,8 +136,8 @@ void UnitRead(bool &v, MetrCnfgRec &c, const QString &sSect)
         // Checked for every meter, kept only where the meter has a K-factor unit.
         bool bKfac = true;
         int16_t n = u.UnitCode[0];
-        ToknSet(sKfac);
-        ReadShrt(bKfac, n, 0, u.PrmQnty == 2 ? 27 : 13, sKfac);
+        rdr.ToknSet(sKfac);
+        rdr.ReadShrt(bKfac, n, 0, u.PrmQnty == 2 ? 27 : 13, sKfac);
         if (bStor) {
             u.UnitCode[0] = n;
             if (!bKfac)
@@ -144,22 +146,22 @@ void UnitRead(bool &v, MetrCnfgRec &c, const QString &sSect)
     }
     static const char *const Key[3] = {"UNITM=", "UNITE=", "UNITV="};
     for (int q = 0; q < 3; ++q) {
-        s = SectFind(sSect, QLatin1String(Key[q]));
-        ReadShrt(v, u.UnitCode[1 + 3 * q], 0, 3, TokNext(s));
-        ReadShrt(v, u.UnitCode[2 + 3 * q], 0, q == 2 ? 27 : 13, TokNext(s));
-        ReadShrt(v, u.UnitCode[3 + 3 * q], 0, q == 2 ? 27 : 13, TokNext(s));
+        s = rdr.SectFind(sSect, QLatin1String(Key[q]));
+        rdr.ReadShrt(v, u.UnitCode[1 + 3 * q], 0, 3, rdr.TokNext(s));
+        rdr.ReadShrt(v, u.UnitCode[2 + 3 * q], 0, q == 2 ? 27 : 13, rdr.TokNext(s));
+        rdr.ReadShrt(v, u.UnitCode[3 + 3 * q], 0, q == 2 ? 27 : 13, rdr.TokNext(s));
     }
     UnitTextRfsh(u, SiteCnfg.MdlTIndx, c.Clss.Devc);
 }
 
-void MetrRead(int m)
+void MetrRead(CnfgRdr &rdr, int m)
 {
     MetrCnfgRec &c = MetrCnfg[m - 1];
     const QString sSect = QStringLiteral("METER") + Nn(m);
     const int nStrs = qBound(1, int(MdlTCurr.Strs), StrmMax);
     ClassRset(c.Clss);
     bool bClss = true;
-    ReadMetrClas(bClss, c.Clss, SectFind(sSect, QStringLiteral("CLASS=")));
+    ReadMetrClas(rdr, bClss, c.Clss, rdr.SectFind(sSect, QStringLiteral("CLASS=")));
     MetrDflt(m);
     c.Vald = bClss;
     const RegCtx x{uint32_t(FirmVrsn), MdlTCurr.PlcI};
@@ -167,68 +169,70 @@ void MetrRead(int m)
         // Rules that read several lines find them themselves.
         const bool bLine = f.eRule == RegRule::PlcA || f.eRule == RegRule::Iscl || f.eRule == RegRule::Dmtr
             || f.eRule == RegRule::Bprt || (f.eRule == RegRule::Zpsa && FirmVrsn >= 0x206);
-        QString s = bLine ? SectFind(sSect, QLatin1String(f.pKywd)) : QString();
+        QString s = bLine ? rdr.SectFind(sSect, QLatin1String(f.pKywd)) : QString();
         switch (f.eRule) {
         case RegRule::Dvid:
-            ReadDvid(v, r.Dvid, sSect, "SIZE");
+            ReadDvid(rdr, v, r.Dvid, sSect, "SIZE");
             break;
         case RegRule::PlcA:
-            ReadPlc(v, r.PlcAddr.data(), MetrPlcBlokCount, PlcAMetrSize, s);
+            ReadPlc(rdr, v, r.PlcAddr.data(), MetrPlcBlokCount, PlcAMetrSize, s);
             break;
         case RegRule::Iscl: {
             // The temperature falls back to the reference; only the water cut has no floating point.
             const float fFall = f.nIndx == 0 ? MsysRow(r.Clss.UnitSyst).TempRefr : 0.0f;
-            ReadScal(v, r.Iscl[size_t(f.nIndx)], float(f.Lo(r, x)), float(f.Hi(r, x)), fFall,
+            ReadScal(rdr, v, r.Iscl[size_t(f.nIndx)], float(f.Lo(r, x)), float(f.Hi(r, x)), fFall,
                      f.nIndx == 4 ? 0 : -1, s);
             break;
         }
         case RegRule::Zpsa:
             if (!s.isEmpty()) {
                 for (int j = 0; j < nStrs; ++j) {
-                    ReadShrt(v, r.SlotPrcs[j], 0, 3, TokNext(s));
-                    ReadShrt(v, r.StrmSlot[j], 1, int16_t(nStrs), TokNext(s));
+                    rdr.ReadShrt(v, r.SlotPrcs[j], 0, 3, rdr.TokNext(s));
+                    rdr.ReadShrt(v, r.StrmSlot[j], 1, int16_t(nStrs), rdr.TokNext(s));
                 }
                 int16_t nStrm = 0, nSlot = 0;
                 bool bHigh = false;
                 const QString sMsg = ZpSaChek(r.SlotPrcs, r.StrmSlot, nStrm, nSlot, bHigh);
                 if (!sMsg.isEmpty()) {
-                    ToknHide();
-                    LoadErrr(sMsg);
+                    rdr.ToknHide();
+                    rdr.LoadErrr(sMsg);
                 }
             }
             break;
         case RegRule::Unit:
-            UnitRead(v, r, sSect);
+            UnitRead(rdr, v, r, sSect);
             break;
         case RegRule::Dmtr:
-            ReadShrt(v, r.DmtrType, 0, 3, TokNext(s));
+            rdr.ReadShrt(v, r.DmtrType, 0, 3, rdr.TokNext(s));
             if (r.DmtrType != 0 && !s.isEmpty())
                 for (int i = 0; i < int(r.DmtrParm.size()); ++i)
-                    ReadFlot(v, r.DmtrParm[i], DmtrLoLim(r.DmtrType, int16_t(i)), DmtrHiLim(r.DmtrType, int16_t(i)),
-                             TokNext(s));
+                    rdr.ReadFlot(v, r.DmtrParm[i], DmtrLoLim(r.DmtrType, int16_t(i)), DmtrHiLim(r.DmtrType, int16_t(i)),
+                                 rdr.TokNext(s));
             break;
         case RegRule::Rkiv: {
             const int b = f.nIndx;
             const QString sKey = RkivPerdLetr(int16_t(b));
-            ReadBits(v, r.Rkiv[b].Opts, 0xFF7, SectFind(sSect, QStringLiteral("RKV") + sKey + QStringLiteral("_OPT=")));
+            rdr.ReadBits(v, r.Rkiv[b].Opts, 0xFF7,
+                         rdr.SectFind(sSect, QStringLiteral("RKV") + sKey + QStringLiteral("_OPT=")));
             if (FirmVrsn >= 0x201)
-                ReadRkcf(v, r.Rkiv[b], b, SectFind(sSect, QStringLiteral("RKV") + sKey + QStringLiteral("_CFG=")));
+                ReadRkcf(rdr, v, r.Rkiv[b], b,
+                         rdr.SectFind(sSect, QStringLiteral("RKV") + sKey + QStringLiteral("_CFG=")));
             break;
         }
         case RegRule::Bprt:
             if (f.nIndx == 0)
-                ReadBprt(v, r, r.BprtAz.data(), int(r.BprtAz.size()), s);
+                ReadBprt(rdr, v, r, r.BprtAz.data(), int(r.BprtAz.size()), s);
             else
-                ReadBprt(v, r, r.BprtPv.data(), int(r.BprtPv.size()), s);
+                ReadBprt(rdr, v, r, r.BprtPv.data(), int(r.BprtPv.size()), s);
             break;
         default: // the classification was read first: it sets the defaults the others start from
             break;
         }
     };
-    TablRead(c.Vald, c, MetrFlds(), sSect, x, Rule);
+    TablRead(rdr, c.Vald, c, MetrFlds(), sSect, x, Rule);
 }
 
-bool StrmRead(int m, int s)
+bool StrmRead(CnfgRdr &rdr, int m, int s)
 {
     MetrCnfgRec &c = MetrCnfg[m - 1];
     TrakActn(QStringLiteral("Loading meter %1 stream %2 configuration ...").arg(m).arg(s));
@@ -239,32 +243,32 @@ bool StrmRead(int m, int s)
     const RegCtx x{.nFirm = uint32_t(FirmVrsn), .bPlc = MdlTCurr.PlcI, .pMetr = &c};
     const auto Rule = [&](const RegFld<StrmCnfg> &f, bool &v, StrmCnfg &r) {
         const bool bLine = f.eRule == RegRule::Crvg || (f.eRule == RegRule::StrmAnlz && FirmVrsn < 0x206);
-        QString sValu = bLine ? SectFind(sSect, QLatin1String(f.pKywd)) : QString();
+        QString sValu = bLine ? rdr.SectFind(sSect, QLatin1String(f.pKywd)) : QString();
         if (f.eRule == RegRule::StrmAnlz) {
             const int k = c.StrmSlot[s - 1];
             if (!sValu.isEmpty() && k >= 1 && k <= 4) {
                 AnlzSlot &a = c.Anlz[k - 1];
                 for (int n = 0; n < CmptCount; ++n)
                     if (c.CmptSlct & (1 << n))
-                        ReadLong(v, a.MolFrac[n], 0, 10000, TokNext(sValu));
+                        rdr.ReadLong(v, a.MolFrac[n], 0, 10000, rdr.TokNext(sValu));
             }
         } else if (f.eRule == RegRule::Crvg && !sValu.isEmpty()) {
             for (CrvgPoin &p : r.Crvg) {
-                ReadFlotNneg(v, p.Rate, TokNext(sValu));
-                ReadFlotNz(v, p.Fctr, 0.1f, 100000000.0f, TokNext(sValu));
+                rdr.ReadFlotNneg(v, p.Rate, rdr.TokNext(sValu));
+                rdr.ReadFlotNz(v, p.Fctr, 0.1f, 100000000.0f, rdr.TokNext(sValu));
             }
             if (CrvgChek(r.Crvg) != 0) {
-                ToknHide(); // the message is about the whole curve
+                rdr.ToknHide(); // the message is about the whole curve
                 v = false;
-                LoadErrr(QStringLiteral("Invalid meter factor curve"));
+                rdr.LoadErrr(QStringLiteral("Invalid meter factor curve"));
             }
         }
     };
-    TablRead(t.Vald, t, StrmFlds(), sSect, x, Rule);
+    TablRead(rdr, t.Vald, t, StrmFlds(), sSect, x, Rule);
     return !TrakCncl;
 }
 
-bool SlotRead(int m, int k)
+bool SlotRead(CnfgRdr &rdr, int m, int k)
 {
     MetrCnfgRec &c = MetrCnfg[m - 1];
     AnlzSlot &a = c.Anlz[k - 1];
@@ -277,38 +281,38 @@ bool SlotRead(int m, int k)
     const auto Rule = [&](const RegFld<AnlzSlot> &f, bool &v, AnlzSlot &r) {
         if (!AnlzSlotHas(f, c.SlotPrcs[k - 1]))
             return;
-        QString s = SectFind(sSect, QLatin1String(f.pKywd));
+        QString s = rdr.SectFind(sSect, QLatin1String(f.pKywd));
         for (int n = 0; n < CmptCount && !s.isEmpty(); ++n) {
             if (!(c.CmptSlct & (1 << n)))
                 continue;
-            const QString sTok = TokNext(s);
+            const QString sTok = rdr.TokNext(s);
             if (f.nIndx == 1) {
                 float fFrac = r.MolFlot[n];
-                ReadFlot(v, fFrac, 0.0f, 1.0f, sTok);
+                rdr.ReadFlot(v, fFrac, 0.0f, 1.0f, sTok);
                 if (!sTok.isEmpty()) {
                     r.MolFlot[n] = fFrac;
                     r.MolFrac[n] = int32_t(std::nearbyint(double(fFrac) * 10000.0));
                 }
             } else {
-                ReadLong(v, r.MolFrac[n], 0, 10000, sTok);
+                rdr.ReadLong(v, r.MolFrac[n], 0, 10000, sTok);
                 if (!sTok.isEmpty())
                     r.MolFlot[n] = float(r.MolFrac[n]) / 10000.0f;
             }
         }
     };
-    TablRead(a.Vald, a, AnlzSlotFlds(), sSect, RegCtx{uint32_t(FirmVrsn), MdlTCurr.PlcI}, Rule);
+    TablRead(rdr, a.Vald, a, AnlzSlotFlds(), sSect, RegCtx{uint32_t(FirmVrsn), MdlTCurr.PlcI}, Rule);
     return !TrakCncl;
 }
 
 // ---- Prover ----
 
-void PrvrRead()
+void PrvrRead(CnfgRdr &rdr)
 {
     PrvrCnfgRec &c = PrvrCnfg;
     const QString sSect = QStringLiteral("PROVER");
     PrvrClassRset();
     bool bClss = true;
-    ReadPrvrClas(bClss, c, SectFind(sSect, QStringLiteral("CLASS=")));
+    ReadPrvrClas(rdr, bClss, c, rdr.SectFind(sSect, QStringLiteral("CLASS=")));
     PrvrDflt();
     c.Vald = bClss;
     const RegCtx x{uint32_t(FirmVrsn), MdlTCurr.PlcI};
@@ -316,44 +320,46 @@ void PrvrRead()
         const MsysInfoRec &u = MsysRow(r.UnitSyst);
         switch (f.eRule) {
         case RegRule::PlcA:
-            ReadPlc(v, r.PlcAddr.data(), PrvrPlcBlokCount, PlcAPrvrSize, SectFind(sSect, QLatin1String(f.pKywd)));
+            ReadPlc(rdr, v, r.PlcAddr.data(), PrvrPlcBlokCount, PlcAPrvrSize,
+                    rdr.SectFind(sSect, QLatin1String(f.pKywd)));
             break;
         case RegRule::Vszu: {
-            QString s = SectFind(sSect, QLatin1String(f.pKywd));
+            QString s = rdr.SectFind(sSect, QLatin1String(f.pKywd));
             if (!s.isEmpty()) {
                 int16_t nQnty = 2;
-                ReadShrt(v, nQnty, 2, 2, TokNext(s));
-                ReadShrt(v, r.SizeUnit, 0, 27, TokNext(s));
+                rdr.ReadShrt(v, nQnty, 2, 2, rdr.TokNext(s));
+                rdr.ReadShrt(v, r.SizeUnit, 0, 27, rdr.TokNext(s));
             }
             r.SizeText = UnitSymb(SiteCnfg.MdlTIndx, r.SizeUnit, 2, -1);
             break;
         }
         case RegRule::Vlmt:
-            for (QString s = SectFind(sSect, QLatin1String(f.pKywd)); !s.isEmpty(); s = KeyNext(QLatin1String(f.pKywd))) {
-                const QString sCode = TokNext(s);
+            for (QString s = rdr.SectFind(sSect, QLatin1String(f.pKywd)); !s.isEmpty();
+                 s = rdr.KeyNext(QLatin1String(f.pKywd))) {
+                const QString sCode = rdr.TokNext(s);
                 int t = 0;
                 while (t < VlmtCount && VlmtKywd(int16_t(t)) != sCode)
                     ++t;
                 if (t == VlmtCount) {
-                    LoadErrr(QStringLiteral("Invalid variation limit code"));
+                    rdr.LoadErrr(QStringLiteral("Invalid variation limit code"));
                     continue;
                 }
-                ReadFlot(v, r.Vlmt[t], 0.0f, VlmtMax(int16_t(t), r.UnitSyst, r.DnsUnit), TokNext(s));
+                rdr.ReadFlot(v, r.Vlmt[t], 0.0f, VlmtMax(int16_t(t), r.UnitSyst, r.DnsUnit), rdr.TokNext(s));
             }
             break;
         case RegRule::Iscl:
             // Temperatures fall back to the reference.
-            ReadScal(v, r.Iscl[size_t(f.nIndx)], float(f.Lo(r, x)), float(f.Hi(r, x)), f.nIndx <= 2 ? u.TempRefr : 0.0f,
-                     -1, SectFind(sSect, QLatin1String(f.pKywd)));
+            ReadScal(rdr, v, r.Iscl[size_t(f.nIndx)], float(f.Lo(r, x)), float(f.Hi(r, x)),
+                     f.nIndx <= 2 ? u.TempRefr : 0.0f, -1, rdr.SectFind(sSect, QLatin1String(f.pKywd)));
             break;
         case RegRule::Dvid:
-            ReadDvid(v, r.Dvid, sSect, "MTRL");
+            ReadDvid(rdr, v, r.Dvid, sSect, "MTRL");
             break;
         default: // the classification was read first: it sets the defaults the others start from
             break;
         }
     };
-    TablRead(c.Vald, c, PrvrFlds(), sSect, x, Rule);
+    TablRead(rdr, c.Vald, c, PrvrFlds(), sSect, x, Rule);
 }
 
 // ---- Remap table ----
@@ -363,57 +369,57 @@ bool RmapInUse(const RmapEntr &e)
     return !TrimBlnk(e.Desc).isEmpty() || e.InptFlag || e.WritEnbl || e.SrcReg != 0;
 }
 
-void RmapLine(bool &v, QString s)
+void RmapLine(CnfgRdr &rdr, bool &v, QString s)
 {
     int16_t nAddr = -1;
-    ReadShrt(v, nAddr, -1, 20000, TokNext(s));
+    rdr.ReadShrt(v, nAddr, -1, 20000, rdr.TokNext(s));
     if (nAddr < RmapAddrFrst || nAddr > RmapAddrLast) {
-        LoadErrr(QStringLiteral("Virtual slave register out of bounds"));
+        rdr.LoadErrr(QStringLiteral("Virtual slave register out of bounds"));
         return;
     }
     if (RmapInUse(RmapGet(nAddr))) {
-        LoadErrr(QStringLiteral("Duplicate definition for virtual slave register"));
+        rdr.LoadErrr(QStringLiteral("Duplicate definition for virtual slave register"));
         return;
     }
     RmapEntr e;
-    ReadLong(v, e.SrcReg, 0, 65535, TokNext(s));
-    QString sTok = TokNext(s);
+    rdr.ReadLong(v, e.SrcReg, 0, 65535, rdr.TokNext(s));
+    QString sTok = rdr.TokNext(s);
     if (sTok == QLatin1String("INRG"))
         e.InptFlag = true;
     else if (sTok == QLatin1String("NOINRG"))
         e.InptFlag = false;
     else
-        LoadErrr(QStringLiteral("Invalid primary slave register bank selection"));
-    sTok = TokNext(s);
+        rdr.LoadErrr(QStringLiteral("Invalid primary slave register bank selection"));
+    sTok = rdr.TokNext(s);
     if (sTok == QLatin1String("NOWENB"))
         e.WritEnbl = false;
     else if (sTok != QLatin1String("WENB"))
-        LoadErrr(QStringLiteral("Invalid primary slave register writability"));
+        rdr.LoadErrr(QStringLiteral("Invalid primary slave register writability"));
     else if (e.InptFlag)
-        LoadErrr(QStringLiteral("Cannot write-enable an input register"));
+        rdr.LoadErrr(QStringLiteral("Cannot write-enable an input register"));
     else if (FirmVrsn >= 0x205 && e.SrcReg == 0)
-        LoadErrr(QStringLiteral("Cannot write-enable an unassigned point"));
+        rdr.LoadErrr(QStringLiteral("Cannot write-enable an unassigned point"));
     else
         e.WritEnbl = true;
     e.Desc = TrimBlnk(CnfgScrub(TrimNulText(s)));
     RmapSet(nAddr, e);
 }
 
-void RmapRead()
+void RmapRead(CnfgRdr &rdr)
 {
     const QString sSect = QStringLiteral("RMAP");
     const auto Rule = [&](const RegFld<RmapFile> &f, bool &v, RmapFile &) {
         const QString sKey = QLatin1String(f.pKywd);
-        for (QString s = SectFind(sSect, sKey); !s.isEmpty(); s = KeyNext(sKey))
-            RmapLine(v, s);
+        for (QString s = rdr.SectFind(sSect, sKey); !s.isEmpty(); s = rdr.KeyNext(sKey))
+            RmapLine(rdr, v, s);
     };
     RmapFile r;
-    TablRead(SiteCnfg.Vald, r, RmapFileFlds(), sSect, RegCtx{uint32_t(FirmVrsn), MdlTCurr.PlcI}, Rule);
+    TablRead(rdr, SiteCnfg.Vald, r, RmapFileFlds(), sSect, RegCtx{uint32_t(FirmVrsn), MdlTCurr.PlcI}, Rule);
 }
 
-int16_t LoadCncl()
+int16_t LoadCncl(CnfgRdr &rdr)
 {
-    LoadClos();
+    rdr.LoadClos();
     LoadIncm = true;
     return CnfgReadCncl;
 }
@@ -421,66 +427,66 @@ int16_t LoadCncl()
 
 // ---- Keyword parsers ----
 
-void ReadPort(bool &bVald, PortCnfg &p, int nPort, const QString &sValu)
+void ReadPort(CnfgRdr &rdr, bool &bVald, PortCnfg &p, int nPort, const QString &sValu)
 {
     if (sValu.isEmpty())
         return;
     QString s = sValu;
     int16_t nBaud = 0;
-    ReadShrt(bVald, nBaud, 300, 19200, TokNext(s));
+    rdr.ReadShrt(bVald, nBaud, 300, 19200, rdr.TokNext(s));
     int nIndx = 0;
     while (nIndx <= 6 && (300 << nIndx) != nBaud)
         ++nIndx;
     if (nIndx > 6) {
         bVald = false;
-        LoadErrr(QStringLiteral("Invalid baud"));
+        rdr.LoadErrr(QStringLiteral("Invalid baud"));
         nIndx = 5;
     }
     p.Baud = int16_t(nIndx);
-    const int nPrty = KywdFind(TokNext(s), {QStringLiteral("NONE"), QStringLiteral("ODD"), QStringLiteral("EVEN")});
+    const int nPrty = KywdFind(rdr.TokNext(s), {QStringLiteral("NONE"), QStringLiteral("ODD"), QStringLiteral("EVEN")});
     if (nPrty < 0) {
         bVald = false;
-        LoadErrr(QStringLiteral("Invalid parity code"));
+        rdr.LoadErrr(QStringLiteral("Invalid parity code"));
     } else {
         p.Prty = int16_t(nPrty);
     }
     int16_t nDbts = p.Dbts == 1 ? 7 : 8;
-    ReadShrt(bVald, nDbts, 7, 8, TokNext(s));
+    rdr.ReadShrt(bVald, nDbts, 7, 8, rdr.TokNext(s));
     p.Dbts = nDbts == 7 ? 1 : 0;
     int16_t nSbts = p.Sbts == 1 ? 2 : 1;
-    ReadShrt(bVald, nSbts, 1, 2, TokNext(s));
+    rdr.ReadShrt(bVald, nSbts, 1, 2, rdr.TokNext(s));
     p.Sbts = nSbts == 2 ? 1 : 0;
-    ReadFlag(bVald, p.Mode, TokNext(s), "RTU", "ASCII", "Invalid Modbus mode");
-    ReadFlag(bVald, p.Role, TokNext(s), "SLAVE", "MASTER", "Invalid Modbus role");
-    ReadFlag(bVald, p.HideSlav, TokNext(s), "ENABSLAVE", "HIDESLAVE", "Invalid HIDESLAVE setting");
-    ReadFlag(bVald, p.SwapByte, TokNext(s), "NOSWAPBYTE", "SWAPBYTE", "Invalid SWAPBYTE setting");
-    ReadFlag(bVald, p.SwapWord, TokNext(s), "NOSWAPWORD", "SWAPWORD", "Invalid SWAPWORD setting");
-    ReadFlag(bVald, p.NoPthr, TokNext(s), "ENABPASS-THRU", "DISABPASS-THRU", "Invalid PASSTHRU setting");
-    QString sTok = TokNext(s);
+    ReadFlag(rdr, bVald, p.Mode, rdr.TokNext(s), "RTU", "ASCII", "Invalid Modbus mode");
+    ReadFlag(rdr, bVald, p.Role, rdr.TokNext(s), "SLAVE", "MASTER", "Invalid Modbus role");
+    ReadFlag(rdr, bVald, p.HideSlav, rdr.TokNext(s), "ENABSLAVE", "HIDESLAVE", "Invalid HIDESLAVE setting");
+    ReadFlag(rdr, bVald, p.SwapByte, rdr.TokNext(s), "NOSWAPBYTE", "SWAPBYTE", "Invalid SWAPBYTE setting");
+    ReadFlag(rdr, bVald, p.SwapWord, rdr.TokNext(s), "NOSWAPWORD", "SWAPWORD", "Invalid SWAPWORD setting");
+    ReadFlag(rdr, bVald, p.NoPthr, rdr.TokNext(s), "ENABPASS-THRU", "DISABPASS-THRU", "Invalid PASSTHRU setting");
+    QString sTok = rdr.TokNext(s);
     if (FirmVrsn >= 0x201) {
         const int nAuth = KywdFind(sTok, {QStringLiteral("PWNO"), QStringLiteral("PWRO"), QStringLiteral("PWRW")});
         if (nAuth < 0) {
             bVald = false;
-            LoadErrr(QStringLiteral("Invalid authorization setting"));
+            rdr.LoadErrr(QStringLiteral("Invalid authorization setting"));
         } else {
             p.AuthWaiv = int16_t(nAuth);
-            sTok = TokNext(s);
+            sTok = rdr.TokNext(s);
         }
     }
-    ReadShrt(bVald, p.CtsTmot, 0, 255, sTok);
-    ReadShrt(bVald, p.DlayCts, 0, 255, TokNext(s));
-    ReadShrt(bVald, p.DlayRts, 0, 255, TokNext(s));
+    rdr.ReadShrt(bVald, p.CtsTmot, 0, 255, sTok);
+    rdr.ReadShrt(bVald, p.DlayCts, 0, 255, rdr.TokNext(s));
+    rdr.ReadShrt(bVald, p.DlayRts, 0, 255, rdr.TokNext(s));
     if (nPort == 2)
-        ReadShrt(bVald, p.RcvTmot, 0, 255, TokNext(s));
-    ChekPort(bVald, p, nPort);
+        rdr.ReadShrt(bVald, p.RcvTmot, 0, 255, rdr.TokNext(s));
+    ChekPort(rdr, bVald, p, nPort);
 }
 
-void ChekPort(bool &bVald, PortCnfg &p, int nPort)
+void ChekPort(CnfgRdr &rdr, bool &bVald, PortCnfg &p, int nPort)
 {
-    ToknHide();
+    rdr.ToknHide();
     const bool bPort3 = nPort == 2;
     bool bAll = true;
-    auto Chek = [&](int16_t &n, int16_t nLo, int16_t nHi) { bAll = ChekShrtRang(bVald, n, nLo, nHi) && bAll; };
+    auto Chek = [&](int16_t &n, int16_t nLo, int16_t nHi) { bAll = rdr.ChekShrtRang(bVald, n, nLo, nHi) && bAll; };
     Chek(p.Baud, 0, 6);
     Chek(p.Prty, 0, 2);
     Chek(p.Dbts, 0, 1);
@@ -500,39 +506,39 @@ void ChekPort(bool &bVald, PortCnfg &p, int nPort)
         p.Dbts = 0; // RTU always uses 8 data bits
 }
 
-void ReadMetrClas(bool &bVald, MetrClss &c, const QString &sValu)
+void ReadMetrClas(CnfgRdr &rdr, bool &bVald, MetrClss &c, const QString &sValu)
 {
     if (sValu.isEmpty())
         return;
     QString s = sValu;
-    ReadShrt(bVald, c.PrdGrup, 0, 8, TokNext(s));
-    const QString sDevc = TokNext(s);
+    rdr.ReadShrt(bVald, c.PrdGrup, 0, 8, rdr.TokNext(s));
+    const QString sDevc = rdr.TokNext(s);
     if (sDevc == QLatin1String("ORFC"))
         c.ClssWord &= ~1;
     else if (sDevc == QLatin1String("PULS"))
         c.ClssWord |= 1;
     else {
         bVald = false;
-        LoadErrr(QStringLiteral("Invalid meter device type setting"));
+        rdr.LoadErrr(QStringLiteral("Invalid meter device type setting"));
     }
-    const int nSyst = KywdFind(TokNext(s), {MsysInfo[0].Kywd, MsysInfo[1].Kywd});
+    const int nSyst = KywdFind(rdr.TokNext(s), {MsysInfo[0].Kywd, MsysInfo[1].Kywd});
     if (nSyst < 0) {
         bVald = false;
-        LoadErrr(QStringLiteral("Invalid meter measurement system setting"));
+        rdr.LoadErrr(QStringLiteral("Invalid meter measurement system setting"));
     } else {
         c.ClssWord = int16_t(nSyst == 1 ? (c.ClssWord | 2) : (c.ClssWord & ~2));
     }
-    const QString sDnsU = TokNext(s);
+    const QString sDnsU = rdr.TokNext(s);
     int nDnsU = KywdFind(sDnsU, {DnsUInfo[0].Kywd, DnsUInfo[1].Kywd, DnsUInfo[2].Kywd});
     if (nDnsU < 0)
         nDnsU = KywdFind(sDnsU, {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")});
     if (nDnsU < 0) {
         bVald = false;
-        LoadErrr(QStringLiteral("Invalid meter density units setting"));
+        rdr.LoadErrr(QStringLiteral("Invalid meter density units setting"));
     } else {
         c.ClssWord = int16_t((c.ClssWord & ~0xC) | (nDnsU == 1 ? 4 : nDnsU == 2 ? 8 : 0));
     }
-    const QString sPrim = TokNext(s);
+    const QString sPrim = rdr.TokNext(s);
     if (!sPrim.isEmpty()) {
         if (sPrim == QLatin1String("STND"))
             c.ClssWord &= ~0x10;
@@ -540,41 +546,42 @@ void ReadMetrClas(bool &bVald, MetrClss &c, const QString &sValu)
             c.ClssWord |= 0x10;
         else {
             bVald = false;
-            LoadErrr(QStringLiteral("Invalid meter primary input setting"));
+            rdr.LoadErrr(QStringLiteral("Invalid meter primary input setting"));
         }
     }
     ClassDcod(c);
 }
 
-void ReadScal(bool &bVald, IsclRec &r, float fLo, float fHi, float fFall, int16_t nFmatLo, const QString &sValu)
+void ReadScal(CnfgRdr &rdr, bool &bVald, IsclRec &r, float fLo, float fHi, float fFall, int16_t nFmatLo,
+              const QString &sValu)
 {
     if (sValu.isEmpty())
         return;
     QString s = sValu;
     bool bBnds = true;
     for (float *p : {&r.ZeroScal, &r.FullScal, &r.Dflt}) {
-        const QString sTok = TokNext(s);
+        const QString sTok = rdr.TokNext(s);
         if (sTok.isEmpty())
             continue;
         float f;
         if (!TextToFlot(sTok, f)) {
             bVald = false;
-            LoadErrr(QStringLiteral("Float value malformed"));
+            rdr.LoadErrr(QStringLiteral("Float value malformed"));
             continue;
         }
         *p = f;
-        bBnds = ChekFlotRang(bVald, *p, fLo, fHi) && bBnds;
+        bBnds = rdr.ChekFlotRang(bVald, *p, fLo, fHi) && bBnds;
     }
-    const QString sFmat = TokNext(s);
+    const QString sFmat = rdr.TokNext(s);
     if (sFmat == QLatin1String("RAW"))
         r.RawFmat = 1;
     else if (sFmat == QLatin1String("PRESCALED"))
         r.RawFmat = 0;
     else
-        ReadShrt(bVald, r.RawFmat, nFmatLo, 1, sFmat);
+        rdr.ReadShrt(bVald, r.RawFmat, nFmatLo, 1, sFmat);
     if (!bBnds)
         return;
-    ToknHide();
+    rdr.ToknHide();
     bool bRltn = false;
     if (r.ZeroScal > r.FullScal) {
         r.ZeroScal = r.FullScal = r.Dflt = fFall;
@@ -589,31 +596,31 @@ void ReadScal(bool &bVald, IsclRec &r, float fLo, float fHi, float fFall, int16_
         bRltn = true;
     }
     if (bRltn)
-        LoadErrr(QStringLiteral("Invalid relation among values"));
+        rdr.LoadErrr(QStringLiteral("Invalid relation among values"));
 }
 
-void ReadDvid(bool &bVald, DvidBlok &d, const QString &sSect, const char *pFifth)
+void ReadDvid(CnfgRdr &rdr, bool &bVald, DvidBlok &d, const QString &sSect, const char *pFifth)
 {
-    ReadText(bVald, d.Kind, 10, SectFind(sSect, QStringLiteral("DVIDKIND=")));
-    ReadText(bVald, d.Makr, 20, SectFind(sSect, QStringLiteral("DVIDMAKR=")));
-    ReadText(bVald, d.Modl, 10, SectFind(sSect, QStringLiteral("DVIDMODL=")));
-    ReadText(bVald, d.Srln, 10, SectFind(sSect, QStringLiteral("DVIDSRLN=")));
-    ReadText(bVald, d.SizeMtrl, 10,
-             SectFind(sSect, QStringLiteral("DVID") + QLatin1String(pFifth) + QLatin1Char('=')));
+    rdr.ReadText(bVald, d.Kind, 10, rdr.SectFind(sSect, QStringLiteral("DVIDKIND=")));
+    rdr.ReadText(bVald, d.Makr, 20, rdr.SectFind(sSect, QStringLiteral("DVIDMAKR=")));
+    rdr.ReadText(bVald, d.Modl, 10, rdr.SectFind(sSect, QStringLiteral("DVIDMODL=")));
+    rdr.ReadText(bVald, d.Srln, 10, rdr.SectFind(sSect, QStringLiteral("DVIDSRLN=")));
+    rdr.ReadText(bVald, d.SizeMtrl, 10,
+             rdr.SectFind(sSect, QStringLiteral("DVID") + QLatin1String(pFifth) + QLatin1Char('=')));
 }
 
-void ReadRkcf(bool &bVald, RkivCnfg &r, int nFile, const QString &sValu)
+void ReadRkcf(CnfgRdr &rdr, bool &bVald, RkivCnfg &r, int nFile, const QString &sValu)
 {
     if (sValu.isEmpty())
         return;
     QString s = sValu;
-    ReadShrt(bVald, r.Word[0], 0, 6, TokNext(s));
-    ReadShrt(bVald, r.Word[1], 0, RkivXsizMax(int16_t(nFile), FirmVrsn), TokNext(s));
-    ReadShrt(bVald, r.RcrdType, 1, 4, TokNext(s));
+    rdr.ReadShrt(bVald, r.Word[0], 0, 6, rdr.TokNext(s));
+    rdr.ReadShrt(bVald, r.Word[1], 0, RkivXsizMax(int16_t(nFile), FirmVrsn), rdr.TokNext(s));
+    rdr.ReadShrt(bVald, r.RcrdType, 1, 4, rdr.TokNext(s));
     const int nHedr = RkTpHedrSize(r.RcrdType);
     const int nData = RkTpDataSize(r.RcrdType);
     for (int i = nHedr; i < nHedr + nData && i < RkivWordCount; ++i)
-        ReadShrt(bVald, r.Word[i], -1, 1899, TokNext(s));
+        rdr.ReadShrt(bVald, r.Word[i], -1, 1899, rdr.TokNext(s));
 }
 
 int16_t BprtFlip(const MetrCnfgRec &m, int16_t nReg)
@@ -623,26 +630,26 @@ int16_t BprtFlip(const MetrCnfgRec &m, int16_t nReg)
     return DictAddrFlip(nReg, m.SlotPrcs) ? int16_t(nReg ^ 1) : nReg;
 }
 
-void ReadBprt(bool &bVald, const MetrCnfgRec &m, int16_t *pReg, int nCnt, const QString &sValu)
+void ReadBprt(CnfgRdr &rdr, bool &bVald, const MetrCnfgRec &m, int16_t *pReg, int nCnt, const QString &sValu)
 {
     QString s = sValu;
     for (int i = 0; i < nCnt && !s.isEmpty(); ++i) {
-        const QString sTok = TokNext(s);
+        const QString sTok = rdr.TokNext(s);
         int16_t n = pReg[i];
-        ReadShrt(bVald, n, -1, 1999, sTok);
+        rdr.ReadShrt(bVald, n, -1, 1999, sTok);
         pReg[i] = BprtFlip(m, n);
     }
 }
 
-void ReadPrvrClas(bool &bVald, PrvrCnfgRec &p, const QString &sValu)
+void ReadPrvrClas(CnfgRdr &rdr, bool &bVald, PrvrCnfgRec &p, const QString &sValu)
 {
     if (sValu.isEmpty())
         return;
     QString s = sValu;
-    const int16_t nType = PrvrTypePrs(TokNext(s));
+    const int16_t nType = PrvrTypePrs(rdr.TokNext(s));
     if (nType < 0) {
         bVald = false;
-        LoadErrr(QStringLiteral("Invalid prover type setting"));
+        rdr.LoadErrr(QStringLiteral("Invalid prover type setting"));
         p.Type = 0;
         return;
     }
@@ -650,18 +657,18 @@ void ReadPrvrClas(bool &bVald, PrvrCnfgRec &p, const QString &sValu)
     if (nType == 0)
         return;
     if (nType == 4)
-        ReadShrt(bVald, p.MstrMetr, 1, int16_t(qBound(1, int(MdlTCurr.Mtrs), MetrMax)), TokNext(s));
-    const int nSyst = KywdFind(TokNext(s), {MsysInfo[0].Kywd, MsysInfo[1].Kywd});
+        rdr.ReadShrt(bVald, p.MstrMetr, 1, int16_t(qBound(1, int(MdlTCurr.Mtrs), MetrMax)), rdr.TokNext(s));
+    const int nSyst = KywdFind(rdr.TokNext(s), {MsysInfo[0].Kywd, MsysInfo[1].Kywd});
     if (nSyst < 0) {
         bVald = false;
-        LoadErrr(QStringLiteral("Invalid prover measurement system setting"));
+        rdr.LoadErrr(QStringLiteral("Invalid prover measurement system setting"));
     } else {
         p.UnitSyst = int16_t(nSyst);
     }
-    const int nDnsU = KywdFind(TokNext(s), {DnsUInfo[0].Kywd, DnsUInfo[1].Kywd, DnsUInfo[2].Kywd});
+    const int nDnsU = KywdFind(rdr.TokNext(s), {DnsUInfo[0].Kywd, DnsUInfo[1].Kywd, DnsUInfo[2].Kywd});
     if (nDnsU < 0) {
         bVald = false;
-        LoadErrr(QStringLiteral("Invalid prover density units setting"));
+        rdr.LoadErrr(QStringLiteral("Invalid prover density units setting"));
     } else {
         p.DnsUnit = int16_t(nDnsU);
     }
@@ -671,68 +678,74 @@ void ReadPrvrClas(bool &bVald, PrvrCnfgRec &p, const QString &sValu)
 
 int16_t CnfgRead(const QString &sPath, QString *pErr)
 {
+    CnfgRdr rdr;
+    return CnfgRead(rdr, sPath, pErr);
+}
+
+int16_t CnfgRead(CnfgRdr &rdr, const QString &sPath, QString *pErr)
+{
     TrakInit(QStringLiteral("Loading Configuration File"), QStringLiteral("Loading site configuration ..."));
-    if (!LoadOpen(sPath, pErr)) {
+    if (!rdr.LoadOpen(sPath, pErr)) {
         TrakTerm();
         return CnfgReadFail;
     }
-    QString s = SectFind(QStringLiteral("SITE"), QStringLiteral("FIRMWARE="));
+    QString s = rdr.SectFind(QStringLiteral("SITE"), QStringLiteral("FIRMWARE="));
     bool bFirm = true;
     int16_t nCod1 = 0, nCod2 = 0;
     int32_t nFirm = 0x102;
     if (!s.isEmpty()) {
-        ReadShrt(bFirm, nCod1, 1, 32767, TokNext(s));
-        ReadShrt(bFirm, nCod2, 1, 32767, TokNext(s));
-        ReadLong(bFirm, nFirm, 0, 65535, TokNext(s));
+        rdr.ReadShrt(bFirm, nCod1, 1, 32767, rdr.TokNext(s));
+        rdr.ReadShrt(bFirm, nCod2, 1, 32767, rdr.TokNext(s));
+        rdr.ReadLong(bFirm, nFirm, 0, 65535, rdr.TokNext(s));
     }
     const int16_t t = MdlTFind(nCod1, nCod2, nFirm);
     if (t <= 0) {
         TrakTerm();
-        LoadClos();
+        rdr.LoadClos();
         return CnfgReadMdlT;
     }
     MetrSlct(1, false);
     StrmSlct(1);
     PjctNew(t);
 
-    SiteRead();
+    SiteRead(rdr);
     if (TrakCncl)
-        return LoadCncl();
+        return LoadCncl(rdr);
     const int nMtrs = qBound(0, int(MdlTCurr.Mtrs), MetrMax);
     const int nStrs = qBound(1, int(MdlTCurr.Strs), StrmMax);
-    const auto SectNeed = [](const QString &sSect) {
-        if (!SectExst(sSect))
-            LoadSectMiss(sSect);
+    const auto SectNeed = [&](const QString &sSect) {
+        if (!rdr.SectExst(sSect))
+            rdr.LoadSectMiss(sSect);
     };
     for (int m = 1; m <= nMtrs; ++m) {
         TrakActn(QStringLiteral("Loading meter %1 configuration ...").arg(m));
         SectNeed(QStringLiteral("METER") + Nn(m));
-        MetrRead(m);
+        MetrRead(rdr, m);
         if (TrakCncl)
-            return LoadCncl();
+            return LoadCncl(rdr);
         for (int k = 1; k <= nStrs; ++k) {
             SectNeed(QStringLiteral("MTR") + Nn(m) + QStringLiteral("STRM") + QString::number(k));
-            if (!StrmRead(m, k))
-                return LoadCncl();
+            if (!StrmRead(rdr, m, k))
+                return LoadCncl(rdr);
         }
         if (FirmVrsn >= 0x206)
             for (int k = 1; k <= nStrs; ++k)
-                if (!SlotRead(m, k))
-                    return LoadCncl();
+                if (!SlotRead(rdr, m, k))
+                    return LoadCncl(rdr);
     }
     if (FirmVrsn >= 0x207) {
         TrakActn(QStringLiteral("Loading prover configuration ..."));
         SectNeed(QStringLiteral("PROVER"));
-        PrvrRead();
+        PrvrRead(rdr);
         if (TrakCncl)
-            return LoadCncl();
+            return LoadCncl(rdr);
     }
     TrakActn(QStringLiteral("Loading virtual slave address map ..."));
     SectNeed(QStringLiteral("RMAP"));
-    RmapRead();
+    RmapRead(rdr);
     if (TrakCncl)
-        return LoadCncl();
-    LoadClos();
+        return LoadCncl(rdr);
+    rdr.LoadClos();
     TrakTerm();
-    return LoadRslt();
+    return rdr.LoadRslt();
 }

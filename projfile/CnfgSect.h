@@ -11,6 +11,7 @@ struct MetrCnfgRec;
 struct MetrClss;
 struct PrvrCnfgRec;
 struct DvidBlok;
+class CnfgRdr;
 
 // Primary quantity letters (mass, energy, volume) and rate-period abbreviations of "UNITK=".
 const QStringList &QtyKywd();
@@ -27,12 +28,13 @@ QString PrvrClasText(const PrvrCnfgRec &p);
 // dictionary marks as word-swapped has its lowest bit inverted (the same both ways).
 int16_t BprtFlip(const MetrCnfgRec &m, int16_t nReg);
 
-void ReadPort(bool &bVald, PortCnfg &p, int nPort, const QString &sValu);
-void ChekPort(bool &bVald, PortCnfg &p, int nPort);
-void ReadMetrClas(bool &bVald, MetrClss &c, const QString &sValu);
+void ReadPort(CnfgRdr &rdr, bool &bVald, PortCnfg &p, int nPort, const QString &sValu);
+void ChekPort(CnfgRdr &rdr, bool &bVald, PortCnfg &p, int nPort);
+void ReadMetrClas(CnfgRdr &rdr, bool &bVald, MetrClss &c, const QString &sValu);
 // A scaling: bounds and fallback of the key, and the lowest raw-input format number.
-void ReadScal(bool &bVald, IsclRec &r, float fLo, float fHi, float fFall, int16_t nFmatLo, const QString &sValu);
-void ReadDvid(bool &bVald, DvidBlok &d, const QString &sSect, const char *pFifth);
-void ReadRkcf(bool &bVald, RkivCnfg &r, int nFile, const QString &sValu);
-void ReadBprt(bool &bVald, const MetrCnfgRec &m, int16_t *pReg, int nCnt, const QString &sValu);
-void ReadPrvrClas(bool &bVald, PrvrCnfgRec &p, const QString &sValu);
+void ReadScal(CnfgRdr &rdr, bool &bVald, IsclRec &r, float fLo, float fHi, float fFall, int16_t nFmatLo,
+              const QString &sValu);
+void ReadDvid(CnfgRdr &rdr, bool &bVald, DvidBlok &d, const QString &sSect, const char *pFifth);
+void ReadRkcf(CnfgRdr &rdr, bool &bVald, RkivCnfg &r, int nFile, const QString &sValu);
+void ReadBprt(CnfgRdr &rdr, bool &bVald, const MetrCnfgRec &m, int16_t *pReg, int nCnt, const QString &sValu);
+void ReadPrvrClas(CnfgRdr &rdr, bool &bVald, PrvrCnfgRec &p, const QString &sValu);

@@ -34,7 +34,8 @@ template <class Rec> size_t TablLineEnd(RegTabl<Rec> t, size_t i)
 
 // One row from its token (sTok) or, for the kinds that take it whole, the line's value (sValu).
 template <class Rec>
-void TablFldRead(bool &v, Rec &c, const RegFld<Rec> &f, const RegCtx &x, const QString &sTok, const QString &sValu)
+void TablFldRead(CnfgRdr &rdr, bool &v, Rec &c, const RegFld<Rec> &f, const RegCtx &x, const QString &sTok,
+                 const QString &sValu)
 {
     const double nLo = f.Lo(c, x), nHi = f.Hi(c, x);
     std::visit([&](auto p) {
@@ -43,28 +44,28 @@ void TablFldRead(bool &v, Rec &c, const RegFld<Rec> &f, const RegCtx &x, const Q
             using T = std::remove_reference_t<decltype(n)>;
             if constexpr (std::is_same_v<T, int16_t>) {
                 if (f.eChek == RegChek::Whole) {
-                    ToknSet(sValu);
-                    ReadShrt(v, n, int16_t(nLo), int16_t(nHi), sValu);
+                    rdr.ToknSet(sValu);
+                    rdr.ReadShrt(v, n, int16_t(nLo), int16_t(nHi), sValu);
                 } else {
-                    ReadShrt(v, n, int16_t(nLo), int16_t(nHi), sTok);
+                    rdr.ReadShrt(v, n, int16_t(nLo), int16_t(nHi), sTok);
                 }
             } else if constexpr (std::is_same_v<T, int32_t>) {
                 if (f.eChek == RegChek::Bits)
-                    ReadBits(v, n, int32_t(nHi), sValu);
+                    rdr.ReadBits(v, n, int32_t(nHi), sValu);
                 else if (f.eChek == RegChek::RangNz)
-                    ReadLongNz(v, n, int32_t(nLo), int32_t(nHi), sTok);
+                    rdr.ReadLongNz(v, n, int32_t(nLo), int32_t(nHi), sTok);
                 else
-                    ReadLong(v, n, int32_t(nLo), int32_t(nHi), sTok);
+                    rdr.ReadLong(v, n, int32_t(nLo), int32_t(nHi), sTok);
             } else if constexpr (std::is_same_v<T, float>) {
                 switch (f.eChek) {
-                case RegChek::RangNz: ReadFlotNz(v, n, float(nLo), float(nHi), sTok); break;
-                case RegChek::Any: ReadFlotAny(v, n, sTok); break;
-                case RegChek::Pstv: ReadFlotPstv(v, n, float(nHi), sTok); break;
-                case RegChek::Nneg: ReadFlotNneg(v, n, sTok); break;
-                default: ReadFlot(v, n, float(nLo), float(nHi), sTok); break;
+                case RegChek::RangNz: rdr.ReadFlotNz(v, n, float(nLo), float(nHi), sTok); break;
+                case RegChek::Any: rdr.ReadFlotAny(v, n, sTok); break;
+                case RegChek::Pstv: rdr.ReadFlotPstv(v, n, float(nHi), sTok); break;
+                case RegChek::Nneg: rdr.ReadFlotNneg(v, n, sTok); break;
+                default: rdr.ReadFlot(v, n, float(nLo), float(nHi), sTok); break;
                 }
             } else if constexpr (std::is_same_v<T, QString>) {
-                ReadText(v, n, f.nChar, sValu);
+                rdr.ReadText(v, n, f.nChar, sValu);
             }
         }
     }, f.pMmbr);
@@ -72,7 +73,7 @@ void TablFldRead(bool &v, Rec &c, const RegFld<Rec> &f, const RegCtx &x, const Q
 
 // fRule(row, valid flag, record) reads a rule row's line itself.
 template <class Rec, class RuleFn>
-void TablRead(bool &v, Rec &c, RegTabl<Rec> t, const QString &sSect, const RegCtx &x, RuleFn fRule)
+void TablRead(CnfgRdr &rdr, bool &v, Rec &c, RegTabl<Rec> t, const QString &sSect, const RegCtx &x, RuleFn fRule)
 {
     for (size_t i = 0, j = 0; i < t.size(); i = j) {
         j = TablLineEnd(t, i);
@@ -82,22 +83,22 @@ void TablRead(bool &v, Rec &c, RegTabl<Rec> t, const QString &sSect, const RegCt
             fRule(t[i], v, c);
             continue;
         }
-        const QString sValu = SectFind(sSect, QLatin1String(t[i].pKywd));
+        const QString sValu = rdr.SectFind(sSect, QLatin1String(t[i].pKywd));
         QString s = sValu;
         for (size_t k = i; k < j; ++k) {
             const RegFld<Rec> &f = t[k];
             if (!TablHas(f, c, x))
                 continue;
             const bool bWhol = f.eChek == RegChek::Text || f.eChek == RegChek::Bits || f.eChek == RegChek::Whole;
-            const QString sTok = bWhol ? QString() : TokNext(s);
+            const QString sTok = bWhol ? QString() : rdr.TokNext(s);
             if (f.bNeed && !sValu.isEmpty() && sTok.isEmpty()) {
                 // Every value of such a line must be there.
-                ToknHide();
+                rdr.ToknHide();
                 v = false;
-                LoadErrr(QStringLiteral("Long integer value malformed"));
+                rdr.LoadErrr(QStringLiteral("Long integer value malformed"));
                 break;
             }
-            TablFldRead(v, c, f, x, sTok, sValu);
+            TablFldRead(rdr, v, c, f, x, sTok, sValu);
         }
     }
 }

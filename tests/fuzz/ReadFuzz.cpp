@@ -70,7 +70,6 @@ extern "C" int LLVMFuzzerInitialize(int *pArgc, char ***pArgv)
     }
     LoclOverrideSet({QStringLiteral(","), QStringLiteral("."), QStringLiteral(","), 1033});
     LumoDttmSysFix(LumoDttmPak("2026-03-14.15:09:26"));
-    LoadLogPathSet(QString());
     return 0;
 }
 

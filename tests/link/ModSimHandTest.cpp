@@ -155,10 +155,12 @@ TEST_F(ModSimHandRun, UploadDownloadAndMonitorsWorkAtTheFirstTry)
     }
     EXPECT_EQ(MetrCnfg[0].CtrlOpts & 0x8000, 0x8000) << "meter 1 is in service";
     ASSERT_TRUE(CnfgSave(dir.filePath(QStringLiteral("hand"))));
-    LoadLogPathSet(dir.filePath(QStringLiteral("hand.log")));
-    EXPECT_EQ(CnfgRead(dir.filePath(QStringLiteral("hand.qmx"))), CnfgReadOk)
-        << FileText(dir.filePath(QStringLiteral("hand.log"))).toStdString();
-    LoadLogPathSet(QString());
+    {
+        CnfgRdr rdr;
+        rdr.LoadLogPathSet(dir.filePath(QStringLiteral("hand.log")));
+        EXPECT_EQ(CnfgRead(rdr, dir.filePath(QStringLiteral("hand.qmx"))), CnfgReadOk)
+            << FileText(dir.filePath(QStringLiteral("hand.log"))).toStdString();
+    }
 
     // Archives, audit scans and the event log hold records to try the windows with.
     MbusCtrl *pOcx = rig.Ocx();

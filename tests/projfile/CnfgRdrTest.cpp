@@ -18,16 +18,16 @@ QByteArray Crlf(const char *p) { return QByteArray(p).replace("\n", "\r\n"); }
 struct LogScope {
     QTemporaryDir dir;
     QString sLog;
+    CnfgRdr rdr;
     explicit LogScope(const QByteArray &bText)
     {
         sLog = dir.filePath(QStringLiteral("t.log"));
-        LoadLogPathSet(sLog);
-        LoadOpenText(bText);
+        rdr.LoadLogPathSet(sLog);
+        rdr.LoadOpenText(bText);
     }
-    ~LogScope() { LoadLogPathSet(QString()); }
     QString Log()
     {
-        LoadClos();
+        rdr.LoadClos();
         QFile f(sLog);
         return f.open(QIODevice::ReadOnly) ? CnfgDecode(f.readAll()) : QString();
     }
@@ -50,41 +50,43 @@ struct DcmlPin {
 
 TEST(CnfgRdr, FindersFollowSectionsAndStopAtRmap)
 {
-    LoadOpenText(Crlf("; c\n"
-                      "[site]\n"
-                      "  TAG=  first  \n"
-                      " TAG=second\n"
-                      " ZZ=1\n"
-                      "[METER01]\n"
-                      " VLMT=A 1\n"
-                      " X=0\n"
-                      " VLMT=B 2\n"
-                      "[RMAP]\n"
-                      "MAP= 100 1 INRG NOWENB d\n"
-                      "[PROVER]\n"
-                      " TAG=hidden\n"));
-    EXPECT_EQ(SectFind(QStringLiteral("SITE"), QStringLiteral("TAG=")), QStringLiteral("first"));
-    EXPECT_EQ(LoadLineNmbr(), 3);
-    EXPECT_EQ(SectFind(QStringLiteral("SITE"), QStringLiteral("VLMT=")), QString()); // ends at the next header
-    EXPECT_EQ(SectFind(QStringLiteral("METER01"), QStringLiteral("VLMT=")), QStringLiteral("A 1"));
-    EXPECT_EQ(KeyNext(QStringLiteral("VLMT=")), QStringLiteral("B 2"));
-    EXPECT_EQ(KeyNext(QStringLiteral("VLMT=")), QString());
-    EXPECT_EQ(SectFind(QStringLiteral("PROVER"), QStringLiteral("TAG=")), QString()); // after [RMAP]: never found
-    EXPECT_EQ(SectFind(QStringLiteral("RMAP"), QStringLiteral("MAP=")), QStringLiteral("100 1 INRG NOWENB d"));
+    CnfgRdr rdr;
+    rdr.LoadOpenText(Crlf("; c\n"
+                          "[site]\n"
+                          "  TAG=  first  \n"
+                          " TAG=second\n"
+                          " ZZ=1\n"
+                          "[METER01]\n"
+                          " VLMT=A 1\n"
+                          " X=0\n"
+                          " VLMT=B 2\n"
+                          "[RMAP]\n"
+                          "MAP= 100 1 INRG NOWENB d\n"
+                          "[PROVER]\n"
+                          " TAG=hidden\n"));
+    EXPECT_EQ(rdr.SectFind(QStringLiteral("SITE"), QStringLiteral("TAG=")), QStringLiteral("first"));
+    EXPECT_EQ(rdr.LoadLineNmbr(), 3);
+    EXPECT_EQ(rdr.SectFind(QStringLiteral("SITE"), QStringLiteral("VLMT=")), QString()); // ends at the next header
+    EXPECT_EQ(rdr.SectFind(QStringLiteral("METER01"), QStringLiteral("VLMT=")), QStringLiteral("A 1"));
+    EXPECT_EQ(rdr.KeyNext(QStringLiteral("VLMT=")), QStringLiteral("B 2"));
+    EXPECT_EQ(rdr.KeyNext(QStringLiteral("VLMT=")), QString());
+    EXPECT_EQ(rdr.SectFind(QStringLiteral("PROVER"), QStringLiteral("TAG=")), QString()); // after [RMAP]: never found
+    EXPECT_EQ(rdr.SectFind(QStringLiteral("RMAP"), QStringLiteral("MAP=")), QStringLiteral("100 1 INRG NOWENB d"));
     // Lines ended by LF or CR alone are lines too.
-    LoadOpenText("[SITE]\n TAG=a\r NAME=b");
-    EXPECT_EQ(SectFind(QStringLiteral("SITE"), QStringLiteral("NAME=")), QStringLiteral("b"));
+    rdr.LoadOpenText("[SITE]\n TAG=a\r NAME=b");
+    EXPECT_EQ(rdr.SectFind(QStringLiteral("SITE"), QStringLiteral("NAME=")), QStringLiteral("b"));
 }
 
 TEST(CnfgRdr, TokensKeepTheirCaseForTheLog)
 {
+    CnfgRdr rdr;
     QString s = QStringLiteral("  ab  Cd e");
     s = s.trimmed();
-    EXPECT_EQ(TokNext(s), QStringLiteral("AB"));
-    EXPECT_EQ(TokNext(s), QStringLiteral("CD"));
+    EXPECT_EQ(rdr.TokNext(s), QStringLiteral("AB"));
+    EXPECT_EQ(rdr.TokNext(s), QStringLiteral("CD"));
     EXPECT_EQ(s, QStringLiteral("e"));
-    EXPECT_EQ(TokNext(s), QStringLiteral("E"));
-    EXPECT_EQ(TokNext(s), QString());
+    EXPECT_EQ(rdr.TokNext(s), QStringLiteral("E"));
+    EXPECT_EQ(rdr.TokNext(s), QString());
 }
 
 TEST(CnfgRdr, NumberConversions)
@@ -128,9 +130,10 @@ TEST(CnfgRdr, BitListsBothWays)
     EXPECT_EQ(BitsText(int32_t(0x80000001u)), QStringLiteral("0 1 32"));
 
     LogScope scope(Crlf("[SITE]\n OPTIONS=0 3 40\n"));
+    CnfgRdr &rdr = scope.rdr;
     bool bVald = true;
     int32_t n = 0x7F;
-    ReadBits(bVald, n, 0xFF, SectFind(QStringLiteral("SITE"), QStringLiteral("OPTIONS=")));
+    rdr.ReadBits(bVald, n, 0xFF, rdr.SectFind(QStringLiteral("SITE"), QStringLiteral("OPTIONS=")));
     EXPECT_EQ(n, 4);
     EXPECT_FALSE(bVald);
     EXPECT_EQ(scope.Log(), QString::fromLatin1(Crlf(
@@ -138,7 +141,7 @@ TEST(CnfgRdr, BitListsBothWays)
                                "  (Section [SITE]) Short integer value out of range high: \"40\"\n"
                                "Line     2: OPTIONS=0 3 40\n"
                                "  (Section [SITE]) Invalid bit number: \"40\"\n")));
-    EXPECT_EQ(LoadRslt(), CnfgReadErrs);
+    EXPECT_EQ(rdr.LoadRslt(), CnfgReadErrs);
 }
 
 TEST(CnfgRdr, TypedReadersLogReplaceAndKeep)
@@ -148,34 +151,35 @@ TEST(CnfgRdr, TypedReadersLogReplaceAndKeep)
                         " B=5 6\n"
                         " C=-1 300 0 abc 2E+01\n"
                         " T=  ab\tc  \n"));
+    CnfgRdr &rdr = scope.rdr;
     bool bVald = true;
     int16_t a = 7, b = 1, c = 2;
-    QString sA = SectFind(QStringLiteral("SITE"), QStringLiteral("A="));
-    ReadShrt(bVald, a, 0, 1439, TokNext(sA));
-    ReadShrt(bVald, b, 0, 59, TokNext(sA));
+    QString sA = rdr.SectFind(QStringLiteral("SITE"), QStringLiteral("A="));
+    rdr.ReadShrt(bVald, a, 0, 1439, rdr.TokNext(sA));
+    rdr.ReadShrt(bVald, b, 0, 59, rdr.TokNext(sA));
     EXPECT_EQ(a, 7);  // malformed: kept
     EXPECT_EQ(b, 30);
     // The whole value as one token: both numbers in the entry.
-    const QString sB = SectFind(QStringLiteral("SITE"), QStringLiteral("B="));
-    ToknSet(sB);
-    ReadShrt(bVald, c, 0, 255, sB);
+    const QString sB = rdr.SectFind(QStringLiteral("SITE"), QStringLiteral("B="));
+    rdr.ToknSet(sB);
+    rdr.ReadShrt(bVald, c, 0, 255, sB);
     EXPECT_EQ(c, 2);
-    QString sC = SectFind(QStringLiteral("SITE"), QStringLiteral("C="));
+    QString sC = rdr.SectFind(QStringLiteral("SITE"), QStringLiteral("C="));
     int16_t lo = 0, hi = 0;
     int32_t nz = 5;
     float f1 = 1, f2 = 1;
-    ReadShrt(bVald, lo, 0, 255, TokNext(sC));
-    ReadShrt(bVald, hi, 0, 255, TokNext(sC));
-    ReadLongNz(bVald, nz, 100, 200, TokNext(sC));
-    ReadFlot(bVald, f1, 0, 1, TokNext(sC));
-    ReadFlotNneg(bVald, f2, TokNext(sC));
+    rdr.ReadShrt(bVald, lo, 0, 255, rdr.TokNext(sC));
+    rdr.ReadShrt(bVald, hi, 0, 255, rdr.TokNext(sC));
+    rdr.ReadLongNz(bVald, nz, 100, 200, rdr.TokNext(sC));
+    rdr.ReadFlot(bVald, f1, 0, 1, rdr.TokNext(sC));
+    rdr.ReadFlotNneg(bVald, f2, rdr.TokNext(sC));
     EXPECT_EQ(lo, 0);
     EXPECT_EQ(hi, 255);
     EXPECT_EQ(nz, 0); // 0 is kept by the non-zero check
     EXPECT_EQ(f1, 1.0f);
     EXPECT_EQ(f2, 20.0f);
     QString sT = QStringLiteral("x");
-    ReadText(bVald, sT, 3, SectFind(QStringLiteral("SITE"), QStringLiteral("T=")));
+    rdr.ReadText(bVald, sT, 3, rdr.SectFind(QStringLiteral("SITE"), QStringLiteral("T=")));
     EXPECT_EQ(sT, QStringLiteral("ab "));
     EXPECT_FALSE(bVald);
     EXPECT_EQ(scope.Log(), QString::fromLatin1(Crlf(
@@ -195,6 +199,7 @@ TEST(CnfgRdr, TypedReadersLogReplaceAndKeep)
 
 TEST(CnfgRdr, FloatChecksTable)
 {
+    CnfgRdr rdr;
     const float fNan = std::numeric_limits<float>::quiet_NaN();
     struct Case { int kind; float in, lo, hi, out; bool kept; } cases[] = {
         {0, 5, 0, 10, 5, true}, {0, -1, 0, 10, 0, false}, {0, 11, 0, 10, 10, false},
@@ -207,10 +212,10 @@ TEST(CnfgRdr, FloatChecksTable)
     for (const Case &c : cases) {
         bool bVald = true;
         float f = c.in;
-        bool bKept = c.kind == 0 ? ChekFlotRang(bVald, f, c.lo, c.hi)
-                     : c.kind == 1 ? ChekFlotRnNz(bVald, f, c.lo, c.hi)
-                     : c.kind == 2 ? ChekFlotPstv(bVald, f, 999.016f)
-                                   : ChekFlotNneg(bVald, f);
+        bool bKept = c.kind == 0 ? rdr.ChekFlotRang(bVald, f, c.lo, c.hi)
+                     : c.kind == 1 ? rdr.ChekFlotRnNz(bVald, f, c.lo, c.hi)
+                     : c.kind == 2 ? rdr.ChekFlotPstv(bVald, f, 999.016f)
+                                   : rdr.ChekFlotNneg(bVald, f);
         EXPECT_EQ(bKept, c.kept) << c.kind << " " << c.in;
         EXPECT_EQ(bVald, c.kept);
         EXPECT_EQ(f, c.out) << c.kind << " " << c.in;
@@ -220,6 +225,7 @@ TEST(CnfgRdr, FloatChecksTable)
 // An error log that cannot be written on a full disk leaves the old log whole and gives the reason.
 TEST(CnfgRdr, LogOnAFullDiskKeepsTheOldLogAndSaysWhy)
 {
+    CnfgRdr rdr;
     QTemporaryDir dir;
     const QString sLog = dir.filePath(QStringLiteral("old.log"));
     {
@@ -227,25 +233,25 @@ TEST(CnfgRdr, LogOnAFullDiskKeepsTheOldLogAndSaysWhy)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("previous");
     }
-    LoadLogPathSet(sLog);
-    LoadOpenText(Crlf("[SITE]\n EOPD= 10 99999\n"));
+    rdr.LoadLogPathSet(sLog);
+    rdr.LoadOpenText(Crlf("[SITE]\n EOPD= 10 99999\n"));
     bool bVald = true;
     int16_t n = 0;
-    ReadShrt(bVald, n, 0, 1439, SectFind(QStringLiteral("SITE"), QStringLiteral("EOPD=")).mid(3));
+    rdr.ReadShrt(bVald, n, 0, 1439, rdr.SectFind(QStringLiteral("SITE"), QStringLiteral("EOPD=")).mid(3));
     FileRoomSet(10);
-    LoadClos();
+    rdr.LoadClos();
     FileRoomSet(-1);
-    EXPECT_EQ(LoadRslt(), CnfgReadErrs);
-    EXPECT_EQ(LoadLogErr(), QStringLiteral("No space left on device"));
+    EXPECT_EQ(rdr.LoadRslt(), CnfgReadErrs);
+    EXPECT_EQ(rdr.LoadLogErr(), QStringLiteral("No space left on device"));
     QFile f(sLog);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("previous"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("old.log")});
-    LoadLogPathSet(QString());
 }
 
 TEST(CnfgRdr, LogLineNumberAlignsAndCleanReadWritesNoLog)
 {
+    CnfgRdr rdr;
     QTemporaryDir dir;
     const QString sLog = dir.filePath(QStringLiteral("old.log"));
     {
@@ -253,17 +259,16 @@ TEST(CnfgRdr, LogLineNumberAlignsAndCleanReadWritesNoLog)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("previous");
     }
-    LoadLogPathSet(sLog);
-    LoadOpenText(Crlf("[SITE]\n EOPD= 10 20\n"));
+    rdr.LoadLogPathSet(sLog);
+    rdr.LoadOpenText(Crlf("[SITE]\n EOPD= 10 20\n"));
     bool bVald = true;
     int16_t n = 0;
-    ReadShrt(bVald, n, 0, 1439, SectFind(QStringLiteral("SITE"), QStringLiteral("EOPD=")).left(2));
-    LoadClos();
-    EXPECT_EQ(LoadRslt(), CnfgReadOk);
+    rdr.ReadShrt(bVald, n, 0, 1439, rdr.SectFind(QStringLiteral("SITE"), QStringLiteral("EOPD=")).left(2));
+    rdr.LoadClos();
+    EXPECT_EQ(rdr.LoadRslt(), CnfgReadOk);
     QFile f(sLog);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("previous")); // a clean read leaves an old log alone
-    LoadLogPathSet(QString());
 }
 
 TEST(CnfgText, CodePageAndScrub)

@@ -48,13 +48,11 @@ protected:
         ASSERT_TRUE(ApplInit());
         QDir::setCurrent(sCwd);
         LumoDttmSysFix(FixdTime());
-        LoadLogPathSet(QString());
     }
     void TearDown() override
     {
         LumoDttmSysFix(0);
         LoclOverrideClr();
-        LoadLogPathSet(QString());
         ApplTest::TearDown();
     }
 
@@ -119,8 +117,9 @@ protected:
     {
         const QString sPath = Scratch(sName);
         EXPECT_TRUE(FileWrit(sPath + QStringLiteral(".qmx"), bWhole ? Whole(b) : b));
-        LoadLogPathSet(sPath + QStringLiteral(".log"));
-        return CnfgRead(sPath + QStringLiteral(".qmx"));
+        CnfgRdr rdr;
+        rdr.LoadLogPathSet(sPath + QStringLiteral(".log"));
+        return CnfgRead(rdr, sPath + QStringLiteral(".qmx"));
     }
     QString Log(const QString &sName = QStringLiteral("t")) const
     {
