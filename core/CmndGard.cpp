@@ -16,7 +16,7 @@ int32_t CmndLive = 0;
 CmndGard::CmndGard(QWidget *pForm, unsigned nHold) : m_pForm(pForm), m_bForm(pForm != nullptr), m_nHold(nHold)
 {
     ++CmndLive;
-    FormCmndBgin(pForm);
+    FormCmndBgin(pForm, m_nHold & HoldRfse);
     if (m_nHold & HoldBusy)
         BusyIncr();
     if (m_nHold & HoldMenu)
@@ -34,7 +34,7 @@ CmndGard::~CmndGard()
     if (m_nHold & HoldBusy)
         BusyDecr();
     if (m_pForm)
-        FormCmndEnd(m_pForm);
+        FormCmndEnd(m_pForm, m_nHold & HoldRfse);
     if (--CmndLive == 0)
         MainWndwClosDue();
 }

@@ -4,7 +4,9 @@
 // progress window. A command on behalf of a window also holds that window: a close asked while
 // the command runs (its Close button, Esc, the frame's close box, the main window closing) waits
 // until the command ends, and the command learns of it through Gone() so that it stops at its next
-// step. So no handler of a window ever runs on after the window is gone.
+// step (or, for a window that holds its commands with HoldRfse, the window refuses the close until
+// then). So no handler of a window ever runs on after the window is gone, and the main window
+// waits for every command before it closes.
 #include <QPointer>
 #include <QString>
 #include <cstdint>
@@ -19,6 +21,9 @@ public:
         HoldBusy = 1, // the busy level (the wait cursor)
         HoldMenu = 2, // the five menu locks
         HoldTrak = 4, // the progress window, whoever opened it, goes at the end
+        // The window refuses a close itself while the command runs (its closeEvent asks CmndRuns)
+        // instead of closing once it ends.
+        HoldRfse = 8,
     };
     explicit CmndGard(QWidget *pForm, unsigned nHold = HoldNone);
     ~CmndGard();

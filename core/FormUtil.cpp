@@ -171,13 +171,17 @@ public:
         });
     }
 
-    void CmndBgin()
+    void CmndBgin(bool bRfse)
     {
         ++m_nCmnd;
+        if (bRfse)
+            ++m_nRfse;
         Frnt();
     }
-    void CmndEnd()
+    void CmndEnd(bool bRfse)
     {
+        if (bRfse && m_nRfse > 0)
+            --m_nRfse;
         if (m_nCmnd > 0 && --m_nCmnd == 0 && m_bClosPend) {
             // The close asked meanwhile, once the command's own code has returned.
             QPointer<QWidget> p(m_pForm);
@@ -201,7 +205,8 @@ protected:
             return false;
         switch (e->type()) {
         case QEvent::Close:
-            if (m_nCmnd > 0) {
+            // A window that refuses the close itself while its command runs is asked as usual.
+            if (m_nCmnd > 0 && m_nRfse == 0) {
                 m_bClosPend = true;
                 e->ignore();
                 return true;
@@ -249,6 +254,7 @@ private:
     QPointer<QWidget> m_pFrme;
     const QMetaObject *m_pMeta = nullptr;
     int m_nCmnd = 0;
+    int m_nRfse = 0; // of those commands, the ones whose window refuses a close itself
     bool m_bClosPend = false;
 };
 
@@ -304,16 +310,16 @@ void FormPost(QObject *pCtrl, std::function<void()> fn)
         Qt::QueuedConnection);
 }
 
-void FormCmndBgin(QWidget *pForm)
+void FormCmndBgin(QWidget *pForm, bool bRfse)
 {
     if (pForm)
-        FormHold::Make(pForm)->CmndBgin();
+        FormHold::Make(pForm)->CmndBgin(bRfse);
 }
 
-void FormCmndEnd(QWidget *pForm)
+void FormCmndEnd(QWidget *pForm, bool bRfse)
 {
     if (FormHold *h = FormHold::Of(pForm))
-        h->CmndEnd();
+        h->CmndEnd(bRfse);
 }
 
 bool FormCmndRuns(const QWidget *pForm)

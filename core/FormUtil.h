@@ -53,9 +53,10 @@ void FocusHook(QWidget *pCtrl, std::function<void()> fn);
 // pCtrl has closed, hidden or gone (FormGone): a step a window queues for itself never runs on a
 // window the user closed meanwhile, nor on one deleted.
 void FormPost(QObject *pCtrl, std::function<void()> fn);
-// What CmndGard keeps on its window: a command begins and ends; a close asked meanwhile waits.
-void FormCmndBgin(QWidget *pForm);
-void FormCmndEnd(QWidget *pForm);
+// What CmndGard keeps on its window: a command begins and ends; a close asked meanwhile waits,
+// unless the command was begun with bRfse: then the window's closeEvent refuses it.
+void FormCmndBgin(QWidget *pForm, bool bRfse = false);
+void FormCmndEnd(QWidget *pForm, bool bRfse = false);
 bool FormCmndRuns(const QWidget *pForm);
 bool FormClosPend(const QWidget *pForm);
 

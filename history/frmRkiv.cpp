@@ -1,6 +1,7 @@
 #include "frmRkiv.h"
 
 #include "ApplGlob.h"
+#include "CmndGard.h"
 #include "CommCnct.h"
 #include "CtrlKit.h"
 #include "EntryUtil.h"
@@ -316,7 +317,12 @@ void frmRkiv::FormActv()
 void frmRkiv::closeEvent(QCloseEvent *e)
 {
     if (!m_bClsd) {
-        if (MbusBusy(this)) {
+        // A command of this window works on it between its transactions as well: the window
+        // stays until the command ends, as it does while any transaction is in flight.
+        const bool bCmnd = CmndRuns(this);
+        if (MbusBusy(this) || bCmnd) {
+            if (bCmnd)
+                lblMbusStat->setText(QStringLiteral("Please wait for I/O to complete."));
             e->ignore();
             return;
         }
@@ -541,18 +547,21 @@ bool frmRkiv::CmdGate(QWidget *pBtn, bool bBusy)
 
 void frmRkiv::CmdCnct()
 {
+    CmndGard cmnd(this, CmndGard::HoldRfse);
     if (CmdGate(cmdCnct, true))
         RkivCnct(this, Ocx(), this);
 }
 
 void frmRkiv::CmdUpdC()
 {
+    CmndGard cmnd(this, CmndGard::HoldRfse);
     if (CmdGate(cmdUpdC, true) && RkivCnct(this, Ocx(), this))
         RkivRead(0, true, this, Ocx(), this);
 }
 
 void frmRkiv::CmdUpdA()
 {
+    CmndGard cmnd(this, CmndGard::HoldRfse);
     if (!CmdGate(cmdUpdA, true) || !RkivCnct(this, Ocx(), this))
         return;
     const int n = RkivStor.ColmCnt;
@@ -563,6 +572,7 @@ void frmRkiv::CmdUpdA()
 
 void frmRkiv::CmdRead()
 {
+    CmndGard cmnd(this, CmndGard::HoldRfse);
     if (!CmdGate(cmdRead, true) || !RkivCnct(this, Ocx(), this))
         return;
     // The module may hold fewer records than when the ages were chosen: it is not asked for more.

@@ -16,6 +16,7 @@
 #include "PortConfTemp.h"
 #include "SeamRec.h"
 #include "SimMdul.h"
+#include "WdgtUtil.h"
 #include "frmMain_MDI.h"
 
 #include <QAbstractButton>
@@ -26,6 +27,8 @@
 #include <QTimer>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -79,20 +82,32 @@ QMdiSubWindow *Frme(const QString &sName)
 
 TEST_F(FormCmnd, ClosedWhileItsCommandWaitsTheWindowGoesOnceTheCommandEnds)
 {
-    // The window, the button that starts its command, and its own close button (else the close
-    // box of its frame).
+    // The window, the button that starts its command, its own close button (else the close box of
+    // its frame), what the command needs first, and whether the window refuses a close while it
+    // waits (it stays until closed again) instead of closing once the command ends. The Poll of
+    // Checksum Alarms climbs the link again under the progress window, which disables the main
+    // window and so its buttons: its close comes through the frame, as the main window's closing
+    // asks it.
+    const auto Cont = [](QWidget *p) { Entr(p, QStringLiteral("txtNreg"), QStringLiteral("2")); };
     const struct {
         const char *pForm, *pCmnd, *pClos;
+        std::function<void(QWidget *)> fnPrep = {};
+        bool bRfse = false;
     } aCase[] = {
         {"frmOvrl", "cmdPoll", "cmdClos"},  {"frmMtrd", "cmdPoll", "cmdClos"}, {"frmPrvg", "cmdPoll", "cmdClos"},
         {"frmCnfgSite", "cmdRead", nullptr}, {"frmCnfgMetr", "cmdRead", "cmdDone"},
         {"frmCnfgPrvr", "cmdRead", nullptr}, {"frmRmap", "cmdRead", nullptr}, {"frmCrvg", "cmdRead", "cmdDone"},
+        {"frmCkAl", "cmdPoll", nullptr},   {"frmMbusMstr", "cmdSend", "cmdClos", Cont},
+        {"frmRkiv", "cmdCnct", "cmdClos", {}, true},
     };
     for (const auto &c : aCase) {
         const QString sForm = QLatin1String(c.pForm);
         SCOPED_TRACE(c.pForm);
         m_sim.SlavSet(1);
+        // A link polled as the program gets there: identified, with the module's access granted.
+        // (Without it a command that climbs the levels again stops at the password window.)
         PortLocl.CnctLvl = CnctLvlPoll;
+        MdulIdnt.AcssBits = AcssRead | AcssWrit;
         QPointer<QWidget> pForm = FormOpen(sForm);
         ASSERT_NE(pForm, nullptr);
         QCoreApplication::processEvents();
@@ -100,30 +115,49 @@ TEST_F(FormCmnd, ClosedWhileItsCommandWaitsTheWindowGoesOnceTheCommandEnds)
         auto *pClos = c.pClos ? pForm->findChild<QAbstractButton *>(QLatin1String(c.pClos)) : nullptr;
         auto *pSub = qobject_cast<QMdiSubWindow *>(pForm->parentWidget());
         ASSERT_TRUE(pCmnd && (pClos || !c.pClos) && pSub);
+        if (c.fnPrep)
+            c.fnPrep(pForm);
         ASSERT_TRUE(pCmnd->isEnabled());
 
         // From here on the module is silent (it answers another address).
         m_sim.SlavSet(99);
         MsgBoxRec box;
-        bool bRan = false, bLeft = false;
-        QTimer::singleShot(100, pSub, [&] {
-            bRan = CmndRuns(pForm);
+        // A window that waits for an answer nobody gives fails the case instead of hanging it.
+        ModalScript modal;
+        bool bRan = false, bLeft = false, bClos = false;
+        const auto Clos = [&] {
             if (pClos)
                 pClos->click();
             else
                 pSub->close();
+        };
+        QTimer::singleShot(100, pSub, [&] {
+            bRan = CmndRuns(pForm);
+            // A disabled button does nothing when clicked, and the window would stay for that.
+            bClos = !pClos || pClos->isEnabled();
+            Clos();
             bLeft = !pForm.isNull() && pForm->isVisible();
         });
         pCmnd->click();
-        for (int i = 0; i < 5; ++i) {
-            QCoreApplication::processEvents();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        }
+        const auto Sett = [] {
+            for (int i = 0; i < 5; ++i) {
+                QCoreApplication::processEvents();
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            }
+        };
+        Sett();
         EXPECT_TRUE(bRan) << "the close came after the command";
+        EXPECT_TRUE(bClos) << "its close button was disabled";
         EXPECT_TRUE(bLeft) << "the window went while its command ran";
+        if (c.bRfse && !pForm.isNull()) {
+            EXPECT_TRUE(pForm->isVisible()) << "the refused close went through after all";
+            Clos();
+            Sett();
+        }
         EXPECT_TRUE(pForm.isNull()) << "the window is still there";
         EXPECT_EQ(Frme(sForm), nullptr) << "its frame is still there";
         EXPECT_EQ(CmndCount(), 0);
+        EXPECT_EQ(modal.nStray, 0) << modal.aSeen.join(QLatin1Char(' ')).toStdString();
         MbusDscn();
     }
 }

@@ -2,6 +2,7 @@
 // boxes and buttons, a meter change while a read waits, the bit pop-up, the value interpretations,
 // the chart, and the log files and printed pages.
 #include "AnlzXfer.h"
+#include "MbusCtrl.h"
 #include "CommCnct.h"
 #include "FormName.h"
 #include "FormUtil.h"
@@ -312,4 +313,26 @@ TEST_F(RkivForm, LogAndPrintGoldenFiles)
     Golden(FileData(pin.Path("off.log")), "Rkiv", "Disabled.log");
 }
 
+} // namespace
+
+namespace {
+// A click on Close taken between two transactions of a command (right after one ended) is refused
+// like one taken while a transaction waits: the command reads on, on a window that is still there.
+TEST_F(RkivForm, CloseBetweenTheReadsOfACommandWaitsForTheCommand)
+{
+    int n = 0;
+    const auto k = QObject::connect(ocxMbus(), &MbusCtrl::Complete, m_w.data(), [&] {
+        if (++n == 2)
+            QMetaObject::invokeMethod(m_w->cmdClos, "click", Qt::QueuedConnection);
+    });
+    Add(1, 3);
+    QObject::disconnect(k);
+    ASSERT_FALSE(m_w.isNull()) << "the window went while its command ran";
+    EXPECT_GT(n, 2);
+    EXPECT_TRUE(m_w->isVisible());
+    EXPECT_EQ(Hedr(), (QStringList{"1", "2", "3"}));
+    m_w->cmdClos->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(m_w.isNull() || !m_w->isVisible()) << "the window stays once the command has ended";
+}
 } // namespace
