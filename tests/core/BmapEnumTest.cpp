@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -161,6 +162,25 @@ TEST(frmBmap, LayoutHidesUncaptionedGroupsAndTakesOwnersHelp)
     ed.Form_Rfsh(false);
     EXPECT_TRUE(Box(&ed, 0)->isChecked());
     ed.close();
+}
+
+// A clear bit named by the system's button-text colour follows the scheme the user has, whatever
+// it is; a set bit keeps its own colour.
+TEST(frmBmap, ClearBitsTakeTheSystemsButtonTextColour)
+{
+    const QPalette old = QApplication::palette();
+    QPalette pal = old;
+    pal.setColor(QPalette::ButtonText, QColor(10, 20, 30));
+    QApplication::setPalette(pal);
+    BmapDefn d = Editable(0x1);
+    d.ClerColr.fill(BmapBtnText);
+    d.SetColr.fill(0x0000FF);
+    frmBmap ed;
+    ed.ShowDefn(d);
+    EXPECT_EQ(Labl(&ed, 1)->palette().color(QPalette::WindowText), QColor(10, 20, 30));
+    EXPECT_EQ(Labl(&ed, 0)->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    ed.close();
+    QApplication::setPalette(old);
 }
 
 TEST(frmBmap, ModalEditDisablesOwnerAndStoresOnlyOnOk)

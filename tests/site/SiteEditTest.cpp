@@ -124,6 +124,10 @@ TEST_F(SiteEdit, OptionBitsOfferedFollowTheFirmware)
     SiteStatDefn(d);
     EXPECT_TRUE(d.BitLabl[1].isEmpty());
     EXPECT_EQ(d.EditMask, 0);
+    // The status and sessions views draw a clear bit in the system's button-text colour.
+    EXPECT_EQ(d.ClerColr[1], BmapBtnText);
+    SiteEdPtDefn(d);
+    EXPECT_EQ(d.ClerColr[0], BmapBtnText);
 }
 
 TEST_F(SiteEdit, ChangeSummaryCountsSiteMetersAndStreamsOfTheTypeOnly)

@@ -11,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCursor>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -325,6 +326,37 @@ TEST_F(SiteWndw, ChangedViewerNamesTheBits)
     QTest::mouseClick(Ctl(m_pForm, QStringLiteral("txtMchg")), Qt::LeftButton);
     EXPECT_TRUE(script.Done());
     EXPECT_EQ(script.nStray, 0);
+}
+
+// While the port dialog or the change viewer is up, the site window (its buttons too) shows the
+// busy pointer, and the dialog the plain one the user edits under; closing it brings the plain
+// pointer back.
+TEST_F(SiteWndw, PortDialogAndChangeViewerAreUpUnderTheWindowsBusyPointer)
+{
+    Start(SiteMdlT("1756", 0x0207, 16, 4));
+    const struct {
+        const char *pOpen, *pForm, *pClos;
+    } aCase[] = {{"cmdRmot(1)", "frmPortRmot", "cmdDone"}, {"txtMchg", "frmMchg", "cmdClos"}};
+    QWidget *pDone = Ctl(m_pForm, QStringLiteral("cmdDone"));
+    for (const auto &k : aCase) {
+        SCOPED_TRACE(k.pForm);
+        Qt::CursorShape eForm = Qt::ArrowCursor, eBtn = Qt::ArrowCursor;
+        bool bPlainOver = false;
+        ModalScript script;
+        script.Add(QLatin1String(k.pForm), [&](QWidget *w) {
+            eForm = m_pForm->cursor().shape();
+            eBtn = pDone->cursor().shape();
+            bPlainOver = QGuiApplication::overrideCursor() == nullptr && w->cursor().shape() == Qt::ArrowCursor;
+            Click(w, QLatin1String(k.pClos));
+        });
+        QTest::mouseClick(Ctl(m_pForm, QLatin1String(k.pOpen)), Qt::LeftButton);
+        EXPECT_TRUE(script.Done());
+        EXPECT_EQ(eForm, Qt::WaitCursor);
+        EXPECT_EQ(eBtn, Qt::WaitCursor);
+        EXPECT_TRUE(bPlainOver);
+        EXPECT_EQ(m_pForm->cursor().shape(), Qt::ArrowCursor);
+        EXPECT_EQ(pDone->cursor().shape(), Qt::ArrowCursor);
+    }
 }
 
 TEST_F(SiteWndw, PlcAddressNamesOnlyOnAPlatformWithImages)
