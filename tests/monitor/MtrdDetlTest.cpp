@@ -125,6 +125,7 @@ TEST_F(DetlForm, AccumulatorRowsAndResettables)
     EXPECT_EQ(Labls(), (QStringList{"Gross", "Net", "Energy", "Mass"}));
     EXPECT_FALSE(Shown(w, "cmdAply"));
     EXPECT_FALSE(Shown(w, "pnlStrm"));
+    EXPECT_EQ(w->windowTitle(), "Accumulators"); // one stream: no ", Meter" or ", Stream n"
     MetrSlct(2, false);
     w->Form_Rfsh(false);
     EXPECT_EQ(Labls(), (QStringList{"Gross", "Gross", "Net", "Mass", "Water", "(1) Gross", "(3) Net"}));
