@@ -1,6 +1,7 @@
 #include "frmVRsl.h"
 
 #include "ApplGlob.h"
+#include "CtrlFit.h"
 #include "CtrlKit.h"
 #include "EntryUtil.h"
 #include "FormUtil.h"
@@ -41,6 +42,12 @@ QLineEdit *BoxMake(QWidget *pPrnt, const QString &sName)
     p->setPalette(pal);
     p->setMinimumWidth(p->fontMetrics().horizontalAdvance(QStringLiteral("MMMMMMMMMMMM")));
     return p;
+}
+
+// Room for a text of up to nChrs characters as the module sends it (names, identification).
+void BoxChrs(QLineEdit *p, int nChrs)
+{
+    BoxFit(p, {QString(nChrs, QLatin1Char('n'))});
 }
 
 // The shown run rows: the runs per prove, at most the eight the records hold.
@@ -184,28 +191,32 @@ frmVRslRept::frmVRslRept(QWidget *pParent)
     : frmVRslBase("frmVRslRept", "Meter Proving Report", PrvgViewRept, pParent)
 {
     // Label and box pairs, in rows of a frame's column.
-    const auto Pair = [this](QGridLayout *l, int nRow, int nCol, const QString &sName, const QString &sText) {
+    // A text box gets room for the characters its text may have.
+    const auto Pair = [this](QGridLayout *l, int nRow, int nCol, const QString &sName, const QString &sText,
+                             int nChrs = 0) {
         QLabel *p = CtrlMake<QLabel>(this, QStringLiteral("lbl") + sName.mid(3), sText);
         l->addWidget(p, nRow, nCol);
-        l->addWidget(BoxMake(this, sName), nRow, nCol + 1);
+        QLineEdit *e = BoxMake(this, sName);
+        BoxChrs(e, nChrs);
+        l->addWidget(e, nRow, nCol + 1);
         return p;
     };
     pnlGnrl = CtrlMake<QGroupBox>(this, "pnlGnrl", " General ");
     {
         auto *l = new QGridLayout(pnlGnrl);
-        Pair(l, 0, 0, QStringLiteral("txtGnrlOprt"), QStringLiteral("Operator"));
-        Pair(l, 1, 0, QStringLiteral("txtGnrlLocn"), QStringLiteral("Location"));
-        Pair(l, 2, 0, QStringLiteral("txtGnrlPdsc"), QStringLiteral("Product"));
+        Pair(l, 0, 0, QStringLiteral("txtGnrlOprt"), QStringLiteral("Operator"), 32);
+        Pair(l, 1, 0, QStringLiteral("txtGnrlLocn"), QStringLiteral("Location"), 32);
+        Pair(l, 2, 0, QStringLiteral("txtGnrlPdsc"), QStringLiteral("Product"), 10);
         Pair(l, 0, 2, QStringLiteral("txtGnrlTstp"), QStringLiteral("Date & time"));
         Pair(l, 1, 2, QStringLiteral("txtGnrlRptN"), QStringLiteral("Report number"));
     }
     const auto Metr = [&](QGroupBox *g, const QString &p) {
         auto *l = new QGridLayout(g);
-        Pair(l, 0, 0, p + QStringLiteral("Kind"), QStringLiteral("General Type"));
-        Pair(l, 1, 0, p + QStringLiteral("Makr"), QStringLiteral("Manufacturer"));
-        Pair(l, 2, 0, p + QStringLiteral("Modl"), QStringLiteral("Model"));
-        Pair(l, 3, 0, p + QStringLiteral("SrlN"), QStringLiteral("Serial number"));
-        Pair(l, 4, 0, p + QStringLiteral("Size"), QStringLiteral("Size"));
+        Pair(l, 0, 0, p + QStringLiteral("Kind"), QStringLiteral("General Type"), 10);
+        Pair(l, 1, 0, p + QStringLiteral("Makr"), QStringLiteral("Manufacturer"), 20);
+        Pair(l, 2, 0, p + QStringLiteral("Modl"), QStringLiteral("Model"), 10);
+        Pair(l, 3, 0, p + QStringLiteral("SrlN"), QStringLiteral("Serial number"), 10);
+        Pair(l, 4, 0, p + QStringLiteral("Size"), QStringLiteral("Size"), 10);
         Pair(l, 0, 2, p + QStringLiteral("Mtr1"), QStringLiteral("Meter number"));
         Pair(l, 1, 2, p + QStringLiteral("Stm1"), QStringLiteral("Stream number"));
         Pair(l, 2, 2, p + QStringLiteral("NKfc"), QStringLiteral("Nominal K-factor"));
@@ -220,11 +231,11 @@ frmVRslRept::frmVRslRept(QWidget *pParent)
     pnlPrvr = CtrlMake<QGroupBox>(this, "pnlPrvr", " Prover Data ");
     {
         auto *l = new QGridLayout(pnlPrvr);
-        Pair(l, 0, 0, QStringLiteral("txtPrvrKind"), QStringLiteral("General Type"));
-        Pair(l, 1, 0, QStringLiteral("txtPrvrMakr"), QStringLiteral("Manufacturer"));
-        Pair(l, 2, 0, QStringLiteral("txtPrvrModl"), QStringLiteral("Model"));
-        Pair(l, 3, 0, QStringLiteral("txtPrvrSrlN"), QStringLiteral("Serial number"));
-        Pair(l, 4, 0, QStringLiteral("txtPrvrMtrl"), QStringLiteral("Material"));
+        Pair(l, 0, 0, QStringLiteral("txtPrvrKind"), QStringLiteral("General Type"), 10);
+        Pair(l, 1, 0, QStringLiteral("txtPrvrMakr"), QStringLiteral("Manufacturer"), 20);
+        Pair(l, 2, 0, QStringLiteral("txtPrvrModl"), QStringLiteral("Model"), 10);
+        Pair(l, 3, 0, QStringLiteral("txtPrvrSrlN"), QStringLiteral("Serial number"), 10);
+        Pair(l, 4, 0, QStringLiteral("txtPrvrMtrl"), QStringLiteral("Material"), 10);
         lblPrvrPvDi = Pair(l, 0, 2, QStringLiteral("txtPrvrPvDi"), QStringLiteral("Inside diameter (u_Ln)"));
         lblPrvrPvTh = Pair(l, 1, 2, QStringLiteral("txtPrvrPvTh"), QStringLiteral("Wall thickness (u_Ln)"));
         lblPrvrPvCv = Pair(l, 2, 2, QStringLiteral("txtPrvrPvCv"), QStringLiteral("Calibrated volume (u_Vl)"));
