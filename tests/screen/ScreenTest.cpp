@@ -11,6 +11,7 @@
 #include "MsgBox.h"
 #include "MdlType.h"
 #include "MetrClss.h"
+#include "OnlnData.h"
 #include "PjctData.h"
 #include "PortConfTemp.h"
 #include "PrvrEdit.h"
@@ -73,6 +74,61 @@ void PjctOf(int16_t t)
     ASSERT_GT(t, 0);
     PjctNew(t);
     CommReset();
+}
+
+// A prove the module has finished and accepted: nRuns runs on a prover of type nType with the
+// prover options nOpts, every run complete, with values and texts as long as the module sends them.
+void Prove(int16_t nType, uint32_t nOpts, int16_t nRuns)
+{
+    PrvgDataClr();
+    PrvrTypeOnln = nType;
+    SiteImage.SiteName = QStringLiteral("North Terminal Metering");
+    PrvgDataRec &d = PrvgData;
+    d.Stat.Flag = 0x1;
+    d.Stat.RunsDone = d.Stat.RunsSlct = nRuns;
+    d.Pcfg.Type = nType;
+    d.Pcfg.Opts = nOpts;
+    d.Pcfg.RunsTotl = d.Pcfg.RunsSlct = nRuns;
+    d.Pcfg.IntpRato = 1000.0f;
+    d.Pcfg.SizeText = QStringLiteral("m3");
+    d.Pcfg.BaseVlum = 2.345678f;
+    d.Pcfg.InsdDiam = 590.55f;
+    d.Pcfg.WallThck = 12.7f;
+    d.Acpt.Oprt = QStringLiteral("Operator of the night shift, B");
+    d.Acpt.Prod = QStringLiteral("Crude oil");
+    d.Acpt.RprtNmbr = 4012345;
+    d.Acpt.AcptDttmText = QStringLiteral("2026-12-17.14:05:09");
+    d.Glbl.MfChng = d.Glbl.MfChngFrac = 0.000356f;
+    d.Glbl.Rptb = 0.00045f;
+    for (size_t i = 0; i < d.Msup.size(); ++i) {
+        PrvgMsupRec &m = d.Msup[i];
+        m.MetrNmbr = int16_t(i == 0 ? 16 : 15);
+        m.StrmNmbr = 4;
+        m.Tag = QStringLiteral("FT-104-NORTH");
+        m.Dvid = {QStringLiteral("Turbine"), QStringLiteral("Precision Flow Meter"), QStringLiteral("TRB-12-HP"),
+                  QStringLiteral("SN-2031445"), QStringLiteral("12 inch")};
+        m.Unit.UnitText[8] = QStringLiteral("m3/h");
+        m.Unit.UnitText[9] = QStringLiteral("m3");
+        m.Flot20 = 15.0f;
+    }
+    for (int16_t r = 0; r <= nRuns; ++r) {
+        PrvgRunRec &u = d.Run[size_t(r)];
+        const float f = 1.0f + 0.0001f * float(r);
+        u.Rdng[PrvgRdngMetrTemp] = 15.55f * f;
+        u.Rdng[PrvgRdngPrvrTemp] = 15.61f * f;
+        u.Rdng[PrvgRdngSbarTemp] = 15.48f * f;
+        u.Rdng[PrvgRdngMetrPres] = 1034.567f * f;
+        u.Rdng[PrvgRdngPrvrPres] = 1021.254f * f;
+        u.Rdng[PrvgRdngMetrDens] = u.Rdng[PrvgRdngPrvrDens] = 865.4321f * f;
+        u.Rdng[PrvgRdngMetrRate] = u.Rdng[PrvgRdngPrvrRate] = 1234.567f * f;
+        for (int c : {PrvgCalcCtsPrvr, PrvgCalcCpsPrvr, PrvgCalcCtlPrvr, PrvgCalcCplPrvr, PrvgCalcMmtrIntp,
+                      PrvgCalcCtlMetr, PrvgCalcCplMetr, PrvgCalcMetrMfac, PrvgCalcNewMfac})
+            u.Calc[size_t(c)] = 0.998765f * f;
+        u.Calc[PrvgCalcDensRefr] = 865.4321f * f;
+        u.Calc[PrvgCalcPrvrGsv] = 12.34567f * f;
+        u.Calc[PrvgCalcMetrIsv] = 12.34121f * f;
+        u.Puls = {123456.789f * f, 61728.395f * f, 61728.394f * f};
+    }
 }
 
 // The window's name, and the window it was opened from when there are several.
@@ -172,7 +228,7 @@ protected:
         tStrt.start();
         const auto Look = [&](QWidget *w) {
             bSeen = true;
-            ScreenSettle();
+            ScreenSettle(m_nSttl);
             fnSeen(w);
             w->close();
         };
@@ -185,7 +241,7 @@ protected:
             if (w && w->isVisible()) {
                 if (!tShow.isValid())
                     tShow.start();
-                if (QApplication::activeModalWidget() == w || tShow.elapsed() > 1000)
+                if (QApplication::activeModalWidget() == w || tShow.elapsed() > m_nShow)
                     Look(w);
                 return;
             }
@@ -203,7 +259,7 @@ protected:
         Step(p.aStep.back());
         tmr.stop();
         if (!bSeen) {
-            ScreenSettle();
+            ScreenSettle(m_nSttl);
             if (QWidget *w = FormFind(sForm); w && w->isVisible())
                 Look(w);
         }
@@ -228,12 +284,20 @@ protected:
         EXPECT_TRUE(bSeen);
     }
 
-    static void Check(QWidget *w, const QString &sShot)
+    // Checks the window as it stands and leaves its screenshot; with bShot false, only when it
+    // fails.
+    static void Check(QWidget *w, const QString &sShot, bool bShot = true)
     {
         const QStringList a = ScreenFaults(w);
         EXPECT_TRUE(a.isEmpty()) << sShot.toStdString() << ":\n" << a.join(QLatin1Char('\n')).toStdString();
-        ScreenShot(sShot);
+        if (bShot || !a.isEmpty())
+            ScreenShot(sShot);
     }
+
+    // How long a window is left to settle as it shows before it is looked at, and how long a
+    // window that is not modal is left alone as it shows (in ms).
+    int m_nSttl = 150;
+    int m_nShow = 1000;
 };
 
 const std::vector<Path> &Paths()
@@ -241,6 +305,8 @@ const std::vector<Path> &Paths()
     static const std::vector<Path> a = {
         {"frmCnfgSite", {"mnuPjctSite"}},
         {"frmRmap", {"mnuPjctSite", "frmCnfgSite.cmdRmap"}},
+        {"frmPortRmot", {"mnuPjctSite", "frmCnfgSite.cmdRmot(0)"}},
+        {"frmMchg", {"mnuPjctSite", "frmCnfgSite.txtMchg"}},
         {"frmCnfgMetr", {"mnuPjctMetr"}},
         {"frmIdntMetr", {"mnuPjctMetr", "frmCnfgMetr.cmdIdnt"}},
         {"frmCnfgRkiv", {"mnuPjctMetr", "frmCnfgMetr.cmdRkCf"}},
@@ -273,6 +339,12 @@ const std::vector<Path> &Paths()
         {"frmRkiv", {"mnuOnlnRkiv"}},
         {"frmEvlg", {"mnuOnlnEvlg"}},
         {"frmPrvg", {"mnuOnlnPrvg"}},
+        // The prove's report and its three detail windows, for the widest prove: eight runs of a
+        // bidirectional prover with a switch bar, each run's factor shown.
+        {"frmVRslRept", {"mnuOnlnPrvg", "frmPrvg.cmdRept"}, [] { Prove(2, 0x144, 8); }},
+        {"frmVRslPinp", {"mnuOnlnPrvg", "frmPrvg.cmdRept", "frmVRslRept.cmdPinp"}, [] { Prove(2, 0x144, 8); }},
+        {"frmVRslPuls", {"mnuOnlnPrvg", "frmPrvg.cmdRept", "frmVRslRept.cmdPuls"}, [] { Prove(2, 0x144, 8); }},
+        {"frmVRslCalc", {"mnuOnlnPrvg", "frmPrvg.cmdRept", "frmVRslRept.cmdCalc"}, [] { Prove(2, 0x144, 8); }},
         {"frmCkAl", {"mnuOnlnCkAl"}},
         {"frmMbusMstr", {"mnuCommMbus"}},
         {"frmPortLocl", {"mnuCommPort"}},
@@ -324,11 +396,13 @@ TEST_F(Screen, AClosedWindowLeavesNoFrameAndTheMenuListsEachOnce)
     box.nDflt = vbNo;
     for (const Path &p : Paths()) {
         SCOPED_TRACE(ShotName(p).toStdString());
-        // Child windows opened by a menu item, and Remapping from the site window (the others that
-        // buttons open are dialogs, or windows their opener waits on).
+        // Child windows opened by a menu item, Remapping from the site window and the prove's
+        // report windows (the others that buttons open are dialogs, or windows their opener waits
+        // on).
         const QString sLast = QLatin1String(p.aStep.back());
         if (QLatin1String(p.pForm) == QLatin1String("frmPortLocl") ||
-            (sLast.contains(QLatin1Char('.')) && sLast != QLatin1String("frmCnfgSite.cmdRmap")))
+            (sLast.contains(QLatin1Char('.')) && sLast != QLatin1String("frmCnfgSite.cmdRmap") &&
+             !sLast.startsWith(QLatin1String("frmPrvg.")) && !sLast.startsWith(QLatin1String("frmVRslRept."))))
             continue;
         if (p.fnPrep) {
             p.fnPrep();
@@ -432,16 +506,82 @@ TEST_F(Screen, EveryChoiceKeepsTheWindowWhole)
         });
 }
 
-// Every module type's own windows: the meter window of each firmware and stream count.
-TEST_F(Screen, EveryModuleTypeKeepsTheMeterWindowWhole)
+// Each kind of prove lays the report and its detail windows out its own way: the prover type
+// (a master meter's prove shows no prover, each type counts pulses its own way), the switch bar,
+// mass proving, and whether each run's factor is shown. The report opens from Meter Proving and
+// the detail windows from the report, as the user opens them.
+TEST_F(Screen, EveryProveKeepsTheReportWindowsWhole)
 {
+    const struct {
+        const char *pName;
+        int16_t nType;
+        uint32_t nOpts;
+        int16_t nRuns;
+    } aCase[] = {
+        {"unidirectional, switch bar, each run", 1, 0x144, 8},
+        {"bidirectional, average of the data", 2, 0x000, 5},
+        {"compact, mass", 3, 0x500, 3},
+        {"master meter, meter density, each run", 4, 0x104, 8},
+    };
+    for (const auto &k : aCase) {
+        SCOPED_TRACE(k.pName);
+        Open({"frmVRslRept", {"mnuOnlnPrvg", "frmPrvg.cmdRept"}, [&k] { Prove(k.nType, k.nOpts, k.nRuns); }},
+             [&](QWidget *w) {
+                 Check(w, QStringLiteral("frmVRslRept-type%1").arg(k.nType));
+                 for (const char *pView : {"Pinp", "Puls", "Calc"}) {
+                     Step(qPrintable(QStringLiteral("frmVRslRept.cmd%1").arg(QLatin1String(pView))));
+                     const QString sForm = QStringLiteral("frmVRsl%1").arg(QLatin1String(pView));
+                     QWidget *v = FormFind(sForm);
+                     ASSERT_TRUE(v && QTest::qWaitFor([v] { return v->isVisible(); }, 10000)) << pView;
+                     ScreenSettle();
+                     Check(v, QStringLiteral("%1-type%2").arg(sForm).arg(k.nType));
+                 }
+             });
+    }
+}
+
+// The windows whose layout follows the module type (its meters and streams, its firmware, its
+// platform), opened for every module type that offers them.
+TEST_F(Screen, EveryModuleTypeKeepsItsWindowsWhole)
+{
+    struct Case {
+        Path path;
+        int32_t nFirm = 0; // the oldest firmware that offers the window
+    };
+    const std::vector<Case> aCase = {
+        {{"frmCnfgSite", {"mnuPjctSite"}}},
+        {{"frmPortRmot", {"mnuPjctSite", "frmCnfgSite.cmdRmot(0)"}}},
+        {{"frmMchg", {"mnuPjctSite", "frmCnfgSite.txtMchg"}}},
+        {{"frmCnfgMetr", {"mnuPjctMetr"}}},
+        {{"frmIdntMetr", {"mnuPjctMetr", "frmCnfgMetr.cmdIdnt"}}, 0x0207},
+        {{"frmCnfgAnlz", {"mnuPjctMetr", "frmCnfgMetr.cmdCfAz"}}},
+        {{"frmAnalysis", {"mnuPjctMetr", "frmCnfgMetr.cmdAnlz"}, [] { MetrCnfg[0].CmptSlct = 0x3FF; }}},
+        {{"frmBmap", {"mnuPjctMetr", "frmCnfgMetr.cmdMopC"}}},
+        {{"frmCnfgPrvr", {"mnuPjctPrvr"}}, 0x0207},
+        {{"frmOvrl", {"mnuOnlnOvrl"}}},
+        {{"frmMtrd", {"mnuOnlnMtrd"}}},
+        {{"frmAudt", {"mnuOnlnAudt"}}},
+        {{"frmEvlg", {"mnuOnlnEvlg"}}},
+        {{"frmPrvg", {"mnuOnlnPrvg"}}, 0x0207},
+        {{"frmCkAl", {"mnuOnlnCkAl"}}},
+    };
+    // Each of these windows opens at leisure in EveryWindowAsTheUserOpensIt; across the types they
+    // are many, and each is looked at sooner.
+    m_nSttl = 40;
+    m_nShow = 200;
     for (int t = 1; t < MdlTCnt; ++t) {
-        SCOPED_TRACE(MdlTInfo[t].Name.toStdString());
-        Open({"frmCnfgMetr", {"mnuPjctMetr"}, [t] {
-                  PjctNew(int16_t(t));
-                  CommReset();
-              }},
-             [&](QWidget *w) { Check(w, QStringLiteral("frmCnfgMetr-type%1").arg(t)); });
+        SCOPED_TRACE(MdlTInfo[t].PtfmCode.toStdString() + " " + MdlTInfo[t].Name.toStdString());
+        for (const Case &k : aCase) {
+            if (MdlTInfo[t].FirmVrsn < k.nFirm)
+                continue;
+            Path p = k.path;
+            p.fnPrep = [t, fn = k.path.fnPrep] {
+                PjctOf(int16_t(t));
+                if (fn)
+                    fn();
+            };
+            Open(p, [&](QWidget *w) { Check(w, QStringLiteral("%1-type%2").arg(ShotName(p)).arg(t), false); });
+        }
     }
 }
 
