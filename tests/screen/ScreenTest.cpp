@@ -147,8 +147,11 @@ protected:
         ASSERT_NO_FATAL_FAILURE(ProgStart());
         New(1756, 164, 0x0207);
         MainWndw()->showMaximized();
-        // The window manager gives the main window the screen.
-        for (int i = 0; i < 100 && MainWndw()->height() < ScreenH / 2; ++i)
+        // The window manager gives the main window the screen, in steps when the machine is busy.
+        const QRect rScrn = MainWndw()->screen()->availableGeometry();
+        for (int i = 0; i < 200 && (MainWndw()->frameGeometry().width() < rScrn.width() ||
+                                    MainWndw()->frameGeometry().height() < rScrn.height() - 8);
+             ++i)
             ScreenSettle(50);
         ScreenSettle();
     }
