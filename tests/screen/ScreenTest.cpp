@@ -557,6 +557,7 @@ TEST_F(Screen, EveryModuleTypeKeepsItsWindowsWhole)
         {{"frmMchg", {"mnuPjctSite", "frmCnfgSite.txtMchg"}}},
         {{"frmCnfgMetr", {"mnuPjctMetr"}}},
         {{"frmIdntMetr", {"mnuPjctMetr", "frmCnfgMetr.cmdIdnt"}}, 0x0207},
+        {{"frmCnfgRkiv", {"mnuPjctMetr", "frmCnfgMetr.cmdRkCf"}}, 0x0201},
         {{"frmCnfgAnlz", {"mnuPjctMetr", "frmCnfgMetr.cmdCfAz"}}},
         {{"frmAnalysis", {"mnuPjctMetr", "frmCnfgMetr.cmdAnlz"}, [] { MetrCnfg[0].CmptSlct = 0x3FF; }}},
         {{"frmBmap", {"mnuPjctMetr", "frmCnfgMetr.cmdMopC"}}},
