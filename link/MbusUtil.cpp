@@ -175,6 +175,11 @@ void MbusPortRlse(MbusCtrl *pOcx)
 
 void MbusWait(MbusCtrl *pOcx)
 {
+    // A wait on an idle control is a yield: what is pending runs once.
+    if (!pOcx->Busy()) {
+        QCoreApplication::processEvents();
+        return;
+    }
     // The user interface runs, sleeping between its events, until the control's completion (an
     // event like any other) has made it idle. Nothing more runs after it: a repaint that the reply
     // asked for waits for the next transaction's wire time instead of delaying its request.
