@@ -43,6 +43,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -231,7 +232,14 @@ protected:
         tStrt.start();
         const auto Look = [&](QWidget *w) {
             bSeen = true;
-            ScreenSettle(m_nSttl);
+            // Looked at once it holds its size over a pause; a window of its own waits for the
+            // window manager at each change of size.
+            const int nMs = w->isWindow() ? std::max(m_nSttl, 150) : m_nSttl;
+            QSize sz;
+            for (int i = 0; i < 10 && (i == 0 || w->size() != sz); ++i) {
+                sz = w->size();
+                ScreenSettle(nMs);
+            }
             fnSeen(w);
             w->close();
         };
@@ -297,8 +305,8 @@ protected:
             ScreenShot(sShot);
     }
 
-    // How long a window is left to settle as it shows before it is looked at, and how long a
-    // window that is not modal is left alone as it shows (in ms).
+    // How long a child window is left to settle as it shows before it is looked at, and how long
+    // a window that is not modal is left alone as it shows (in ms).
     int m_nSttl = 150;
     int m_nShow = 1000;
 };
