@@ -697,7 +697,7 @@ void frmRkiv::RkivAlrmShow(int32_t nWord)
     d.GrupCptn[0] = d.GrupCptn[1] = QStringLiteral(" ");
     for (int16_t b = 0; b < 16; ++b)
         d.BitLabl[size_t(b)] = RkivAlrmBmapLabl(b);
-    d.ClerColr[0] = d.ClerColr[1] = 0x000000; // button text
+    d.ClerColr[0] = d.ClerColr[1] = BmapBtnText;
     d.SetColr[0] = d.SetColr[1] = 0x0000FF;
     d.EditMask = 0;
     d.Ownr = this;
@@ -715,7 +715,7 @@ void frmRkiv::RkivStatShow(int32_t nWord)
     d.GrupCptn[1] = QStringLiteral(" ");
     for (int16_t b = 0; b < 16; ++b)
         d.BitLabl[size_t(b)] = RkivStatLabl(b);
-    d.ClerColr[0] = d.ClerColr[1] = 0x000000; // button text
+    d.ClerColr[0] = d.ClerColr[1] = BmapBtnText;
     d.SetColr[0] = d.SetColr[1] = 0x004080;
     d.Ownr = this;
     d.ModlFlag = true;

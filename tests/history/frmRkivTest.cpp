@@ -192,6 +192,10 @@ TEST_F(RkivForm, AlarmPopUpArbitraryValuesAndChart)
 
     QStringList aBits;
     QString sCptn;
+    const QPalette palOld = QApplication::palette();
+    QPalette pal = palOld;
+    pal.setColor(QPalette::ButtonText, QColor(10, 20, 30));
+    QApplication::setPalette(pal);
     WhenUp(
         TopOf<frmBmap>(),
         [&](QWidget *b) {
@@ -199,11 +203,17 @@ TEST_F(RkivForm, AlarmPopUpArbitraryValuesAndChart)
             for (int n = 0; n < 16; ++n)
                 if (Ctl<QCheckBox>(b, QStringLiteral("ckbBitv(%1)").arg(n))->isChecked())
                     aBits << QString::number(n);
+            // A clear bit is drawn in the system's button-text colour, a set one in red.
+            EXPECT_EQ(Ctl<QLabel>(b, QStringLiteral("lblBitv(1)"))->palette().color(QPalette::WindowText),
+                      QColor(10, 20, 30));
+            EXPECT_EQ(Ctl<QLabel>(b, QStringLiteral("lblBitv(0)"))->palette().color(QPalette::WindowText),
+                      QColor(255, 0, 0));
             EXPECT_FALSE(m_w->isEnabled());
             b->close();
         });
     m_w->grdRkiv->setCurrentCell(3, 1);
     emit m_w->grdRkiv->cellClicked(3, 1);
+    QApplication::setPalette(palOld);
     EXPECT_EQ(sCptn, "Cumulative Meter Alarms");
     EXPECT_EQ(aBits, (QStringList{"0", "7"}));
     EXPECT_TRUE(m_w->isEnabled());
