@@ -1,6 +1,7 @@
 #include "frmEvlg.h"
 
 #include "ApplGlob.h"
+#include "CmndGard.h"
 #include "CommCnct.h"
 #include "CtrlFit.h"
 #include "CtrlKit.h"
@@ -301,10 +302,28 @@ void frmEvlg::BindMake()
             if (b)
                 AcknClck(i);
         });
-    connect(cmdPoll, &QPushButton::clicked, this, [this] { if (Test(cmdPoll)) Xchg->Poll(); });
-    connect(cmdDnld, &QPushButton::clicked, this, [this] { if (Test(cmdDnld)) Xchg->Dnld(); });
-    connect(cmdCmit, &QPushButton::clicked, this, [this] { if (Test(cmdCmit)) Xchg->Cmit(); });
-    connect(cmdAbdn, &QPushButton::clicked, this, [this] { if (Test(cmdAbdn)) Xchg->Abdn(); });
+    // Each of the module's commands holds the window to its end: a close asked between two of its
+    // transactions is refused as one asked during a transaction is.
+    connect(cmdPoll, &QPushButton::clicked, this, [this] {
+        CmndGard cmnd(this, CmndGard::HoldRfse);
+        if (Test(cmdPoll))
+            Xchg->Poll();
+    });
+    connect(cmdDnld, &QPushButton::clicked, this, [this] {
+        CmndGard cmnd(this, CmndGard::HoldRfse);
+        if (Test(cmdDnld))
+            Xchg->Dnld();
+    });
+    connect(cmdCmit, &QPushButton::clicked, this, [this] {
+        CmndGard cmnd(this, CmndGard::HoldRfse);
+        if (Test(cmdCmit))
+            Xchg->Cmit();
+    });
+    connect(cmdAbdn, &QPushButton::clicked, this, [this] {
+        CmndGard cmnd(this, CmndGard::HoldRfse);
+        if (Test(cmdAbdn))
+            Xchg->Abdn();
+    });
     connect(cmdLogf, &QPushButton::clicked, this, &frmEvlg::CmdLogf);
     connect(cmdPrnt, &QPushButton::clicked, this, &frmEvlg::CmdPrnt);
     connect(cmdClos, &QPushButton::clicked, this, [this] { if (Test(cmdClos)) close(); });
@@ -326,8 +345,8 @@ void frmEvlg::FormActv()
 void frmEvlg::closeEvent(QCloseEvent *e)
 {
     if (!m_bClsd) {
-        // A transaction of this window is in flight: it ends first.
-        if (MbusBusy(this)) {
+        // A transaction or command of this window is under way: it ends first.
+        if (MbusBusy(this) || CmndRuns(this)) {
             e->ignore();
             return;
         }

@@ -1,6 +1,8 @@
 // The Event Log window against the simulated module: a whole session step by step through the
 // buttons, the gate on Commit, the event boxes, and the log files and printed pages.
 #include "ApplTest.h"
+#include "MbusCtrl.h"
+#include "CommCnct.h"
 #include "FormUtil.h"
 #include "HistCtrl.h"
 #include "HistGui.h"
@@ -129,6 +131,27 @@ TEST_F(EvlgForm, WholeSessionThroughTheButtons)
     m_w->cmdAbdn->click();
     EXPECT_EQ(Step(), 5);
     EXPECT_FALSE(m_evlg->SesnOpen());
+}
+
+// A close asked between two transactions of the Download waits for the whole command.
+TEST_F(EvlgForm, CloseBetweenTheReadsOfADownloadWaitsForIt)
+{
+    m_w->cmdPoll->click();
+    int n = 0;
+    const auto k = QObject::connect(ocxMbus(), &MbusCtrl::Complete, m_w.data(), [&] {
+        if (++n == 1)
+            QMetaObject::invokeMethod(m_w->cmdClos, "click", Qt::QueuedConnection);
+    });
+    m_w->cmdDnld->click();
+    QObject::disconnect(k);
+    ASSERT_FALSE(m_w.isNull()) << "the window went while its command ran";
+    EXPECT_GT(n, 1);
+    EXPECT_TRUE(m_w->isVisible());
+    EXPECT_EQ(Step(), 2);
+    EXPECT_EQ(m_w->grdEvlg->rowCount(), 6);
+    m_w->cmdClos->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(m_w.isNull() || !m_w->isVisible()) << "the window goes once the command has ended";
 }
 
 TEST_F(EvlgForm, Before206CommitPurgesAndTheTimerStillRuns)
