@@ -161,27 +161,25 @@ bool CnctPoll(QWidget *frmForm, MbusCtrl *pOcx, int16_t eCnct)
     }
     if (TrakCncl)
         return false;
+    // After a configuration poll: true when going on-line stops there, because the poll failed
+    // (its message shown unless the user cancelled) or the user cancelled.
+    const auto Stop = [](bool bOk) {
+        if (bOk)
+            return bool(TrakCncl);
+        TrakTerm();
+        if (!TrakCncl)
+            MsgC();
+        return true;
+    };
     const int nMtrs = std::clamp<int>(MdlTCurr.Mtrs, 0, MetrMax);
     for (int16_t m = 1; m <= nMtrs; ++m) {
         TrakActn(QStringLiteral("Polling meter ") + QString::number(m) + QStringLiteral(" configuration ..."));
-        if (LinkSesn.Poll.MetrPoll && !LinkSesn.Poll.MetrPoll(m, frmForm, pOcx)) {
-            TrakTerm();
-            if (!TrakCncl)
-                MsgC();
-            return false;
-        }
-        if (TrakCncl)
+        if (Stop(!LinkSesn.Poll.MetrPoll || LinkSesn.Poll.MetrPoll(m, frmForm, pOcx)))
             return false;
     }
     if (FirmVrsn >= 0x0207) {
         TrakActn(QStringLiteral("Polling prover configuration ..."));
-        if (LinkSesn.Poll.PrvrPoll && !LinkSesn.Poll.PrvrPoll(frmForm, pOcx)) {
-            TrakTerm();
-            if (!TrakCncl)
-                MsgC();
-            return false;
-        }
-        if (TrakCncl)
+        if (Stop(!LinkSesn.Poll.PrvrPoll || LinkSesn.Poll.PrvrPoll(frmForm, pOcx)))
             return false;
     }
     TrakTerm();
