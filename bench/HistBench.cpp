@@ -3,7 +3,8 @@
 // 1,000 single event reads on 2.05 and an audit Read of 8 scans of a gas differential meter. Each
 // gives the wall time of the command against the time its transactions spend on the wire; the
 // program may add at most a twentieth to the line's own time. Bare reads give the floor that the
-// serial master and the simulator set for small transactions on this machine.
+// serial master and the simulator set for small transactions on this machine, and libmodbus's master
+// the same reads on the same line, for what the rig alone sets.
 #include "ApplGlob.h"
 #include "AudtRead.h"
 #include "BenchRow.h"
@@ -36,6 +37,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <modbus.h>
 #include <functional>
 #include <memory>
 
@@ -62,8 +64,9 @@ public:
     }
     void Term() { m_link.Stop(); }
     // Runs fn once per iteration and reports wall and wire time.
-    void Time(benchmark::State &state, const char *sWhat, const std::function<void()> &fnPrep,
-              const std::function<void()> &fn)
+    // The wall time of one run; the row against the wire is printed unless bRow is false.
+    double Time(benchmark::State &state, const char *sWhat, const std::function<void()> &fnPrep,
+                const std::function<void()> &fn, bool bRow = true)
     {
         m_sim.WireSet(Baud);
         double dWall = 0, dWire = 0;
@@ -90,7 +93,9 @@ public:
         state.counters["transactions"] = nTran / n;
         std::fprintf(stderr, "%s at %d baud: %d transactions, wall %.3f s, wire %.3f s, ratio %.4f\n", sWhat, Baud,
                      int(nTran / n), dWall / n, dWire / n, dRato);
-        BenchWire(QString::fromLatin1(sWhat), Baud, dWall / n, dWire / n);
+        if (bRow)
+            BenchWire(QString::fromLatin1(sWhat), Baud, dWall / n, dWire / n);
+        return dWall / n;
     }
     SimLink m_link;
     ModSim &m_sim = m_link.sim;
@@ -161,6 +166,8 @@ void EvlgBench(benchmark::State &state, int32_t nFirm, const char *sWhat)
     rig.Term();
 }
 
+double BareWall = 0, LibmWall = 0;
+
 // The floor: the same single reads with nothing of the reader around them.
 void BM_BareRead(benchmark::State &state)
 {
@@ -170,7 +177,7 @@ void BM_BareRead(benchmark::State &state)
         return;
     }
     QWidget form;
-    rig.Time(state, "Bare reads of 8 registers", [] {}, [&] {
+    BareWall = rig.Time(state, "Bare reads of 8 registers", [] {}, [&] {
         for (int i = 0; i < 300; ++i) {
             MbusTranSet(ocxMbus(), 4, 40008 + 8 * i, 8);
             XferRun(&form, ocxMbus(), QString());
@@ -179,6 +186,34 @@ void BM_BareRead(benchmark::State &state)
     rig.Term();
 }
 BENCHMARK(BM_BareRead)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+// libmodbus's master doing the same reads on the same line: what is left above the wire once the
+// program is out of the way (the pseudo-terminals, socat, waking from idle).
+void BM_BareLibm(benchmark::State &state)
+{
+    HistRig rig;
+    modbus_t *pCtx = nullptr;
+    if (!rig.Start()
+        || !(pCtx = modbus_new_rtu(rig.m_sim.MstrDvce().toLocal8Bit().constData(), Baud, 'N', 8, 1))
+        || modbus_connect(pCtx) != 0) {
+        if (pCtx)
+            modbus_free(pCtx);
+        state.SkipWithError("libmodbus not connected");
+        return;
+    }
+    modbus_set_slave(pCtx, rig.m_sim.Slav());
+    bool bOk = true;
+    LibmWall = rig.Time(state, "libmodbus's bare reads of 8 registers", [] {}, [&] {
+        uint16_t aWord[8];
+        for (int i = 0; i < 300 && bOk; ++i)
+            bOk = modbus_read_input_registers(pCtx, 8 + 8 * i, 8, aWord) == 8;
+    }, false);
+    if (!bOk)
+        state.SkipWithError("libmodbus failed");
+    modbus_close(pCtx);
+    modbus_free(pCtx);
+    rig.Term();
+}
+BENCHMARK(BM_BareLibm)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_EvlgSesn(benchmark::State &state) { EvlgBench(state, 0x0207, "Event log session of 1000 events (Brief)"); }
 void BM_EvlgRing(benchmark::State &state) { EvlgBench(state, 0x0205, "Event log ring of 1000 single reads"); }
@@ -217,3 +252,10 @@ void BM_AudtRead(benchmark::State &state)
 BENCHMARK(BM_AudtRead)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace
+
+void BenchTail()
+{
+    if (BareWall > 0 && LibmWall > 0)
+        BenchRow(QStringLiteral("Bare reads of 8 registers at %1 baud against libmodbus's, wall s").arg(Baud), BareWall,
+                 LibmWall, WireGoal);
+}

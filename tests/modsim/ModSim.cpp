@@ -2,12 +2,13 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QProcess>
 #include <QThread>
 
 #include <modbus.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
@@ -97,46 +98,30 @@ bool ModSim::Start(Mode eMode, int nSlav)
     m_eMode = eMode;
     m_nSlav = nSlav;
     m_sErr.clear();
-    m_pSoct = new QProcess;
-    m_pSoct->setProgram(QStringLiteral("socat"));
-    m_pSoct->setArguments({QStringLiteral("-d"), QStringLiteral("-d"), QStringLiteral("pty,raw,echo=0"),
-                           QStringLiteral("pty,raw,echo=0")});
-    // socat goes with the test process, however that ends.
-    m_pSoct->setChildProcessModifier([] {
-        prctl(PR_SET_PDEATHSIG, SIGKILL);
-        sigset_t aSet;
-        sigemptyset(&aSet);
-        sigprocmask(SIG_SETMASK, &aSet, nullptr);
-    });
-    m_pSoct->setReadChannel(QProcess::StandardError);
-    m_pSoct->start();
-    if (!m_pSoct->waitForStarted(5000)) {
-        m_sErr = QStringLiteral("socat did not start: ") + m_pSoct->errorString();
+    // The simulator holds the pair's master side; the program opens the terminal side by its
+    // name, as it opens a serial port. One pair and no relay between: every byte crosses the
+    // kernel once each way, as on a line.
+    m_nFd = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    char aName[64] = {};
+    if (m_nFd < 0 || ::grantpt(m_nFd) != 0 || ::unlockpt(m_nFd) != 0 || ::ptsname_r(m_nFd, aName, sizeof aName) != 0) {
+        m_sErr = QStringLiteral("no pseudo-terminal: ") + QString::fromLocal8Bit(std::strerror(errno));
         Stop();
         return false;
     }
-    // Ready once both links exist: "... PTY is /dev/pts/N" twice.
-    QByteArray bErr;
-    QList<QString> aPty;
-    while (aPty.size() < 2) {
-        if (!m_pSoct->waitForReadyRead(5000)) {
-            m_sErr = QStringLiteral("socat gave no pseudo-terminals: ") + QString::fromLocal8Bit(bErr);
-            Stop();
-            return false;
-        }
-        bErr += m_pSoct->readAllStandardError();
-        aPty.clear();
-        for (const QByteArray &bLine : bErr.split('\n')) {
-            const int i = bLine.indexOf("PTY is ");
-            if (i >= 0 && bLine.endsWith(bLine.mid(i + 7).trimmed()) && !bLine.mid(i + 7).trimmed().isEmpty())
-                aPty.append(QString::fromLocal8Bit(bLine.mid(i + 7).trimmed()));
-        }
+    m_sMstr = QString::fromLocal8Bit(aName);
+    // While the program has its end closed, the master side would read a hang-up and the slave
+    // stop; one open descriptor on that end keeps the pair up. It never reads: the program
+    // discards stale input. It also makes the end raw at once: a terminal's default echo would
+    // send every answer straight back as a request.
+    m_nHold = ::open(aName, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    termios tio;
+    if (m_nHold < 0 || ::tcgetattr(m_nHold, &tio) != 0) {
+        m_sErr = QStringLiteral("cannot open ") + m_sMstr;
+        Stop();
+        return false;
     }
-    m_sSlvDvce = aPty[0];
-    m_sMstr = aPty[1];
-    // While the master has its end closed, socat would read an error from it and quit; one open
-    // descriptor on that end keeps the pair up. It never reads: the master discards stale input.
-    m_nHold = ::open(m_sMstr.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    cfmakeraw(&tio);
+    ::tcsetattr(m_nHold, TCSANOW, &tio);
 
     if (::pipe2(m_aStop, O_CLOEXEC) != 0 || ::pipe2(m_aGate, O_CLOEXEC) != 0) {
         m_sErr = QStringLiteral("no pipe");
@@ -144,9 +129,10 @@ bool ModSim::Start(Mode eMode, int nSlav)
         return false;
     }
     if (eMode == Rtu) {
-        modbus_t *pCtx = modbus_new_rtu(m_sSlvDvce.toLocal8Bit().constData(), 9600, 'N', 8, 1);
-        if (!pCtx || modbus_connect(pCtx) != 0) {
-            m_sErr = QStringLiteral("libmodbus cannot open ") + m_sSlvDvce;
+        // libmodbus frames on the master side's descriptor; it opens no device of its own.
+        modbus_t *pCtx = modbus_new_rtu(aName, 9600, 'N', 8, 1);
+        if (!pCtx || modbus_set_socket(pCtx, m_nFd) != 0) {
+            m_sErr = QStringLiteral("libmodbus cannot serve ") + m_sMstr;
             if (pCtx)
                 modbus_free(pCtx);
             Stop();
@@ -156,18 +142,6 @@ bool ModSim::Start(Mode eMode, int nSlav)
         // Without a short time-out the slave swallows the frame after one for another node.
         modbus_set_response_timeout(pCtx, 0, 50000);
         m_pCtx = pCtx;
-    } else {
-        m_nFd = ::open(m_sSlvDvce.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-        if (m_nFd < 0) {
-            m_sErr = QStringLiteral("cannot open ") + m_sSlvDvce;
-            Stop();
-            return false;
-        }
-        termios tio;
-        if (tcgetattr(m_nFd, &tio) == 0) {
-            cfmakeraw(&tio);
-            tcsetattr(m_nFd, TCSANOW, &tio);
-        }
     }
     m_bRun = true;
     m_thrd = std::thread([this] { Serve(); });
@@ -183,7 +157,8 @@ void ModSim::Stop()
     }
     m_bRun = false;
     if (m_pCtx) {
-        modbus_close(static_cast<modbus_t *>(m_pCtx));
+        // The descriptor is the simulator's to close; libmodbus's close would also restore
+        // terminal settings it never saved.
         modbus_free(static_cast<modbus_t *>(m_pCtx));
         m_pCtx = nullptr;
     }
@@ -192,17 +167,6 @@ void ModSim::Stop()
         if (*p >= 0)
             ::close(*p);
         *p = -1;
-    }
-    if (m_pSoct) {
-        if (m_pSoct->state() != QProcess::NotRunning) {
-            m_pSoct->terminate();
-            if (!m_pSoct->waitForFinished(2000)) {
-                m_pSoct->kill();
-                m_pSoct->waitForFinished(2000);
-            }
-        }
-        delete m_pSoct;
-        m_pSoct = nullptr;
     }
 }
 
@@ -493,10 +457,17 @@ bool ModSim::GateHold()
     return false;
 }
 
-bool ModSim::PauseUs(int nUs)
+bool ModSim::PauseUs(int nUs, const timespec &tFrom)
 {
+    // The line carried the request from the moment it arrived: what the simulator spent reading
+    // and answering it since then is part of the wire time, not added to it.
+    timespec tNow;
+    clock_gettime(CLOCK_MONOTONIC, &tNow);
+    const int64_t nLeft = int64_t(nUs) * 1000 - ((tNow.tv_sec - tFrom.tv_sec) * 1000000000LL + (tNow.tv_nsec - tFrom.tv_nsec));
+    if (nLeft <= 0)
+        return true;
     pollfd p{m_aStop[0], POLLIN, 0};
-    const timespec ts{nUs / 1000000, long(nUs % 1000000) * 1000};
+    const timespec ts{time_t(nLeft / 1000000000), long(nLeft % 1000000000)};
     return ::ppoll(&p, 1, &ts, nullptr) == 0;
 }
 
@@ -519,7 +490,7 @@ int ModSim::WireUs(int nRqst, int nPdu) const
 
 bool ModSim::WriteAll(const QByteArray &b)
 {
-    const int nFd = m_eMode == Rtu ? modbus_get_socket(static_cast<modbus_t *>(m_pCtx)) : m_nFd;
+    const int nFd = m_nFd;
     int nDone = 0;
     while (nDone < b.size()) {
         const ssize_t n = ::write(nFd, b.constData() + nDone, size_t(b.size() - nDone));
@@ -537,6 +508,9 @@ bool ModSim::WriteAll(const QByteArray &b)
 
 void ModSim::Serve()
 {
+    // An emulated line's pauses end when they should: the kernel's default slack of 50 us would
+    // add itself to every transaction.
+    prctl(PR_SET_TIMERSLACK, 1UL);
     if (m_eMode == Rtu)
         ServeRtu();
     else
@@ -560,6 +534,8 @@ void ModSim::ServeRtu()
                 return;
             continue;
         }
+        timespec tArrv;
+        clock_gettime(CLOCK_MONOTONIC, &tArrv);
         if (m_nSlav != nSlav) {
             nSlav = m_nSlav;
             modbus_set_slave(pCtx, nSlav);
@@ -588,7 +564,7 @@ void ModSim::ServeRtu()
             return;
         if (m_nBaud > 0 && !f.bSlnt) {
             t.nWireUs = WireUs(n, f.nExcp ? 2 : AnswLen(t));
-            if (!PauseUs(t.nWireUs))
+            if (!PauseUs(t.nWireUs, tArrv))
                 return;
         }
         if (!f.bPrfx.isEmpty())
@@ -641,6 +617,8 @@ void ModSim::ServeAscii()
         const ssize_t nRead = ::read(m_nFd, aBuf, sizeof aBuf);
         if (nRead <= 0)
             continue;
+        timespec tArrv;
+        clock_gettime(CLOCK_MONOTONIC, &tArrv);
         bRecv.append(aBuf, int(nRead));
         for (int nLf; (nLf = bRecv.indexOf('\n')) >= 0;) {
             const QByteArray bLine = bRecv.left(nLf + 1);
@@ -691,7 +669,7 @@ void ModSim::ServeAscii()
             const bool bAnsw1 = !bAnsw.isEmpty() && t.nNode != 0;
             if (bAnsw1) {
                 t.nWireUs = WireUs(int(t.bRaw.size()), int(bAnsw.size()));
-                if (t.nWireUs > 0 && !PauseUs(t.nWireUs))
+                if (t.nWireUs > 0 && !PauseUs(t.nWireUs, tArrv))
                     return;
             }
             LogAdd(t);

@@ -1,7 +1,7 @@
 #pragma once
-// The simulated module: a Modbus slave on one end of a socat pseudo-terminal pair, the master's
-// end left for the program. RTU is served by libmodbus, so that our master meets framing and CRC
-// it did not write; ASCII by a framer of the simulator's own. Register banks of 65,536 words and
+// The simulated module: a Modbus slave on the master side of a pseudo-terminal pair, the
+// terminal end left for the program. RTU is served by libmodbus, so that our master meets framing
+// and CRC it did not write; ASCII by a framer of the simulator's own. Register banks of 65,536 words and
 // bits, one slave address, fault injection per function and start address, a transaction log.
 //
 // Behaviours of the module grow as hooks: a read hook runs before a read is answered (to fill
@@ -17,9 +17,9 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <time.h>
 #include <thread>
 
-class QProcess;
 struct _modbus_mapping_t;
 
 // What the module does wrong on one function and start address.
@@ -65,7 +65,8 @@ public:
     ModSim(const ModSim &) = delete;
     ModSim &operator=(const ModSim &) = delete;
 
-    // Starts socat and the slave. False (with the reason in Error()) when either fails.
+    // Opens the pseudo-terminal pair and starts the slave. False (with the reason in Error()) when
+    // either fails.
     bool Start(Mode eMode, int nSlav = 1);
     void Stop();
     bool Running() const { return m_bRun; }
@@ -131,7 +132,7 @@ private:
     ModSimFalt Falt(const ModSimTran &t) const;
     bool Pause(int nMs);  // false when stopping
     bool GateHold();      // until GateOpen; false when stopping
-    bool PauseUs(int nUs);
+    bool PauseUs(int nUs, const timespec &tFrom);
     // Wire time of a request of nRqst characters and an answer PDU of nPdu bytes; 0 when off.
     int WireUs(int nRqst, int nPdu) const;
     void LogAdd(const ModSimTran &t);
@@ -144,19 +145,18 @@ private:
     QList<ModSimTran> m_aLog;
     QList<Hook> m_aReadHook, m_aWritHook;
 
-    QProcess *m_pSoct = nullptr;
     std::thread m_thrd;
     int m_aStop[2] = {-1, -1};
     int m_aGate[2] = {-1, -1};
     std::atomic<int> m_nGateHeld{0};
     int m_nGateCnt = 0;  // the simulator's thread's
     int m_nHold = -1;   // keeps the master's end alive while the master has it closed
-    int m_nFd = -1;     // the simulator's end (ASCII)
+    int m_nFd = -1;     // the simulator's end, the pair's master side
     void *m_pCtx = nullptr;  // libmodbus context (RTU)
     std::atomic<bool> m_bRun{false};
     std::atomic<int> m_nSlav{1};
     std::atomic<int> m_nBaud{0};
     std::atomic<int> m_nBits{10};
     Mode m_eMode = Rtu;
-    QString m_sSlvDvce, m_sMstr, m_sErr;
+    QString m_sMstr, m_sErr;
 };
