@@ -32,6 +32,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -389,7 +390,8 @@ void frmRkiv::RkivLayoShow()
         CellPut(r, 0, RkivStor.Desc[size_t(r)], false);
     grdRkiv->setVisible(RkivStor.GridVisi);
     --RkivStor.Depth;
-    RkivColmFrom(1);
+    GridDue(1, 0);
+    GridSync();
 }
 
 void frmRkiv::ColmLook(int c, bool bArch)
@@ -397,18 +399,36 @@ void frmRkiv::ColmLook(int c, bool bArch)
     grdRkiv->setColumnWidth(c, bArch ? 1560 / Twip : 0);
 }
 
-void frmRkiv::RkivColmIns(int16_t p)
+void frmRkiv::RkivColmIns(int16_t p) { GridDue(p, 0); }
+
+void frmRkiv::RkivColmShow(int16_t c) { GridDue(INT_MAX, c); }
+
+void frmRkiv::RkivColmFrom(int16_t nFrst) { GridDue(nFrst, 0); }
+
+void frmRkiv::GridDue(int nShft, int nColm)
 {
-    ++RkivStor.Depth;
-    if (RkivStor.ColmCnt == 1)
-        grdRkiv->setColumnCount(2);
-    else
-        grdRkiv->insertColumn(p);
-    ColmLook(p, true);
-    --RkivStor.Depth;
+    m_nGridShft = std::min(m_nGridShft, nShft);
+    if (nColm > 0)
+        m_aGridColm.push_back(nColm);
+    if (!m_bGridPost) {
+        m_bGridPost = true;
+        QMetaObject::invokeMethod(this, [this] { GridSync(); }, Qt::QueuedConnection);
+    }
 }
 
-void frmRkiv::RkivColmShow(int16_t c)
+void frmRkiv::GridSync()
+{
+    m_bGridPost = false;
+    const int nShft = std::exchange(m_nGridShft, INT_MAX);
+    const std::vector<int> aColm = std::exchange(m_aGridColm, {});
+    if (nShft != INT_MAX)
+        GridFrom(std::max(nShft, 1));
+    for (int c : aColm)
+        if (c < nShft)
+            GridColmShow(c);
+}
+
+void frmRkiv::GridColmShow(int c)
 {
     if (c < 1 || c > RkivStor.ColmCnt)
         return;
@@ -421,7 +441,7 @@ void frmRkiv::RkivColmShow(int16_t c)
     --RkivStor.Depth;
 }
 
-void frmRkiv::RkivColmFrom(int16_t nFrst)
+void frmRkiv::GridFrom(int nFrst)
 {
     ++RkivStor.Depth;
     grdRkiv->setColumnCount(std::max<int>(RkivStor.ColmCnt, 1) + 1);
@@ -430,8 +450,8 @@ void frmRkiv::RkivColmFrom(int16_t nFrst)
             delete grdRkiv->takeItem(r, 1);
         ColmLook(1, false);
     }
-    for (int c = std::max<int>(nFrst, 1); c <= RkivStor.ColmCnt; ++c)
-        RkivColmShow(int16_t(c));
+    for (int c = std::max(nFrst, 1); c <= RkivStor.ColmCnt; ++c)
+        GridColmShow(c);
     --RkivStor.Depth;
 }
 
@@ -460,6 +480,7 @@ void frmRkiv::RkivClear()
     txtRkr0->setText(QStringLiteral("0"));
     txtRkr1->setText(QStringLiteral("0"));
     --RkivStor.Depth;
+    GridSync();
 }
 
 void frmRkiv::RkivAddRmovEnbl(int32_t nFrst, int32_t nLast)
@@ -548,6 +569,7 @@ bool frmRkiv::CmdGate(QWidget *pBtn, bool bBusy)
 void frmRkiv::CmdCnct()
 {
     CmndGard cmnd(this, CmndGard::HoldRfse);
+    const auto sync = qScopeGuard([this] { GridSync(); });
     if (CmdGate(cmdCnct, true))
         RkivCnct(this, Ocx(), this);
 }
@@ -555,6 +577,7 @@ void frmRkiv::CmdCnct()
 void frmRkiv::CmdUpdC()
 {
     CmndGard cmnd(this, CmndGard::HoldRfse);
+    const auto sync = qScopeGuard([this] { GridSync(); });
     if (CmdGate(cmdUpdC, true) && RkivCnct(this, Ocx(), this))
         RkivRead(0, true, this, Ocx(), this);
 }
@@ -562,6 +585,7 @@ void frmRkiv::CmdUpdC()
 void frmRkiv::CmdUpdA()
 {
     CmndGard cmnd(this, CmndGard::HoldRfse);
+    const auto sync = qScopeGuard([this] { GridSync(); });
     if (!CmdGate(cmdUpdA, true) || !RkivCnct(this, Ocx(), this))
         return;
     const int n = RkivStor.ColmCnt;
@@ -573,6 +597,7 @@ void frmRkiv::CmdUpdA()
 void frmRkiv::CmdRead()
 {
     CmndGard cmnd(this, CmndGard::HoldRfse);
+    const auto sync = qScopeGuard([this] { GridSync(); });
     if (!CmdGate(cmdRead, true) || !RkivCnct(this, Ocx(), this))
         return;
     // The module may hold fewer records than when the ages were chosen: it is not asked for more.
@@ -585,6 +610,7 @@ void frmRkiv::CmdRmov()
 {
     if (CmdGate(cmdRmov, true))
         RkivRmov(RkivAgeFrom, RkivAgeTo, this);
+    GridSync();
 }
 
 void frmRkiv::CmdCler()

@@ -9,6 +9,8 @@
 #include <QPointer>
 #include <QWidget>
 #include <array>
+#include <climits>
+#include <vector>
 
 class QGroupBox;
 class QLabel;
@@ -73,8 +75,19 @@ private:
     void NoteShow(const QString &s);
     void CellPut(int r, int c, const RkivCell &cell, bool bHead);
     void ColmLook(int c, bool bArch);
+    // What a read changes in the table reaches the grid once the read's events are handled: the
+    // next request goes out first, and the grid fills while it is on the line. A command ends
+    // with the grid in step (GridSync).
+    void GridDue(int nShft, int nColm);
+    void GridSync();
+    void GridColmShow(int c);
+    void GridFrom(int nFrst);
     RkivRptName Names() const;
     MbusCtrl *Ocx() const;
+
+    int m_nGridShft = INT_MAX;        // columns from here on moved or changed in number
+    std::vector<int> m_aGridColm;     // single columns whose records changed
+    bool m_bGridPost = false;
 
 public:
     QLineEdit *txtSnam, *txtPjct, *txtMtag, *txtMetr, *txtRkr0, *txtRkr1;
