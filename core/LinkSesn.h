@@ -20,6 +20,11 @@ struct CnctPollRec {
     std::function<bool(QWidget *frmForm, MbusCtrl *pOcx)> PrvrPoll;
 };
 
+// A window's status labels as the link found them; pointers that a deleted window or label clears.
+struct LinkStatCache {
+    QPointer<QWidget> Wndw, Stat, Time;
+};
+
 struct LinkSesnRec {
     MbusCtrl *Ocx = nullptr;     // the serial control every transfer uses
     MbusCtrl *OwnOcx = nullptr;  // the program's own control, when the bind made it (owned here)
@@ -45,6 +50,7 @@ struct LinkSesnRec {
     CnctPollRec Poll;
     // Seconds since midnight as the completion display measures them; tests set a clock of their own.
     std::function<double()> TmrHook;
+    LinkStatCache StatCache;
 };
 inline LinkSesnRec LinkSesn;
 

@@ -22,9 +22,9 @@
 #include <QLabel>
 #include <QMetaMethod>
 #include <QPointer>
-#include <QTime>
 
 #include <algorithm>
+#include <chrono>
 #include <unistd.h>
 
 Q_LOGGING_CATEGORY(lcLink, "qmx.link", QtWarningMsg)
@@ -35,12 +35,35 @@ double MbusTmr()
 {
     if (LinkSesn.TmrHook)
         return LinkSesn.TmrHook();
-    return QTime::currentTime().msecsSinceStartOfDay() / 1000.0;
+    // Only differences are shown, wrapped at a day as the time of day is: a steady clock gives
+    // them without the time-zone lookup that the time of day costs twice a transaction, and
+    // without a jump when the clock is set.
+    const qint64 nMs = std::chrono::duration_cast<std::chrono::milliseconds>(
+                           std::chrono::steady_clock::now().time_since_epoch()).count();
+    return double(nMs % 86400000) / 1000.0;
 }
 
 QWidget *Ctrl(QWidget *frmForm, const char *sName)
 {
     return frmForm ? frmForm->findChild<QWidget *>(QLatin1String(sName)) : nullptr;
+}
+
+// The waiting window's status and time labels, looked up once per window: searching its children
+// twice a transaction would sit between each reply and the next request.
+struct StatCtrls {
+    QWidget *pStat, *pTime;
+};
+StatCtrls StatGet(QWidget *frmForm)
+{
+    LinkStatCache &c = LinkSesn.StatCache;
+    if (!frmForm)
+        return {nullptr, nullptr};
+    if (c.Wndw != frmForm) {
+        c.Wndw = frmForm;
+        c.Stat = Ctrl(frmForm, "lblMbusStat");
+        c.Time = Ctrl(frmForm, "lblMbusTime");
+    }
+    return {c.Stat, c.Time};
 }
 
 QString CptnGet(QWidget *pCtrl)
@@ -258,7 +281,7 @@ bool MbusBusy(QWidget *frmForm)
     MbusCtrl *pOcx = ocxMbus();
     if (!pOcx || !pOcx->Busy())
         return false;
-    CptnSet(Ctrl(frmForm, "lblMbusStat"), QStringLiteral("Please wait for I/O to complete."));
+    CptnSet(StatGet(frmForm).pStat, QStringLiteral("Please wait for I/O to complete."));
     return true;
 }
 
@@ -269,8 +292,8 @@ bool MbusCnfg(QWidget *frmForm)
     MbusCtrl *pOcx = ocxMbus();
     const bool bOk = pOcx && MbusPortCnfg(pOcx, PortLocl) && PortUsable(pOcx);
     if (pForm) {
-        QWidget *pStat = Ctrl(frmForm, "lblMbusStat");
-        CptnSet(Ctrl(frmForm, "lblMbusTime"), QStringLiteral("0"));
+        const auto [pStat, pTime] = StatGet(frmForm);
+        CptnSet(pTime, QStringLiteral("0"));
         StylStat(pStat, !bOk);
         CptnSet(pStat, bOk ? QString() : QStringLiteral("Comm port is unavailable"));
     }
@@ -285,8 +308,8 @@ void MbusRfsh(QWidget *frmForm, const QString &sStat)
     if (frmForm && !LinkSesn.Quiet) {
         LinkSesn.TmrStrt = MbusTmr();
         LinkSesn.StatFlag = !sStat.isEmpty();
-        QWidget *pStat = Ctrl(frmForm, "lblMbusStat");
-        CptnSet(Ctrl(frmForm, "lblMbusTime"), QStringLiteral("0"));
+        const auto [pStat, pTime] = StatGet(frmForm);
+        CptnSet(pTime, QStringLiteral("0"));
         StylStat(pStat, false);
         CptnSet(pStat, LinkSesn.StatFlag ? sStat : QStringLiteral("Transmitted"));
         FormCall(frmForm, "ocxMbus_Execute");
@@ -324,7 +347,7 @@ void ocxMbus_Complete(int16_t Result)
         return;
     if (LinkSesn.Quiet)
         return;
-    QWidget *pStat = Ctrl(frmForm, "lblMbusStat");
+    const auto [pStat, pTime] = StatGet(frmForm);
     const QString sPrfx = LinkSesn.StatFlag ? CptnGet(pStat) + CRLF : QString();
     if (Result != 0) {
         StylStat(pStat, true);
@@ -336,7 +359,7 @@ void ocxMbus_Complete(int16_t Result)
     double nSecs = MbusTmr() - LinkSesn.TmrStrt;
     if (nSecs < 0)
         nSecs += 86400.0;
-    CptnSet(Ctrl(frmForm, "lblMbusTime"), QString::number(qRound64(nSecs * 1000.0)));
+    CptnSet(pTime, QString::number(qRound64(nSecs * 1000.0)));
     FormCall(frmForm, "ocxMbus_Complete", Result);
 }
 
@@ -361,7 +384,7 @@ bool CommCnctNeed(QWidget *frmForm, int16_t eCnct, int16_t)
     // The user interface runs while a step waits on the module, so another window may ask in the
     // meantime: it is turned away like any request during a transaction.
     if (LinkSesn.Climb && PortLocl.CnctLvl < eCnct) {
-        CptnSet(Ctrl(frmForm, "lblMbusStat"), QStringLiteral("Please wait for I/O to complete."));
+        CptnSet(StatGet(frmForm).pStat, QStringLiteral("Please wait for I/O to complete."));
         return false;
     }
     struct RunGard {
