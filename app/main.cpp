@@ -8,7 +8,6 @@
 
 int main(int argc, char **argv)
 {
-    FontWarmStart();
     QApplication app(argc, argv);
     QApplication::setApplicationName(ApplName);
     StrtProbe::Install();

@@ -255,11 +255,7 @@ Q_LOGGING_CATEGORY(lcCore, "qmx.core", QtWarningMsg)
 bool Main()
 {
     BusyCnt = 0;
-    // The tables and the dictionary are read while the font configuration is (FontWarmStart); every
-    // window, the message boxes too, measures text.
-    const bool bInit = ApplInit();
-    FontWarmWait();
-    if (!bInit) {
+    if (!ApplInit()) {
         MsgBox(InstErrText, vbOKOnly);
         return false;
     }

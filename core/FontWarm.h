@@ -1,9 +1,12 @@
 #pragma once
-// The font configuration, read on a thread of its own while the program starts: it is the largest
-// single cost before the first paint, and nothing needs it until the first window measures text.
+// The font configuration, read on a thread of its own while the main window draws its first frame.
+// That frame shows no text (its menus are hidden until the about box has been shown), so nothing
+// before it needs the configuration, and reading it earlier beside the rest of start-up slows
+// that down as much as it saves; the about box and the menus measure text right after it.
 
-// Starts reading it (the program's main, before anything else); does nothing where the font
-// configuration library is not in use.
+// Starts reading it (the main window, once shown); does nothing where the font configuration
+// library is not in use.
 void FontWarmStart();
-// Waits until it has been read: before the first window, and before the program ends.
+// Waits until it has been read: before anything measures text, and before the program ends.
 void FontWarmWait();
+

@@ -6,6 +6,7 @@
 #include "CmndGard.h"
 #include "ApplGlob.h"
 #include "ApplNtfy.h"
+#include "FontWarm.h"
 #include "FormUtil.h"
 #include "LinkState.h"
 #include "MdlType.h"
@@ -427,10 +428,13 @@ void frmMain_MDI::MenuFill()
 
 void frmMain_MDI::FormLoad()
 {
-    setWindowState(windowState() | Qt::WindowMaximized);
+    // Hidden before the window takes its size: with no menu title to measure, the first frame needs
+    // no font, and the font configuration is read while it is drawn (FontWarmStart).
     for (QMenu *p : std::as_const(m_topMenus))
         p->menuAction()->setVisible(false);
+    setWindowState(windowState() | Qt::WindowMaximized);
     showMaximized();
+    FontWarmStart();
     // What the first paint does not show comes once the window is on screen and drawn: the icon,
     // which the style decodes from an image, the platforms' module-type items, hidden with their
     // menus until here, and the about box. On a real display the window is exposed a round trip
@@ -445,6 +449,7 @@ void frmMain_MDI::FormLoad()
         delete pWait;
         QCoreApplication::processEvents();
     }
+    FontWarmWait();
     setWindowIcon(QApplication::windowIcon().isNull() ? style()->standardIcon(QStyle::SP_ComputerIcon)
                                                       : QApplication::windowIcon());
     PtfmMenuBuild(m_pNewP, QStringLiteral("mnuFileNewP"), [this](int n) { FileNewP(n); });
