@@ -9,11 +9,13 @@
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    ImgWarmStart();
     QApplication::setApplicationName(ApplName);
     StrtProbe::Install();
     ApplBind();
     const bool bMain = Main();
     FontWarmWait();
+    ImgWarmWait();
     if (!bMain)
         return 1;
     // Closing the main window ends the run; it may already be gone if the user closed it early.

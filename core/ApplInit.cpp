@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QStandardPaths>
 
 #include <cerrno>
@@ -234,6 +235,7 @@ bool ApplInitPjct(QString *pErr)
 
 namespace {
 std::thread FontThrd;
+std::thread ImgThrd;
 } // namespace
 
 void FontWarmStart()
@@ -248,6 +250,20 @@ void FontWarmWait()
 {
     if (FontThrd.joinable())
         FontThrd.join();
+}
+
+void ImgWarmStart()
+{
+    // Qt's plugin loader serialises its users: a reader on this thread that asks first waits for
+    // what the warm-up has begun, and takes the plugins it has loaded.
+    if (QCoreApplication::instance() && !ImgThrd.joinable())
+        ImgThrd = std::thread([] { QImageReader::supportedImageFormats(); });
+}
+
+void ImgWarmWait()
+{
+    if (ImgThrd.joinable())
+        ImgThrd.join();
 }
 
 Q_LOGGING_CATEGORY(lcCore, "qmx.core", QtWarningMsg)
