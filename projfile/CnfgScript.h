@@ -12,6 +12,8 @@ inline const QString CnfgFileExtn = QStringLiteral("qmx");
 // Builds the text of the whole project (with the remap section when bRmap is set) into lLine,
 // one entry per line without its CR LF. Returns the number of lines built.
 int16_t CnfgBuild(QStringList &lLine, bool bRmap);
+// The lines CnfgBuild built as the file holds them: each ended by CR LF, in the file's code page.
+QByteArray CnfgBytes(const QStringList &lLine);
 // Builds the project and, when sPath is not empty, writes it there. The file is written beside
 // the target and renamed over it only when every byte was written: a failure leaves the previous
 // file whole. *pOk (when given) tells whether the file was written; *pErr describes a failure.

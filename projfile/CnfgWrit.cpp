@@ -402,14 +402,8 @@ int16_t CnfgBuild(QStringList &lLine, bool bRmap)
     return w.nLine;
 }
 
-int16_t CnfgWrit(const QString &sPath, bool bRmap, bool *pOk, QString *pErr)
+QByteArray CnfgBytes(const QStringList &lLine)
 {
-    QStringList lLine;
-    const int16_t nLine = CnfgBuild(lLine, bRmap);
-    if (pOk)
-        *pOk = true;
-    if (sPath.isEmpty())
-        return nLine;
     qsizetype nSize = 0;
     for (const QString &s : lLine)
         nSize += s.size() + CRLF.size();
@@ -419,9 +413,20 @@ int16_t CnfgWrit(const QString &sPath, bool bRmap, bool *pOk, QString *pErr)
         sText += s;
         sText += CRLF;
     }
+    return CnfgEncode(sText);
+}
+
+int16_t CnfgWrit(const QString &sPath, bool bRmap, bool *pOk, QString *pErr)
+{
+    QStringList lLine;
+    const int16_t nLine = CnfgBuild(lLine, bRmap);
+    if (pOk)
+        *pOk = true;
+    if (sPath.isEmpty())
+        return nLine;
     // The old project stays whole unless the new one reached the disk complete.
     QString sErr;
-    if (!FileSave(sPath, CnfgEncode(sText), &sErr)) {
+    if (!FileSave(sPath, CnfgBytes(lLine), &sErr)) {
         if (pErr)
             *pErr = sErr;
         if (pOk)

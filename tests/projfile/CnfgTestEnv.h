@@ -71,10 +71,7 @@ protected:
     {
         QStringList l;
         CnfgBuild(l, true);
-        QString s;
-        for (const QString &x : l)
-            s += x + CRLF;
-        return CnfgEncode(s);
+        return CnfgBytes(l);
     }
 
     // A fragment completed with the empty sections that a file of its module type always holds
