@@ -45,6 +45,7 @@ struct CnfgRdrState {
     QString sTokn;         // last token in the case it has in the file
     bool bToknShow = false;
     int16_t nRslt = 0;
+    bool bShow = false;
     QString sLogPath;
     bool bLogEnbl = true;
     // The error log is gathered here and written whole when the load ends.
@@ -171,6 +172,7 @@ QString CnfgRdr::LoadLogErr() const { return m->sLogErr; }
 bool CnfgRdr::LoadOpen(const QString &sPath, QString *pErr)
 {
     StateRset(*m);
+    m->bShow = true;
     QFile f(sPath);
     if (!f.open(QIODevice::ReadOnly)) {
         if (pErr)
@@ -198,6 +200,7 @@ bool CnfgRdr::LoadOpen(const QString &sPath, QString *pErr)
 void CnfgRdr::LoadOpenText(const QByteArray &bText)
 {
     StateRset(*m);
+    m->bShow = false;
     LinesSet(*m, bText);
 }
 
@@ -211,6 +214,8 @@ void CnfgRdr::LoadClos()
         m->bLog.clear();
     }
 }
+
+bool CnfgRdr::LoadShow() const { return m->bShow; }
 
 QString CnfgRdr::LineFind(const QString &sTrgt)
 {

@@ -62,6 +62,21 @@ void ReadFlag(CnfgRdr &rdr, bool &bVald, int16_t &nFld, const QString &sTok, con
 }
 
 
+// The load's progress window, which a text read in place of a file does without.
+void Step(CnfgRdr &rdr, const QString &sActn)
+{
+    if (rdr.LoadShow())
+        TrakActn(sActn);
+}
+
+bool Cncl(const CnfgRdr &rdr) { return rdr.LoadShow() && TrakCncl; }
+
+void StepEnd(const CnfgRdr &rdr)
+{
+    if (rdr.LoadShow())
+        TrakTerm();
+}
+
 // ---- Site ----
 
 void SiteRuleRead(CnfgRdr &rdr, const RegFld<SiteCnfgRec> &f, bool &v, SiteCnfgRec &c)
@@ -235,7 +250,7 @@ void MetrRead(CnfgRdr &rdr, int m)
 bool StrmRead(CnfgRdr &rdr, int m, int s)
 {
     MetrCnfgRec &c = MetrCnfg[m - 1];
-    TrakActn(QStringLiteral("Loading meter %1 stream %2 configuration ...").arg(m).arg(s));
+    Step(rdr, QStringLiteral("Loading meter %1 stream %2 configuration ...").arg(m).arg(s));
     const QString sSect = QStringLiteral("MTR") + Nn(m) + QStringLiteral("STRM") + QString::number(s);
     StrmDflt(m, s);
     StrmCnfg &t = c.Strm[s - 1];
@@ -265,7 +280,7 @@ bool StrmRead(CnfgRdr &rdr, int m, int s)
         }
     };
     TablRead(rdr, t.Vald, t, StrmFlds(), sSect, x, Rule);
-    return !TrakCncl;
+    return !Cncl(rdr);
 }
 
 bool SlotRead(CnfgRdr &rdr, int m, int k)
@@ -275,7 +290,7 @@ bool SlotRead(CnfgRdr &rdr, int m, int k)
     a.Vald = true;
     if (c.SlotPrcs[k - 1] == 0)
         return true;
-    TrakActn(QStringLiteral("Loading meter %1 analysis slot %2 ...").arg(m).arg(k));
+    Step(rdr, QStringLiteral("Loading meter %1 analysis slot %2 ...").arg(m).arg(k));
     const QString sSect = QStringLiteral("MTR") + Nn(m) + QStringLiteral("ANLZ") + QString::number(k);
     // Each precision's reading keeps the other in step.
     const auto Rule = [&](const RegFld<AnlzSlot> &f, bool &v, AnlzSlot &r) {
@@ -301,7 +316,7 @@ bool SlotRead(CnfgRdr &rdr, int m, int k)
         }
     };
     TablRead(rdr, a.Vald, a, AnlzSlotFlds(), sSect, RegCtx{uint32_t(FirmVrsn), MdlTCurr.PlcI}, Rule);
-    return !TrakCncl;
+    return !Cncl(rdr);
 }
 
 // ---- Prover ----
@@ -682,13 +697,10 @@ int16_t CnfgRead(const QString &sPath, QString *pErr)
     return CnfgRead(rdr, sPath, pErr);
 }
 
-int16_t CnfgRead(CnfgRdr &rdr, const QString &sPath, QString *pErr)
+namespace {
+// The project from the file's text the reader holds.
+int16_t ReadOpnd(CnfgRdr &rdr)
 {
-    TrakInit(QStringLiteral("Loading Configuration File"), QStringLiteral("Loading site configuration ..."));
-    if (!rdr.LoadOpen(sPath, pErr)) {
-        TrakTerm();
-        return CnfgReadFail;
-    }
     QString s = rdr.SectFind(QStringLiteral("SITE"), QStringLiteral("FIRMWARE="));
     bool bFirm = true;
     int16_t nCod1 = 0, nCod2 = 0;
@@ -700,7 +712,7 @@ int16_t CnfgRead(CnfgRdr &rdr, const QString &sPath, QString *pErr)
     }
     const int16_t t = MdlTFind(nCod1, nCod2, nFirm);
     if (t <= 0) {
-        TrakTerm();
+        StepEnd(rdr);
         rdr.LoadClos();
         return CnfgReadMdlT;
     }
@@ -709,7 +721,7 @@ int16_t CnfgRead(CnfgRdr &rdr, const QString &sPath, QString *pErr)
     PjctNew(t);
 
     SiteRead(rdr);
-    if (TrakCncl)
+    if (Cncl(rdr))
         return LoadCncl(rdr);
     const int nMtrs = qBound(0, int(MdlTCurr.Mtrs), MetrMax);
     const int nStrs = qBound(1, int(MdlTCurr.Strs), StrmMax);
@@ -718,10 +730,10 @@ int16_t CnfgRead(CnfgRdr &rdr, const QString &sPath, QString *pErr)
             rdr.LoadSectMiss(sSect);
     };
     for (int m = 1; m <= nMtrs; ++m) {
-        TrakActn(QStringLiteral("Loading meter %1 configuration ...").arg(m));
+        Step(rdr, QStringLiteral("Loading meter %1 configuration ...").arg(m));
         SectNeed(QStringLiteral("METER") + Nn(m));
         MetrRead(rdr, m);
-        if (TrakCncl)
+        if (Cncl(rdr))
             return LoadCncl(rdr);
         for (int k = 1; k <= nStrs; ++k) {
             SectNeed(QStringLiteral("MTR") + Nn(m) + QStringLiteral("STRM") + QString::number(k));
@@ -734,18 +746,35 @@ int16_t CnfgRead(CnfgRdr &rdr, const QString &sPath, QString *pErr)
                     return LoadCncl(rdr);
     }
     if (FirmVrsn >= 0x207) {
-        TrakActn(QStringLiteral("Loading prover configuration ..."));
+        Step(rdr, QStringLiteral("Loading prover configuration ..."));
         SectNeed(QStringLiteral("PROVER"));
         PrvrRead(rdr);
-        if (TrakCncl)
+        if (Cncl(rdr))
             return LoadCncl(rdr);
     }
-    TrakActn(QStringLiteral("Loading virtual slave address map ..."));
+    Step(rdr, QStringLiteral("Loading virtual slave address map ..."));
     SectNeed(QStringLiteral("RMAP"));
     RmapRead(rdr);
-    if (TrakCncl)
+    if (Cncl(rdr))
         return LoadCncl(rdr);
     rdr.LoadClos();
-    TrakTerm();
+    StepEnd(rdr);
     return rdr.LoadRslt();
+}
+} // namespace
+
+int16_t CnfgRead(CnfgRdr &rdr, const QString &sPath, QString *pErr)
+{
+    TrakInit(QStringLiteral("Loading Configuration File"), QStringLiteral("Loading site configuration ..."));
+    if (!rdr.LoadOpen(sPath, pErr)) {
+        TrakTerm();
+        return CnfgReadFail;
+    }
+    return ReadOpnd(rdr);
+}
+
+int16_t CnfgReadText(CnfgRdr &rdr, const QByteArray &bText)
+{
+    rdr.LoadOpenText(bText);
+    return ReadOpnd(rdr);
 }

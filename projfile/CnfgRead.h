@@ -16,6 +16,9 @@ enum CnfgReadRslt : int16_t { CnfgReadOk = 0, CnfgReadCncl = 2, CnfgReadErrs = 3
 class CnfgRdr;
 int16_t CnfgRead(CnfgRdr &rdr, const QString &sPath, QString *pErr = nullptr);
 int16_t CnfgRead(const QString &sPath, QString *pErr = nullptr);
+// Reads a file's text held in memory as CnfgRead reads the file, without the progress window
+// (tests and the fuzz harness): there is no file to fail and nothing to cancel.
+int16_t CnfgReadText(CnfgRdr &rdr, const QByteArray &bText);
 
 // ---- Reader mechanics, shared by the section readers ----
 
@@ -42,6 +45,9 @@ public:
     // Installs a text in place of a file (tests and the fuzz harness).
     void LoadOpenText(const QByteArray &bText);
     void LoadClos();
+    // True when the load shows its steps in the progress window: a file opened by LoadOpen does,
+    // a text installed by LoadOpenText does not.
+    bool LoadShow() const;
 
     QString SectFind(const QString &sSect, const QString &sKey);
     // True when the file holds the section's header.

@@ -22,35 +22,25 @@
 #include "RegBlk.h"
 
 #include <QApplication>
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 
 namespace {
 QApplication *App = nullptr; // never destroyed: the platform plugin may be gone by then
-std::unique_ptr<QTemporaryDir> Dir;
 
 QByteArray Written()
 {
     QStringList l;
     CnfgBuild(l, true);
-    QString s;
-    for (const QString &x : l)
-        s += x + CRLF;
-    return CnfgEncode(s);
+    return CnfgBytes(l);
 }
 
+// The text is read as the program reads a file's, without the file and the progress window.
 int16_t ReadOf(const QByteArray &b)
 {
-    const QString sPath = Dir->filePath(QStringLiteral("f.qmx"));
-    QFile f(sPath);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(b) != b.size())
-        std::abort();
-    f.close();
-    return CnfgRead(sPath);
+    CnfgRdr rdr;
+    return CnfgReadText(rdr, b);
 }
 } // namespace
 
@@ -59,7 +49,6 @@ extern "C" int LLVMFuzzerInitialize(int *pArgc, char ***pArgv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     App = new QApplication(*pArgc, *pArgv);
-    Dir = std::make_unique<QTemporaryDir>();
     MsysInit();
     DnsUInit();
     PtfmInit();
@@ -75,8 +64,6 @@ extern "C" int LLVMFuzzerInitialize(int *pArgc, char ***pArgv)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t nSize)
 {
-    // The progress window of each read is deleted later: let it go before the next input.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     const int16_t n = ReadOf(QByteArray(reinterpret_cast<const char *>(pData), qsizetype(nSize)));
     if (n != CnfgReadOk && n != CnfgReadErrs)
         return 0;

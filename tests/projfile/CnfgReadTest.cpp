@@ -3,6 +3,7 @@
 
 #include "DictMetr.h"
 #include "RmapTabl.h"
+#include "frmTrak.h"
 
 namespace {
 class CnfgReader : public CnfgTest {
@@ -335,4 +336,32 @@ TEST_F(CnfgReader, CutFileLogsTheSectionsItLost)
     EXPECT_EQ(Log(), Lines({"Section [METER16] missing", "Section [MTR16STRM1] missing", "Section [MTR16STRM2] missing",
                             "Section [MTR16STRM3] missing", "Section [MTR16STRM4] missing",
                             "Section [PROVER] missing", "Section [RMAP] missing"}));
+}
+
+TEST_F(CnfgReader, TextInMemoryReadsAsItsFile)
+{
+    struct Case { const char *name; int16_t want; } cases[] = {
+        {"Edited.qmx", CnfgReadOk},
+        {"MetrErrs.qmx", CnfgReadErrs},
+        {"RmapErrs.qmx", CnfgReadErrs},
+    };
+    for (const Case &c : cases) {
+        QFile::remove(Scratch(QStringLiteral("file.log")));
+        QFile::remove(Scratch(QStringLiteral("text.log")));
+        const QByteArray b = Whole(FileBytes(QStringLiteral(QMX_FIXTURES "/") + QLatin1String(c.name)));
+        ASSERT_EQ(ReadBytes(b, QStringLiteral("file"), false), c.want) << c.name;
+        const QByteArray bFile = Text();
+        PjctNew(TypeOf(1756, 84, 0x205));
+        // A cancel left over from an earlier operation does not cut a read that shows no progress.
+        TrakCncl = true;
+        CnfgRdr rdr;
+        rdr.LoadLogPathSet(Scratch(QStringLiteral("text.log")));
+        EXPECT_EQ(CnfgReadText(rdr, b), c.want) << c.name;
+        TrakCncl = false;
+        EXPECT_EQ(Text(), bFile) << c.name;
+        EXPECT_EQ(Log(QStringLiteral("text")), Log(QStringLiteral("file"))) << c.name;
+        EXPECT_EQ(TrakForm(), nullptr);
+    }
+    CnfgRdr rdr;
+    EXPECT_EQ(CnfgReadText(rdr, Crlf("[SITE]\n NAME=x\n")), CnfgReadMdlT);
 }
