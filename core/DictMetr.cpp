@@ -170,6 +170,29 @@ const DictItem *DictAt(int n)
     return n >= 1 && n <= DictCnt ? &DictList[size_t(n)] : nullptr;
 }
 
+// The loaded entries by register, (register, entry number) in ascending order, so that DictFind
+// looks at the few entries of its register instead of the whole dictionary. It holds for the
+// list the file loaded; a list put together otherwise (tests build their own) is searched whole.
+struct DictRegIndx {
+    std::vector<std::pair<int32_t, int16_t>> aEntr;
+    const DictItem *pList = nullptr;
+    int nCnt = -1;
+};
+DictRegIndx RegIndx;
+
+void RegIndxBld()
+{
+    RegIndx.aEntr.clear();
+    RegIndx.aEntr.reserve(size_t(DictCnt));
+    for (int n = 1; n <= DictCnt; ++n)
+        RegIndx.aEntr.emplace_back(DictList[size_t(n)].Reg, int16_t(n));
+    std::sort(RegIndx.aEntr.begin(), RegIndx.aEntr.end());
+    RegIndx.pList = DictList.data();
+    RegIndx.nCnt = DictCnt;
+}
+
+bool RegIndxHolds() { return RegIndx.pList == DictList.data() && RegIndx.nCnt == DictCnt; }
+
 int16_t PtfmBitCurr()
 {
     const int i = MdlTCurr.PtfmIndx;
@@ -206,6 +229,7 @@ bool DictLoadFile(const QString &sPath)
     QString sLine;
     while (ts.readLineInto(&sLine))
         DictLine(sLine, rd);
+    RegIndxBld();
     if (ts.status() != QTextStream::Ok || f.error() != QFileDevice::NoError)
         return false;
     qCInfo(lcCore).noquote() << "dictionary loaded from" << sPath << ":" << DictCnt << "entries, version"
@@ -265,15 +289,22 @@ bool DictApplies(int n, bool bGrand, bool bWhole, int32_t nMask, const DictPrcs 
 
 int16_t DictFind(int32_t nAddr, bool bGrand, int32_t nMask, const DictPrcs &prec)
 {
-    for (int n = 1; n <= DictCnt; ++n) {
+    const auto Fits = [&](int n) {
         const DictItem &e = DictList[size_t(n)];
-        if (e.Reg != nAddr || !(RegBlkAt(e.Blok).Flags & RegBlkFlagMetr))
-            continue;
-        if (e.Metr > MdlTCurr.Mtrs || e.Strm > MdlTCurr.Strs)
-            continue;
-        if (DictApplies(n, bGrand, true, nMask, prec))
-            return int16_t(n);
+        return e.Reg == nAddr && (RegBlkAt(e.Blok).Flags & RegBlkFlagMetr) && e.Metr <= MdlTCurr.Mtrs &&
+               e.Strm <= MdlTCurr.Strs && DictApplies(n, bGrand, true, nMask, prec);
+    };
+    if (RegIndxHolds()) {
+        const auto &a = RegIndx.aEntr;
+        for (auto it = std::lower_bound(a.begin(), a.end(), std::pair<int32_t, int16_t>(nAddr, 0));
+             it != a.end() && it->first == nAddr; ++it)
+            if (Fits(it->second))
+                return it->second;
+        return 0;
     }
+    for (int n = 1; n <= DictCnt; ++n)
+        if (Fits(n))
+            return int16_t(n);
     return 0;
 }
 

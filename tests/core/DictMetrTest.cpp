@@ -208,6 +208,37 @@ TEST(DictMetr, FindReturnsTheFirstApplicableWholeDatumOfAMeterBlock)
     EXPECT_FALSE(DictAddrFlip(999));
 }
 
+TEST(DictMetr, FindByRegisterAnswersAsTheWholeSearch)
+{
+    ASSERT_TRUE(DictLoadFile(QStringLiteral(QMX_BIN_DIR "/DictMetr.dat")));
+    struct Ctx { int32_t firm; int16_t strs; bool grand; int32_t mask; DictPrcs prec; } ctxs[] = {
+        {0x200, 1, true, 0, {}},
+        {0x207, 4, false, 0x11110001, {1, 2, 0, 0}},
+        {0x205, 4, true, 0x11110004, {}},
+    };
+    std::vector<std::vector<int16_t>> found;
+    const auto FindAll = [&] {
+        found.clear();
+        for (const Ctx &c : ctxs) {
+            TypePin pin(c.firm, 16, c.strs, 0);
+            found.emplace_back();
+            for (int32_t r = -1; r <= 2100; ++r)
+                found.back().push_back(DictFind(r, c.grand, c.mask, c.prec));
+        }
+        return found;
+    };
+    const auto byReg = FindAll();
+    // The same entries in other storage are searched whole.
+    std::vector<DictItem> copy = DictList;
+    DictList.swap(copy);
+    EXPECT_EQ(FindAll(), byReg);
+    DictList.swap(copy);
+    int nHits = 0;
+    for (const auto &v : byReg)
+        nHits += int(std::count_if(v.begin(), v.end(), [](int16_t n) { return n != 0; }));
+    EXPECT_GT(nHits, 1000);
+}
+
 TEST(DictMetr, InstalledFileLoads)
 {
     QElapsedTimer t;
