@@ -27,7 +27,7 @@ struct SectHit {
 // the same current line left behind for the error log.
 struct RdrIndx {
     std::vector<int> aBrkt;                  // for each line, the index of the next '[' line at or after it
-    QHash<QString, std::vector<int>> hKey;   // "KEY=" (up to the first '=') -> its lines, ascending
+    QHash<QStringView, std::vector<int>> hKey; // "KEY=" (up to the first '=') -> its lines, ascending
     QHash<QString, int> hHead;               // "[NAME]" upper case (up to the first ']') -> first such line
     int nRmap = -1;                          // first line that opens the remap section
 };
@@ -35,12 +35,14 @@ struct RdrIndx {
 } // namespace
 
 struct CnfgRdrState {
-    QStringList lLine;     // the file's lines, decoded and trimmed
+    // The file's text, decoded, and its lines trimmed, as views of it.
+    QString sText;
+    std::vector<QStringView> aLine;
     RdrIndx Indx;
     QHash<QString, SectHit> hSect;
     int nPosn = 0;         // index of the next line to read
     int nLine = 0;         // 1-based number of the current line
-    QString sLine;         // the current line, trimmed
+    QStringView vLine;     // the current line, trimmed
     QString sSect;         // header of the section last found, upper case
     QString sTokn;         // last token in the case it has in the file
     bool bToknShow = false;
@@ -69,48 +71,55 @@ QStringView TrimView(QStringView s)
     return s.sliced(i, j - i);
 }
 
+// A line that opens the remap section, in any case.
+bool RmapHead(QStringView sLine)
+{
+    return sLine.left(6).toString().toUpper() == QLatin1String("[RMAP]");
+}
+
 void LinesSet(CnfgRdrState &d, const QByteArray &bText)
 {
-    d.lLine.clear();
+    // The index and the lines view the text they were made from: both go before it does.
+    d.Indx = RdrIndx();
+    d.aLine.clear();
+    d.vLine = QStringView();
     d.hSect.clear();
     // The code page maps each byte to one character: the text is decoded once and the lines are
     // cut from it where the bytes end them.
-    const QString sText = CnfgDecode(bText);
+    d.sText = CnfgDecode(bText);
+    const QStringView sText(d.sText);
     const char *p = bText.constData();
     const qsizetype n = bText.size();
-    d.lLine.reserve(std::count(p, p + n, '\n') + 1);
+    d.aLine.reserve(size_t(std::count(p, p + n, '\n')) + 1);
     qsizetype i = 0;
     while (i < n) {
         const char *e = std::find_if(p + i, p + n, [](char c) { return c == '\r' || c == '\n'; });
         qsizetype j = e - p;
-        d.lLine.append(TrimView(QStringView(sText).sliced(i, j - i)).toString());
+        d.aLine.push_back(TrimView(sText.sliced(i, j - i)));
         if (j < n && p[j] == '\r' && j + 1 < n && p[j + 1] == '\n')
             ++j;
         i = j + 1;
     }
     RdrIndx &x = d.Indx;
-    x = RdrIndx();
-    const int nLine = int(d.lLine.size());
+    const int nLine = int(d.aLine.size());
     x.aBrkt.assign(size_t(nLine) + 1, nLine);
-    for (int k = nLine - 1; k >= 0; --k) {
-        const QString &sLine = d.lLine[k];
-        x.aBrkt[size_t(k)] = sLine.startsWith(QLatin1Char('[')) ? k : x.aBrkt[size_t(k) + 1];
-    }
+    for (int k = nLine - 1; k >= 0; --k)
+        x.aBrkt[size_t(k)] = d.aLine[size_t(k)].startsWith(QLatin1Char('[')) ? k : x.aBrkt[size_t(k) + 1];
     for (int k = 0; k < nLine; ++k) {
-        const QString &sLine = d.lLine[k];
+        const QStringView sLine = d.aLine[size_t(k)];
         if (sLine.startsWith(QLatin1Char('['))) {
             const qsizetype e = sLine.indexOf(QLatin1Char(']'));
             // A prefix whose upper case changes length can match no header name.
-            const QString sHead = e >= 0 ? sLine.left(e + 1).toUpper() : QString();
+            const QString sHead = e >= 0 ? sLine.first(e + 1).toString().toUpper() : QString();
             if (e >= 0 && sHead.size() == e + 1 && !x.hHead.contains(sHead))
                 x.hHead.insert(sHead, k);
-            if (x.nRmap < 0 && sLine.left(6).toUpper() == QLatin1String("[RMAP]"))
+            if (x.nRmap < 0 && RmapHead(sLine))
                 x.nRmap = k;
             continue;
         }
         const qsizetype e = sLine.indexOf(QLatin1Char('='));
         if (e >= 0)
-            x.hKey[sLine.left(e + 1)].push_back(k);
+            x.hKey[sLine.first(e + 1)].push_back(k);
     }
 }
 
@@ -118,14 +127,14 @@ void LinesSet(CnfgRdrState &d, const QByteArray &bText)
 // through line nStop (exclusive of nothing: nStop itself is the last line read), or the end.
 void WalkTo(CnfgRdrState &d, int nStop)
 {
-    const int nLine = int(d.lLine.size());
+    const int nLine = int(d.aLine.size());
     if (nStop >= nLine) {
         if (d.nPosn < nLine)
-            d.sLine = d.lLine[nLine - 1];
+            d.vLine = d.aLine[size_t(nLine - 1)];
         d.nPosn = d.nLine = nLine;
         return;
     }
-    d.sLine = d.lLine[nStop];
+    d.vLine = d.aLine[size_t(nStop)];
     d.nPosn = d.nLine = nStop + 1;
 }
 
@@ -133,7 +142,7 @@ void StateRset(CnfgRdrState &d)
 {
     d.nPosn = 0;
     d.nLine = 0;
-    d.sLine.clear();
+    d.vLine = QStringView();
     d.sSect.clear();
     d.sTokn.clear();
     d.bToknShow = false;
@@ -148,17 +157,17 @@ void StateRset(CnfgRdrState &d)
 // The first remap header at or after line p (the index only knows the first in the file).
 int RmapFrom(const CnfgRdrState &d, int p)
 {
-    const int nLine = int(d.lLine.size());
+    const int nLine = int(d.aLine.size());
     for (int k = d.Indx.aBrkt[size_t(p)]; k < nLine; k = d.Indx.aBrkt[size_t(k) + 1])
-        if (d.lLine[k].left(6).toUpper() == QLatin1String("[RMAP]"))
+        if (RmapHead(d.aLine[size_t(k)]))
             return k;
     return -1;
 }
 
-QString ValuOf(const QString &sLine)
+QString ValuOf(QStringView sLine)
 {
     const qsizetype i = sLine.indexOf(QLatin1Char('='));
-    return i < 0 ? QString() : TrimView(QStringView(sLine).sliced(i + 1)).toString();
+    return i < 0 ? QString() : TrimView(sLine.sliced(i + 1)).toString();
 }
 } // namespace
 
@@ -217,11 +226,14 @@ void CnfgRdr::LoadClos()
 
 bool CnfgRdr::LoadShow() const { return m->bShow; }
 
-QString CnfgRdr::LineFind(const QString &sTrgt)
+namespace {
+// The line the line-by-line walk from the current line would stop at for sTrgt (a section
+// header, "KEY=", or the start of any line), or an empty view when it ends first.
+QStringView Find(CnfgRdrState &d, const QString &sTrgt)
 {
-    const RdrIndx &x = m->Indx;
-    const int nLine = int(m->lLine.size());
-    const int p = qBound(0, m->nPosn, nLine);
+    const RdrIndx &x = d.Indx;
+    const int nLine = int(d.aLine.size());
+    const int p = qBound(0, d.nPosn, nLine);
     if (sTrgt.startsWith(QLatin1Char('['))) {
         // The first header from here whose start matches, unless the remap section opens first:
         // nothing but the remap lines follows the remap header.
@@ -231,19 +243,19 @@ QString CnfgRdr::LineFind(const QString &sTrgt)
             h = x.hHead.value(sTrgt, -1);
         } else {
             for (int k = x.aBrkt[size_t(p)]; k < nLine; k = x.aBrkt[size_t(k) + 1])
-                if (m->lLine[k].left(sTrgt.size()).toUpper() == sTrgt) {
+                if (d.aLine[size_t(k)].left(sTrgt.size()).toString().toUpper() == sTrgt) {
                     h = k;
                     break;
                 }
         }
-        const int r = x.nRmap >= p ? x.nRmap : (x.nRmap < 0 ? -1 : RmapFrom(*m, p));
+        const int r = x.nRmap >= p ? x.nRmap : (x.nRmap < 0 ? -1 : RmapFrom(d, p));
         if (h >= 0 && (r < 0 || h <= r)) {
-            WalkTo(*m, h);
-            m->sSect = m->sLine.toUpper();
-            return m->sLine;
+            WalkTo(d, h);
+            d.sSect = d.vLine.toString().toUpper();
+            return d.vLine;
         }
-        WalkTo(*m, r >= 0 ? r : nLine);
-        return QString();
+        WalkTo(d, r >= 0 ? r : nLine);
+        return QStringView();
     }
     const int nStop = x.aBrkt[size_t(p)];
     const qsizetype e = sTrgt.indexOf(QLatin1Char('='));
@@ -252,34 +264,37 @@ QString CnfgRdr::LineFind(const QString &sTrgt)
         if (it != x.hKey.constEnd()) {
             const auto k = std::lower_bound(it->begin(), it->end(), p);
             if (k != it->end() && *k < nStop) {
-                WalkTo(*m, *k);
-                return m->sLine;
+                WalkTo(d, *k);
+                return d.vLine;
             }
         }
-        WalkTo(*m, nStop);
-        return QString();
+        WalkTo(d, nStop);
+        return QStringView();
     }
     for (int k = p; k < nStop; ++k)
-        if (m->lLine[k].startsWith(sTrgt)) {
-            WalkTo(*m, k);
-            return m->sLine;
+        if (d.aLine[size_t(k)].startsWith(sTrgt)) {
+            WalkTo(d, k);
+            return d.vLine;
         }
-    WalkTo(*m, nStop);
-    return QString();
+    WalkTo(d, nStop);
+    return QStringView();
 }
+} // namespace
+
+QString CnfgRdr::LineFind(const QString &sTrgt) { return Find(*m, sTrgt).toString(); }
 
 namespace {
 // Where the header of a section lies; the place is remembered so that a long file is not
 // searched again for each key.
-const SectHit &SectHitOf(CnfgRdr &r, CnfgRdrState &d, const QString &sHead)
+const SectHit &SectHitOf(CnfgRdrState &d, const QString &sHead)
 {
     auto it = d.hSect.constFind(sHead);
     if (it == d.hSect.constEnd()) {
         d.nPosn = 0;
         d.nLine = 0;
-        const bool bHit = !r.LineFind(sHead).isEmpty();
+        const bool bHit = !Find(d, sHead).isEmpty();
         const int nIndx = bHit ? d.nPosn - 1 : -1;
-        it = d.hSect.insert(sHead, {nIndx, d.nPosn, bHit ? d.lLine[nIndx].toUpper() : QString()});
+        it = d.hSect.insert(sHead, {nIndx, d.nPosn, bHit ? d.aLine[size_t(nIndx)].toString().toUpper() : QString()});
     }
     return *it;
 }
@@ -297,30 +312,30 @@ const QString &HeadOf(CnfgRdrState &d, const QString &sSect)
 
 bool CnfgRdr::SectExst(const QString &sSect)
 {
-    return SectHitOf(*this, *m, HeadOf(*m, sSect)).nIndx >= 0;
+    return SectHitOf(*m, HeadOf(*m, sSect)).nIndx >= 0;
 }
 
 QString CnfgRdr::SectFind(const QString &sSect, const QString &sKey)
 {
     // Every lookup starts from the header.
-    const SectHit &h = SectHitOf(*this, *m, HeadOf(*m, sSect));
+    const SectHit &h = SectHitOf(*m, HeadOf(*m, sSect));
     if (h.nIndx < 0) {
         m->nPosn = h.nStop;
         m->nLine = h.nStop;
-        m->sLine = h.nStop > 0 ? m->lLine[h.nStop - 1] : QString();
+        m->vLine = h.nStop > 0 ? m->aLine[size_t(h.nStop - 1)] : QStringView();
         return QString();
     }
     m->nPosn = h.nIndx + 1;
     m->nLine = h.nIndx + 1;
-    m->sLine = m->lLine[h.nIndx];
+    m->vLine = m->aLine[size_t(h.nIndx)];
     m->sSect = h.sUppr;
-    const QString sFnd = LineFind(sKey);
+    const QStringView sFnd = Find(*m, sKey);
     return sFnd.isEmpty() ? QString() : ValuOf(sFnd);
 }
 
 QString CnfgRdr::KeyNext(const QString &sKey)
 {
-    const QString sFnd = LineFind(sKey);
+    const QStringView sFnd = Find(*m, sKey);
     return sFnd.isEmpty() ? QString() : ValuOf(sFnd);
 }
 
@@ -375,8 +390,8 @@ void CnfgRdr::LoadErrr(const QString &sMsg)
     if (!LoadLogOpen())
         return;
     QString s = QStringLiteral("Line ") + QString::number(m->nLine).rightJustified(5, QLatin1Char(' ')) +
-                QStringLiteral(": ") + CnfgScrub(m->sLine) + CRLF + QStringLiteral("  (Section ") + m->sSect +
-                QStringLiteral(") ") + sMsg;
+                QStringLiteral(": ") + CnfgScrub(m->vLine.toString()) + CRLF + QStringLiteral("  (Section ") +
+                m->sSect + QStringLiteral(") ") + sMsg;
     if (m->bToknShow)
         s += QStringLiteral(": \"") + CnfgScrub(m->sTokn) + QLatin1Char('"');
     s += CRLF;
