@@ -103,23 +103,21 @@ void TablRead(CnfgRdr &rdr, bool &v, Rec &c, RegTabl<Rec> t, const QString &sSec
     }
 }
 
-// One row's value as the line carries it.
-template <class Rec> QString TablFldText(const Rec &c, const RegFld<Rec> &f, const RegCtx &x)
+// Appends one row's value as the line carries it.
+template <class Rec> void TablFldAdd(QString &sLine, const Rec &c, const RegFld<Rec> &f, const RegCtx &x)
 {
-    return std::visit([&](auto p) -> QString {
-        if constexpr (std::is_same_v<decltype(p), std::monostate>) {
-            return QString();
-        } else {
+    std::visit([&](auto p) {
+        if constexpr (!std::is_same_v<decltype(p), std::monostate>) {
             const auto &n = RegRef(p, c);
             using T = std::remove_cvref_t<decltype(n)>;
             if constexpr (std::is_same_v<T, QString>)
-                return CnfgScrub(n);
+                sLine += CnfgScrub(n);
             else if constexpr (std::is_same_v<T, float>)
-                return FlotText(n);
+                sLine += FlotText(n);
             else if (f.eChek == RegChek::Bits)
-                return BitsText(int32_t(n) & int32_t(f.Hi(c, x)));
+                sLine += BitsText(int32_t(n) & int32_t(f.Hi(c, x)));
             else
-                return IntText(n);
+                IntTextAdd(sLine, n);
         }
     }, f.pMmbr);
 }
@@ -136,15 +134,25 @@ void TablWrit(const Rec &c, RegTabl<Rec> t, const RegCtx &x, RuleFn fRule, LineF
             fRule(t[i], c, fLine);
             continue;
         }
-        const QString sKey = QLatin1Char(' ') + QLatin1String(t[i].pKywd);
+        // The line is built in place: " KEY=", a blank unless the values follow tight, then the
+        // values with a blank between each two.
+        QString sLine = QLatin1Char(' ') + QLatin1String(t[i].pKywd);
         if (t[i].eChek == RegChek::Text || t[i].eChek == RegChek::Bits) {
-            fLine(sKey + TablFldText(c, t[i], x));
+            TablFldAdd(sLine, c, t[i], x);
+            fLine(sLine);
             continue;
         }
-        QStringList l;
-        for (size_t k = i; k < j; ++k)
-            if (TablHas(t[k], c, x))
-                l << TablFldText(c, t[k], x);
-        fLine(sKey + (t[i].bTght ? QString() : QStringLiteral(" ")) + l.join(QLatin1Char(' ')));
+        if (!t[i].bTght)
+            sLine += QLatin1Char(' ');
+        bool bFrst = true;
+        for (size_t k = i; k < j; ++k) {
+            if (!TablHas(t[k], c, x))
+                continue;
+            if (!bFrst)
+                sLine += QLatin1Char(' ');
+            bFrst = false;
+            TablFldAdd(sLine, c, t[k], x);
+        }
+        fLine(sLine);
     }
 }

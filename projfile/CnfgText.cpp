@@ -6,6 +6,7 @@
 
 #include <QLocale>
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 
 namespace {
@@ -81,6 +82,13 @@ QString TrimBlnk(const QString &s)
 
 QString IntText(int64_t nValu) { return QString::number(nValu); }
 
+void IntTextAdd(QString &s, int64_t nValu)
+{
+    char a[24];
+    const std::to_chars_result r = std::to_chars(a, a + sizeof a, nValu);
+    s += QLatin1String(a, r.ptr - a);
+}
+
 QString FlotText(float fValu) { return SnglText(fValu, Appl.DcmlSymb); }
 
 bool TextToShrt(const QString &sTok, int16_t &nValu) { return EntrInt16(sTok, nValu); }
@@ -91,8 +99,10 @@ QString BitsText(int32_t nBits)
 {
     QString s = QStringLiteral("0");
     for (int i = 0; i < 32; ++i)
-        if (uint32_t(nBits) & (1u << i))
-            s += QLatin1Char(' ') + QString::number(i + 1);
+        if (uint32_t(nBits) & (1u << i)) {
+            s += QLatin1Char(' ');
+            IntTextAdd(s, i + 1);
+        }
     return s;
 }
 

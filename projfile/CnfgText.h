@@ -20,6 +20,9 @@ QString TrimBlnk(const QString &s);
 
 // Number tokens as the user's locale writes and reads them.
 QString IntText(int64_t nValu);
+// Appends IntText(nValu) to s without making a string of it first: the writer builds each line
+// in place.
+void IntTextAdd(QString &s, int64_t nValu);
 QString FlotText(float fValu);
 // Integer conversion: the locale's number form, a fraction rounded to the nearest integer with
 // halves to the even neighbour; false when the token is no number or does not fit.

@@ -22,6 +22,13 @@
 namespace {
 QString Blnk(const QString &s) { return QLatin1Char(' ') + s; }
 
+// Appends a blank and the number.
+void BlnkInt(QString &s, int64_t n)
+{
+    s += QLatin1Char(' ');
+    IntTextAdd(s, n);
+}
+
 QString Join(std::initializer_list<QString> l)
 {
     QStringList s(l);
@@ -33,7 +40,7 @@ template <typename C> QString EachInt(const C &c, int nFrst, int nCnt)
 {
     QString s;
     for (int i = nFrst; i < nFrst + nCnt; ++i)
-        s += Blnk(IntText(c[i]));
+        BlnkInt(s, c[i]);
     return s;
 }
 
@@ -71,11 +78,14 @@ struct Wrtr {
 
 template <typename SizeFn> QString PlcText(const int32_t *pAddr, int nBlok, SizeFn fSize)
 {
-    QStringList l;
+    QString s;
     for (int j = 0; j < nBlok; ++j)
-        if (fSize(j) != 0)
-            l << IntText(pAddr[j]);
-    return l.join(QLatin1Char(' '));
+        if (fSize(j) != 0) {
+            if (!s.isEmpty())
+                s += QLatin1Char(' ');
+            IntTextAdd(s, pAddr[j]);
+        }
+    return s;
 }
 
 void SiteWrit(Wrtr &w)
@@ -186,8 +196,10 @@ void MetrWrit(Wrtr &w, int m)
         case RegRule::Zpsa:
             if (FirmVrsn >= 0x206) {
                 QString s;
-                for (int j = 0; j < nStrs; ++j)
-                    s += Blnk(IntText(r.SlotPrcs[j])) + Blnk(IntText(r.StrmSlot[j]));
+                for (int j = 0; j < nStrs; ++j) {
+                    BlnkInt(s, r.SlotPrcs[j]);
+                    BlnkInt(s, r.StrmSlot[j]);
+                }
                 fLine(sKey + s);
             }
             break;
@@ -350,19 +362,21 @@ QString ScalText(const IsclRec &r)
 
 QString RkcfText(const RkivCnfg &r)
 {
-    QStringList l{IntText(r.Word[0]), IntText(r.Word[1]), IntText(r.RcrdType)};
+    QString s = IntText(r.Word[0]);
+    BlnkInt(s, r.Word[1]);
+    BlnkInt(s, r.RcrdType);
     const int nHedr = RkTpHedrSize(r.RcrdType);
     const int nData = RkTpDataSize(r.RcrdType);
     for (int i = nHedr; i < nHedr + nData && i < RkivWordCount; ++i)
-        l << IntText(r.Word[i]);
-    return l.join(QLatin1Char(' '));
+        BlnkInt(s, r.Word[i]);
+    return s;
 }
 
 QString BprtText(const MetrCnfgRec &m, const int16_t *pReg, int nCnt)
 {
     QString s;
     for (int i = 0; i < nCnt; ++i)
-        s += Blnk(IntText(BprtFlip(m, pReg[i])));
+        BlnkInt(s, BprtFlip(m, pReg[i]));
     return s;
 }
 

@@ -121,6 +121,13 @@ TEST(CnfgRdr, NumberConversions)
     EXPECT_EQ(f, 101325.0f);
     ASSERT_TRUE(TextToFlot(QStringLiteral("1.234568E+07"), f));
     EXPECT_EQ(f, 1.234568E+07f);
+    // A number appended in place reads as the number's own text.
+    for (int64_t n : {int64_t(0), int64_t(-1), int64_t(-32768), int64_t(465537), int64_t(INT32_MIN), INT64_MAX,
+                      INT64_MIN}) {
+        QString s = QStringLiteral("K=");
+        IntTextAdd(s, n);
+        EXPECT_EQ(s, QStringLiteral("K=") + IntText(n));
+    }
 }
 
 TEST(CnfgRdr, BitListsBothWays)
