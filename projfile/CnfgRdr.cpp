@@ -56,6 +56,8 @@ struct CnfgRdrState {
     QString sLogErr;
     // "[NAME]" of the section name last asked for: the keys of one section are read one after another.
     QString sHeadName, sHead;
+    // A keyword of the program's tables widened for the finders; its storage serves every key.
+    QString sKey;
 };
 
 namespace {
@@ -338,6 +340,21 @@ QString CnfgRdr::KeyNext(const QString &sKey)
     const QStringView sFnd = Find(*m, sKey);
     return sFnd.isEmpty() ? QString() : ValuOf(sFnd);
 }
+
+namespace {
+const QString &KeyOf(CnfgRdrState &d, QLatin1String sKey)
+{
+    d.sKey.resize(sKey.size());
+    QChar *p = d.sKey.data();
+    for (char c : sKey)
+        *p++ = QLatin1Char(c);
+    return d.sKey;
+}
+} // namespace
+
+QString CnfgRdr::SectFind(const QString &sSect, QLatin1String sKey) { return SectFind(sSect, KeyOf(*m, sKey)); }
+
+QString CnfgRdr::KeyNext(QLatin1String sKey) { return KeyNext(KeyOf(*m, sKey)); }
 
 QString CnfgRdr::TokNext(QString &sValu)
 {

@@ -53,6 +53,9 @@ public:
     // True when the file holds the section's header.
     bool SectExst(const QString &sSect);
     QString KeyNext(const QString &sKey);
+    // The same for a keyword of the program's tables, with no string made for it.
+    QString SectFind(const QString &sSect, QLatin1String sKey);
+    QString KeyNext(QLatin1String sKey);
     QString LineFind(const QString &sTrgt);
     QString TokNext(QString &sValu);
     // Makes a whole value the last token (text keys), or hides the token from the next entry.
