@@ -130,6 +130,14 @@ void BM_RoundTrip(benchmark::State &state)
     const int n = int(state.range(0));
     const Tran &x = Trans[n];
     for (auto _ : state) {
+        // A round of each, not counted, first: the first requests of a freshly started program
+        // pay for pages and caches that no later request does.
+        Run wOurs, wLibm;
+        if ((OnlyMstr != u"libmodbus" && !RondOurs(*Sim, x, wOurs, ReqCount / RondCount))
+            || (OnlyMstr != u"ours" && !RondLibm(*Sim, x, wLibm, ReqCount / RondCount))) {
+            state.SkipWithError("a warm-up round failed");
+            break;
+        }
         Ours[n] = Run();
         Libm[n] = Run();
         for (int r = 0; r < RondCount; ++r) {
