@@ -461,14 +461,26 @@ bool ModSim::PauseUs(int nUs, const timespec &tFrom)
 {
     // The line carried the request from the moment it arrived: what the simulator spent reading
     // and answering it since then is part of the wire time, not added to it.
-    timespec tNow;
-    clock_gettime(CLOCK_MONOTONIC, &tNow);
-    const int64_t nLeft = int64_t(nUs) * 1000 - ((tNow.tv_sec - tFrom.tv_sec) * 1000000000LL + (tNow.tv_nsec - tFrom.tv_nsec));
-    if (nLeft <= 0)
-        return true;
-    pollfd p{m_aStop[0], POLLIN, 0};
-    const timespec ts{time_t(nLeft / 1000000000), long(nLeft % 1000000000)};
-    return ::ppoll(&p, 1, &ts, nullptr) == 0;
+    const auto Left = [&] {
+        timespec tNow;
+        clock_gettime(CLOCK_MONOTONIC, &tNow);
+        return int64_t(nUs) * 1000 - ((tNow.tv_sec - tFrom.tv_sec) * 1000000000LL + (tNow.tv_nsec - tFrom.tv_nsec));
+    };
+    // A thread woken from a sleep runs a tenth of a millisecond or more late on a quiet machine:
+    // the sleep ends that much early and the rest is waited out awake, so that the answer leaves
+    // when the line would have carried it.
+    constexpr int64_t nWake = 300000;
+    const int64_t nLeft = Left();
+    if (nLeft > nWake) {
+        pollfd p{m_aStop[0], POLLIN, 0};
+        const int64_t nSlep = nLeft - nWake;
+        const timespec ts{time_t(nSlep / 1000000000), long(nSlep % 1000000000)};
+        if (::ppoll(&p, 1, &ts, nullptr) != 0)
+            return false;
+    }
+    while (Left() > 0) {
+    }
+    return true;
 }
 
 void ModSim::WireSet(int nBaud, int nBits)
