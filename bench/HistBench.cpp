@@ -37,9 +37,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <modbus.h>
 #include <functional>
 #include <memory>
+
+#include <modbus.h>
 
 namespace {
 
@@ -187,7 +188,7 @@ void BM_BareRead(benchmark::State &state)
 }
 BENCHMARK(BM_BareRead)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 // libmodbus's master doing the same reads on the same line: what is left above the wire once the
-// program is out of the way (the pseudo-terminals, socat, waking from idle).
+// program is out of the way (the pseudo-terminal, the simulator, waking from idle).
 void BM_BareLibm(benchmark::State &state)
 {
     HistRig rig;

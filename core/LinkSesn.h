@@ -48,7 +48,7 @@ struct LinkSesnRec {
     bool Climb = false;
 
     CnctPollRec Poll;
-    // Seconds since midnight as the completion display measures them; tests set a clock of their own.
+    // Seconds on the completion display's clock, wrapped at a day; tests set a clock of their own.
     std::function<double()> TmrHook;
     LinkStatCache StatCache;
 };

@@ -111,6 +111,14 @@ TEST_F(RkivForm, AddAndRemoveThroughTheBoxes)
     EXPECT_EQ(m_w->grdRkiv->item(2, 2)->text(), SnglText(float(SimRkiv::Word(3, 0, 6, 2)) / 10000.0f));
     EXPECT_TRUE(m_link.Reqs().isEmpty()) << "remove sends nothing";
 
+    // An age between two read before moves the later columns along, their records with them.
+    Add(3, 3);
+    EXPECT_EQ(Hedr(), (QStringList{"Current", "3", "6"}));
+    EXPECT_EQ(m_w->grdRkiv->columnCount(), 4);
+    const std::pair<int, int> aColmAge[] = {{2, 3}, {3, 6}};
+    for (const auto &[c, a] : aColmAge)
+        EXPECT_EQ(m_w->grdRkiv->item(2, c)->text(), SnglText(float(SimRkiv::Word(3, 0, a, 2)) / 10000.0f)) << a;
+
     m_w->cmdCler->click();
     EXPECT_EQ(RkivStor.ColmCnt, 0);
     EXPECT_EQ(m_w->txtRkr0->text(), "0");
