@@ -304,14 +304,26 @@ void frmEvlg::BindMake()
         });
     // Each of the module's commands holds the window to its end: a close asked between two of its
     // transactions is refused as one asked during a transaction is.
-    const std::pair<QPushButton *, void (EvlgXchg::*)()> aCmnd[] = {
-        {cmdPoll, &EvlgXchg::Poll}, {cmdDnld, &EvlgXchg::Dnld}, {cmdCmit, &EvlgXchg::Cmit}, {cmdAbdn, &EvlgXchg::Abdn}};
-    for (const auto &[pBtn, fRun] : aCmnd)
-        connect(pBtn, &QPushButton::clicked, this, [this, pBtn, fRun] {
-            CmndGard cmnd(this, CmndGard::HoldRfse);
-            if (Test(pBtn))
-                (Xchg->*fRun)();
-        });
+    connect(cmdPoll, &QPushButton::clicked, this, [this] {
+        CmndGard cmnd(this, CmndGard::HoldRfse);
+        if (Test(cmdPoll))
+            Xchg->Poll();
+    });
+    connect(cmdDnld, &QPushButton::clicked, this, [this] {
+        CmndGard cmnd(this, CmndGard::HoldRfse);
+        if (Test(cmdDnld))
+            Xchg->Dnld();
+    });
+    connect(cmdCmit, &QPushButton::clicked, this, [this] {
+        CmndGard cmnd(this, CmndGard::HoldRfse);
+        if (Test(cmdCmit))
+            Xchg->Cmit();
+    });
+    connect(cmdAbdn, &QPushButton::clicked, this, [this] {
+        CmndGard cmnd(this, CmndGard::HoldRfse);
+        if (Test(cmdAbdn))
+            Xchg->Abdn();
+    });
     connect(cmdLogf, &QPushButton::clicked, this, &frmEvlg::CmdLogf);
     connect(cmdPrnt, &QPushButton::clicked, this, &frmEvlg::CmdPrnt);
     connect(cmdClos, &QPushButton::clicked, this, [this] { if (Test(cmdClos)) close(); });
