@@ -29,6 +29,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -260,6 +261,13 @@ QString LockPath(const QString &sDvce)
 }
 } // namespace
 
+namespace {
+QString NotTermText(int nAdpt, const QString &sDvce)
+{
+    return QStringLiteral("COM%1 = %2: not a terminal device; only a serial port is opened").arg(nAdpt).arg(sDvce);
+}
+} // namespace
+
 void MbusLine::OpenJob(int nAdpt, const CommSet &c)
 {
     // The adapter's device is looked up as the port is opened: a new comports.conf applies from
@@ -267,6 +275,15 @@ void MbusLine::OpenJob(int nAdpt, const CommSet &c)
     const QString sDvce = MbusCtrl::PortDevice(nAdpt);
     QString sNote;
     int nFd = -1;
+    // A COM number mapped to a file of the user's, or to any other thing that is no terminal, is
+    // neither locked nor opened: a request would be written over it.
+    struct stat st{};
+    if (::stat(QFile::encodeName(sDvce).constData(), &st) == 0 && !S_ISCHR(st.st_mode)) {
+        sNote = NotTermText(nAdpt, sDvce);
+        QMetaObject::invokeMethod(m_pCtrl, [this, nAdpt, c, sNote] { Opened(-1, nAdpt, c, sNote); },
+                                  Qt::QueuedConnection);
+        return;
+    }
     // Another program, or another control of this one, that holds the port keeps it.
     const QString sLock = LockPath(sDvce);
     auto pLock = sLock.isEmpty() ? nullptr : std::make_unique<QLockFile>(sLock);
@@ -284,7 +301,11 @@ void MbusLine::OpenJob(int nAdpt, const CommSet &c)
         sNote = MbusCtrl::OpenFailText(nAdpt, sDvce, QStringLiteral("The device is in use"));
     } else {
         nFd = ::open(QFile::encodeName(sDvce).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-        if (nFd < 0) {
+        if (nFd >= 0 && !::isatty(nFd)) {
+            ::close(nFd);
+            nFd = -1;
+            sNote = NotTermText(nAdpt, sDvce);
+        } else if (nFd < 0) {
             sNote = MbusCtrl::OpenFailText(nAdpt, sDvce, QString::fromLocal8Bit(std::strerror(errno)));
         } else {
             ::ioctl(nFd, TIOCEXCL);
