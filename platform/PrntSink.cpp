@@ -38,9 +38,10 @@ public:
         FontInit();
     }
     // To a PDF file: the pages are painted in memory and the file is written whole at the end, so
-    // that a job that fails, or a disk that fills, leaves the old file as it was.
-    PrntSinkPntr(const QString &sPath, const QPageLayout &layout, int nRes, const QString &sTitle)
-        : m_pPdf(std::make_unique<QPdfWriter>(&m_buf)), m_pDev(m_pPdf.get()), m_sPath(sPath)
+    // that a job that fails, or a disk that fills, leaves the old file as it was. bOwn: the program
+    // named the file (after the project), so it is written only as a plain file of its own.
+    PrntSinkPntr(const QString &sPath, const QPageLayout &layout, int nRes, const QString &sTitle, bool bOwn)
+        : m_pPdf(std::make_unique<QPdfWriter>(&m_buf)), m_pDev(m_pPdf.get()), m_sPath(sPath), m_bOwn(bOwn)
     {
         m_pPdf->setPageLayout(layout);
         m_pPdf->setResolution(nRes);
@@ -97,7 +98,7 @@ public:
             return !m_bFail;
         if (!m_bFail && Begin()) {
             m_bDone = true;
-            if (m_pntr.end() && !PrntErr() && (!m_pPdf || FileSave(m_sPath, m_buf.data(), &m_sWhy)))
+            if (m_pntr.end() && !PrntErr() && (!m_pPdf || PdfSave()))
                 return true;
             m_bFail = true;
             m_bDone = false;
@@ -135,6 +136,10 @@ private:
         m_font.setPointSizeF(8.25);
     }
     bool PrntErr() const { return m_pPrnt && m_pPrnt->printerState() == QPrinter::Error; }
+    bool PdfSave()
+    {
+        return m_bOwn ? FileSaveOwn(m_sPath, m_buf.data(), &m_sWhy) : FileSave(m_sPath, m_buf.data(), &m_sWhy);
+    }
     bool Begin()
     {
         if (m_pntr.isActive())
@@ -190,6 +195,7 @@ private:
     std::unique_ptr<QPdfWriter> m_pPdf;
     QPagedPaintDevice *m_pDev;
     QString m_sPath;
+    bool m_bOwn = false;
     QString m_sWhy;
     QPainter m_pntr;
     QFont m_font;
@@ -351,15 +357,16 @@ std::unique_ptr<PrntSink> PrntSinkChoose(QWidget *pOwner, const PrntDocRec &doc)
     } else {
         LastPrinter = pPrnt->printerName();
     }
+    // The file the program suggested, left as it was, is one the program named.
     if (LastToFile)
         return std::make_unique<PrntSinkPntr>(pPrnt->outputFileName(), pPrnt->pageLayout(), pPrnt->resolution(),
-                                              pPrnt->docName());
+                                              pPrnt->docName(), LastFile == doc.sPdfFile && !LastFile.isEmpty());
     return std::make_unique<PrntSinkPntr>(std::move(pPrnt));
 }
 
-std::unique_ptr<PrntSink> PrntSinkPdf(const QString &sPath, const QString &sTitle)
+std::unique_ptr<PrntSink> PrntSinkPdf(const QString &sPath, const QString &sTitle, bool bOwn)
 {
     const QPageLayout layout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(0.25, 0.25, 0.25, 0.25),
                              QPageLayout::Inch);
-    return std::make_unique<PrntSinkPntr>(sPath, layout, 1200, sTitle);
+    return std::make_unique<PrntSinkPntr>(sPath, layout, 1200, sTitle, bOwn);
 }

@@ -101,8 +101,9 @@ struct PrntDocRec {
 // again within the run; the PDF file last chosen for the same suggestion as now is offered in its
 // place, so that each report keeps its own file.
 std::unique_ptr<PrntSink> PrntSinkChoose(QWidget *pOwner, const PrntDocRec &doc = {});
-// A sink that writes a PDF file (US Letter, portrait) without asking.
-std::unique_ptr<PrntSink> PrntSinkPdf(const QString &sPath, const QString &sTitle = QString());
+// A sink that writes a PDF file (US Letter, portrait) without asking; bOwn: a file the program
+// named, written only as a plain file (FileSaveOwn).
+std::unique_ptr<PrntSink> PrntSinkPdf(const QString &sPath, const QString &sTitle = QString(), bool bOwn = false);
 
 // Test seam: while set, it answers in place of the print dialog (null stands for Cancel).
 using PrntSinkHook = std::function<std::unique_ptr<PrntSink>()>;

@@ -254,7 +254,7 @@ bool frmPlcTagGn::TagFileClos(TagFileBuf &f, const QString &sName)
 {
     f.close();
     QString sErr;
-    if (FileSave(f.Path, f.data(), &sErr)) {
+    if (FileSaveOwn(f.Path, f.data(), &sErr)) {
         qCInfo(lcPlctags).noquote() << "tag file written:" << f.Path;
         return true;
     }

@@ -53,8 +53,8 @@ int FileErrNmbr(const QString &sFile)
     const QFileInfo fi(sFile);
     if (!fi.exists())
         return 53; // file not found
-    if (!fi.isReadable() || fi.isDir())
-        return 75; // path/file access error
+    if (!fi.isReadable() || !fi.isFile())
+        return 75; // path/file access error: also a folder, a named pipe or a device
     return 57;     // device I/O error
 }
 } // namespace

@@ -6,7 +6,6 @@
 #include "ApplGlob.h"
 #include "FileSave.h"
 
-#include <QFile>
 #include <QHash>
 #include <QStringList>
 #include <algorithm>
@@ -14,7 +13,7 @@
 #include <vector>
 
 namespace {
-constexpr qint64 CnfgFileSizeMax = 64 * 1024 * 1024;
+constexpr qint64 CnfgFileSizeMax = 16 * 1024 * 1024;
 
 struct SectHit {
     int nIndx; // line index of the header, -1 when the search found none
@@ -184,24 +183,11 @@ bool CnfgRdr::LoadOpen(const QString &sPath, QString *pErr)
 {
     StateRset(*m);
     m->bShow = true;
-    QFile f(sPath);
-    if (!f.open(QIODevice::ReadOnly)) {
-        if (pErr)
-            *pErr = f.errorString();
+    // A whole project with a full remap table is a few megabytes; anything far larger, or anything
+    // that is not a plain file, is not a project file and is not read.
+    QByteArray b;
+    if (!FileLoad(sPath, CnfgFileSizeMax, b, pErr)) {
         LinesSet(*m, QByteArray());
-        return false;
-    }
-    // A whole project with a full remap table is a few megabytes; anything far larger is not a
-    // project file and is not read into memory.
-    if (f.size() > CnfgFileSizeMax) {
-        if (pErr)
-            *pErr = QStringLiteral("File too large for a project file.");
-        return false;
-    }
-    const QByteArray b = f.readAll();
-    if (f.error() != QFileDevice::NoError) {
-        if (pErr)
-            *pErr = f.errorString();
         return false;
     }
     LinesSet(*m, b);
@@ -220,7 +206,7 @@ void CnfgRdr::LoadClos()
     if (m->bLogOpen) {
         m->bLogOpen = false;
         // A log that cannot be written must not stop the load; the message names it with the reason.
-        if (!FileSave(m->sLogPath, m->bLog, &m->sLogErr))
+        if (!FileSaveOwn(m->sLogPath, m->bLog, &m->sLogErr))
             m->bLogEnbl = false;
         m->bLog.clear();
     }

@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <sys/stat.h>
+
 namespace {
 class CnfgMenu : public CnfgTest {
 protected:
@@ -128,6 +130,92 @@ TEST_F(CnfgMenu, LoadWithDataErrors)
     EXPECT_TRUE(PrntHead(QString(), QString(), QString(), QString(), QString(), 200).contains(QStringLiteral("File: ") + sPath));
     EXPECT_TRUE(Item("mnuFileSave")->isEnabled());
     EXPECT_EQ(SiteCnfg.EohMint, 30);
+}
+
+// The error log is the one file a load writes unasked: whatever else stands at its name (a link,
+// even one that leads nowhere, a named pipe, a file made read-only) is left exactly as it is, and
+// the message says why the log was not written.
+TEST_F(CnfgMenu, LoadLeavesAnythingButItsOwnLogAlone)
+{
+    const QString sAway = Scratch(QStringLiteral("bashrc"));
+    const QString sLink = QStringLiteral("A link to ") + sAway + QStringLiteral(" is in its place and was left alone");
+    struct Case {
+        const char *pKind;
+        QString sWhy;
+    } cases[] = {
+        {"link", sLink},
+        {"dangling", sLink},
+        {"fifo", QStringLiteral("A named pipe is in its place and was left alone")},
+        {"read-only", QStringLiteral("Permission denied")},
+    };
+    const QString sPath = Scratch(QStringLiteral("site")), sLog = sPath + QStringLiteral(".log");
+    ASSERT_TRUE(FileWrit(sPath + QStringLiteral(".qmx"), FileBytes(QStringLiteral(QMX_FIXTURES "/SiteErrs.qmx"))));
+    FileDlgRec dlg;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.pKind);
+        const QString sKind = QString::fromLatin1(c.pKind);
+        if (sKind == QLatin1String("link")) {
+            ASSERT_TRUE(FileWrit(sAway, "export PS1=mine\n"));
+        }
+        if (sKind == QLatin1String("link") || sKind == QLatin1String("dangling")) {
+            ASSERT_TRUE(QFile::link(sAway, sLog));
+        } else if (sKind == QLatin1String("fifo")) {
+            ASSERT_EQ(::mkfifo(QFile::encodeName(sLog).constData(), 0600), 0);
+        } else {
+            ASSERT_TRUE(FileWrit(sLog, "old log") && QFile::setPermissions(sLog, QFile::ReadOwner));
+        }
+        const QFileInfo before(sLog);
+        const QByteArray bAway = FileBytes(sAway);
+        boxes.clear();
+        dlg.Answer(sPath + QStringLiteral(".qmx"));
+        Click("mnuFileLoad");
+        ASSERT_EQ(boxes.size(), 1);
+        EXPECT_EQ(boxes[0].first, QStringLiteral("Data errors in loaded file!\n\nCHECK PROJECT !\n\nSee error log file:\n") +
+                                      sLog + QStringLiteral("\n(not written: ") + c.sWhy + QLatin1Char(')'));
+        EXPECT_EQ(MdlTCurr.Code1, 3100); // the project itself is loaded
+        const QFileInfo after(sLog);
+        EXPECT_EQ(after.isSymLink(), before.isSymLink());
+        EXPECT_EQ(after.isFile(), before.isFile());
+        EXPECT_EQ(after.permissions(), before.permissions());
+        EXPECT_EQ(FileBytes(sAway), bAway);
+        EXPECT_EQ(QFile::exists(sAway), sKind == QLatin1String("link"));
+        if (sKind == QLatin1String("read-only")) {
+            EXPECT_EQ(FileBytes(sLog), "old log");
+        }
+        QFile::remove(sLog);
+        QFile::remove(sAway);
+    }
+}
+
+// Load reads only a plain file of a project's size: a named pipe, a link to an endless device and
+// a file far too large are refused at once, and the program starts a new project as after any
+// file that cannot be read.
+TEST_F(CnfgMenu, LoadRefusesWhatIsNoProjectFile)
+{
+    ASSERT_EQ(::mkfifo(QFile::encodeName(Scratch(QStringLiteral("fifo.qmx"))).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), Scratch(QStringLiteral("zero.qmx"))));
+    QFile big(Scratch(QStringLiteral("big.qmx")));
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly) && big.resize(qint64(40) << 20));
+    big.close();
+    const std::pair<const char *, const char *> cases[] = {
+        {"fifo", "Error 75 loading file:\n%1: Not a plain file: it is a named pipe."},
+        {"zero", "Error 75 loading file:\n%1: Not a plain file: it is a character device."},
+        {"big", "Error 57 loading file:\n%1: File too large (more than 16 MB)."},
+    };
+    FileDlgRec dlg;
+    for (const auto &[pName, pWant] : cases) {
+        SCOPED_TRACE(pName);
+        PjctNew(TypeOf(3100, 164, 0x207));
+        boxes.clear();
+        const QString sFile = Scratch(QString::fromLatin1(pName) + QStringLiteral(".qmx"));
+        dlg.Answer(sFile);
+        Click("mnuFileLoad");
+        ASSERT_EQ(boxes.size(), 1);
+        EXPECT_EQ(boxes[0].first, QString::fromLatin1(pWant).arg(sFile));
+        EXPECT_EQ(MdlTCurr.MdlTIndx, 0);
+        EXPECT_TRUE(PjctPath.isEmpty());
+        EXPECT_FALSE(QFile::exists(Scratch(QString::fromLatin1(pName) + QStringLiteral(".log"))));
+    }
 }
 
 TEST_F(CnfgMenu, LoadOfUnknownTypeOrMissingFile)
