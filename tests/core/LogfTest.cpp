@@ -198,26 +198,33 @@ TEST_F(LogfTest, AFileThatCannotBeWrittenIsReportedAndNothingIsNoted)
     QFile::setPermissions(Path("ro"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
-// A disk that fills while the log is written: a replaced log and an appended one both stay as they
-// were, and the user is told the system's reason.
-TEST_F(LogfTest, AFullDiskKeepsTheOldLogAndSaysWhy)
+// A disk that fills while the log is written, or a log the user made read-only: a replaced log and
+// an appended one both stay as they were, and the user is told the system's reason.
+TEST_F(LogfTest, AFullDiskOrAReadOnlyLogKeepsTheOldLogAndSaysWhy)
 {
     LogfCsv = QString(2185, QLatin1Char('c'));
-    for (const bool bApnd : {false, true}) {
-        SCOPED_TRACE(bApnd);
-        FilePut(Path("mtr.csv"), "OLD;1\r\n");
-        MsgBoxRec box;
-        box.Answer(vbYes);
-        frmLogf dlg;
-        FileRoomSet(1909);
-        Log(dlg, 1, QStringLiteral("mtr"), bApnd);
-        FileRoomSet(-1);
-        EXPECT_EQ(box.Prompts().value(bApnd ? 0 : 1),
-                  "Data has not been logged to " + Path("mtr.csv") + ".\r\nNo space left on device");
-        EXPECT_EQ(FileData(Path("mtr.csv")), "OLD;1\r\n");
-        EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"mtr.csv"});
-        EXPECT_FALSE(LogfDone);
-    }
+    for (const bool bRdon : {false, true})
+        for (const bool bApnd : {false, true}) {
+            SCOPED_TRACE(testing::Message() << (bRdon ? "read-only" : "full disk") << (bApnd ? " append" : " replace"));
+            const QString sPath = Path("mtr.csv");
+            QFile::setPermissions(sPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+            FilePut(sPath, "OLD;1\r\n");
+            if (bRdon)
+                QFile::setPermissions(sPath, QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+            const auto nPerm = QFile::permissions(sPath);
+            MsgBoxRec box;
+            box.Answer(vbYes);
+            frmLogf dlg;
+            FileRoomSet(bRdon ? -1 : 1909);
+            Log(dlg, 1, QStringLiteral("mtr"), bApnd);
+            FileRoomSet(-1);
+            EXPECT_EQ(box.Prompts().value(bApnd ? 0 : 1), "Data has not been logged to " + sPath + ".\r\n" +
+                                                              (bRdon ? "Permission denied" : "No space left on device"));
+            EXPECT_EQ(FileData(sPath), "OLD;1\r\n");
+            EXPECT_EQ(QFile::permissions(sPath), nPerm);
+            EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"mtr.csv"});
+            EXPECT_FALSE(LogfDone);
+        }
 }
 
 TEST_F(LogfTest, ShowHandsOverAndCancelKeepsDone)

@@ -27,6 +27,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -223,20 +224,35 @@ TEST_F(PlcTagGn, NoPlcAddressWritesTheTypesAndAnEmptyTagList)
     EXPECT_EQ(Text("lblFile"), Done);
 }
 
+// A folder or a named pipe where a tag file goes is left as it is; the status names the file.
 TEST_F(PlcTagGn, AFileThatCannotBeCreatedStaysShown)
 {
-    GoldPjct();
-    Save();
-    ASSERT_TRUE(QDir().mkpath(m_sFldr + QStringLiteral("/Q7_Tags.TXT")));
-    frmPlcTagGn *w = Open();
-    ASSERT_NE(w, nullptr);
-    MsgBoxRec box;
-    Gnrt(w);
-    EXPECT_TRUE(box.calls.isEmpty()); // a folder holding only a subfolder is not questioned
-    EXPECT_EQ(Text("lblFile"), QStringLiteral("Cannot create Tags.TXT !"));
-    QStringList aWant = QDir(QStringLiteral(QMX_FIXTURES "/plctags/Q7")).entryList(QDir::Files, QDir::Name);
-    aWant.removeAll(QStringLiteral("Q7_Tags.TXT"));
-    EXPECT_EQ(Files(), aWant);
+    for (const bool bFifo : {false, true}) {
+        SCOPED_TRACE(bFifo ? "named pipe" : "folder");
+        GoldPjct();
+        Save();
+        const QString sTags = m_sFldr + QStringLiteral("/Q7_Tags.TXT");
+        ASSERT_TRUE(QDir().mkpath(bFifo ? m_sFldr : sTags));
+        if (bFifo) {
+            ASSERT_EQ(::mkfifo(QFile::encodeName(sTags).constData(), 0644), 0);
+        }
+        frmPlcTagGn *w = Open();
+        ASSERT_NE(w, nullptr);
+        MsgBoxRec box;
+        Gnrt(w);
+        EXPECT_TRUE(box.calls.isEmpty()); // a folder holding only a subfolder or a pipe is not questioned
+        EXPECT_EQ(Text("lblFile"), bFifo ? QStringLiteral("Cannot create Tags.TXT ! A named pipe is in its place and was left alone")
+                                         : QStringLiteral("Cannot create Tags.TXT !"));
+        QStringList aWant = QDir(QStringLiteral(QMX_FIXTURES "/plctags/Q7")).entryList(QDir::Files, QDir::Name);
+        aWant.removeAll(QStringLiteral("Q7_Tags.TXT"));
+        EXPECT_EQ(Files(), aWant);
+        struct stat st{};
+        ASSERT_EQ(::stat(QFile::encodeName(sTags).constData(), &st), 0);
+        EXPECT_EQ(S_ISFIFO(st.st_mode), bFifo);
+        w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QDir(m_sFldr).removeRecursively();
+    }
 }
 
 // Old files are deleted only from the project's own folder: a tag folder that is a link, or holds

@@ -238,6 +238,19 @@ TEST_F(CnfgWriter, SaveFailureKeepsThePreviousFile)
         EXPECT_FALSE(bSaved);
         EXPECT_EQ(FileBytes(sPath + QStringLiteral(".qmx")), bOld);
     }
+
+    // A project the user made read-only stays as it is, for root too.
+    const QString sFile = sPath + QStringLiteral(".qmx");
+    ASSERT_TRUE(QFile::setPermissions(sFile, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    const QByteArray bRdon = FileBytes(sFile);
+    const auto nPerm = QFile::permissions(sFile);
+    box.calls.clear();
+    EXPECT_FALSE(CnfgSave(sPath));
+    ASSERT_EQ(box.calls.size(), 1);
+    EXPECT_EQ(box.calls[0].sPrompt, QStringLiteral("Unable to save file.\n\n") + sFile +
+                                        QStringLiteral("\nPermission denied\n\nThe previous file is unchanged."));
+    EXPECT_EQ(FileBytes(sFile), bRdon);
+    EXPECT_EQ(QFile::permissions(sFile), nPerm);
 }
 
 TEST_F(CnfgWriter, MasterMeterProverWritesItsFewKeys)

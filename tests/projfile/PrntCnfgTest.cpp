@@ -313,4 +313,20 @@ TEST_F(PrntTest, PdfThatCannotBeWrittenLeavesNothingAndTellsTheUser)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("OLD PDF"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("report.pdf")});
+    f.close();
+
+    // A file the user made read-only is kept; under the name the program chose, a link is left
+    // alone and nothing is written where it leads.
+    ASSERT_TRUE(f.setPermissions(QFile::ReadOwner | QFile::ReadGroup));
+    PrntSinkHookSet([&] { return PrntSinkPdf(sOld); });
+    EXPECT_EQ(PrntCnfgRun(3), QStringLiteral("The report could not be printed.\r\nPermission denied"));
+    const QString sOwn = dir.filePath(QStringLiteral("plant.pdf"));
+    ASSERT_TRUE(QFile::link(sOld, sOwn));
+    ASSERT_TRUE(f.setPermissions(QFile::ReadOwner | QFile::WriteOwner));
+    PrntSinkHookSet([&] { return PrntSinkPdf(sOwn, QString(), true); });
+    EXPECT_EQ(PrntCnfgRun(3), QStringLiteral("The report could not be printed.\r\nA link to ") + sOld +
+                                  QStringLiteral(" is in its place and was left alone"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("OLD PDF"));
+    EXPECT_TRUE(QFileInfo(sOwn).isSymLink());
 }
