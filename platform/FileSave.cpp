@@ -130,12 +130,14 @@ void TempSwep(const QByteArray &sFldr)
         return;
     const int dfd = ::dirfd(d);
     while (const dirent *e = ::readdir(d)) {
-        if (!TempName(e->d_name))
+        struct stat st{};
+        // Nothing but a plain file of this user's is opened, let alone removed.
+        if (!TempName(e->d_name) || ::fstatat(dfd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISREG(st.st_mode) || st.st_uid != ::geteuid())
             continue;
         const int fd = ::openat(dfd, e->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (fd < 0)
             continue;
-        struct stat st{};
         if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
             ::flock(fd, LOCK_EX | LOCK_NB) == 0)
             ::unlinkat(dfd, e->d_name, 0);
