@@ -259,9 +259,7 @@ QString LockPath(const QString &sDvce)
     sName.replace(u'/', u'_');
     return sFldr + QStringLiteral("/LCK..") + sName;
 }
-} // namespace
 
-namespace {
 QString NotTermText(int nAdpt, const QString &sDvce)
 {
     return QStringLiteral("COM%1 = %2: not a terminal device; only a serial port is opened").arg(nAdpt).arg(sDvce);
