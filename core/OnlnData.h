@@ -52,10 +52,11 @@ struct OnlnDataRec {
     float Csw = 0.0f;
     float Kfac = 0.0f;
     float MetrFctr = 0.0f;
-    uint32_t PrevPuls = 0;          // previous input pulse count
-    uint32_t MstrPuls = 0;          // current master pulse count
-    uint32_t StrtPuls = 0;          // startup input pulse count
-    uint32_t CurrPuls = 0;          // current input pulse count
+    // Pulse counts are signed 32-bit integers: a count past 2^31 - 1 shows negative.
+    int32_t PrevPuls = 0;           // previous input pulse count
+    int32_t MstrPuls = 0;           // current master pulse count
+    int32_t StrtPuls = 0;           // startup input pulse count
+    int32_t CurrPuls = 0;           // current input pulse count
     float PulsFreq = 0.0f;          // Hz
     std::array<float, 2> Calc1W70{}; // not displayed
     float TempBase = 0.0f;          // temperature base factor

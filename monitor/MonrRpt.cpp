@@ -22,6 +22,11 @@ QString MonrNmbr(uint32_t n)
     return QString::number(n);
 }
 
+QString MonrNmbr(int32_t n)
+{
+    return QString::number(n);
+}
+
 QString MonrAlrm(uint32_t nAlrm)
 {
     return HexFld(int32_t(nAlrm & 0xFFFF), 4) + QStringLiteral("h");

@@ -1,8 +1,8 @@
 #pragma once
 // The reports and CSV texts of the two monitors. Both begin with the page header of the printed
 // reports and a CSV title block, and write numbers alike: single-precision values in the general
-// form of the locale, totalizers and pulse counts as unsigned 32-bit integers, alarm words as four
-// hexadecimal digits and "h".
+// form of the locale, totalizers as unsigned and pulse counts as signed 32-bit integers, alarm words
+// as four hexadecimal digits and "h".
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -14,6 +14,7 @@ inline const QString MonrRptTitl = QStringLiteral("Metering Data");
 
 QString MonrNmbr(float f);
 QString MonrNmbr(uint32_t n);
+QString MonrNmbr(int32_t n);
 QString MonrAlrm(uint32_t nAlrm);
 // The measurement system of a meter's unit system, and the unit text of its density unit.
 const MsysInfoRec &MonrSyst(const MetrClss &c);

@@ -179,7 +179,7 @@ frmPuls::frmPuls() : MonrDetl(FormName::frmPuls, QStringLiteral("Pulse Counts"),
 void frmPuls::Rfsh(bool)
 {
     const OnlnDataRec &d = Data();
-    const uint32_t aPuls[4] = {d.PrevPuls, d.MstrPuls, d.StrtPuls, d.CurrPuls};
+    const int32_t aPuls[4] = {d.PrevPuls, d.MstrPuls, d.StrtPuls, d.CurrPuls};
     for (int i = 0; i < 4; ++i)
         m_aBox[size_t(i)]->setText(d.Vald ? MonrNmbr(aPuls[i]) : QString());
 }

@@ -22,6 +22,7 @@ struct MtrdRptWrit {
     }
     void Line(float f, const QString &sLabl) { Line(MonrNmbr(f), sLabl); }
     void Line(uint32_t n, const QString &sLabl) { Line(MonrNmbr(n), sLabl); }
+    void Line(int32_t n, const QString &sLabl) { Line(MonrNmbr(n), sLabl); }
     void Line(int16_t n, const QString &sLabl) { Line(QString::number(n), sLabl); }
 
     void Accm(int16_t c, const MetrOnlnRec &o, const OnlnDataRec &d)

@@ -60,8 +60,8 @@ TEST_F(MetrSyncLink, MultiStreamReadsEnabledStreamsAndTheOneOnView)
     EXPECT_EQ(o.CtrlOpts, 0x8100);
     const OnlnDataRec &d = OnlnData[m - 1];
     EXPECT_EQ(d.Vald, -1);
-    EXPECT_EQ(d.PrevPuls, 4294967295u);
-    EXPECT_EQ(d.MstrPuls, 7u);
+    EXPECT_EQ(d.PrevPuls, -1); // signed: the module's 4294967295
+    EXPECT_EQ(d.MstrPuls, 7);
     for (int k = 0; k < AcumPairCount; ++k) {
         SCOPED_TRACE(testing::Message() << "pair " << k);
         ExpectPair(d.Acum[k], aMetr[k], 0.5f + float(k));
@@ -165,8 +165,8 @@ TEST_F(MetrSyncLink, EveryFieldComesFromItsRegister)
     EXPECT_EQ(d.ErrCode[7], 12);
     EXPECT_EQ(d.InptScan, 65535u);
     EXPECT_EQ(d.CalcScan, 40000u);
-    EXPECT_EQ(d.StrtPuls, 4000000000u);
-    EXPECT_EQ(d.CurrPuls, 3u);
+    EXPECT_EQ(d.StrtPuls, -294967296); // the module's 4000000000
+    EXPECT_EQ(d.CurrPuls, 3);
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^20\\d\\d-\\d\\d-\\d\\d\\.\\d\\d:\\d\\d:\\d\\d$"))
                     .match(d.WallText).hasMatch()) << d.WallText.toStdString();
 }

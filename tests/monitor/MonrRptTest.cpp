@@ -125,8 +125,9 @@ const MtrdGold GoldLinr = {"MtrdLinr", 1769, 44, 0x205, 2,
                                    MetrOnln[m - 1].Iscl[k].RawFmat = int16_t(k == 1 ? 1 : 0);
                                LiveFill(m);
                                OnlnDataRec &d = OnlnData[m - 1];
-                               d.CurrPuls = 3000000000u;
-                               d.PrevPuls = 2999999990u;
+                               // Past 2^31 - 1 as the module counts: the report shows them negative.
+                               d.CurrPuls = int32_t(3000000000u);
+                               d.PrevPuls = int32_t(2999999990u);
                                d.ThrmCoef = 0.000321f;
                                d.Ctpl = 0.9987f;
                                d.ErrCode = {1, 2, 3, 4, 5, 6, 7, 8};
@@ -172,7 +173,8 @@ SimMonrRec SimOf(const OnlnDataRec &d, int nActv)
     r.LinrDens = d.LinrDens;
     r.ThrmCoef = d.ThrmCoef, r.Ctpl = d.Ctpl, r.Dens15 = d.Dens15, r.DensCorr = d.DensCorr, r.VaprPres = d.VaprPres;
     r.CplA = d.CplA, r.CplB = d.CplB, r.CplF = d.CplF, r.Ctl = d.Ctl, r.Cpl = d.Cpl, r.Csw = d.Csw;
-    r.PrevPuls = d.PrevPuls, r.MstrPuls = d.MstrPuls, r.StrtPuls = d.StrtPuls, r.CurrPuls = d.CurrPuls;
+    r.PrevPuls = uint32_t(d.PrevPuls), r.MstrPuls = uint32_t(d.MstrPuls);
+    r.StrtPuls = uint32_t(d.StrtPuls), r.CurrPuls = uint32_t(d.CurrPuls);
     r.PulsFreq = d.PulsFreq, r.Kfac = d.Kfac, r.MetrFctr = d.MetrFctr;
     return r;
 }

@@ -143,7 +143,6 @@ TEST_F(DetlForm, ValueWindowsFollowTheMeter)
     MetrKind(3, 0, 5, QStringLiteral("FT-3"));
     for (int m = 1; m <= 3; ++m)
         OnlnData[m - 1].Vald = -1;
-    OnlnData[0].CurrPuls = 3000000000u;
     auto *f = qobject_cast<frmFlow *>(FormOpen(FormName::frmFlow));
     ASSERT_NE(f, nullptr);
     QStringList a;
@@ -153,9 +152,7 @@ TEST_F(DetlForm, ValueWindowsFollowTheMeter)
     const int n = f->LayoCount();
     f->Form_Rfsh(false);
     EXPECT_EQ(f->LayoCount(), n);
-    auto *p = FormOpen(FormName::frmPuls);
-    ASSERT_NE(p, nullptr);
-    EXPECT_EQ(Text(p, "txtPlsC"), "3000000000");
+    ASSERT_NE(FormOpen(FormName::frmPuls), nullptr);
 
     const auto Rows = [](QWidget *w) {
         QStringList r;
@@ -175,6 +172,33 @@ TEST_F(DetlForm, ValueWindowsFollowTheMeter)
     FirmVrsn = 0x204;
     FormCall(v, "Form_Rfsh", 0);
     EXPECT_EQ(Rows(v), (QStringList{"CtlC", "CplA", "CplB", "CplF", "CplC", "CswF"}));
+}
+
+// A pulse count is a signed 32-bit integer: past 2^31 - 1 as the module counts it, it shows negative.
+TEST_F(DetlForm, PulseCountsAreSignedDecimal)
+{
+    struct Case {
+        const char *sBox;
+        int32_t OnlnDataRec::*pCnt;
+        uint32_t nMdul; // the count as the module's two words hold it
+        const char *sText;
+    };
+    const Case aCase[] = {
+        {"txtPlsP", &OnlnDataRec::PrevPuls, 2147483647u, "2147483647"},
+        {"txtPlsM", &OnlnDataRec::MstrPuls, 2147483648u, "-2147483648"},
+        {"txtPlsS", &OnlnDataRec::StrtPuls, 3000000000u, "-1294967296"},
+        {"txtPlsC", &OnlnDataRec::CurrPuls, 4294967295u, "-1"},
+    };
+    PjctOf(1769, 44, 0x205);
+    MetrKind(1, ClssLinr, 2, QStringLiteral("FT-1"));
+    OnlnData[0].Vald = -1;
+    for (const Case &c : aCase)
+        OnlnData[0].*c.pCnt = int32_t(c.nMdul);
+    QWidget *p = FormOpen(FormName::frmPuls);
+    ASSERT_NE(p, nullptr);
+    for (const Case &c : aCase)
+        EXPECT_EQ(Text(p, c.sBox), c.sText) << c.sBox;
+    CloseAll(p);
 }
 
 TEST_F(DetlForm, ChecksumGridBeforeAnyConnection)
