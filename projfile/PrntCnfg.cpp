@@ -7,10 +7,12 @@
 #include "PjctData.h"
 #include "PrntPage.h"
 #include "PrntSink.h"
+#include "frmMain_MDI.h"
 #include "frmPrnt.h"
 
 #include <algorithm>
 #include <QApplication>
+#include <QPointer>
 
 QString PrntFailMsg()
 {
@@ -19,11 +21,20 @@ QString PrntFailMsg()
 
 QString PrntRprt()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    frmPrnt dlg(QApplication::activeWindow());
-    QApplication::restoreOverrideCursor();
-    dlg.exec();
-    return PrntCnfgRun(dlg.Mask());
+    // The main window shows the hourglass while the selection is up; the selection itself keeps
+    // the plain pointer the user picks under.
+    const QPointer<QWidget> pMain = MainWndwLoaded();
+    if (pMain)
+        pMain->setCursor(Qt::WaitCursor);
+    int32_t nMask = 0;
+    {
+        frmPrnt dlg(QApplication::activeWindow());
+        dlg.exec();
+        nMask = dlg.Mask();
+    }
+    if (pMain)
+        pMain->unsetCursor();
+    return PrntCnfgRun(nMask);
 }
 
 QString PrntCnfgRun(int32_t nMask)

@@ -464,11 +464,13 @@ void frmCnfgSite::cmdRmap_Click()
         FormOpen(FormName::frmRmap);
 }
 
+// The dialog runs its own transactions, so a transaction in flight does not refuse it here.
 void frmCnfgSite::cmdPswd_Click()
 {
     CmndGard cmnd(this);
-    if (FocusTest(cmdPswd) || MbusBusy(this) || !CommCnctNeed(this, CnctLvlWrit, MdlTCurr.MdlTIndx))
+    if (FocusTest(cmdPswd) || !CommCnctNeed(this, CnctLvlWrit, MdlTCurr.MdlTIndx))
         return;
+    WaitPtr wait(this);
     PswdParm.Mode = 2;
     PswdShow();
 }

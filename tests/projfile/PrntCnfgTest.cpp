@@ -104,18 +104,31 @@ TEST_F(PrntTest, SelectionCancelledPrintsNothing)
 // The main window's File > Print Report takes the command as it is.
 static_assert(std::is_assignable_v<decltype(MainCmdRec::PrntRprt) &, decltype(&PrntRprt)>);
 
+// While the selection is up the main window shows the hourglass, the selection the plain pointer;
+// the main window's pointer is the default again once it is gone.
 TEST_F(PrntTest, PrintReportCommandRunsTheSelection)
 {
     PjctOf(1756, 164, 0x207);
-    QTimer::singleShot(0, [] {
+    MainWndwBind();
+    frmMain_MDI *pMain = MainWndw();
+    Qt::CursorShape eMain = Qt::ArrowCursor, eDlg = Qt::WaitCursor;
+    bool bOver = true;
+    QTimer::singleShot(0, [&] {
         auto *w = qobject_cast<frmPrnt *>(QApplication::activeModalWidget());
         ASSERT_NE(w, nullptr);
+        eMain = pMain->cursor().shape();
+        eDlg = w->cursor().shape();
+        bOver = QGuiApplication::overrideCursor() != nullptr;
         Box(*w, 0)->click();
         Box(*w, 1)->click();
         Click(*w, "cmdDone");
     });
     const int32_t nBusy = BusyCnt;
     EXPECT_EQ(PrntRprt(), QString());
+    EXPECT_EQ(eMain, Qt::WaitCursor);
+    EXPECT_EQ(eDlg, Qt::ArrowCursor);
+    EXPECT_FALSE(bOver);
+    EXPECT_EQ(pMain->cursor().shape(), Qt::ArrowCursor);
     EXPECT_EQ(BusyCnt, nBusy);
     ASSERT_NE(m_pRec, nullptr);
     EXPECT_TRUE(m_pRec->Ended);

@@ -328,15 +328,17 @@ TEST_F(SiteWndw, ChangedViewerNamesTheBits)
     EXPECT_EQ(script.nStray, 0);
 }
 
-// While the port dialog or the change viewer is up, the site window (its buttons too) shows the
-// busy pointer, and the dialog the plain one the user edits under; closing it brings the plain
-// pointer back.
-TEST_F(SiteWndw, PortDialogAndChangeViewerAreUpUnderTheWindowsBusyPointer)
+// While the port dialog, the change viewer or the password dialog is up, the site window (its
+// buttons too) shows the busy pointer, and the dialog the plain one the user edits under; closing it
+// brings the plain pointer back.
+TEST_F(SiteWndw, DialogsAreUpUnderTheWindowsBusyPointer)
 {
     Start(SiteMdlT("1756", 0x0207, 16, 4));
     const struct {
         const char *pOpen, *pForm, *pClos;
-    } aCase[] = {{"cmdRmot(1)", "frmPortRmot", "cmdDone"}, {"txtMchg", "frmMchg", "cmdClos"}};
+    } aCase[] = {{"cmdRmot(1)", "frmPortRmot", "cmdDone"},
+                 {"txtMchg", "frmMchg", "cmdClos"},
+                 {"cmdPswd", "frmPswd", "cmdCncl"}};
     QWidget *pDone = Ctl(m_pForm, QStringLiteral("cmdDone"));
     for (const auto &k : aCase) {
         SCOPED_TRACE(k.pForm);
@@ -357,6 +359,32 @@ TEST_F(SiteWndw, PortDialogAndChangeViewerAreUpUnderTheWindowsBusyPointer)
         EXPECT_EQ(m_pForm->cursor().shape(), Qt::ArrowCursor);
         EXPECT_EQ(pDone->cursor().shape(), Qt::ArrowCursor);
     }
+}
+
+// Password asks only for the write level of the link: its dialog runs transactions of its own, so a
+// transaction in flight does not turn it away.
+TEST_F(SiteWndw, PasswordOpensWhileATransactionIsInFlight)
+{
+    Start(SiteMdlT("1756", 0x0207, 16, 4));
+    ModalScript first;
+    first.Add(QStringLiteral("frmPswd"), [](QWidget *w) { Click(w, QStringLiteral("cmdCncl")); });
+    Click(m_pForm, QStringLiteral("cmdPswd"));
+    ASSERT_TRUE(first.Done());
+    ASSERT_EQ(PortLocl.CnctLvl, CnctLvlWrit);
+
+    ModSim &sim = m_rig.m_sim;
+    sim.FaltSet(3, 0, ModSimFalt::Gate());
+    MbusTranSet(m_rig.Ocx(), 3, 0, 2);
+    MbusRfsh(nullptr, QString());
+    ASSERT_TRUE(m_rig.Ocx()->Busy());
+    ModalScript script;
+    script.Add(QStringLiteral("frmPswd"), [](QWidget *w) { Click(w, QStringLiteral("cmdCncl")); });
+    Click(m_pForm, QStringLiteral("cmdPswd"));
+    EXPECT_TRUE(script.Done());
+    EXPECT_NE(Ctl<QLabel>(m_pForm, QStringLiteral("lblMbusStat"))->text(),
+              QStringLiteral("Please wait for I/O to complete."));
+    sim.GateOpen();
+    MbusWait(m_rig.Ocx());
 }
 
 TEST_F(SiteWndw, PlcAddressNamesOnlyOnAPlatformWithImages)
