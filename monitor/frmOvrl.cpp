@@ -437,9 +437,11 @@ void frmOvrl::OvrlPoll()
             // The active stream as this poll read it, which the refresh below shows.
             box.StmA[i - 1] = OnlnData[i - 1].Vald ? QString::number(MetrOnln[i - 1].ActvStrm) : QString();
         }
+        // The log texts are the program's: the text is this poll's, the CSV grows by its block
+        // whatever another window left in it.
         const OvrlRptRslt r = OvrlRptBuild(box);
-        m_text = r.Text;
-        m_csv += r.Csv;
+        LogfText = r.Text;
+        LogfCsv += r.Csv;
         OvrlMetrCount();
         OvrlShow(false);
     }
@@ -458,14 +460,14 @@ void frmOvrl::cmdLogf_Click()
 {
     if (FocusTest(cmdLogf))
         return;
-    MonrLogf(this, m_text, m_csv);
+    MonrLogf(this, LogfText, LogfCsv);
 }
 
 void frmOvrl::cmdPrnt_Click()
 {
     if (FocusTest(cmdPrnt))
         return;
-    MonrPrnt(this, m_text);
+    MonrPrnt(this, LogfText);
 }
 
 void frmOvrl::cmdClos_Click()

@@ -1,6 +1,7 @@
 #pragma once
 // The overall monitor: every meter of the connected module polled once or in Auto, shown two
-// columns at a time, each poll's report and growing CSV kept for Print and Log.
+// columns at a time, each poll's report and growing CSV left in the program's log texts for Print
+// and Log.
 #include "ApplGlob.h"
 
 #include <QString>
@@ -43,8 +44,6 @@ public:
     // For the tests and whoever drives the window.
     int16_t LeftMetr() const { return m_nLeft; }
     uint32_t PollMask() const { return m_nMask; }
-    const QString &RptText() const { return m_text; }
-    const QString &RptCsv() const { return m_csv; }
     MonrPoll *Poll() const { return m_poll; }
 
 protected:
@@ -76,8 +75,6 @@ private:
     // The commands that replace the project stay locked while the window is loaded.
     std::optional<MenuLockGard> m_lock;
     bool m_bWclkSet = false, m_bWclkRed = false;
-    QString m_text;
-    QString m_csv;
     MbusCtrl *m_pOcx = nullptr;
     MonrPoll *m_poll = nullptr;
 

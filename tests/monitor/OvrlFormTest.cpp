@@ -290,9 +290,9 @@ TEST_F(OvrlLink, ThreePollsThenACsvLogGiveThreeBlocks)
         ASSERT_TRUE(Poll(w));
     // The typed name reached the first report only; the box shows the module's again.
     EXPECT_EQ(Ctl<QLineEdit>(w, "txtSnam")->text(), "North Terminal");
-    EXPECT_EQ(w->RptCsv().count(QStringLiteral("Site Name: ")), 3);
-    EXPECT_TRUE(w->RptCsv().startsWith(PrntTitl(MonrRptTitl) + ",Date:,"));
-    EXPECT_EQ(w->RptCsv().count(QStringLiteral("\"Typed site\"")), 1);
+    EXPECT_EQ(LogfCsv.count(QStringLiteral("Site Name: ")), 3);
+    EXPECT_TRUE(LogfCsv.startsWith(PrntTitl(MonrRptTitl) + ",Date:,"));
+    EXPECT_EQ(LogfCsv.count(QStringLiteral("\"Typed site\"")), 1);
 
     QTemporaryDir tmp;
     const QString sCwd = QDir::currentPath();
@@ -310,10 +310,39 @@ TEST_F(OvrlLink, ThreePollsThenACsvLogGiveThreeBlocks)
     EXPECT_TRUE(script.Done());
     QFile f(tmp.path() + "/night.csv");
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QString::fromUtf8(f.readAll()), w->RptCsv() + "\r\n");
+    EXPECT_EQ(QString::fromUtf8(f.readAll()), LogfCsv + "\r\n");
     EXPECT_EQ(Ctl<QLabel>(w, "lblNote")->text(), "Data has been logged to " + QDir(tmp.path()).absolutePath() + "/night.csv");
     EXPECT_TRUE(LogfDone);
-    Golden(w->RptText(), "OvrlPoll.txt");
+    Golden(LogfText, "OvrlPoll.txt");
+}
+
+// The log texts are the program's: the overall monitor empties them when it loads and when it
+// closes, and at every poll replaces the text and adds the poll's block to whatever the CSV holds.
+TEST_F(OvrlLink, EveryPollFillsTheProgramsLogTexts)
+{
+    Four();
+    LogfText = LogfCsv = QStringLiteral("left by another window\r\n");
+    frmOvrl *w = OvrlOpen();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(LogfText.isEmpty());
+    EXPECT_TRUE(LogfCsv.isEmpty());
+    const QString sHead = PrntTitl(MonrRptTitl) + ",Date:,";
+    ASSERT_TRUE(Poll(w));
+    const QString sText = LogfText;
+    EXPECT_TRUE(sText.contains(QStringLiteral("Crude in")));
+    EXPECT_TRUE(LogfCsv.startsWith(sHead));
+    EXPECT_EQ(LogfCsv.count(sHead), 1);
+
+    const QString sLeft = QStringLiteral("left by another window\r\n");
+    LogfText = LogfCsv = sLeft;
+    ASSERT_TRUE(Poll(w));
+    EXPECT_EQ(LogfText.count(QStringLiteral("\r\n")), sText.count(QStringLiteral("\r\n")));
+    EXPECT_FALSE(LogfText.contains(sLeft));
+    EXPECT_TRUE(LogfCsv.startsWith(sLeft + sHead));
+    EXPECT_EQ(LogfCsv.count(sHead), 1);
+    w->close();
+    EXPECT_TRUE(LogfText.isEmpty());
+    EXPECT_TRUE(LogfCsv.isEmpty());
 }
 
 TEST_F(OvrlLink, PrintPaginatesAndAFailedJobIsReported)
@@ -333,8 +362,8 @@ TEST_F(OvrlLink, PrintPaginatesAndAFailedJobIsReported)
     EXPECT_TRUE(rec.Ended);
     EXPECT_GE(rec.Page(), 3);
     ASSERT_FALSE(rec.Lines.empty());
-    EXPECT_EQ(rec.Lines.front().Text, w->RptText().section(QStringLiteral("\r\n"), 0, 0));
-    EXPECT_EQ(int(rec.Lines.size()), w->RptText().count(QStringLiteral("\r\n")) + 1);
+    EXPECT_EQ(rec.Lines.front().Text, LogfText.section(QStringLiteral("\r\n"), 0, 0));
+    EXPECT_EQ(int(rec.Lines.size()), LogfText.count(QStringLiteral("\r\n")) + 1);
 
     PrntSinkRec fail;
     fail.FailAt = 10;
