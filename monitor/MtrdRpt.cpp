@@ -3,13 +3,15 @@
 #include "ApplGlob.h"
 #include "EntryUtil.h"
 #include "FormUtil.h"
-#include "IsclTabl.h"
 #include "LinkState.h"
 #include "MdlType.h"
 #include "MetrSync.h"
-#include "MsysInfo.h"
+#include "MtrdRow.h"
 #include "PrntPage.h"
 #include "UnitUtil.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 struct MtrdRptWrit {
@@ -22,8 +24,6 @@ struct MtrdRptWrit {
     }
     void Line(float f, const QString &sLabl) { Line(MonrNmbr(f), sLabl); }
     void Line(uint32_t n, const QString &sLabl) { Line(MonrNmbr(n), sLabl); }
-    void Line(int32_t n, const QString &sLabl) { Line(MonrNmbr(n), sLabl); }
-    void Line(int16_t n, const QString &sLabl) { Line(QString::number(n), sLabl); }
 
     void Accm(int16_t c, const MetrOnlnRec &o, const OnlnDataRec &d)
     {
@@ -47,103 +47,16 @@ struct MtrdRptWrit {
 
 namespace {
 
-// The inputs, raw and scaled, and the values of the meter's primary device.
-void MtrdRptInpt(MtrdRptWrit &w, const MetrOnlnRec &o, const OnlnDataRec &d)
+// The value lines, in the report's order.
+void MtrdRptValu(MtrdRptWrit &w, const MetrOnlnRec &o, const OnlnDataRec &d)
 {
-    const MetrClss &c = o.Clss;
-    const MsysInfoRec &sys = MonrSyst(c);
-    const QString sDens = MonrDensUnit(c);
-    const bool bLinr = c.Devc == 1;
-    const bool bLiqd = c.PrdGrup != 0;
-    auto Fmat = [&](int k) { return IsclRcrdFmat(o.Iscl[k]); };
-    auto Raw = [&](int k, bool bTemp, bool bFlot) {
-        return PinpRawText(d.PinpRaw[k], o.Iscl[k].RawFmat, bTemp, bFlot, MdlTCurr.Sg16);
-    };
-    w.Line(Raw(0, true, false), QStringLiteral("Temperature input (") + Fmat(0) + u')');
-    w.Line(d.PinpScal[0], QStringLiteral("Temperature (") + sys.TempUnit + u')');
-    w.Line(Raw(1, false, false), QStringLiteral("Pressure input (") + Fmat(1) + u')');
-    w.Line(d.PinpScal[1], QStringLiteral("Pressure (") + sys.PrsUnit + QStringLiteral("g)"));
-
-    if (!bLinr && c.PrmInpt != 1) {
-        w.Line(Raw(2, false, false), QStringLiteral("Differential pressure input (") + Fmat(2) + u')');
-        w.Line(d.PinpScal[2], QStringLiteral("Differential pressure (") + sys.DfPrUnit + u')');
-    } else if (!bLinr) {
-        w.Line(Raw(2, false, false), QStringLiteral("Flow rate input (") + Fmat(2) + u')');
-        const QString sUnit = UnitSymb(SiteImage.MdlTIndx, o.Unit.UnitCode[0], o.Unit.PrmQnty, o.Unit.PrmPerd);
-        w.Line(d.PinpScal[2], QStringLiteral("Flow rate (") + sUnit + u')');
-    } else if (FirmVrsn >= 0x205) {
-        w.Line(Raw(2, false, false), QStringLiteral("Pulse frequency input (") + Fmat(2) + u')');
-        w.Line(d.PinpScal[2], QStringLiteral("Pulse frequency (Hz)"));
-    }
-
-    if (bLiqd) {
-        w.Line(Raw(3, false, o.DmtrType != 0), QStringLiteral("Density input (") + Fmat(3) + u')');
-        w.Line(d.PinpScal[3], QStringLiteral("Density (") + sDens + u')');
-        w.Line(Raw(4, false, false), QStringLiteral("Water content input (") + Fmat(4) + u')');
-        w.Line(d.PinpScal[4], QStringLiteral("Water content (%)"));
-    }
-
-    if (bLinr) {
-        w.Line(d.Kfac, QStringLiteral("K-factor (") + o.Unit.UnitText[0] + u')');
-        w.Line(d.MetrFctr, QStringLiteral("Meter factor"));
-        if (c.PrmInpt != 1) {
-            w.Line(d.PrevPuls, QStringLiteral("Pulse count, previous input"));
-            w.Line(d.MstrPuls, QStringLiteral("Pulse count, current master"));
-            w.Line(d.StrtPuls, QStringLiteral("Pulse count, startup input"));
-            w.Line(d.CurrPuls, QStringLiteral("Pulse count, current input"));
-        }
-        w.Line(d.PulsFreq, QStringLiteral("Pulse frequency (Hz)"));
-    } else if (c.PrmInpt != 1) {
-        w.Line(d.PresExtn, QStringLiteral("Pressure extension"));
-        w.Line(d.Ev, QStringLiteral("Velocity of approach factor Ev"));
-        w.Line(d.Yfac, QStringLiteral("Expansion factor Y"));
-        w.Line(d.Cd, QStringLiteral("Discharge coefficient Cd"));
-        w.Line(d.ErrCode[0], QStringLiteral("Orifice characterization error"));
-    }
-}
-
-// The calculation's values: of a liquid or of a gas.
-void MtrdRptCalc(MtrdRptWrit &w, const MetrOnlnRec &o, const OnlnDataRec &d)
-{
-    const MetrClss &c = o.Clss;
-    const MsysInfoRec &sys = MonrSyst(c);
-    const QString sDens = MonrDensUnit(c);
-    const bool bLiqd = c.PrdGrup != 0;
-    const int16_t G = c.PrdGrup;
-    const QString sVapo = QStringLiteral("Vapo") + VapoSpel() + QStringLiteral("r pressure");
-    if (bLiqd) {
-        if (FirmVrsn >= 0x205 && G != 5 && G != 6)
-            w.Line(d.ThrmCoef, QStringLiteral("Thermal exp'n coef at 60°F (/") + sys.TempUnit + u')');
-        w.Line(d.Dens15, QStringLiteral("Density at ") + MsysInfo[1].TempBaseText + QStringLiteral(" (") + sDens + u')');
-        w.Line(d.DensCorr, QStringLiteral("Corrected density (") + sDens + u')');
-        w.Line(d.VaprPres, sVapo + QStringLiteral(" (") + sys.PrsUnit + QStringLiteral("g)"));
-        w.Line(d.Ctl, QStringLiteral("Ctl"));
-        w.Line(d.CplA, QStringLiteral("Cpl A factor"));
-        w.Line(d.CplB, QStringLiteral("Cpl B factor"));
-        w.Line(d.CplF, QStringLiteral("Cpl F factor"));
-        w.Line(d.Cpl, QStringLiteral("Cpl"));
-        if (FirmVrsn >= 0x205)
-            w.Line(d.Ctpl, QStringLiteral("Ctpl"));
-        w.Line(d.Csw, QStringLiteral("Csw"));
-        w.Line(d.ErrCode[5], sVapo + QStringLiteral(" error"));
-        w.Line(d.ErrCode[3], QStringLiteral("Reference density error"));
-        w.Line(d.ErrCode[4], QStringLiteral("Temperature correction error"));
-        w.Line(d.ErrCode[6], QStringLiteral("Pressure correction error"));
-        if (G == 4 || G == 6)
-            w.Line(d.ErrCode[7], QStringLiteral("Water temperature error"));
-    } else {
-        w.Line(d.MolrMass, QStringLiteral("Molar mass of mixture"));
-        w.Line(d.IdelRd, QStringLiteral("Ideal gas relative density"));
-        w.Line(d.RelDens, QStringLiteral("Relative density ") + sys.RelDBaseText);
-        w.Line(d.RefDens, QStringLiteral("Reference density (") + sDens + u')');
-        w.Line(d.FlowDens, QStringLiteral("Flowing density (") + sDens + u')');
-        w.Line(d.Fpv, QStringLiteral("Fpv"));
-        w.Line(d.RefZ, QStringLiteral("Reference compressibility"));
-        w.Line(d.FlowZ, QStringLiteral("Flowing compressibility"));
-        w.Line(d.CmpsFctr, QStringLiteral("Composition factor"));
-        w.Line(d.ErrCode[1], QStringLiteral("Analysis characterization error"));
-        w.Line(d.ErrCode[2], QStringLiteral("Compressibility calculation error"));
-    }
+    std::vector<const MtrdRowRec *> aLine;
+    for (const MtrdRowRec &r : MtrdRowTabl())
+        if (r.nRpt > 0 && (!r.pHas || r.pHas(o)))
+            aLine.push_back(&r);
+    std::stable_sort(aLine.begin(), aLine.end(), [](const MtrdRowRec *x, const MtrdRowRec *y) { return x->nRpt < y->nRpt; });
+    for (const MtrdRowRec *r : aLine)
+        w.Line(r->pValu(o, d, false), r->pLabl(o));
 }
 
 // The alarm word and its bits.
@@ -210,8 +123,7 @@ MtrdRptRslt MtrdRptBuild(int16_t m, const QString &sSnam, const QString &sPjct, 
     for (int16_t k : {3, 4, 2, 1, 0, 5})
         w.Accm(k, o, d);
 
-    MtrdRptInpt(w, o, d);
-    MtrdRptCalc(w, o, d);
+    MtrdRptValu(w, o, d);
     MtrdRptAlrm(w, o, d);
     return {w.Text, w.Csv};
 }

@@ -9,6 +9,8 @@ add_library(qmx_monitor STATIC
   monitor/MtrdDetl.cpp
   monitor/MtrdDetl.h
   monitor/MtrdRpt.cpp
+  monitor/MtrdRow.cpp
+  monitor/MtrdRow.h
   monitor/OvrlRow.cpp
   monitor/OvrlRow.h
   monitor/frmAcma.cpp

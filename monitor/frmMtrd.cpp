@@ -14,7 +14,7 @@
 #include "MonrRpt.h"
 #include "MonrUtil.h"
 #include "MsgBox.h"
-#include "MsysInfo.h"
+#include "MtrdRow.h"
 #include "PjctData.h"
 #include "PrntCnfg.h"
 #include "PrntPage.h"
@@ -59,6 +59,15 @@ void DetlShow(const QString &sName, bool bShow)
         pSub->setVisible(bShow);
     else
         w->setVisible(bShow);
+}
+
+// The table's row of the box named sName.
+const MtrdRowRec *RowOf(const QString &sName)
+{
+    for (const MtrdRowRec &r : MtrdRowTabl())
+        if (r.pKey && sName == QStringLiteral("txt") + QLatin1String(r.pKey))
+            return &r;
+    return nullptr;
 }
 
 // The boxes that open something take a click or any key as the same request.
@@ -188,50 +197,34 @@ QGridLayout *frmMtrd::NamePnlMake()
     return names;
 }
 
-// The value panels.
+// The value panels, row by row as the table lists them.
 void frmMtrd::ValuPnlMake()
 {
     pnlComn = Panl(this, QStringLiteral("pnlComn"));
-    QLineEdit *txtScnC = nullptr;
-    Item(pnlComn, QStringLiteral("ScnP"), QStringLiteral("Scan counts (input, calc)"), &txtScnC);
-    txtScnC->setObjectName(QStringLiteral("txtScnC"));
-    Item(pnlComn, QStringLiteral("Acma"), QStringLiteral("Accumulators"));
-    Item(pnlComn, QStringLiteral("Rate"), QStringLiteral("Flow rates"));
-    Item(pnlComn, QStringLiteral("Pvin"), QStringLiteral("Process inputs"));
-    Item(pnlComn, QStringLiteral("MtAl"), QStringLiteral("Meter alarms"));
     pnlDfme = Panl(this, QStringLiteral("pnlDfme"));
-    Item(pnlDfme, QStringLiteral("I3ev"), QStringLiteral("Velocity of approach factor Ev"));
-    Item(pnlDfme, QStringLiteral("I3yy"), QStringLiteral("Expansion factor Y"));
-    Item(pnlDfme, QStringLiteral("I3cd"), QStringLiteral("Coefficient of discharge Cd"));
-    Item(pnlDfme, QStringLiteral("Ixtf"), QStringLiteral("Pressure extension"));
-    Item(pnlDfme, QStringLiteral("ErrO"), QStringLiteral("Orifice characterization error"));
     pnlLinr = Panl(this, QStringLiteral("pnlLinr"));
-    Item(pnlLinr, QStringLiteral("Puls"), QStringLiteral("Pulse counts"));
-    Item(pnlLinr, QStringLiteral("Pfrq"), QStringLiteral("Pulse frequency (Hz)"));
-    Item(pnlLinr, QStringLiteral("Kfac"), QStringLiteral("K-factor"));
-    Item(pnlLinr, QStringLiteral("Mfac"), QStringLiteral("Meter factor"));
     pnlGass = Panl(this, QStringLiteral("pnlGass"));
-    Item(pnlGass, QStringLiteral("Molm"), QStringLiteral("Molar mass of mixture"));
-    Item(pnlGass, QStringLiteral("Igrd"), QStringLiteral("Ideal gas relative density"));
-    Item(pnlGass, QStringLiteral("A8rG"), QStringLiteral("Relative density at reference"));
-    Item(pnlGass, QStringLiteral("DRef"), QStringLiteral("Reference density (u_Dn)"));
-    Item(pnlGass, QStringLiteral("A8rZ"), QStringLiteral("Reference compressibility"));
-    Item(pnlGass, QStringLiteral("A8fZ"), QStringLiteral("Flowing compressibility"));
-    Item(pnlGass, QStringLiteral("I3cf"), QStringLiteral("Composition factor"));
-    Item(pnlGass, QStringLiteral("Ifdn"), QStringLiteral("Flowing density (u_Dn)"));
-    Item(pnlGass, QStringLiteral("Ifpv"), QStringLiteral("Fpv"));
-    Item(pnlGass, QStringLiteral("ErrZ"), QStringLiteral("Analysis characterization error"));
-    Item(pnlGass, QStringLiteral("ErrG"), QStringLiteral("Compressibility calculation error"));
     pnlLiqd = Panl(this, QStringLiteral("pnlLiqd"));
-    Item(pnlLiqd, QStringLiteral("DnAT"), QStringLiteral("Density at base temperature"));
-    Item(pnlLiqd, QStringLiteral("DnsR"), QStringLiteral("Corrected density (u_Dn)"));
-    Item(pnlLiqd, QStringLiteral("VpsG"), QStringLiteral("Vapour pressure (u_Psg)"));
-    Item(pnlLiqd, QStringLiteral("Ctpw"), QStringLiteral("Volume correction factors"));
-    Item(pnlLiqd, QStringLiteral("ErrV"), QStringLiteral("Vapour pressure error"));
-    Item(pnlLiqd, QStringLiteral("ErrD"), QStringLiteral("Reference density error"));
-    Item(pnlLiqd, QStringLiteral("ErrT"), QStringLiteral("Temperature correction error"));
-    Item(pnlLiqd, QStringLiteral("ErrP"), QStringLiteral("Pressure correction error"));
-    Item(pnlLiqd, QStringLiteral("ErrW"), QStringLiteral("Water temperature error"));
+    const auto Pnl = [this](MtrdPnl e) {
+        switch (e) {
+        case MtrdPnl::Comn: return pnlComn;
+        case MtrdPnl::Dfme: return pnlDfme;
+        case MtrdPnl::Linr: return pnlLinr;
+        case MtrdPnl::Gass: return pnlGass;
+        case MtrdPnl::Liqd: return pnlLiqd;
+        case MtrdPnl::None: break;
+        }
+        return static_cast<QGroupBox *>(nullptr);
+    };
+    for (const MtrdRowRec &r : MtrdRowTabl()) {
+        if (!r.pKey)
+            continue;
+        QLineEdit *txtScnC = nullptr;
+        Item(Pnl(r.ePnl), QLatin1String(r.pKey), QString::fromUtf8(r.pDsgn),
+             r.eBox == MtrdBox::Scan ? &txtScnC : nullptr);
+        if (txtScnC)
+            txtScnC->setObjectName(QStringLiteral("txtScnC"));
+    }
     for (QGroupBox *p : {pnlComn, pnlDfme, pnlLinr, pnlGass, pnlLiqd})
         static_cast<QVBoxLayout *>(p->layout())->addStretch(1);
 }
@@ -286,11 +279,13 @@ void frmMtrd::HndlBind()
     Opener("Ctpw", [this] { return !pnlLiqd->isHidden(); }, [this] { DetlOpen(FormName::frmCtpw); });
     Opener("I3cf", [this] { return m_bTPfc; }, [this] { DetlOpen(FormName::frmTPfc); });
     Opener("MtAl", Always, [this] { MtAlOpen(); });
-    for (const char *p : {"StmA", "Wclk", "ScnP", "ScnC", "I3ev", "I3yy", "I3cd", "Ixtf", "ErrO", "Pfrq", "Kfac",
-                          "Mfac", "Molm", "Igrd", "A8rG", "DRef", "A8rZ", "A8fZ", "Ifdn", "Ifpv", "ErrZ", "ErrG",
-                          "DnAT", "DnsR", "VpsG", "ErrV", "ErrD", "ErrT", "ErrP", "ErrW"})
-        MonrHook(findChild<QLineEdit *>(QStringLiteral("txt") + QLatin1String(p)),
-                 {[this] { MonrNote(this, QString()); }, AnyKey, {}});
+    QList<QLatin1String> aPlain = {QLatin1String("StmA"), QLatin1String("Wclk"), QLatin1String("ScnP"),
+                                  QLatin1String("ScnC")};
+    for (const MtrdRowRec &r : MtrdRowTabl())
+        if (r.pKey && r.eBox == MtrdBox::Valu)
+            aPlain.append(QLatin1String(r.pKey));
+    for (const QLatin1String &p : aPlain)
+        MonrHook(findChild<QLineEdit *>(QStringLiteral("txt") + p), {[this] { MonrNote(this, QString()); }, AnyKey, {}});
 
     FieldBind(txtMetr, {[this] {
                             SelAllText(txtMetr);
@@ -327,9 +322,8 @@ void frmMtrd::MtrdLoad()
         const QString s = p->objectName();
         if (p == txtMetr || p == m_poll->txtPoll || p == txtSnam || p == txtPjct || p == txtMtag || p == txtStmA)
             continue;
-        const bool bOpen = s == u"txtAcma" || s == u"txtRate" || s == u"txtPvin" || s == u"txtMtAl" ||
-                           s == u"txtPuls" || s == u"txtCtpw";
-        StylDspl(p, bOpen, false);
+        const MtrdRowRec *r = RowOf(s);
+        StylDspl(p, r && (r->eBox == MtrdBox::Open || r->eBox == MtrdBox::Alrm), false);
     }
     txtSnam->setText(SiteImage.SiteName);
     txtPjct->setText(SiteImage.PjctName);
@@ -399,7 +393,6 @@ void frmMtrd::MtrdShow(bool bFmat)
     const MetrOnlnRec &o = MetrOnln[m - 1];
     const OnlnDataRec &d = OnlnData[m - 1];
     const auto Box = [this](const char *pSfx) { return findChild<QLineEdit *>(QStringLiteral("txt") + QLatin1String(pSfx)); };
-    const QString sClik = QStringLiteral("Click Me");
 
     if (m_nChngLast != o.PollFlag || bFmat)
         MtrdLayoShow();
@@ -411,19 +404,6 @@ void frmMtrd::MtrdShow(bool bFmat)
     const bool bVald = d.Vald != 0;
     StylIdnt(txtMtag, bVald, o.CtrlOpts, int32_t(d.AlrmWord));
 
-    const std::pair<const char *, QString> aValu[] = {
-        {"I3ev", MonrNmbr(d.Ev)}, {"I3yy", MonrNmbr(d.Yfac)}, {"I3cd", MonrNmbr(d.Cd)},
-        {"Ixtf", MonrNmbr(d.PresExtn)}, {"ErrO", QString::number(d.ErrCode[0])},
-        {"Pfrq", MonrNmbr(d.PulsFreq)}, {"Kfac", MonrNmbr(d.Kfac)}, {"Mfac", MonrNmbr(d.MetrFctr)},
-        {"Molm", MonrNmbr(d.MolrMass)}, {"Igrd", MonrNmbr(d.IdelRd)}, {"A8rG", MonrNmbr(d.RelDens)},
-        {"DRef", MonrNmbr(d.RefDens)}, {"A8rZ", MonrNmbr(d.RefZ)}, {"A8fZ", MonrNmbr(d.FlowZ)},
-        {"I3cf", MonrNmbr(d.CmpsFctr)}, {"Ifdn", MonrNmbr(m_bTPfc ? d.LinrDens : d.FlowDens)},
-        {"Ifpv", MonrNmbr(d.Fpv)}, {"ErrZ", QString::number(d.ErrCode[1])},
-        {"ErrG", QString::number(d.ErrCode[2])}, {"DnAT", MonrNmbr(d.Dens15)}, {"DnsR", MonrNmbr(d.DensCorr)},
-        {"VpsG", MonrNmbr(d.VaprPres)}, {"ErrV", QString::number(d.ErrCode[5])},
-        {"ErrD", QString::number(d.ErrCode[3])}, {"ErrT", QString::number(d.ErrCode[4])},
-        {"ErrP", QString::number(d.ErrCode[6])}, {"ErrW", QString::number(d.ErrCode[7])},
-    };
     QLineEdit *txtMtAl = Box("MtAl");
     QString sWclk;
     if (bVald) {
@@ -435,9 +415,6 @@ void frmMtrd::MtrdShow(bool bFmat)
         StylDspl(txtMtAl, true, (d.AlrmWord & 0xFFFF) != 0);
         txtMtAl->setText(MonrAlrm(d.AlrmWord));
         m_alDefn.Valu = int32_t(d.AlrmWord);
-        for (const auto &[p, s] : aValu)
-            if (!(m_bTPfc && qstrcmp(p, "I3cf") == 0))
-                Box(p)->setText(s);
         sWclk = d.WallText;
     } else {
         cmdLogf->setEnabled(false);
@@ -449,9 +426,15 @@ void frmMtrd::MtrdShow(bool bFmat)
         txtMtAl->clear();
         StylDspl(txtMtAl, true, false);
         m_alDefn.Valu = 0;
-        for (const auto &[p, s] : aValu)
-            if (!(m_bTPfc && qstrcmp(p, "I3cf") == 0))
-                Box(p)->clear();
+    }
+    // With T&P factor mode the factor's box keeps "Click Me".
+    for (const MtrdRowRec &r : MtrdRowTabl()) {
+        if (!r.pKey || !(r.eBox == MtrdBox::Valu || (r.eBox == MtrdBox::TPfc && !m_bTPfc)))
+            continue;
+        if (bVald)
+            Box(r.pKey)->setText(r.pValu(o, d, m_bTPfc));
+        else
+            Box(r.pKey)->clear();
     }
     txtWclk->setText(sWclk);
     StylDspl(txtWclk, false, sWclk.startsWith(u'<'));
@@ -471,7 +454,6 @@ void frmMtrd::MtrdLayoShow()
     const int m = std::clamp<int>(CurrMetr, 1, 16);
     const MetrOnlnRec &o = MetrOnln[m - 1];
     const MetrClss &c = o.Clss;
-    const MsysInfoRec &sys = MonrSyst(c);
     const auto Box = [this](const char *pSfx) { return findChild<QLineEdit *>(QStringLiteral("txt") + QLatin1String(pSfx)); };
     QWidget *pnlPuls = findChild<QWidget *>(QStringLiteral("pnlPuls"));
     QWidget *pnlErrW = findChild<QWidget *>(QStringLiteral("pnlErrW"));
@@ -483,7 +465,6 @@ void frmMtrd::MtrdLayoShow()
         pnlDfme->hide();
         pnlLinr->show();
         pnlPuls->setVisible(c.PrmInpt != 1);
-        Labl("Kfac")->setText(QStringLiteral("K-factor (") + o.Unit.UnitText[0] + u')');
     } else {
         pnlDfme->setVisible(c.PrmInpt != 1);
         pnlLinr->hide();
@@ -492,13 +473,11 @@ void frmMtrd::MtrdLayoShow()
     if (c.PrdGrup != 0) {
         pnlGass->hide();
         pnlLiqd->show();
-        Labl("Ixtf")->setText(QStringLiteral("Density extension"));
         pnlErrW->setVisible(c.PrdGrup == 4 || c.PrdGrup == 6);
         m_bTPfc = false;
     } else {
         pnlGass->show();
         pnlLiqd->hide();
-        Labl("Ixtf")->setText(QStringLiteral("Pressure extension"));
     }
     if (FormIsOpen(FormName::frmPuls))
         DetlShow(FormName::frmPuls, !pnlPuls->isHidden());
@@ -507,21 +486,14 @@ void frmMtrd::MtrdLayoShow()
     if (FormIsOpen(FormName::frmTPfc))
         DetlShow(FormName::frmTPfc, m_bTPfc);
 
-    const QString sDens = MonrDensUnit(c);
-    const QString sVapo = QStringLiteral("Vapo") + VapoSpel() + QStringLiteral("r pressure");
-    Labl("DRef")->setText(QStringLiteral("Reference density (") + sys.DensUnit + u')');
-    StylDspl(Box("I3cf"), m_bTPfc, false);
-    if (m_bTPfc) {
-        Labl("I3cf")->setText(QStringLiteral("T & P factors"));
-        Labl("Ifdn")->setText(QStringLiteral("C-prime"));
-    } else {
-        Labl("I3cf")->setText(QStringLiteral("Composition factor"));
-        Labl("Ifdn")->setText(QStringLiteral("Flowing density (") + sys.DensUnit + u')');
+    for (const MtrdRowRec &r : MtrdRowTabl()) {
+        if (!r.pKey || !r.pCptn)
+            continue;
+        const QString sCptn = r.pCptn(o, m_bTPfc);
+        if (!sCptn.isNull())
+            Labl(r.pKey)->setText(sCptn);
     }
-    Labl("DnAT")->setText(QStringLiteral("Density at ") + MsysInfo[1].TempBaseText + QStringLiteral(" (") + sDens + u')');
-    Labl("DnsR")->setText(QStringLiteral("Corrected density (") + sDens + u')');
-    Labl("VpsG")->setText(sVapo + QStringLiteral(" (") + sys.PrsUnit + QStringLiteral("g)"));
-    Labl("ErrV")->setText(sVapo + QStringLiteral(" error"));
+    const QString sVapo = QStringLiteral("Vapo") + VapoSpel() + QStringLiteral("r pressure");
 
     BmapDefnInit(m_alDefn);
     m_alDefn.Cptn = QStringLiteral("Meter Alarms");
@@ -556,10 +528,12 @@ void frmMtrd::MtrdLayoShow()
     }
     m_alDefn.Ownr = this;
 
-    for (const char *p : {"Acma", "Rate", "Pvin", "Puls", "Ctpw"})
-        Box(p)->setText(sClik);
-    if (m_bTPfc)
-        Box("I3cf")->setText(sClik);
+    for (const MtrdRowRec &r : MtrdRowTabl()) {
+        if (r.eBox == MtrdBox::TPfc)
+            StylDspl(Box(r.pKey), m_bTPfc, false);
+        if (r.eBox == MtrdBox::Open || (r.eBox == MtrdBox::TPfc && m_bTPfc))
+            Box(r.pKey)->setText(sClik);
+    }
 }
 
 void frmMtrd::MtrdPoll()

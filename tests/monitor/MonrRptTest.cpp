@@ -2,6 +2,7 @@
 #include "MonrTestEnv.h"
 
 #include "EntryUtil.h"
+#include "FormUtil.h"
 #include "MonrUtil.h"
 #include "frmMtrd.h"
 
@@ -231,6 +232,65 @@ TEST_F(MtrdRptPoll, LinearPulseLiquidOn205)
 TEST_F(MtrdRptPoll, UsGasOrificeOn204)
 {
     PollGold(GoldGass);
+}
+
+// The value lines between the accumulators and the alarm word follow the meter's kind, product
+// group and firmware: the primary input by its kind (none for a linear meter before 2.05), density
+// and water content for a liquid, the pulse counts of a linear meter that counts pulses, the
+// orifice values of a differential-pressure meter, the thermal expansion coefficient from 2.05
+// outside groups 5 and 6, Ctpl from 2.05, the water temperature error for groups 4 and 6.
+TEST_F(MtrdRptTest, ValueLinesFollowTheMetersKind)
+{
+    const QString V = QStringLiteral("Vapo") + VapoSpel() + QStringLiteral("r pressure");
+    const QStringList aTP = {"Temperature input", "Temperature", "Pressure input", "Pressure"};
+    const QStringList aDens = {"Density input", "Density", "Water content input", "Water content"};
+    const QStringList aLiqd1 = {"Density at 60°F", "Corrected density", V, "Ctl", "Cpl A factor", "Cpl B factor",
+                                "Cpl F factor", "Cpl"};
+    const QStringList aLiqd2 = {V + " error", "Reference density error", "Temperature correction error",
+                                "Pressure correction error"};
+    const QStringList aGass = {"Molar mass of mixture", "Ideal gas relative density", "Relative density",
+                               "Reference density", "Flowing density", "Fpv", "Reference compressibility",
+                               "Flowing compressibility", "Composition factor", "Analysis characterization error",
+                               "Compressibility calculation error"};
+    const QStringList aPuls = {"Pulse count, previous input", "Pulse count, current master",
+                               "Pulse count, startup input", "Pulse count, current input"};
+    const QStringList aOrfc = {"Pressure extension", "Velocity of approach factor Ev", "Expansion factor Y",
+                               "Discharge coefficient Cd", "Orifice characterization error"};
+    const struct {
+        int16_t nClss, nGrup;
+        int32_t nFirm;
+        QStringList aLine;
+    } aCase[] = {
+        {0, 3, 0x204, aTP + QStringList{"Differential pressure input", "Differential pressure"} + aDens + aOrfc + aLiqd1 +
+                          QStringList{"Csw"} + aLiqd2},
+        {ClssIntg, 5, 0x205, aTP + QStringList{"Flow rate input", "Flow rate"} + aDens + aLiqd1 +
+                                 QStringList{"Ctpl", "Csw"} + aLiqd2},
+        {ClssLinr, 0, 0x204, aTP + QStringList{"K-factor", "Meter factor"} + aPuls + QStringList{"Pulse frequency"} + aGass},
+        {ClssLinr | ClssIntg, 4, 0x207,
+         aTP + QStringList{"Pulse frequency input", "Pulse frequency"} + aDens +
+             QStringList{"K-factor", "Meter factor", "Pulse frequency", "Thermal exp'n coef at 60°F"} + aLiqd1 +
+             QStringList{"Ctpl", "Csw"} + aLiqd2 + QStringList{"Water temperature error"}},
+    };
+    for (const auto &c : aCase) {
+        SCOPED_TRACE(testing::Message() << "class " << c.nClss << " group " << c.nGrup << " firmware " << c.nFirm);
+        PjctOf(1756, 164, c.nFirm);
+        ASSERT_FALSE(HasFatalFailure());
+        MetrKind(1, c.nClss, c.nGrup, QStringLiteral("M1"));
+        LiveFill(1);
+        const MtrdRptRslt r = MtrdRptBuild(1, QStringLiteral("S"), QStringLiteral("P"), QStringLiteral("M1"),
+                                           QStringLiteral("1"));
+        QStringList aLabl;
+        for (const QString &s : r.Text.split(CRLF)) {
+            const QString sLabl = s.mid(1, 79).trimmed();
+            if (!s.startsWith(u'\t') || sLabl.contains(" accumulator: ") || sLabl.contains(" flow rate (") ||
+                sLabl == u"Tag" || sLabl == u"Active stream")
+                continue;
+            if (sLabl.startsWith(u"Alarms"))
+                break;
+            aLabl << sLabl.section(QStringLiteral(" ("), 0, 0);
+        }
+        EXPECT_EQ(aLabl, c.aLine);
+    }
 }
 
 TEST_F(MtrdRptTest, DisabledMeterGetsTheShortReport)
