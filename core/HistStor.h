@@ -83,7 +83,62 @@ inline RkivStorRec RkivStor;
 
 inline constexpr int AudtSlotCount = 102;
 inline constexpr int AudtScanMax = 8;
-using AudtScan = std::array<QString, AudtSlotCount>;
+
+// One audit scan as the module captured it, decoded by its table (AudtScanFlds) group by group and
+// shown as text only where it is shown (AudtText). Value classes k: mass, energy, net, gross, gross
+// standard (gross clean oil for an emulsion), water.
+struct AudtScan {
+    uint16_t Read = 0;                 // bit g: group g has been read into the record
+    std::array<int32_t, 5> PinpRaw{};  // raw process inputs, the bits as the input's scaling reads them
+    std::array<float, 5> PinpScal{};   // temperature, gauge pressure, differential pressure or flow rate,
+                                       // flowing density, water content
+    std::array<float, 24> Cmpt{};      // the analysis by component, in the module's component order
+    float ScanPerd = 0.0f;             // seconds
+    uint32_t CurrPuls = 0;             // current input pulse count
+    uint32_t PulsIncr = 0;             // pulse increment
+    float PulsFreq = 0.0f;             // Hz
+    float ThrmCoef = 0.0f;             // thermal expansion coefficient
+    float Ctpl = 0.0f;
+    float OilMass = 0.0f;              // clean oil mass fraction
+    float WtrDens = 0.0f;              // water density, flowing
+    float WtrCorrUser = 0.0f;          // water temperature correction, user base
+    float WtrCorrApi = 0.0f;           // water temperature correction, API base
+    float WtrSaln = 0.0f;              // water salinity, percent by mass
+    float VaprPres = 0.0f;             // absolute
+    float DensApi = 0.0f;              // density at API base temperature
+    float RefDens = 0.0f;
+    float VaprPresGaug = 0.0f;
+    float Ctl = 0.0f;
+    float Cpl = 0.0f;
+    float Csw = 0.0f;
+    float RelDens = 0.0f;              // relative density, reference
+    float Fpv = 0.0f;
+    float FlowZ = 0.0f;                // compressibility, flowing
+    float RefZ = 0.0f;                 // compressibility, reference
+    float TempFctr = 0.0f;
+    float PresFctr = 0.0f;
+    float OrfcDmtr = 0.0f;             // diameter at temperature, orifice
+    float TubeDmtr = 0.0f;             // diameter at temperature, tube
+    float Ev = 0.0f;                   // velocity of approach factor
+    float PresExtn = 0.0f;             // pressure extension, xt
+    float Cd = 0.0f;                   // coefficient of discharge
+    float Yfac = 0.0f;                 // expansion factor
+    float CmpsFctr = 0.0f;             // composition factor
+    float Cprm = 0.0f;                 // C prime
+    float MassFlow = 0.0f;             // mass flow, Qh
+    // Orifice characterization, analysis characterization, compressibility, reference density,
+    // temperature correction, vapour pressure, pressure correction, water temperature correction.
+    std::array<int16_t, 8> ErrCode{};
+    float Kfac = 0.0f;
+    float MetrFctr = 0.0f;
+    std::array<uint32_t, 6> AcumTotl{}; // accumulator totalizers by value class
+    std::array<float, 6> AcumResd{};    // accumulator residues
+    std::array<float, 6> Incr{};        // increments in this scan
+    std::array<float, 6> Rate{};        // flow rates
+    // Slot n of the scan, numbered as its table lists the values: the text AudtText gives.
+    QString operator[](size_t nSlot) const;
+    bool operator==(const AudtScan &) const = default;
+};
 
 struct AudtStorRec {
     // Before a Read the number of scans to capture, during it the scan being read, after it the

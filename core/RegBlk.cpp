@@ -1,5 +1,7 @@
 #include "RegBlk.h"
 
+#include "RegHist.h"
+
 void RegBlkInit()
 {
     struct Row { int16_t nSize; int32_t nBase; int16_t nOfst, nSub, nMstr, nSstr, nFlag; const char *pName; };
@@ -16,7 +18,7 @@ void RegBlkInit()
         {100, 8000, 900, 50, 2000, 150, 7, "Stream Component Accumulators"},
         {400, 8000, 1500, 0, 2000, 0, 5, "Meter Calculations"},
         {100, 8000, 1900, 0, 2000, 0, 1, "Meter Archive Status"},
-        {116, 65400, 0, 0, 0, 0, 0, "Event Log Download Window"},
+        {EvlgWndwSize, EvlgWndwAddr, 0, 0, 0, 0, 0, "Event Log Download Window"},
         {300, 65000, 0, 0, 0, 0, 16, "Prover Configuration"},
         {100, 65300, 0, 0, 0, 0, 16, "Prover Operational"},
     };

@@ -2,6 +2,7 @@
 
 #include "MdlType.h"
 #include "MsysInfo.h"
+#include "RegHist.h"
 
 #include <cmath>
 #include <limits>
@@ -174,7 +175,7 @@ void RkivStatDflt(int nFile, RkivFileStat &stat)
         return;
     const int b = nFile;
     stat.HedrWord = {3, 30, int16_t(b == 0 ? 35 : 48), 0, 0, 0};
-    stat.HedrOfst = int16_t(1940 + 50 * b);
-    stat.LoclOfst = int16_t(1060 * b);
-    stat.CurrOfst = int16_t(1900 + 50 * b);
+    stat.HedrOfst = int16_t(RkivHedrOfst + RkivFileStrd * b);
+    stat.LoclOfst = int16_t(RkivLoclStrd * b);
+    stat.CurrOfst = int16_t(RkivCurrOfst + RkivFileStrd * b);
 }

@@ -56,6 +56,8 @@ add_library(qmx_core STATIC
   core/RegBlk.cpp
   core/RegBlk.h
   core/RegFld.h
+  core/RegHist.cpp
+  core/RegHist.h
   core/RegMap.cpp
   core/RegMap.h
   core/RegPrvg.cpp

@@ -12,15 +12,13 @@
 #include "MsgBox.h"
 #include "NumText.h"
 #include "RegBlk.h"
+#include "RegHist.h"
 #include "XferTran.h"
 
 #include <QWidget>
 #include <algorithm>
 
 namespace {
-
-constexpr int32_t AudtBlok0 = 56000;
-constexpr int AudtBlokSize = 500;
 
 const MetrOnlnRec &Onln() { return MetrOnln[size_t(std::clamp<int>(CurrMetr, 1, 16) - 1)]; }
 
@@ -34,13 +32,7 @@ public:
             m_a[size_t(i)] = uint16_t(MbusWordGetU(p, int16_t(i)));
     }
     int32_t S(int k) const { return RegWordGet(m_a, k); }
-    uint32_t LongU(int k) const { return uint32_t(RegLongGet(m_a, k)); }
     QString Flot(int k, float fMult = 1.0f) const { return SnglText(RegFlotGet(m_a, k) * fMult, Appl.DcmlSymb); }
-    QString Acum(int k, bool bSplt) const { return QString::number(RegAcumGet(m_a, k, bSplt)); }
-    QString Raw(int k, const IsclRec &r, bool bSgnX, bool bFlot) const
-    {
-        return PinpRawText(int32_t(LongU(k)), r.RawFmat, bSgnX, bFlot, MdlTCurr.Sg16);
-    }
 
 private:
     std::array<uint16_t, 125> m_a{};
@@ -59,12 +51,12 @@ QString Grup(int n, const char *sGrup) { return QStringLiteral("Reading audit %1
 
 } // namespace
 
-int32_t AudtBase() { return AudtBlok0 + AudtBlokSize * (AudtStor.ScanSlct - 1); }
+int32_t AudtBase() { return AudtBlokFrst + AudtBlokStrd * (AudtStor.ScanSlct - 1); }
 
 void AudtStorClr()
 {
     for (AudtScan &s : AudtStor.Scan)
-        s.fill(QString());
+        s = AudtScan{};
 }
 
 QString AudtWclkText(const int32_t a[6])
@@ -73,17 +65,22 @@ QString AudtWclkText(const int32_t a[6])
     return P(a[0], 4) + u'/' + P(a[1], 2) + u'/' + P(a[2], 2) + u'.' + P(a[3], 2) + u':' + P(a[4], 2) + u':' + P(a[5], 2);
 }
 
+std::array<int, 24> AudtAnlzPick(int32_t nMask)
+{
+    std::array<int, 24> a;
+    const bool bAll = FirmVrsn >= 0x205 && !(SiteImage.Opts & 0x1000);
+    int p = 0;
+    for (int j = 1; j <= 24; ++j)
+        a[size_t(j - 1)] = (nMask & (1 << (j - 1))) || bAll ? p++ : -1;
+    return a;
+}
+
 std::array<QString, 24> AudtAnlzDist(const QStringList &aRead, int32_t nMask)
 {
     std::array<QString, 24> a;
-    const bool bAll = FirmVrsn >= 0x205 && !(SiteImage.Opts & 0x1000);
-    int p = 0;
-    for (int j = 1; j <= 24; ++j) {
-        if ((nMask & (1 << (j - 1))) || bAll)
-            a[size_t(j - 1)] = aRead.value(p++, QStringLiteral("0"));
-        else
-            a[size_t(j - 1)] = QStringLiteral("0");
-    }
+    const auto aPick = AudtAnlzPick(nMask);
+    for (size_t j = 0; j < a.size(); ++j)
+        a[j] = aPick[j] >= 0 ? aRead.value(aPick[j], QStringLiteral("0")) : QStringLiteral("0");
     return a;
 }
 
@@ -185,90 +182,40 @@ bool AudtHedrRead(QWidget *frmForm, AudtHeadRec &head, AudtView &view, const Met
     return true;
 }
 
-// Scan n (the selected one): its analysis, accumulators, inputs and results.
-bool AudtScanRead(QWidget *frmForm, AudtView &view, const MetrOnlnRec &o, AudtScan &S, bool bHigh, bool bSplt, bool bDens)
+// Group g of the scan's block into the record, through the scan's table; the analysis as read is
+// appended to aAnlz.
+bool AudtGrupRead(QWidget *frmForm, const AudtView &view, AudtScan &S, AudtGrup g, bool bSplt, QList<float> &aAnlz)
 {
-    const int16_t n = AudtStor.ScanSlct;
-    const int32_t b = AudtBase();
-    QStringList aAnlz;
-    if (bHigh) {
-        if (!Read(frmForm, view, 4, b + 400, 30, Grup(n, "1")))
-            return false;
-        const Words w1(30);
-        for (int k = 0; k < 15; ++k)
-            aAnlz << w1.Flot(2 * k);
-        if (!Read(frmForm, view, 4, b + 50, 18, Grup(n, "1a")))
-            return false;
-        const Words w2(18);
-        for (int k = 0; k < 9; ++k)
-            aAnlz << w2.Flot(2 * k);
-    } else {
-        if (!Read(frmForm, view, 4, b + 400, 24, Grup(n, "1")))
-            return false;
-        const Words w(24);
-        for (int k = 0; k < 24; ++k)
-            aAnlz << SnglText(float(w.S(k)) / 10000.0f, Appl.DcmlSymb);
-    }
-    const auto aDist = AudtAnlzDist(aAnlz, o.CmptSlct);
-    for (int j = 0; j < 24; ++j)
-        S[size_t(10 + j)] = aDist[size_t(j)];
+    const AudtGrupRec &r = AudtGrupInfo[g];
+    if (!Read(frmForm, view, 4, AudtBase() + r.nOfst, r.nSize, Grup(AudtStor.ScanSlct, r.pName)))
+        return false;
+    const auto Rule = [&](const RegFld<AudtScan> &f, AudtScan &s, RegWordsC w, int i) {
+        if (f.eRule == RegRule::Acum) {
+            RegRef(std::get<uint32_t &(*)(AudtScan &)>(f.pMmbr), s) = RegAcumGet(w, i, bSplt);
+            return;
+        }
+        for (int k = 0; k < (f.nIndx == 1 ? f.nSize / 2 : f.nSize); ++k)
+            aAnlz << (f.nIndx == 1 ? RegFlotGet(w, i + 2 * k) : float(RegWordGet(w, i + k)) / 10000.0f);
+    };
+    RegDcod(AudtScanFlds(), S, MbusImag(ocxMbus()), RegCtx{.nBlok = g, .nFrom = r.nOfst}, Rule);
+    S.Read = uint16_t(S.Read | 1u << g);
+    return true;
+}
 
-    if (!Read(frmForm, view, 4, b + 440, 24, Grup(n, "2")))
+// Scan n (the selected one): its analysis, accumulators, inputs and results.
+bool AudtScanRead(QWidget *frmForm, AudtView &view, const MetrOnlnRec &o, AudtScan &S, bool bHigh, bool bSplt)
+{
+    QList<float> aAnlz;
+    const auto Take = [&](AudtGrup g) { return AudtGrupRead(frmForm, view, S, g, bSplt, aAnlz); };
+    if (bHigh ? !Take(AudtGrupAnlzHigh) || !Take(AudtGrupAnlzExtn) : !Take(AudtGrupAnlz))
         return false;
-    {
-        const Words w(24);
-        for (int k = 0; k < 6; ++k) {
-            S[size_t(78 + k)] = w.Acum(4 * k, bSplt);
-            S[size_t(84 + k)] = w.Flot(4 * k + 2);
-        }
-    }
-    if (!Read(frmForm, view, 4, b, 100, Grup(n, "3")))
-        return false;
-    {
-        const Words w(100);
-        S[0] = w.Raw(0, o.Iscl[0], true, false);
-        S[1] = w.Raw(2, o.Iscl[1], false, false);
-        S[2] = w.Raw(4, o.Iscl[2], false, false);
-        S[3] = w.Raw(6, o.Iscl[3], false, bDens);
-        S[4] = w.Raw(8, o.Iscl[4], false, false);
-        for (int k = 0; k < 5; ++k)
-            S[size_t(5 + k)] = w.Flot(20 + 2 * k);
-    }
-    if (!Read(frmForm, view, 4, b + 100, 100, Grup(n, "4")))
-        return false;
-    {
-        const Words w(100);
-        for (int k = 0; k < 8; ++k)
-            S[size_t(68 + k)] = QString::number(w.S(2 + k));
-        const std::pair<int, int> aFlot[] = {{53, 130}, {54, 140}, {55, 132}, {56, 124}, {57, 194}, {58, 196},
-                                             {59, 168}, {60, 170}, {61, 180}, {62, 164}, {63, 184}, {64, 182},
-                                             {65, 186}, {66, 198}, {67, 178}, {35, 162}};
-        for (const auto &[nSlt, nOfst] : aFlot)
-            S[size_t(nSlt)] = w.Flot(nOfst - 100);
-    }
-    if (!Read(frmForm, view, 4, b + 222, 38, Grup(n, "5")))
-        return false;
-    {
-        const Words w(38);
-        const int aOfst[14] = {222, 224, 226, 228, 230, 232, 234, 238, 240, 248, 250, 252, 254, 256};
-        for (int k = 0; k < 14; ++k)
-            S[size_t(39 + k)] = w.Flot(aOfst[k] - 222);
-    }
-    if (!Read(frmForm, view, 4, b + 340, 60, Grup(n, "6")))
-        return false;
-    {
-        const Words w(60);
-        // Counts are unsigned: a count above 2^31 is not negative.
-        S[36] = QString::number(w.LongU(2));
-        S[37] = QString::number(w.LongU(4));
-        S[38] = w.Flot(6);
-        S[76] = w.Flot(8);
-        S[77] = w.Flot(10);
-        for (int k = 0; k < 6; ++k) {
-            S[size_t(90 + k)] = w.Flot(36 + 2 * k);
-            S[size_t(96 + k)] = w.Flot(48 + 2 * k);
-        }
-    }
+    const auto aPick = AudtAnlzPick(o.CmptSlct);
+    for (size_t j = 0; j < aPick.size(); ++j)
+        S.Cmpt[j] = aPick[j] >= 0 ? aAnlz.value(aPick[j]) : 0.0f;
+    S.Read = uint16_t(S.Read | 1u << AudtGrupCmpt);
+    for (AudtGrup g : {AudtGrupAcum, AudtGrupInpt, AudtGrupCalc, AudtGrupLiqd, AudtGrupPuls})
+        if (!Take(g))
+            return false;
     return true;
 }
 
@@ -305,10 +252,9 @@ bool AudtRead(QWidget *frmForm, AudtHeadRec &head, AudtView &view)
     const int16_t nSlot = o.StrmSlot[size_t(s - 1)];
     const bool bHigh = FirmVrsn >= 0x206 && nSlot >= 1 && nSlot <= 4 && (o.SlotPrcs[size_t(nSlot - 1)] & 2);
     const bool bSplt = (o.CtrlOpts & 0x100) != 0;
-    const bool bDens = o.DmtrType != 0 && o.Clss.PrdGrup != 0;
     for (int16_t n = 1; n <= N; ++n) {
         AudtStor.ScanSlct = n;
-        if (!AudtScanRead(frmForm, view, o, AudtStor.Scan[size_t(n)], bHigh, bSplt, bDens))
+        if (!AudtScanRead(frmForm, view, o, AudtStor.Scan[size_t(n)], bHigh, bSplt))
             return false;
         AudtStor.ScanCnt = n;
         view.AudtScanDone(n);

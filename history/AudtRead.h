@@ -34,6 +34,9 @@ int32_t AudtBase();
 void AudtStorClr();
 // Runs the Read of AudtStor.ScanSlct scans of the current meter; true when every scan was read.
 bool AudtRead(QWidget *frmForm, AudtHeadRec &head, AudtView &view);
+// Where each of the 24 components takes its value from the analysis read: its position in read
+// order, or -1 where the module sends nothing for it (the component then reads 0).
+std::array<int, 24> AudtAnlzPick(int32_t nMask);
 // The analysis values read, in read order, distributed into the 24 component slots.
 std::array<QString, 24> AudtAnlzDist(const QStringList &aRead, int32_t nMask);
 // The wallclock text of the capture's start: 2009/03/07.14:05:09.

@@ -10,6 +10,7 @@
 #include "PjctData.h"
 #include "PrntPage.h"
 #include "PrntSink.h"
+#include "RegHist.h"
 #include "UnitUtil.h"
 
 #include <algorithm>
@@ -132,105 +133,105 @@ struct AudtRptItem {
     const QString sRate = o.Unit.UnitText[10];
     const QString sDpRt = bRate ? QStringLiteral("Flow rate (") : QStringLiteral("Differential pressure (");
 
-    void L(int nSlot, const QString &sLabl) { AudtRptLine(rpt, P, S[size_t(nSlot)], sLabl); }
+    template <class T> void L(const T &v, const QString &sLabl) { AudtRptLine(rpt, P, AudtText(S, v), sLabl); }
     QString F(int k) const { return IsclRcrdFmat(o.Iscl[size_t(k)]); }
 
     // Raw and scaled inputs, and the pulses of a linear meter.
     void Inpt()
     {
-        L(0, QStringLiteral("Temperature (") + F(0) + u')');
-        L(1, QStringLiteral("Pressure (") + F(1) + u')');
+        L(S.PinpRaw[0], QStringLiteral("Temperature (") + F(0) + u')');
+        L(S.PinpRaw[1], QStringLiteral("Pressure (") + F(1) + u')');
         if (!bLinr)
-            L(2, sDpRt + F(2) + u')');
+            L(S.PinpRaw[2], sDpRt + F(2) + u')');
         if (!bGas) {
-            L(3, QStringLiteral("Flowing density (") + F(3) + u')');
-            L(4, QStringLiteral("Water content (") + F(4) + u')');
+            L(S.PinpRaw[3], QStringLiteral("Flowing density (") + F(3) + u')');
+            L(S.PinpRaw[4], QStringLiteral("Water content (") + F(4) + u')');
         }
-        L(5, QStringLiteral("Temperature (") + ms.TempUnit + u')');
-        L(6, QStringLiteral("Pressure (") + ms.PrsUnit + QStringLiteral("g)"));
+        L(S.PinpScal[0], QStringLiteral("Temperature (") + ms.TempUnit + u')');
+        L(S.PinpScal[1], QStringLiteral("Pressure (") + ms.PrsUnit + QStringLiteral("g)"));
         if (!bLinr)
-            L(7, sDpRt + (bRate ? sRate : ms.DfPrUnit) + u')');
+            L(S.PinpScal[2], sDpRt + (bRate ? sRate : ms.DfPrUnit) + u')');
         if (!bGas) {
-            L(8, QStringLiteral("Flowing density (") + sDens + u')');
-            L(9, QStringLiteral("Water content (%)"));
+            L(S.PinpScal[3], QStringLiteral("Flowing density (") + sDens + u')');
+            L(S.PinpScal[4], QStringLiteral("Water content (%)"));
         }
         if (!bLinr)
-            L(35, QStringLiteral("Scan period (second)"));
+            L(S.ScanPerd, QStringLiteral("Scan period (second)"));
         if (bLinr) {
             if (!bRate) {
-                L(36, QStringLiteral("Current input pulse count"));
-                L(37, QStringLiteral("Pulse increment"));
+                L(S.CurrPuls, QStringLiteral("Current input pulse count"));
+                L(S.PulsIncr, QStringLiteral("Pulse increment"));
             }
-            L(38, QStringLiteral("Pulse frequency (Hz)"));
-            L(76, QStringLiteral("K factor"));
-            L(77, QStringLiteral("Meter factor"));
+            L(S.PulsFreq, QStringLiteral("Pulse frequency (Hz)"));
+            L(S.Kfac, QStringLiteral("K factor"));
+            L(S.MetrFctr, QStringLiteral("Meter factor"));
         }
     }
 
     void Gas()
     {
-        L(53, QStringLiteral("Relative density, reference"));
-        L(54, QStringLiteral("Fpv"));
+        L(S.RelDens, QStringLiteral("Relative density, reference"));
+        L(S.Fpv, QStringLiteral("Fpv"));
         if (bLinr) {
-            L(55, QStringLiteral("Compressibility, flowing"));
-            L(56, QStringLiteral("Compressibility, reference"));
-            L(57, QStringLiteral("Temperature factor"));
-            L(58, QStringLiteral("Pressure factor"));
-            L(66, QStringLiteral("C prime, C'"));
+            L(S.FlowZ, QStringLiteral("Compressibility, flowing"));
+            L(S.RefZ, QStringLiteral("Compressibility, reference"));
+            L(S.TempFctr, QStringLiteral("Temperature factor"));
+            L(S.PresFctr, QStringLiteral("Pressure factor"));
+            L(S.Cprm, QStringLiteral("C prime, C'"));
         } else {
-            L(55, QStringLiteral("Compressibility flowing"));
-            L(56, QStringLiteral("Compressibility reference"));
-            L(60, QStringLiteral("Diameter at T tube"));
-            L(59, QStringLiteral("Diameter at T orifice"));
-            L(61, QStringLiteral("Velocity of approach factor ev"));
-            L(62, QStringLiteral("Pressure extension xt"));
-            L(63, QStringLiteral("Coefficient of discharge cd"));
-            L(64, QStringLiteral("Expansion factor y"));
-            L(65, QStringLiteral("Composition factor"));
-            L(67, QStringLiteral("Mass flow Qh"));
-            L(68, QStringLiteral("Orifice characterization error"));
+            L(S.FlowZ, QStringLiteral("Compressibility flowing"));
+            L(S.RefZ, QStringLiteral("Compressibility reference"));
+            L(S.TubeDmtr, QStringLiteral("Diameter at T tube"));
+            L(S.OrfcDmtr, QStringLiteral("Diameter at T orifice"));
+            L(S.Ev, QStringLiteral("Velocity of approach factor ev"));
+            L(S.PresExtn, QStringLiteral("Pressure extension xt"));
+            L(S.Cd, QStringLiteral("Coefficient of discharge cd"));
+            L(S.Yfac, QStringLiteral("Expansion factor y"));
+            L(S.CmpsFctr, QStringLiteral("Composition factor"));
+            L(S.MassFlow, QStringLiteral("Mass flow Qh"));
+            L(S.ErrCode[0], QStringLiteral("Orifice characterization error"));
         }
-        L(69, QStringLiteral("Analysis characterization error"));
-        L(70, QStringLiteral("Compressibility calculation error"));
+        L(S.ErrCode[1], QStringLiteral("Analysis characterization error"));
+        L(S.ErrCode[2], QStringLiteral("Compressibility calculation error"));
     }
 
     void Liqd()
     {
         if (BaseDiff(o))
-            L(47, QStringLiteral("Density at API base temp (") + sDens + u')');
-        L(48, QStringLiteral("Reference density (") + sDens + u')');
-        L(46, sVapr + QStringLiteral(" (") + ms.PrsUnit + QStringLiteral("a)"));
-        L(49, sVapr + QStringLiteral(" (") + ms.PrsUnit + QStringLiteral("g)"));
-        L(50, QStringLiteral("Ctl"));
-        L(51, QStringLiteral("Cpl"));
+            L(S.DensApi, QStringLiteral("Density at API base temp (") + sDens + u')');
+        L(S.RefDens, QStringLiteral("Reference density (") + sDens + u')');
+        L(S.VaprPres, sVapr + QStringLiteral(" (") + ms.PrsUnit + QStringLiteral("a)"));
+        L(S.VaprPresGaug, sVapr + QStringLiteral(" (") + ms.PrsUnit + QStringLiteral("g)"));
+        L(S.Ctl, QStringLiteral("Ctl"));
+        L(S.Cpl, QStringLiteral("Cpl"));
         if (FirmVrsn >= 0x205) {
             if (g != 5 && g != 6)
-                L(39, QStringLiteral("Thermal exp'n coef (/") + ms.TempUnit + u')');
-            L(40, QStringLiteral("Ctpl"));
+                L(S.ThrmCoef, QStringLiteral("Thermal exp'n coef (/") + ms.TempUnit + u')');
+            L(S.Ctpl, QStringLiteral("Ctpl"));
         }
-        L(52, QStringLiteral("Csw"));
+        L(S.Csw, QStringLiteral("Csw"));
         if (!bLinr) {
-            L(60, QStringLiteral("Diameter at T, tube"));
-            L(59, QStringLiteral("Diameter at T, orifice"));
-            L(61, QStringLiteral("Velocity of approach factor, ev"));
-            L(62, QStringLiteral("Pressure extension, xt"));
-            L(63, QStringLiteral("Coefficient of discharge, cd"));
-            L(64, QStringLiteral("Expansion factor, y"));
-            L(65, QStringLiteral("Composition factor"));
-            L(67, QStringLiteral("Mass flow, Qh"));
-            L(68, QStringLiteral("Orifice characterization error"));
+            L(S.TubeDmtr, QStringLiteral("Diameter at T, tube"));
+            L(S.OrfcDmtr, QStringLiteral("Diameter at T, orifice"));
+            L(S.Ev, QStringLiteral("Velocity of approach factor, ev"));
+            L(S.PresExtn, QStringLiteral("Pressure extension, xt"));
+            L(S.Cd, QStringLiteral("Coefficient of discharge, cd"));
+            L(S.Yfac, QStringLiteral("Expansion factor, y"));
+            L(S.CmpsFctr, QStringLiteral("Composition factor"));
+            L(S.MassFlow, QStringLiteral("Mass flow, Qh"));
+            L(S.ErrCode[0], QStringLiteral("Orifice characterization error"));
         }
-        L(71, QStringLiteral("Reference density error"));
-        L(72, QStringLiteral("Temperature correction error"));
-        L(73, sVapr + QStringLiteral(" error"));
-        L(74, QStringLiteral("Pressure correction error"));
+        L(S.ErrCode[3], QStringLiteral("Reference density error"));
+        L(S.ErrCode[4], QStringLiteral("Temperature correction error"));
+        L(S.ErrCode[5], sVapr + QStringLiteral(" error"));
+        L(S.ErrCode[6], QStringLiteral("Pressure correction error"));
         if (bEmul) {
-            L(75, QStringLiteral("Water temperature correction error"));
-            L(45, QStringLiteral("Water salinity percent by mass"));
-            L(44, QStringLiteral("Water temperature correction, API base"));
-            L(43, QStringLiteral("Water temperature correction, user base"));
-            L(42, QStringLiteral("Water density, flowing"));
-            L(41, QStringLiteral("Clean oil mass fraction"));
+            L(S.ErrCode[7], QStringLiteral("Water temperature correction error"));
+            L(S.WtrSaln, QStringLiteral("Water salinity percent by mass"));
+            L(S.WtrCorrApi, QStringLiteral("Water temperature correction, API base"));
+            L(S.WtrCorrUser, QStringLiteral("Water temperature correction, user base"));
+            L(S.WtrDens, QStringLiteral("Water density, flowing"));
+            L(S.OilMass, QStringLiteral("Clean oil mass fraction"));
         }
     }
 
@@ -240,10 +241,11 @@ struct AudtRptItem {
         const QString sAcum = o.Unit.UnitText[size_t(3 * q + 3)];
         const QString sRt = o.Unit.UnitText[size_t(3 * q + 2)];
         const QString sName = CvalName(int16_t(k), g);
-        L(78 + k, sName + QStringLiteral(" accumulator: totalizer (") + sAcum + u')');
-        L(84 + k, sName + QStringLiteral(" accumulator: residue (") + sAcum + u')');
-        L(90 + k, sName + QStringLiteral(" increment (") + sAcum + u')');
-        L(96 + k, sName + QStringLiteral(" flow rate (") + sRt + u')');
+        const size_t c = size_t(k);
+        L(S.AcumTotl[c], sName + QStringLiteral(" accumulator: totalizer (") + sAcum + u')');
+        L(S.AcumResd[c], sName + QStringLiteral(" accumulator: residue (") + sAcum + u')');
+        L(S.Incr[c], sName + QStringLiteral(" increment (") + sAcum + u')');
+        L(S.Rate[c], sName + QStringLiteral(" flow rate (") + sRt + u')');
     }
 };
 
@@ -292,7 +294,7 @@ void AudtRptBuild(AudtRptRec &rpt, const AudtHeadRec &head, const AudtRptName &n
         QString A = H + Indt + QStringLiteral("Meter %1: (continued)").arg(m) + CRLF;
         AudtRptLine(rpt, A, QString(), QStringLiteral("Analysis components"));
         for (int j = 0; j < 24; ++j)
-            AudtRptLine(rpt, A, S[size_t(10 + j)], QLatin1String(CmptLabl[j]));
+            AudtRptLine(rpt, A, AudtText(S, S.Cmpt[size_t(j)]), QLatin1String(CmptLabl[j]));
         rpt.AudtRptPage[size_t(2 * n - 1)] = A;
         rpt.AudtRptPgCt = int16_t(2 * n);
     } else {

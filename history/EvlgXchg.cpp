@@ -6,6 +6,7 @@
 #include "MbusUtil.h"
 #include "MdlType.h"
 #include "MsgBox.h"
+#include "RegHist.h"
 #include "RegMap.h"
 #include "XferTran.h"
 
@@ -15,14 +16,6 @@
 #include <vector>
 
 namespace {
-// The event log's registers. The header and the ring of records after it are input registers;
-// from firmware 2.06 the module hands the events through its download window (holding
-// registers) instead, and before it a word of the site's holding registers purges the events
-// downloaded.
-constexpr int32_t HeadAddr = 40000;
-constexpr int32_t RingAddr = 40008;
-constexpr int32_t WndwAddr = 65400;
-constexpr int32_t PurgAddr = 200;
 constexpr uint16_t PurgCmnd = 1;
 // The module's clock (LiveWallAddr): a packed date-time.
 constexpr int16_t WclkSize = 2;
@@ -36,11 +29,11 @@ enum HeadWord : int16_t { HeadCpct, HeadWritSlot, HeadNextWrit, HeadOldt, HeadNe
 // block, then the records.
 enum WndwWord : int16_t { WndwCmnd, WndwEvnt, WndwCont, WndwRcrd = 4 };
 enum WndwCmndCode : int16_t { WndwCmndAck, WndwCmndOpen, WndwCmndCmit, WndwCmndAbdn };
-// Records the window hands at most in one block.
-constexpr int16_t BlokMax = 14;
+// Records the window hands at most in one block: as many as it has room for.
+constexpr int16_t BlokMax = (EvlgWndwSize - WndwRcrd) / EvlgRcrdSize;
 
-// Slots of the largest ring the input registers from RingAddr on can hold.
-constexpr int RingMax = (65536 - RingAddr) / EvlgRcrdSize;
+// Slots of the largest ring the input registers from EvlgRingAddr on can hold.
+constexpr int RingMax = (65536 - EvlgRingAddr) / EvlgRcrdSize;
 bool Sesn() { return FirmVrsn >= 0x206; }
 
 // A window command, with the event number after it when there is one.
@@ -88,7 +81,7 @@ bool EvlgXchg::EvlgHeadRead()
     if (!Gate(CnctLvlPoll))
         return false;
     MbusCtrl *p = ocxMbus();
-    const bool bHead = Run(4, HeadAddr, HeadSize, QStringLiteral("Reading event log header"));
+    const bool bHead = Run(4, EvlgHeadAddr, HeadSize, QStringLiteral("Reading event log header"));
     if (bHead) {
         const std::vector<uint16_t> w = MbusImag(p);
         Head.Cpct = RegWordGet(w, HeadCpct);
@@ -217,7 +210,7 @@ bool EvlgXchg::DnldRing()
         const int32_t s = EvlgSlot(e);
         if (s < 0)
             continue;
-        if (!Run(4, RingAddr + EvlgRcrdSize * s, EvlgRcrdSize, QStringLiteral("Reading event %1").arg(e)))
+        if (!Run(4, EvlgRingAddr + EvlgRcrdSize * s, EvlgRcrdSize, QStringLiteral("Reading event %1").arg(e)))
             return false;
         RowTake(e, MbusImag(ocxMbus()), 0);
     }
@@ -228,14 +221,14 @@ bool EvlgXchg::DnldRing()
 
 bool EvlgXchg::DnldSesn()
 {
-    if (!Writ(WndwAddr, WndwCmndImag(WndwCmndOpen, Manl ? &EvSt : nullptr), QStringLiteral("Opening session")))
+    if (!Writ(EvlgWndwAddr, WndwCmndImag(WndwCmndOpen, Manl ? &EvSt : nullptr), QStringLiteral("Opening session")))
         return false;
     int nRemn = EvCnt();
     uint16_t e = EvSt;
     while (nRemn > 0) {
         const int16_t n = int16_t(nRemn <= BlokMax ? nRemn : BlokMax);
         const int16_t q = int16_t(WndwRcrd + EvlgRcrdSize * n);
-        if (!Run(3, WndwAddr, q, QStringLiteral("Fetching event %1").arg(e)))
+        if (!Run(3, EvlgWndwAddr, q, QStringLiteral("Fetching event %1").arg(e)))
             return false;
         std::vector<uint16_t> w = MbusImag(ocxMbus());
         e = uint16_t(RegWordGetU(w, WndwEvnt));
@@ -248,9 +241,9 @@ bool EvlgXchg::DnldSesn()
         if (Ackn == 2) {
             // The verbose acknowledgement hands the block back whole, its command word cleared.
             RegWordPut(w, WndwCmnd, WndwCmndAck);
-            if (!Writ(WndwAddr, w, QStringLiteral("Ack fetch (verbose)")))
+            if (!Writ(EvlgWndwAddr, w, QStringLiteral("Ack fetch (verbose)")))
                 return false;
-        } else if (!Writ(WndwAddr, WndwCmndImag(WndwCmndAck), QStringLiteral("Ack fetch (brief)"))) {
+        } else if (!Writ(EvlgWndwAddr, WndwCmndImag(WndwCmndAck), QStringLiteral("Ack fetch (brief)"))) {
             return false;
         }
         if (c < n)
@@ -273,9 +266,9 @@ void EvlgXchg::Cmit()
         return;
     if (!Sesn()) {
         const uint16_t aPurg[] = {PurgCmnd};
-        if (!Writ(PurgAddr, aPurg, QStringLiteral("Purging events")))
+        if (!Writ(EvlgPurgAddr, aPurg, QStringLiteral("Purging events")))
             return;
-    } else if (!Writ(WndwAddr, WndwCmndImag(WndwCmndCmit, Manl ? &EvEn : nullptr),
+    } else if (!Writ(EvlgWndwAddr, WndwCmndImag(WndwCmndCmit, Manl ? &EvEn : nullptr),
                      QStringLiteral("Committing session"))) {
         EvlgStepSet(EvlgStepTmot);
         return;
@@ -290,7 +283,7 @@ void EvlgXchg::Abdn()
         return;
     if (MsgBox(QStringLiteral("Do you want to abandon this download session?"), vbYesNo + vbQuestion) != vbYes)
         return;
-    if (Sesn() && !Writ(WndwAddr, WndwCmndImag(WndwCmndAbdn), QStringLiteral("Abandoning session")))
+    if (Sesn() && !Writ(EvlgWndwAddr, WndwCmndImag(WndwCmndAbdn), QStringLiteral("Abandoning session")))
         return;
     EvlgStepSet(EvlgStepEndd);
 }

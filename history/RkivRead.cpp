@@ -16,6 +16,7 @@
 #include "MsysInfo.h"
 #include "NumText.h"
 #include "RegBlk.h"
+#include "RegHist.h"
 #include "RegWord.h"
 #include "RkivTabl.h"
 #include "XferTran.h"
@@ -372,13 +373,13 @@ bool RkivRead(int16_t nAge, bool bUpdt, QWidget *frmForm, MbusCtrl *pOcx, RkivVi
         if (XferRun(frmForm, pOcx, sRead + QStringLiteral("archive %1").arg(nAge)) != 0)
             return false;
     } else {
-        MbusTranSet(pOcx, 6, MetrAddr(m) + 300 + f, 1);
+        MbusTranSet(pOcx, 6, RkivFileAddr(m, int16_t(f)).Age, 1);
         MbusWordPut(pOcx, 0, nAge);
         if (XferRun(frmForm, pOcx, QStringLiteral("Selecting archive %1").arg(nAge)) != 0)
             return false;
         if (nGnrt != RkivStor.Gnrt)
             return false;
-        MbusTranSet(pOcx, 4, RkivWndwAddr(m) + 50 * f, int16_t(S));
+        MbusTranSet(pOcx, 4, RkivFileAddr(m, int16_t(f)).Wndw, int16_t(S));
         if (XferRun(frmForm, pOcx, sRead + QStringLiteral("archive %1").arg(nAge)) != 0)
             return false;
     }

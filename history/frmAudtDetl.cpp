@@ -12,6 +12,7 @@
 #include "MdlType.h"
 #include "MsgBox.h"
 #include "MsysInfo.h"
+#include "RegHist.h"
 #include "UnitUtil.h"
 #include "frmAudt.h"
 
@@ -47,111 +48,121 @@ struct DetlList {
     const QString D = DnsUInfo[size_t(std::clamp<int>(o.Clss.DnsUnit, 0, 2))].Unit;
     const QString R = o.Unit.UnitText[10];
     const QString V = QStringLiteral("Vapo") + VapoSpel();
-    QList<std::pair<QString, int>> a;
-
     QString F(int k) const { return IsclRcrdFmat(o.Iscl[size_t(k)]); }
-    void I(const QString &s, int n) { a.append({s, n}); }
+    QList<std::pair<QString, AudtDetlValu>> a;
+
+    void I(const QString &s, AudtDetlValu f) { a.append({s, std::move(f)}); }
+    template <class T> void I(const QString &s, T AudtScan::*p)
+    {
+        I(s, [p](const AudtScan &S) { return AudtText(S, S.*p); });
+    }
+    template <class T, size_t N> void I(const QString &s, std::array<T, N> AudtScan::*p, int k)
+    {
+        I(s, [p, k](const AudtScan &S) { return AudtText(S, (S.*p)[size_t(k)]); });
+    }
     void R1()
     {
-        I(QStringLiteral("Temperature ") + F(0), 0);
+        I(QStringLiteral("Temperature ") + F(0), &AudtScan::PinpRaw, 0);
     }
     void R2()
     {
-        I(QStringLiteral("Pressure ") + F(1), 1);
+        I(QStringLiteral("Pressure ") + F(1), &AudtScan::PinpRaw, 1);
     }
     void R3()
     {
-        I((bPuls ? QStringLiteral("Differential pressure ") : QStringLiteral("Flow rate ")) + F(2), 2);
+        I((bPuls ? QStringLiteral("Differential pressure ") : QStringLiteral("Flow rate ")) + F(2),
+          &AudtScan::PinpRaw, 2);
     }
     void R45()
     {
-        I(QStringLiteral("Flowing density ") + F(3), 3);
-        I(QStringLiteral("Water content ") + F(4), 4);
+        I(QStringLiteral("Flowing density ") + F(3), &AudtScan::PinpRaw, 3);
+        I(QStringLiteral("Water content ") + F(4), &AudtScan::PinpRaw, 4);
     }
     void V12()
     {
-        I(QStringLiteral("Temperature (") + T + u')', 5);
-        I(QStringLiteral("Pressure (") + P + QStringLiteral("g)"), 6);
+        I(QStringLiteral("Temperature (") + T + u')', &AudtScan::PinpScal, 0);
+        I(QStringLiteral("Pressure (") + P + QStringLiteral("g)"), &AudtScan::PinpScal, 1);
     }
     void V3()
     {
-        I(bPuls ? QStringLiteral("Differential pressure (") + DP + u')' : QStringLiteral("Flow rate (") + R + u')', 7);
+        I(bPuls ? QStringLiteral("Differential pressure (") + DP + u')' : QStringLiteral("Flow rate (") + R + u')',
+          &AudtScan::PinpScal, 2);
     }
     void V45()
     {
-        I(QStringLiteral("Flowing density (") + D + u')', 8);
-        I(QStringLiteral("Water content (%)"), 9);
+        I(QStringLiteral("Flowing density (") + D + u')', &AudtScan::PinpScal, 3);
+        I(QStringLiteral("Water content (%)"), &AudtScan::PinpScal, 4);
     }
     void Pulses()
     {
         if (bPuls) {
-            I(QStringLiteral("Current input pulse count"), 36);
-            I(QStringLiteral("Pulse increment"), 37);
+            I(QStringLiteral("Current input pulse count"), &AudtScan::CurrPuls);
+            I(QStringLiteral("Pulse increment"), &AudtScan::PulsIncr);
         }
-        I(QStringLiteral("Pulse frequency (Hz)"), 38);
-        I(QStringLiteral("K factor"), 76);
-        I(QStringLiteral("Meter factor"), 77);
+        I(QStringLiteral("Pulse frequency (Hz)"), &AudtScan::PulsFreq);
+        I(QStringLiteral("K factor"), &AudtScan::Kfac);
+        I(QStringLiteral("Meter factor"), &AudtScan::MetrFctr);
     }
     void Liqd()
     {
         if (bBase)
-            I(QStringLiteral("Density at API base temp (") + D + u')', 47);
-        I(QStringLiteral("Reference density (") + D + u')', 48);
-        I(V + QStringLiteral("r pressure (") + P + QStringLiteral("a)"), 46);
-        I(V + QStringLiteral("r pressure (") + P + QStringLiteral("g)"), 49);
-        I(QStringLiteral("Ctl"), 50);
-        I(QStringLiteral("Cpl"), 51);
+            I(QStringLiteral("Density at API base temp (") + D + u')', &AudtScan::DensApi);
+        I(QStringLiteral("Reference density (") + D + u')', &AudtScan::RefDens);
+        I(V + QStringLiteral("r pressure (") + P + QStringLiteral("a)"), &AudtScan::VaprPres);
+        I(V + QStringLiteral("r pressure (") + P + QStringLiteral("g)"), &AudtScan::VaprPresGaug);
+        I(QStringLiteral("Ctl"), &AudtScan::Ctl);
+        I(QStringLiteral("Cpl"), &AudtScan::Cpl);
         if (FirmVrsn >= 0x205) {
             if (!bNoTx)
-                I(QStringLiteral("Thermal exp'n coef (/") + T + u')', 39);
-            I(QStringLiteral("Ctpl"), 40);
+                I(QStringLiteral("Thermal exp'n coef (/") + T + u')', &AudtScan::ThrmCoef);
+            I(QStringLiteral("Ctpl"), &AudtScan::Ctpl);
         }
-        I(QStringLiteral("Csw"), 52);
+        I(QStringLiteral("Csw"), &AudtScan::Csw);
     }
     void Orfc()
     {
         if (!bPuls)
             return;
-        I(QStringLiteral("Diameter at T, tube"), 60);
-        I(QStringLiteral("Diameter at T, orifice"), 59);
-        I(QStringLiteral("Velocity of approach factor, ev"), 61);
-        I(QStringLiteral("Pressure extension, xt"), 62);
-        I(QStringLiteral("Coefficient of discharge, cd"), 63);
-        I(QStringLiteral("Expansion factor, y"), 64);
+        I(QStringLiteral("Diameter at T, tube"), &AudtScan::TubeDmtr);
+        I(QStringLiteral("Diameter at T, orifice"), &AudtScan::OrfcDmtr);
+        I(QStringLiteral("Velocity of approach factor, ev"), &AudtScan::Ev);
+        I(QStringLiteral("Pressure extension, xt"), &AudtScan::PresExtn);
+        I(QStringLiteral("Coefficient of discharge, cd"), &AudtScan::Cd);
+        I(QStringLiteral("Expansion factor, y"), &AudtScan::Yfac);
     }
     void Errs()
     {
-        I(QStringLiteral("Reference density error"), 71);
-        I(QStringLiteral("Temperature correction error"), 72);
-        I(V + QStringLiteral("r pressure error"), 73);
-        I(QStringLiteral("Pressure correction error"), 74);
+        I(QStringLiteral("Reference density error"), &AudtScan::ErrCode, 3);
+        I(QStringLiteral("Temperature correction error"), &AudtScan::ErrCode, 4);
+        I(V + QStringLiteral("r pressure error"), &AudtScan::ErrCode, 5);
+        I(QStringLiteral("Pressure correction error"), &AudtScan::ErrCode, 6);
     }
     void Watr()
     {
         if (!bEmul)
             return;
-        I(QStringLiteral("Water temperature correction error"), 75);
-        I(QStringLiteral("Water salinity percent by mass"), 45);
-        I(QStringLiteral("Water temperature correction, API base"), 44);
-        I(QStringLiteral("Water temperature correction, user base"), 43);
-        I(QStringLiteral("Water density, flowing"), 42);
-        I(QStringLiteral("Clean oil mass fraction"), 41);
+        I(QStringLiteral("Water temperature correction error"), &AudtScan::ErrCode, 7);
+        I(QStringLiteral("Water salinity percent by mass"), &AudtScan::WtrSaln);
+        I(QStringLiteral("Water temperature correction, API base"), &AudtScan::WtrCorrApi);
+        I(QStringLiteral("Water temperature correction, user base"), &AudtScan::WtrCorrUser);
+        I(QStringLiteral("Water density, flowing"), &AudtScan::WtrDens);
+        I(QStringLiteral("Clean oil mass fraction"), &AudtScan::OilMass);
     }
     void Gasf(bool bSg)
     {
-        I(bSg ? QStringLiteral("Specific gravity") : QStringLiteral("Relative density, reference"), 53);
-        I(QStringLiteral("Fpv"), 54);
-        I(QStringLiteral("Compressibility, flowing"), 55);
-        I(QStringLiteral("Compressibility, reference"), 56);
+        I(bSg ? QStringLiteral("Specific gravity") : QStringLiteral("Relative density, reference"), &AudtScan::RelDens);
+        I(QStringLiteral("Fpv"), &AudtScan::Fpv);
+        I(QStringLiteral("Compressibility, flowing"), &AudtScan::FlowZ);
+        I(QStringLiteral("Compressibility, reference"), &AudtScan::RefZ);
     }
     void Acc(int c)
     {
         const int q = c == 0 ? 0 : c == 1 ? 1 : 2;
         const QString A = CvalAbbr(int16_t(c), g), U = o.Unit.UnitText[size_t(3 * q + 3)], Q = o.Unit.UnitText[size_t(3 * q + 2)];
-        I(A + QStringLiteral(" accum: totalizer (") + U + u')', 78 + c);
-        I(A + QStringLiteral(" accum: residue (") + U + u')', 84 + c);
-        I(A + QStringLiteral(" increment (") + U + u')', 90 + c);
-        I(A + QStringLiteral(" flow rate (") + Q + u')', 96 + c);
+        I(A + QStringLiteral(" accum: totalizer (") + U + u')', &AudtScan::AcumTotl, c);
+        I(A + QStringLiteral(" accum: residue (") + U + u')', &AudtScan::AcumResd, c);
+        I(A + QStringLiteral(" increment (") + U + u')', &AudtScan::Incr, c);
+        I(A + QStringLiteral(" flow rate (") + Q + u')', &AudtScan::Rate, c);
     }
     void AccGas()
     {
@@ -172,39 +183,39 @@ struct DetlList {
             R1(), R2(), R45(), V12(), V45(), Pulses(), Liqd(), Errs(), Watr(), AccLiq();
         } else if (bLinr) {
             R1(), R2(), V12(), Pulses(), Gasf(true);
-            I(QStringLiteral("Temperature factor"), 57);
-            I(QStringLiteral("Pressure factor"), 58);
-            I(QStringLiteral("C prime, C'"), 66);
-            I(QStringLiteral("Analysis characterization error"), 69);
-            I(QStringLiteral("Compressibility calculation error"), 70);
+            I(QStringLiteral("Temperature factor"), &AudtScan::TempFctr);
+            I(QStringLiteral("Pressure factor"), &AudtScan::PresFctr);
+            I(QStringLiteral("C prime, C'"), &AudtScan::Cprm);
+            I(QStringLiteral("Analysis characterization error"), &AudtScan::ErrCode, 1);
+            I(QStringLiteral("Compressibility calculation error"), &AudtScan::ErrCode, 2);
             AccGas();
         } else if (!bGas) {
             R1(), R2(), R3(), R45(), V12(), V3(), V45();
-            I(QStringLiteral("Scan period (second)"), 35);
+            I(QStringLiteral("Scan period (second)"), &AudtScan::ScanPerd);
             Liqd(), Orfc();
-            I(QStringLiteral("Composition factor"), 65);
-            I(QStringLiteral("Mass flow, Qh"), 67);
-            I(QStringLiteral("Orifice characterization error"), 68);
+            I(QStringLiteral("Composition factor"), &AudtScan::CmpsFctr);
+            I(QStringLiteral("Mass flow, Qh"), &AudtScan::MassFlow);
+            I(QStringLiteral("Orifice characterization error"), &AudtScan::ErrCode, 0);
             Errs(), Watr(), AccLiq();
         } else {
             R1(), R2(), R3(), V12(), V3();
-            I(QStringLiteral("Scan period (second)"), 35);
+            I(QStringLiteral("Scan period (second)"), &AudtScan::ScanPerd);
             Gasf(false), Orfc();
-            I(QStringLiteral("Composition factor"), 65);
-            I(QStringLiteral("Mass flow, Qh"), 67);
-            I(QStringLiteral("Orifice characterization error"), 68);
-            I(QStringLiteral("Analysis characterization error"), 69);
-            I(QStringLiteral("Compressibility calculation error"), 70);
+            I(QStringLiteral("Composition factor"), &AudtScan::CmpsFctr);
+            I(QStringLiteral("Mass flow, Qh"), &AudtScan::MassFlow);
+            I(QStringLiteral("Orifice characterization error"), &AudtScan::ErrCode, 0);
+            I(QStringLiteral("Analysis characterization error"), &AudtScan::ErrCode, 1);
+            I(QStringLiteral("Compressibility calculation error"), &AudtScan::ErrCode, 2);
             AccGas();
         }
         if (o.CmptSlct != 0)
-            I(QStringLiteral("Analysis"), -1);
+            I(QStringLiteral("Analysis"), AudtDetlValu());
     }
 };
 
 } // namespace
 
-QList<std::pair<QString, int>> AudtDetlItems()
+QList<std::pair<QString, AudtDetlValu>> AudtDetlItems()
 {
     DetlList l;
     l.Pick();
@@ -255,10 +266,10 @@ frmAudtDetl::frmAudtDetl(QWidget *pParent) : QWidget(pParent)
     StylSlct(txtAscn);
     FormPlace(this, 0, 0);
     txtMtag->setText(Onln().Tag);
-    for (const auto &[s, n] : AudtDetlItems()) {
-        if (n < 0)
+    for (const auto &[s, f] : AudtDetlItems()) {
+        if (!f)
             nAnlz = nLabl;
-        AudtDetlAdd(s, n < 0);
+        AudtDetlAdd(s, !f);
     }
     AudtDetlFit();
     txtAscn->setText(QString::number(AudtStor.ScanSlct));
@@ -335,8 +346,8 @@ void frmAudtDetl::Form_Rfsh(bool)
 {
     nValu = 0;
     const int n = std::clamp<int>(AudtStor.ScanSlct, 0, AudtScanMax);
-    for (const auto &[s, k] : AudtDetlItems())
-        AudtDetlValu(k < 0 ? QStringLiteral("Click Me") : AudtStor.Scan[size_t(n)][size_t(k)]);
+    for (const auto &[s, f] : AudtDetlItems())
+        AudtDetlValu(f ? f(AudtStor.Scan[size_t(n)]) : QStringLiteral("Click Me"));
 }
 
 void frmAudtDetl::AudtDetlStep(int nStep)
@@ -411,7 +422,8 @@ frmAudtAnlz::frmAudtAnlz(QWidget *pParent) : QWidget(pParent)
         l->addWidget(CtrlMake<QLabel>(w, "lblCmpt", i, QLatin1String(CmptLong[i])), 1);
         lay->addWidget(w, 1 + i % 12, i / 12);
         StylDspl(txtCmpt[size_t(i)], false, false);
-        txtCmpt[size_t(i)]->setText(AudtStor.Scan[size_t(n)][size_t(10 + i)]);
+        const AudtScan &S = AudtStor.Scan[size_t(n)];
+        txtCmpt[size_t(i)]->setText(AudtText(S, S.Cmpt[size_t(i)]));
     }
     cmdDone = CtrlMake<QPushButton>(this, QStringLiteral("cmdDone"), QStringLiteral("&Close"));
     lay->addWidget(cmdDone, 13, 1, Qt::AlignRight);

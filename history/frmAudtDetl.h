@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <array>
 #include <cstdint>
+#include <functional>
 
 class QGridLayout;
 class QLabel;
@@ -14,8 +15,11 @@ class QLineEdit;
 class QPushButton;
 class SpinBtn;
 
-// The items of the current meter: label and scan slot (-1 for "Analysis").
-QList<std::pair<QString, int>> AudtDetlItems();
+struct AudtScan;
+// An item's value in a scan, as text.
+using AudtDetlValu = std::function<QString(const AudtScan &)>;
+// The items of the current meter: label and value (none for "Analysis").
+QList<std::pair<QString, AudtDetlValu>> AudtDetlItems();
 
 class frmAudtAnlz;
 

@@ -6,7 +6,7 @@
 #include "FormUtil.h"
 #include "MsgBox.h"
 #include "PjctData.h"
-#include "RegBlk.h"
+#include "RegHist.h"
 #include "RkivTabl.h"
 #include "SpinBtn.h"
 
@@ -32,10 +32,11 @@ RkivAddrInfo RkivAddrCalc(int16_t m, const RkivAddrParmRec &p)
     a.RcrdSize = RkTpRcrdSize(p.RcrdType);
     a.LoclRcds = a.RcrdSize > 0 ? RkivLoclArea(f) / a.RcrdSize : 0;
     a.AgeMax = a.LoclRcds + std::max<int32_t>(p.XsizRcrd, 0);
-    a.CurrReg = MetrAddr(m) + 1900 + 50 * f;
-    a.LoclReg = RkivLoclAddr(m) + 1060 * f;
-    a.AgeReg = MetrAddr(m) + 300 + f;
-    a.WndwReg = RkivWndwAddr(m) + 50 * f;
+    const RkivAddrRec r = RkivFileAddr(m, f);
+    a.CurrReg = r.Curr;
+    a.LoclReg = r.Locl;
+    a.AgeReg = r.Age;
+    a.WndwReg = r.Wndw;
     a.ItemOfst = p.ItemOfst;
     a.ItemTwoW = p.ItemTwoW;
     return a;
