@@ -84,6 +84,20 @@ std::array<QString, 24> AudtAnlzDist(const QStringList &aRead, int32_t nMask)
     return a;
 }
 
+void AudtGrupDcod(AudtScan &S, AudtGrup g, RegWordsC w, bool bSplt, QList<float> &aAnlz)
+{
+    const auto Rule = [&](const RegFld<AudtScan> &f, AudtScan &s, RegWordsC v, int i) {
+        if (f.eRule == RegRule::Acum) {
+            RegRef(std::get<uint32_t &(*)(AudtScan &)>(f.pMmbr), s) = RegAcumGet(v, i, bSplt);
+            return;
+        }
+        for (int k = 0; k < (f.nIndx == 1 ? f.nSize / 2 : f.nSize); ++k)
+            aAnlz << (f.nIndx == 1 ? RegFlotGet(v, i + 2 * k) : float(RegWordGet(v, i + k)) / 10000.0f);
+    };
+    RegDcod(AudtScanFlds(), S, w, RegCtx{.nBlok = g, .nFrom = AudtGrupInfo[g].nOfst}, Rule);
+    S.Read = uint16_t(S.Read | 1u << g);
+}
+
 namespace {
 
 // Asks the module for N scans of meter m and polls until its down-counter reaches 0, showing the
@@ -182,23 +196,13 @@ bool AudtHedrRead(QWidget *frmForm, AudtHeadRec &head, AudtView &view, const Met
     return true;
 }
 
-// Group g of the scan's block into the record, through the scan's table; the analysis as read is
-// appended to aAnlz.
+// Group g of the scan's block, read, into the record.
 bool AudtGrupRead(QWidget *frmForm, const AudtView &view, AudtScan &S, AudtGrup g, bool bSplt, QList<float> &aAnlz)
 {
     const AudtGrupRec &r = AudtGrupInfo[g];
     if (!Read(frmForm, view, 4, AudtBase() + r.nOfst, r.nSize, Grup(AudtStor.ScanSlct, r.pName)))
         return false;
-    const auto Rule = [&](const RegFld<AudtScan> &f, AudtScan &s, RegWordsC w, int i) {
-        if (f.eRule == RegRule::Acum) {
-            RegRef(std::get<uint32_t &(*)(AudtScan &)>(f.pMmbr), s) = RegAcumGet(w, i, bSplt);
-            return;
-        }
-        for (int k = 0; k < (f.nIndx == 1 ? f.nSize / 2 : f.nSize); ++k)
-            aAnlz << (f.nIndx == 1 ? RegFlotGet(w, i + 2 * k) : float(RegWordGet(w, i + k)) / 10000.0f);
-    };
-    RegDcod(AudtScanFlds(), S, MbusImag(ocxMbus()), RegCtx{.nBlok = g, .nFrom = r.nOfst}, Rule);
-    S.Read = uint16_t(S.Read | 1u << g);
+    AudtGrupDcod(S, g, MbusImag(ocxMbus()), bSplt, aAnlz);
     return true;
 }
 

@@ -3,6 +3,8 @@
 // exchange sets the capture up, polls until it completes, reads the header values the meter's
 // kind calls for and then every scan's block into the scan store.
 #include "HistStor.h"
+#include "RegHist.h"
+#include "RegWord.h"
 
 #include <QString>
 #include <QStringList>
@@ -34,6 +36,9 @@ int32_t AudtBase();
 void AudtStorClr();
 // Runs the Read of AudtStor.ScanSlct scans of the current meter; true when every scan was read.
 bool AudtRead(QWidget *frmForm, AudtHeadRec &head, AudtView &view);
+// The words of group g of a scan's block, as read, into the scan: its values through the table, the
+// analysis as read appended to aAnlz; accumulators split-double when bSplt.
+void AudtGrupDcod(AudtScan &S, AudtGrup g, RegWordsC w, bool bSplt, QList<float> &aAnlz);
 // Where each of the 24 components takes its value from the analysis read: its position in read
 // order, or -1 where the module sends nothing for it (the component then reads 0).
 std::array<int, 24> AudtAnlzPick(int32_t nMask);
