@@ -6,6 +6,7 @@
 #include "NumText.h"
 #include "PinpText.h"
 #include "RegBlk.h"
+#include "RkivTabl.h"
 
 #include <algorithm>
 
@@ -186,9 +187,8 @@ RkivAddrRec RkivFileAddr(int16_t m, int16_t nFile)
     const int f = nFile == 1 ? 1 : 0;
     RkivAddrRec a;
     a.Curr = MetrAddr(m) + RkivCurrOfst + RkivFileStrd * f;
-    a.Hedr = MetrAddr(m) + RkivHedrOfst + RkivFileStrd * f;
     a.Age = MetrAddr(m) + RkivAgeOfst + f;
-    a.Locl = RkivLoclAddr(m) + RkivLoclStrd * f;
+    a.Locl = RkivLoclAddr(m) + RkivLoclArea(0) * f;
     a.Wndw = RkivWndwAddr(m) + RkivFileStrd * f;
     return a;
 }

@@ -60,19 +60,17 @@ inline constexpr int32_t EvlgPurgAddr = 200;
 // ---------------------------------------------------------------------------------------------
 // Archive files (0 daily, 1 hourly). In the meter's area (MetrAddr): the current record and the
 // file's header, the hourly file's RkivFileStrd registers after the daily's, and the age register
-// that selects a record for the window; the local records in the meter's archive area
-// (RkivLoclAddr), the hourly file's after the daily's local area; the window (RkivWndwAddr) on the
-// record selected, RkivFileStrd registers a file.
+// that selects a record for the window. In the meter's archive area (RkivLoclAddr): the local
+// records, the hourly file's after the daily's local area (RkivLoclArea). The window
+// (RkivWndwAddr) on the record selected: RkivFileStrd registers a file.
 
 inline constexpr int16_t RkivCurrOfst = 1900;
 inline constexpr int16_t RkivHedrOfst = 1940;
 inline constexpr int16_t RkivFileStrd = 50;
 inline constexpr int16_t RkivAgeOfst = 300;
-inline constexpr int16_t RkivLoclStrd = 1060;
 
 struct RkivAddrRec {
     int32_t Curr = 0; // holding: the current record
-    int32_t Hedr = 0; // holding: the file's header
     int32_t Age = 0;  // holding: the age to show in the window
     int32_t Locl = 0; // input: the first local record (age 1)
     int32_t Wndw = 0; // input: the window

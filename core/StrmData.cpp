@@ -3,6 +3,7 @@
 #include "MdlType.h"
 #include "MsysInfo.h"
 #include "RegHist.h"
+#include "RkivTabl.h"
 
 #include <cmath>
 #include <limits>
@@ -176,6 +177,6 @@ void RkivStatDflt(int nFile, RkivFileStat &stat)
     const int b = nFile;
     stat.HedrWord = {3, 30, int16_t(b == 0 ? 35 : 48), 0, 0, 0};
     stat.HedrOfst = int16_t(RkivHedrOfst + RkivFileStrd * b);
-    stat.LoclOfst = int16_t(RkivLoclStrd * b);
+    stat.LoclOfst = int16_t(RkivLoclArea(0) * b);
     stat.CurrOfst = int16_t(RkivCurrOfst + RkivFileStrd * b);
 }

@@ -349,6 +349,7 @@ bool RkivRead(int16_t nAge, bool bUpdt, QWidget *frmForm, MbusCtrl *pOcx, RkivVi
     if (m < 1 || m > MetrMax || (f != 0 && f != 1))
         return false;
     const RkivFileStat &st = MetrOnln[size_t(m - 1)].RkivStat[size_t(f)];
+    const RkivAddrRec a = RkivFileAddr(m, int16_t(f));
     const int S = st.HedrWord[1];
     const int L = st.HedrWord[2];
     if (S < 1 || S > 125) {
@@ -373,13 +374,13 @@ bool RkivRead(int16_t nAge, bool bUpdt, QWidget *frmForm, MbusCtrl *pOcx, RkivVi
         if (XferRun(frmForm, pOcx, sRead + QStringLiteral("archive %1").arg(nAge)) != 0)
             return false;
     } else {
-        MbusTranSet(pOcx, 6, RkivFileAddr(m, int16_t(f)).Age, 1);
+        MbusTranSet(pOcx, 6, a.Age, 1);
         MbusWordPut(pOcx, 0, nAge);
         if (XferRun(frmForm, pOcx, QStringLiteral("Selecting archive %1").arg(nAge)) != 0)
             return false;
         if (nGnrt != RkivStor.Gnrt)
             return false;
-        MbusTranSet(pOcx, 4, RkivFileAddr(m, int16_t(f)).Wndw, int16_t(S));
+        MbusTranSet(pOcx, 4, a.Wndw, int16_t(S));
         if (XferRun(frmForm, pOcx, sRead + QStringLiteral("archive %1").arg(nAge)) != 0)
             return false;
     }
