@@ -130,7 +130,7 @@ static_assert(std::size(aFld) == AudtSlotCount + 3);
 
 // Temperature reads sign-extended; the flowing density's input holds a float where a
 // densitometer of a liquid meter delivers it.
-QString RawText(int32_t n, int nInpt)
+QString AudtRawText(int32_t n, int nInpt)
 {
     const MetrOnlnRec &o = MetrOnln[size_t(std::clamp<int>(CurrMetr, 1, MetrMax) - 1)];
     const bool bFlot = nInpt == 3 && o.DmtrType != 0 && o.Clss.PrdGrup != 0;
@@ -152,7 +152,7 @@ QString RowText(const AudtScan &s, const RegFld<Rec> &f)
             else if constexpr (std::is_same_v<T, QString>)
                 return v;
             else if (f.eRule == R::Iscl)
-                return RawText(int32_t(v), f.nIndx);
+                return AudtRawText(int32_t(v), f.nIndx);
             else
                 return QString::number(v);
         }

@@ -31,9 +31,9 @@ struct AudtGrupRec {
     int16_t nSize;
     const char *pName; // as the status line names the group
 };
-inline constexpr AudtGrupRec AudtGrupInfo[] = {{400, 24, "1"},  {400, 30, "1"},  {50, 18, "1a"},
-                                               {440, 24, "2"},  {0, 100, "3"},   {100, 100, "4"},
-                                               {222, 38, "5"},  {340, 60, "6"},  {0, 0, ""}};
+inline constexpr AudtGrupRec AudtGrupInfo[] = {{400, 24, "1"}, {400, 30, "1"},  {50, 18, "1a"},
+                                               {440, 24, "2"}, {0, 100, "3"},  {100, 100, "4"},
+                                               {222, 38, "5"}, {340, 60, "6"}, {0, 0, ""}};
 
 // A row a slot, in slot order (row n is slot n, AudtScan::operator[]); nWord counts from the scan's
 // block. The rows past the slots take the analysis as read (rule SlotAnlz: nIndx 1 floats, 0
@@ -41,8 +41,8 @@ inline constexpr AudtGrupRec AudtGrupInfo[] = {{400, 24, "1"},  {400, 30, "1"}, 
 // options (rule Acum); a raw input (rule Iscl) reads under input nIndx's scaling.
 RegTabl<AudtScan> AudtScanFlds();
 
-// The text of a value of the scan, as the details window and the report show it: empty until its
-// group has been read (or for a value the table has no row for).
+// The text of a value of the scan (a member of s itself), as the details window and the report
+// show it: empty until its group has been read, or where the table has no row for it.
 QString AudtTextAt(const AudtScan &s, const void *pValu);
 template <class T> QString AudtText(const AudtScan &s, const T &v) { return AudtTextAt(s, &v); }
 
