@@ -12,6 +12,17 @@
 inline constexpr int32_t AudtBlokFrst = 56000;
 inline constexpr int16_t AudtBlokStrd = 500;
 
+// The capture: the meter and the number of scans are written to the holding registers from
+// AudtCaptAddr (the number starts it); the poll reads from AudtPollAddr the down-counter (0: the
+// capture is complete), the capture's start as year, month, day, hour, minute and second, and the
+// up-counter.
+inline constexpr int32_t AudtCaptAddr = 382;
+inline constexpr int32_t AudtPollAddr = 383;
+enum AudtPollWord : int16_t { AudtPollDown, AudtPollWclk, AudtPollUp = 8, AudtPollSize };
+// The temperature and pressure base factors of a linear gas meter, two floats in group 3 of the
+// scan's block.
+inline constexpr int16_t AudtBaseFctrWord = 94;
+
 // In the order a scan reads them. The analysis comes as fractions scaled by 10000 (group 1) or as
 // high-precision floats (group 1 and its extension, group 1a), in read order; AudtGrupCmpt marks
 // the analysis distributed by component, which no block holds.

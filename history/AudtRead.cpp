@@ -105,7 +105,7 @@ namespace {
 bool AudtPoll(QWidget *frmForm, AudtHeadRec &head, AudtView &view, int16_t m, int16_t N)
 {
     MbusCtrl *pOcx = ocxMbus();
-    MbusTranSet(pOcx, 16, 382, 2);
+    MbusTranSet(pOcx, 16, AudtCaptAddr, 2);
     MbusWordPut(pOcx, 0, m);
     MbusWordPut(pOcx, 1, N);
     if (XferRun(frmForm, pOcx, QStringLiteral("Setting up")) != 0)
@@ -116,16 +116,18 @@ bool AudtPoll(QWidget *frmForm, AudtHeadRec &head, AudtView &view, int16_t m, in
     int32_t nLast = -1;
     int nSame = 0;
     for (;;) {
-        if (!Read(frmForm, view, 3, 383, 9, QStringLiteral("Polling for completion (%1)").arg(p)))
+        if (!Read(frmForm, view, 3, AudtPollAddr, AudtPollSize, QStringLiteral("Polling for completion (%1)").arg(p)))
             return false;
-        const Words w(9);
-        const int32_t aPart[6] = {w.S(1), w.S(2), w.S(3), w.S(4), w.S(5), w.S(6)};
+        const Words w(AudtPollSize);
+        int32_t aPart[6];
+        for (int k = 0; k < 6; ++k)
+            aPart[k] = w.S(AudtPollWclk + k);
         head.Wclk = AudtWclkText(aPart);
-        head.CtDn = QString::number(w.S(0));
-        head.CtUp = QString::number(w.S(8));
+        head.CtDn = QString::number(w.S(AudtPollDown));
+        head.CtUp = QString::number(w.S(AudtPollUp));
         view.AudtShow();
         head.BrPs = SnglText(SiteImage.BaroPres, Appl.DcmlSymb);
-        const int32_t nDown = w.S(0);
+        const int32_t nDown = w.S(AudtPollDown);
         if (nDown == 0)
             break;
         if (nDown != nLast) {
@@ -153,7 +155,7 @@ bool AudtHedrRead(QWidget *frmForm, AudtHeadRec &head, AudtView &view, const Met
     const auto HedrText = [&g] { return QStringLiteral("Reading audit header group %1").arg(g); };
     if (g0 == 0 && bLinr) {
         g = 1;
-        if (!Read(frmForm, view, 4, AudtBase() + 94, 4, HedrText()))
+        if (!Read(frmForm, view, 4, AudtBase() + AudtBaseFctrWord, 4, HedrText()))
             return false;
         const Words w(4);
         head.FacT = w.Flot(0);
