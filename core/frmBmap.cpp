@@ -1,5 +1,6 @@
 #include "frmBmap.h"
 
+#include "CtrlKit.h"
 #include "EntryUtil.h"
 #include "FormUtil.h"
 #include "LumoUtl.h"
@@ -19,8 +20,6 @@ namespace {
 constexpr int Tw = 15;
 int Px(int nTwips) { return nTwips / Tw; }
 
-QColor WinColr(uint32_t c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
-
 // A colour value with the top bit set names a colour of the system's scheme by its index: 0x12 is
 // the button text, 0x08 the window text, 0x11 the greyed text.
 QColor SysColr(const QPalette &p, uint32_t c)
@@ -37,16 +36,7 @@ QColor SysColr(const QPalette &p, uint32_t c)
 
 void LablColr(QLabel *l, uint32_t c)
 {
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, (c & BmapSysColr) ? SysColr(QApplication::palette(), c) : WinColr(c));
-    l->setPalette(p);
-}
-
-void Bold(QWidget *w, bool b)
-{
-    QFont f = w->font();
-    f.setBold(b);
-    w->setFont(f);
+    CtrlFore(l, (c & BmapSysColr) ? SysColr(QApplication::palette(), c) : WinColr(c), {QPalette::WindowText});
 }
 
 constexpr uint32_t GreyColr = 0x808080;
@@ -59,24 +49,19 @@ frmBmap::frmBmap(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmBmap"));
     for (int g = 0; g < 4; ++g) {
-        fraByte[g] = new QGroupBox(this);
-        fraByte[g]->setObjectName(QStringLiteral("fraByte(%1)").arg(g));
+        fraByte[g] = CtrlMake<QGroupBox>(this, QStringLiteral("fraByte"), g);
         for (int i = 0; i < 8; ++i) {
             const int n = 8 * g + i;
-            ckbBitv[n] = new QCheckBox(n < 10 ? QStringLiteral(" %1").arg(n) : QString::number(n), fraByte[g]);
-            ckbBitv[n]->setObjectName(QStringLiteral("ckbBitv(%1)").arg(n));
+            ckbBitv[n] = CtrlMake<QCheckBox>(fraByte[g], QStringLiteral("ckbBitv"), n,
+                                             n < 10 ? QStringLiteral(" %1").arg(n) : QString::number(n));
             ckbBitv[n]->setGeometry(Px(120), Px(240 + 300 * i), Px(660), Px(270));
             connect(ckbBitv[n], &QCheckBox::clicked, this, [this, n] { BitRule(n); });
-            lblBitv[n] = new QLabel(fraByte[g]);
-            lblBitv[n]->setObjectName(QStringLiteral("lblBitv(%1)").arg(n));
-            lblBitv[n]->setTextFormat(Qt::PlainText);
+            lblBitv[n] = CtrlMake<QLabel>(fraByte[g], QStringLiteral("lblBitv"), n);
             lblBitv[n]->installEventFilter(this);
         }
     }
-    cmdOkOk = new QPushButton(QStringLiteral("&Ok"), this);
-    cmdOkOk->setObjectName(QStringLiteral("cmdOkOk"));
-    cmdCncl = new QPushButton(QStringLiteral("&Cancel"), this);
-    cmdCncl->setObjectName(QStringLiteral("cmdCncl"));
+    cmdOkOk = CtrlMake<QPushButton>(this, QStringLiteral("cmdOkOk"), QStringLiteral("&Ok"));
+    cmdCncl = CtrlMake<QPushButton>(this, QStringLiteral("cmdCncl"), QStringLiteral("&Cancel"));
     for (QPushButton *b : {cmdOkOk, cmdCncl})
         b->setAutoDefault(false);
     connect(cmdOkOk, &QPushButton::clicked, this, [this] { cmdOkOk_Click(); });
@@ -156,11 +141,11 @@ void frmBmap::Form_Rfsh(bool bFmat)
     int nW = 0;
     for (int n = 0; n < 32; ++n) {
         QLabel *l = lblBitv[n];
-        Bold(l, true);
+        CtrlBold(l, true);
         l->setText(d.BitLabl[n]);
         if (grupVsbl(n / 8))
             nW = std::max(nW, l->fontMetrics().horizontalAdvance(d.BitLabl[n]) * Tw);
-        Bold(l, false);
+        CtrlBold(l, false);
         const bool bEdit = LumoBitMskTst(d.EditMask, n) == 1;
         ckbBitv[n]->setEnabled(bEdit);
         if (!bEdit && d.GreyGrup[n / 8])
@@ -247,8 +232,8 @@ void frmBmap::BitRule(int n)
         }
     }
     const bool bSet = LumoBitMskTst(d.Valu, n) == 1;
-    Bold(ckbBitv[n], bSet);
-    Bold(lblBitv[n], bSet);
+    CtrlBold(ckbBitv[n], bSet);
+    CtrlBold(lblBitv[n], bSet);
 }
 
 bool frmBmap::eventFilter(QObject *o, QEvent *e)

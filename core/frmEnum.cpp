@@ -1,5 +1,6 @@
 #include "frmEnum.h"
 
+#include "CtrlKit.h"
 #include "EntryUtil.h"
 #include "FormUtil.h"
 #include "LumoUtl.h"
@@ -15,17 +16,10 @@ constexpr int Tw = 15;
 int Px(int nTwips) { return nTwips / Tw; }
 constexpr int ButnW = 1080, ButnH = 360, RowH = 300;
 
-QColor WinColr(uint32_t c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
-
 void Look(QWidget *w, uint32_t c, bool bBold)
 {
-    QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, WinColr(c));
-    p.setColor(QPalette::ButtonText, WinColr(c));
-    w->setPalette(p);
-    QFont f = w->font();
-    f.setBold(bBold);
-    w->setFont(f);
+    CtrlFore(w, WinColr(c), {QPalette::WindowText, QPalette::ButtonText});
+    CtrlBold(w, bBold);
 }
 } // namespace
 
@@ -35,23 +29,18 @@ frmEnum::frmEnum(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Units"));
     setModal(true);
     for (int p = 0; p < 2; ++p) {
-        pnlItmv[p] = new QGroupBox(this);
-        pnlItmv[p]->setObjectName(QStringLiteral("pnlItmv(%1)").arg(p));
+        pnlItmv[p] = CtrlMake<QGroupBox>(this, QStringLiteral("pnlItmv"), p);
         for (int k = 0; k < 28; ++k) {
             const int i = 30 * p + k;
             // Each button stands alone: the selection rule, not Qt's exclusivity, moves the mark.
-            rdbBitv[i] = new QRadioButton(pnlItmv[p]);
-            rdbBitv[i]->setObjectName(QStringLiteral("rdbBitv(%1)").arg(i));
+            rdbBitv[i] = CtrlMake<QRadioButton>(pnlItmv[p], QStringLiteral("rdbBitv"), i);
             rdbBitv[i]->setAutoExclusive(false);
             connect(rdbBitv[i], &QRadioButton::clicked, this, [this, i] { ItemSlct(i); });
-            lblBitv[i] = new QLabel(pnlItmv[p]);
-            lblBitv[i]->setObjectName(QStringLiteral("lblBitv(%1)").arg(i));
-            lblBitv[i]->setTextFormat(Qt::PlainText);
+            lblBitv[i] = CtrlMake<QLabel>(pnlItmv[p], QStringLiteral("lblBitv"), i);
             lblBitv[i]->installEventFilter(this);
         }
     }
-    cmdDone = new QPushButton(QStringLiteral("&Done"), this);
-    cmdDone->setObjectName(QStringLiteral("cmdDone"));
+    cmdDone = CtrlMake<QPushButton>(this, QStringLiteral("cmdDone"), QStringLiteral("&Done"));
     cmdDone->setAutoDefault(false);
     connect(cmdDone, &QPushButton::clicked, this, [this] { cmdDone_Click(); });
     Load();

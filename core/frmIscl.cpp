@@ -1,6 +1,7 @@
 #include "frmIscl.h"
 
 #include "ApplGlob.h"
+#include "CtrlKit.h"
 #include "EntryUtil.h"
 #include "FormUtil.h"
 #include "IsclTabl.h"
@@ -23,7 +24,7 @@
 namespace {
 QString Num(float x) { return SnglText(x, Appl.DcmlSymb); }
 
-const char *const BoxName[3] = {"txtRngL(%1)", "txtRngH(%1)", "txtDflt(%1)"};
+const char *const BoxName[3] = {"txtRngL", "txtRngH", "txtDflt"};
 
 float &BoxFld(IsclRec &r, int f) { return f == 0 ? r.ZeroScal : f == 1 ? r.FullScal : r.Dflt; }
 } // namespace
@@ -35,13 +36,12 @@ frmIscl::frmIscl(QWidget *parent) : QDialog(parent)
     auto *lay = new QVBoxLayout(this);
     auto *grid = new QGridLayout;
     grid->setHorizontalSpacing(6);
-    auto *lpn = new QWidget(this);
-    lpn->setObjectName(QStringLiteral("lpnIscl(0)"));
+    auto *lpn = CtrlMake<QWidget>(this, QStringLiteral("lpnIscl"), 0);
     auto *hdr = new QGridLayout(lpn);
     hdr->setContentsMargins(0, 0, 0, 0);
     const char *aHedr[4] = {"Zero scale", "Full scale", "Default", "Raw input"};
     for (int c = 0; c < 4; ++c) {
-        auto *l = new QLabel(QString::fromLatin1(aHedr[c]), lpn);
+        auto *l = CtrlMake<QLabel>(lpn, QString(), QString::fromLatin1(aHedr[c]));
         l->setAlignment(Qt::AlignCenter);
         hdr->addWidget(l, 0, c);
     }
@@ -49,25 +49,20 @@ frmIscl::frmIscl(QWidget *parent) : QDialog(parent)
     for (int i = 0; i < RowMax; ++i) {
         // The row's panel holds its label; the entry controls share the grid's columns so that
         // they line up under the header.
-        pnlIscl[i] = new QWidget(this);
-        pnlIscl[i]->setObjectName(QStringLiteral("pnlIscl(%1)").arg(i));
+        pnlIscl[i] = CtrlMake<QWidget>(this, QStringLiteral("pnlIscl"), i);
         auto *h = new QHBoxLayout(pnlIscl[i]);
         h->setContentsMargins(0, 0, 0, 0);
-        lblIscl[i] = new QLabel(pnlIscl[i]);
-        lblIscl[i]->setObjectName(QStringLiteral("lblIscl(%1)").arg(i));
-        lblIscl[i]->setTextFormat(Qt::PlainText);
+        lblIscl[i] = CtrlMake<QLabel>(pnlIscl[i], QStringLiteral("lblIscl"), i);
         h->addWidget(lblIscl[i]);
         grid->addWidget(pnlIscl[i], i + 1, 0);
         for (int f = 0; f < 3; ++f) {
-            auto *e = new QLineEdit(this);
-            e->setObjectName(QString::fromLatin1(BoxName[f]).arg(i));
+            auto *e = CtrlMake<QLineEdit>(this, QLatin1String(BoxName[f]), i);
             e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("-0.0000000E+00")));
             txtBox[i][f] = e;
             grid->addWidget(e, i + 1, f + 1);
             BoxBind(i, f);
         }
-        cboMdid[i] = new QComboBox(this);
-        cboMdid[i]->setObjectName(QStringLiteral("cboMdid(%1)").arg(i));
+        cboMdid[i] = CtrlMake<QComboBox>(this, QStringLiteral("cboMdid"), i);
         cboMdid[i]->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         cboMdid[i]->installEventFilter(this);
         grid->addWidget(cboMdid[i], i + 1, 4);
@@ -79,14 +74,11 @@ frmIscl::frmIscl(QWidget *parent) : QDialog(parent)
     }
     lay->addLayout(grid);
     auto *bot = new QHBoxLayout;
-    lblNote = new QLabel(this);
-    lblNote->setObjectName(QStringLiteral("lblNote"));
-    lblNote->setTextFormat(Qt::PlainText);
+    lblNote = CtrlMake<QLabel>(this, QStringLiteral("lblNote"));
     lblNote->setWordWrap(true);
     lblNote->setMinimumHeight(2 * lblNote->fontMetrics().lineSpacing() + 4);
     bot->addWidget(lblNote, 1);
-    cmdDone = new QPushButton(QStringLiteral("&Done"), this);
-    cmdDone->setObjectName(QStringLiteral("cmdDone"));
+    cmdDone = CtrlMake<QPushButton>(this, QStringLiteral("cmdDone"), QStringLiteral("&Done"));
     cmdDone->setDefault(true);
     cmdDone->installEventFilter(this);
     connect(cmdDone, &QPushButton::clicked, this, [this] { cmdDone_Click(); });

@@ -1,6 +1,7 @@
 #include "frmPlcG.h"
 
 #include "ApplGlob.h"
+#include "CtrlKit.h"
 #include "EntryUtil.h"
 #include "FormUtil.h"
 #include "MsgBox.h"
@@ -38,15 +39,12 @@ frmPlcG::frmPlcG(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("PLC Image Addresses"));
     auto *lay = new QVBoxLayout(this);
 
-    pnlPfix = new QWidget(this);
-    pnlPfix->setObjectName(QStringLiteral("pnlPfix"));
+    pnlPfix = CtrlMake<QWidget>(this, QStringLiteral("pnlPfix"));
     auto *hp = new QHBoxLayout(pnlPfix);
     hp->setContentsMargins(0, 0, 0, 0);
-    auto *lblPfix = new QLabel(QStringLiteral("Prefix for generated tags (optional)"), pnlPfix);
-    lblPfix->setObjectName(QStringLiteral("lblPfix"));
+    auto *lblPfix = CtrlMake<QLabel>(pnlPfix, QStringLiteral("lblPfix"), QStringLiteral("Prefix for generated tags (optional)"));
     hp->addWidget(lblPfix);
-    txtPfix = new QLineEdit(pnlPfix);
-    txtPfix->setObjectName(QStringLiteral("txtPfix"));
+    txtPfix = CtrlMake<QLineEdit>(pnlPfix, QStringLiteral("txtPfix"));
     txtPfix->setFixedWidth(txtPfix->fontMetrics().horizontalAdvance(QStringLiteral("WWWW")) + 12);
     txtPfix->setValidator(new PfixLimt(txtPfix));
     hp->addWidget(txtPfix);
@@ -55,37 +53,31 @@ frmPlcG::frmPlcG(QWidget *parent) : QDialog(parent)
     lay->addWidget(pnlPfix);
 
     auto *grid = new QGridLayout;
-    auto *pnlCptn = new QWidget(this);
-    pnlCptn->setObjectName(QStringLiteral("pnlCptn"));
+    auto *pnlCptn = CtrlMake<QWidget>(this, QStringLiteral("pnlCptn"));
     auto *hc = new QHBoxLayout(pnlCptn);
     hc->setContentsMargins(0, 0, 0, 0);
     const int nAddrW = fontMetrics().horizontalAdvance(QStringLiteral("4000000")) + 16;
     const int nSizeW = fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 16;
-    auto *lblAddr = new QLabel(QStringLiteral("Address"), pnlCptn);
+    auto *lblAddr = CtrlMake<QLabel>(pnlCptn, QString(), QStringLiteral("Address"));
     lblAddr->setAlignment(Qt::AlignCenter);
     lblAddr->setMinimumWidth(nAddrW);
-    auto *lblSize = new QLabel(QStringLiteral("Size"), pnlCptn);
+    auto *lblSize = CtrlMake<QLabel>(pnlCptn, QString(), QStringLiteral("Size"));
     lblSize->setAlignment(Qt::AlignCenter);
     lblSize->setMinimumWidth(nSizeW);
     hc->addWidget(lblAddr);
     hc->addWidget(lblSize);
     grid->addWidget(pnlCptn, 0, 1, 1, 2);
     for (int i = 0; i < PlcgBlokMax; ++i) {
-        pnlPlcA[i] = new QWidget(this);
-        pnlPlcA[i]->setObjectName(QStringLiteral("pnlPlcA(%1)").arg(i));
+        pnlPlcA[i] = CtrlMake<QWidget>(this, QStringLiteral("pnlPlcA"), i);
         auto *h = new QHBoxLayout(pnlPlcA[i]);
         h->setContentsMargins(0, 0, 0, 0);
-        lblPlcA[i] = new QLabel(pnlPlcA[i]);
-        lblPlcA[i]->setObjectName(QStringLiteral("lblPlcA(%1)").arg(i));
-        lblPlcA[i]->setTextFormat(Qt::PlainText);
+        lblPlcA[i] = CtrlMake<QLabel>(pnlPlcA[i], QStringLiteral("lblPlcA"), i);
         h->addWidget(lblPlcA[i]);
         grid->addWidget(pnlPlcA[i], i + 1, 0);
-        txtAddr[i] = new QLineEdit(this);
-        txtAddr[i]->setObjectName(QStringLiteral("txtAddr(%1)").arg(i));
+        txtAddr[i] = CtrlMake<QLineEdit>(this, QStringLiteral("txtAddr"), i);
         txtAddr[i]->setFixedWidth(nAddrW);
         grid->addWidget(txtAddr[i], i + 1, 1);
-        txtSize[i] = new QLineEdit(this);
-        txtSize[i]->setObjectName(QStringLiteral("txtSize(%1)").arg(i));
+        txtSize[i] = CtrlMake<QLineEdit>(this, QStringLiteral("txtSize"), i);
         txtSize[i]->setFixedWidth(nSizeW);
         txtSize[i]->setReadOnly(true);
         grid->addWidget(txtSize[i], i + 1, 2);
@@ -96,18 +88,14 @@ frmPlcG::frmPlcG(QWidget *parent) : QDialog(parent)
     lay->addLayout(grid);
 
     auto *bot = new QHBoxLayout;
-    lblNote = new QLabel(this);
-    lblNote->setObjectName(QStringLiteral("lblNote"));
-    lblNote->setTextFormat(Qt::PlainText);
+    lblNote = CtrlMake<QLabel>(this, QStringLiteral("lblNote"));
     lblNote->setWordWrap(true);
     lblNote->setMinimumHeight(2 * lblNote->fontMetrics().lineSpacing() + 4);
     lblNote->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("Zero, or a number between 400001 and 465537")));
     bot->addWidget(lblNote, 1);
-    cmdCncl = new QPushButton(QStringLiteral("&Cancel"), this);
-    cmdCncl->setObjectName(QStringLiteral("cmdCncl"));
+    cmdCncl = CtrlMake<QPushButton>(this, QStringLiteral("cmdCncl"), QStringLiteral("&Cancel"));
     cmdCncl->setAutoDefault(false);
-    cmdOkOk = new QPushButton(QStringLiteral("&Ok"), this);
-    cmdOkOk->setObjectName(QStringLiteral("cmdOkOk"));
+    cmdOkOk = CtrlMake<QPushButton>(this, QStringLiteral("cmdOkOk"), QStringLiteral("&Ok"));
     cmdOkOk->setDefault(true);
     for (QPushButton *b : {cmdCncl, cmdOkOk}) {
         b->installEventFilter(this);

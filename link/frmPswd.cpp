@@ -2,6 +2,7 @@
 
 #include "ApplGlob.h"
 #include "CommCnct.h"
+#include "CtrlKit.h"
 #include "EntryUtil.h"
 #include "FormUtil.h"
 #include "LinkState.h"
@@ -42,18 +43,12 @@ frmPswd::frmPswd(QWidget *pParent) : QDialog(pParent)
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setModal(true);
 
-    fraSlct = new QFrame(this);
-    fraSlct->setObjectName(QStringLiteral("fraSlct"));
-    lblSlct = new QLabel(QStringLiteral("Select Password to be Changed"), fraSlct);
-    lblSlct->setObjectName(QStringLiteral("lblSlct"));
+    fraSlct = CtrlMake<QFrame>(this, QStringLiteral("fraSlct"));
+    lblSlct = CtrlMake<QLabel>(fraSlct, QStringLiteral("lblSlct"), QStringLiteral("Select Password to be Changed"));
     lblSlct->setAlignment(Qt::AlignCenter);
-    QFont f = lblSlct->font();
-    f.setBold(true);
-    lblSlct->setFont(f);
-    optSlct[2] = new QRadioButton(QStringLiteral("Write-enable"), fraSlct);
-    optSlct[2]->setObjectName(QStringLiteral("optSlct(2)"));
-    optSlct[1] = new QRadioButton(QStringLiteral("Read-only"), fraSlct);
-    optSlct[1]->setObjectName(QStringLiteral("optSlct(1)"));
+    CtrlBold(lblSlct);
+    optSlct[2] = CtrlMake<QRadioButton>(fraSlct, QStringLiteral("optSlct"), 2, QStringLiteral("Write-enable"));
+    optSlct[1] = CtrlMake<QRadioButton>(fraSlct, QStringLiteral("optSlct"), 1, QStringLiteral("Read-only"));
     auto *pSlct = new QVBoxLayout(fraSlct);
     pSlct->addWidget(lblSlct);
     pSlct->addWidget(optSlct[2]);
@@ -64,12 +59,9 @@ frmPswd::frmPswd(QWidget *pParent) : QDialog(pParent)
                 PswdParm.Mode = int16_t(i);
         });
 
-    fraPswd = new QFrame(this);
-    fraPswd->setObjectName(QStringLiteral("fraPswd"));
-    lblPswd = new QLabel(QStringLiteral("Password:"), fraPswd);
-    lblPswd->setObjectName(QStringLiteral("lblPswd"));
-    txtPswd = new QLineEdit(fraPswd);
-    txtPswd->setObjectName(QStringLiteral("txtPswd"));
+    fraPswd = CtrlMake<QFrame>(this, QStringLiteral("fraPswd"));
+    lblPswd = CtrlMake<QLabel>(fraPswd, QStringLiteral("lblPswd"), QStringLiteral("Password:"));
+    txtPswd = CtrlMake<QLineEdit>(fraPswd, QStringLiteral("txtPswd"));
     txtPswd->setEchoMode(QLineEdit::Password);
     // Nothing may carry an entry out of the box or put one in unchecked.
     txtPswd->setContextMenuPolicy(Qt::NoContextMenu);
@@ -80,11 +72,9 @@ frmPswd::frmPswd(QWidget *pParent) : QDialog(pParent)
     pPswd->addWidget(lblPswd);
     pPswd->addWidget(txtPswd, 1);
 
-    cmdCncl = new QPushButton(QStringLiteral("&Cancel"), this);
-    cmdCncl->setObjectName(QStringLiteral("cmdCncl"));
+    cmdCncl = CtrlMake<QPushButton>(this, QStringLiteral("cmdCncl"), QStringLiteral("&Cancel"));
     cmdCncl->setAutoDefault(false);
-    cmdDone = new QPushButton(QStringLiteral("&OK"), this);
-    cmdDone->setObjectName(QStringLiteral("cmdDone"));
+    cmdDone = CtrlMake<QPushButton>(this, QStringLiteral("cmdDone"), QStringLiteral("&OK"));
     cmdDone->setDefault(true);
     connect(cmdCncl, &QPushButton::clicked, this, [this] { reject(); });
     connect(cmdDone, &QPushButton::clicked, this, [this] { cmdDone_Click(); });

@@ -1,6 +1,7 @@
 #include "frmIdntMetr.h"
 
 #include "ApplGlob.h"
+#include "CtrlKit.h"
 #include "EntryUtil.h"
 #include "FormName.h"
 #include "FormUtil.h"
@@ -41,11 +42,10 @@ frmIdntMetr::frmIdntMetr(QWidget *pParent) : QDialog(pParent)
     int r = 0;
     for (const Row &w : aRow) {
         Fld &f = m_aFld[size_t(r)];
-        f.pBox = new QLineEdit(this);
-        f.pBox->setObjectName(QLatin1String(w.sName));
+        f.pBox = CtrlMake<QLineEdit>(this, QLatin1String(w.sName));
         f.nMax = w.nMax;
         f.pText = w.pText;
-        grid->addWidget(new QLabel(QLatin1String(w.sLabl), this), r, 0);
+        grid->addWidget(CtrlMake<QLabel>(this, QString(), QLatin1String(w.sLabl)), r, 0);
         grid->addWidget(f.pBox, r, 1);
         ++r;
     }
@@ -53,15 +53,12 @@ frmIdntMetr::frmIdntMetr(QWidget *pParent) : QDialog(pParent)
     lay->addLayout(grid);
     const int nStrs = MdlTCurr.Strs;
     for (int n = 1; n <= StrmMax; ++n) {
-        auto *pnl = new QWidget(this);
-        pnl->setObjectName(QStringLiteral("pnlPdsc(%1)").arg(n));
+        auto *pnl = CtrlMake<QWidget>(this, QStringLiteral("pnlPdsc"), n);
         auto *l = new QHBoxLayout(pnl);
         l->setContentsMargins(0, 0, 0, 0);
-        auto *lbl = new QLabel(QStringLiteral("Product description, stream %1").arg(n), pnl);
-        lbl->setObjectName(QStringLiteral("lblPdsc(%1)").arg(n));
+        auto *lbl = CtrlMake<QLabel>(pnl, QStringLiteral("lblPdsc"), n, QStringLiteral("Product description, stream %1").arg(n));
         Fld &f = m_aFld[size_t(5 + n)];
-        f.pBox = new QLineEdit(pnl);
-        f.pBox->setObjectName(QStringLiteral("txtPdsc(%1)").arg(n));
+        f.pBox = CtrlMake<QLineEdit>(pnl, QStringLiteral("txtPdsc"), n);
         f.nMax = 10;
         f.pText = &c.Strm[size_t(n - 1)].PrdDesc;
         l->addWidget(lbl, 1);
@@ -69,11 +66,8 @@ frmIdntMetr::frmIdntMetr(QWidget *pParent) : QDialog(pParent)
         lay->addWidget(pnl);
         pnl->setVisible(n <= nStrs);
     }
-    cmdDone = new QPushButton(QStringLiteral("&Done"), this);
-    cmdDone->setObjectName(QStringLiteral("cmdDone"));
-    lblNote = new QLabel(this);
-    lblNote->setObjectName(QStringLiteral("lblNote"));
-    lblNote->setTextFormat(Qt::PlainText);
+    cmdDone = CtrlMake<QPushButton>(this, QStringLiteral("cmdDone"), QStringLiteral("&Done"));
+    lblNote = CtrlMake<QLabel>(this, QStringLiteral("lblNote"));
     lblNote->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("Up to 20 characters.")) + 8);
     auto *bot = new QHBoxLayout;
     bot->addWidget(lblNote, 1);

@@ -3,6 +3,7 @@
 #include "ApplGlob.h"
 #include "CmndGard.h"
 #include "CommCnct.h"
+#include "CtrlKit.h"
 #include "EntryUtil.h"
 #include "FormName.h"
 #include "FormUtil.h"
@@ -32,22 +33,17 @@
 
 frmAcma::frmAcma() : MonrDetl(FormName::frmAcma, QStringLiteral("Accumulators"), 10, -10)
 {
-    pnlStrm = new QGroupBox(this);
-    pnlStrm->setObjectName(QStringLiteral("pnlStrm"));
-    optStrm[0] = new QRadioButton(QStringLiteral("&Meter"), pnlStrm);
-    optStrm[1] = new QRadioButton(QStringLiteral("&Stream"), pnlStrm);
-    for (int i = 0; i < 2; ++i)
-        optStrm[i]->setObjectName(QStringLiteral("optStrm(%1)").arg(i));
-    txtStrm = new QLineEdit(pnlStrm);
-    txtStrm->setObjectName(QStringLiteral("txtStrm"));
+    pnlStrm = CtrlMake<QGroupBox>(this, QStringLiteral("pnlStrm"));
+    optStrm[0] = CtrlMake<QRadioButton>(pnlStrm, QStringLiteral("optStrm"), 0, QStringLiteral("&Meter"));
+    optStrm[1] = CtrlMake<QRadioButton>(pnlStrm, QStringLiteral("optStrm"), 1, QStringLiteral("&Stream"));
+    txtStrm = CtrlMake<QLineEdit>(pnlStrm, QStringLiteral("txtStrm"));
     txtStrm->setFixedWidth(30);
     StylSlct(txtStrm);
     spnStrm = MonrSpin(pnlStrm, QStringLiteral("spnStrm"), [this](int nStep) {
         if (!FocusValidate(txtStrm, cmdClos))
             AcmaStrmStep(nStep);
     });
-    cmdActv = new QPushButton(QStringLiteral("Acti&ve"), pnlStrm);
-    cmdActv->setObjectName(QStringLiteral("cmdActv"));
+    cmdActv = CtrlMake<QPushButton>(pnlStrm, QStringLiteral("cmdActv"), QStringLiteral("Acti&ve"));
     cmdActv->setAutoDefault(false);
     auto *hs = new QHBoxLayout(pnlStrm);
     hs->addWidget(optStrm[0]);
@@ -60,8 +56,7 @@ frmAcma::frmAcma() : MonrDetl(FormName::frmAcma, QStringLiteral("Accumulators"),
     auto *grid = new QGridLayout;
     grid->setVerticalSpacing(2);
     const auto Head = [this, grid](const char *pName, const char *pText, int c, Qt::Alignment a) {
-        auto *l = new QLabel(QLatin1String(pText), this);
-        l->setObjectName(QLatin1String(pName));
+        auto *l = CtrlMake<QLabel>(this, QLatin1String(pName), QLatin1String(pText));
         l->setAlignment(a);
         grid->addWidget(l, 0, c);
     };
@@ -70,15 +65,11 @@ frmAcma::frmAcma() : MonrDetl(FormName::frmAcma, QStringLiteral("Accumulators"),
     Head("lblRset", "Reset", 3, Qt::AlignRight);
     for (int i = 0; i < 10; ++i) {
         const size_t n = size_t(i);
-        pnlAcum[n] = new QFrame(this);
-        pnlAcum[n]->setObjectName(QStringLiteral("pnlAcum(%1)").arg(i));
-        lblAcum[n] = new QLabel(this);
-        lblAcum[n]->setObjectName(QStringLiteral("lblAcum(%1)").arg(i));
-        lblAcum[n]->setTextFormat(Qt::PlainText);
-        txtTotl[n] = Box(this, QStringLiteral("txtTotl(%1)").arg(i));
-        txtRsdu[n] = Box(this, QStringLiteral("txtRsdu(%1)").arg(i));
-        ckbRset[n] = new QCheckBox(this);
-        ckbRset[n]->setObjectName(QStringLiteral("ckbRset(%1)").arg(i));
+        pnlAcum[n] = CtrlMake<QFrame>(this, QStringLiteral("pnlAcum"), i);
+        lblAcum[n] = CtrlMake<QLabel>(this, QStringLiteral("lblAcum"), i);
+        txtTotl[n] = Box(this, CtrlIndx(QStringLiteral("txtTotl"), i));
+        txtRsdu[n] = Box(this, CtrlIndx(QStringLiteral("txtRsdu"), i));
+        ckbRset[n] = CtrlMake<QCheckBox>(this, QStringLiteral("ckbRset"), i);
         grid->addWidget(pnlAcum[n], i + 1, 0, 1, 4);
         grid->addWidget(lblAcum[n], i + 1, 0);
         grid->addWidget(txtTotl[n], i + 1, 1);
@@ -87,11 +78,9 @@ frmAcma::frmAcma() : MonrDetl(FormName::frmAcma, QStringLiteral("Accumulators"),
         connect(ckbRset[n], &QCheckBox::toggled, this, [this, i] { ckbRset_Click(i); });
     }
     m_pRows->addLayout(grid);
-    auto *lblMbusStat = new QLabel(this);
-    lblMbusStat->setObjectName(QStringLiteral("lblMbusStat"));
+    auto *lblMbusStat = CtrlMake<QLabel>(this, QStringLiteral("lblMbusStat"));
     lblMbusStat->setMinimumWidth(120);
-    cmdAply = new QPushButton(QStringLiteral("&Apply"), this);
-    cmdAply->setObjectName(QStringLiteral("cmdAply"));
+    cmdAply = CtrlMake<QPushButton>(this, QStringLiteral("cmdAply"), QStringLiteral("&Apply"));
     cmdAply->setAutoDefault(false);
     cmdAply->setFont(cmdClos->font());
     cmdAply->setEnabled(false);

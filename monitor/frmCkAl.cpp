@@ -4,6 +4,7 @@
 #include "CmndGard.h"
 #include "CommCnct.h"
 #include "CtrlFit.h"
+#include "CtrlKit.h"
 #include "FormName.h"
 #include "FormUtil.h"
 #include "LinkState.h"
@@ -50,8 +51,7 @@ frmCkAl::frmCkAl(QWidget *pParent) : QWidget(pParent)
     setWindowTitle(QStringLiteral("Checksum Alarms"));
     m_lock.emplace();
 
-    grdCkAl = new QTableWidget(this);
-    grdCkAl->setObjectName(QStringLiteral("grdCkAl"));
+    grdCkAl = CtrlMake<QTableWidget>(this, QStringLiteral("grdCkAl"));
     grdCkAl->setColumnCount(17);
     grdCkAl->horizontalHeader()->hide();
     grdCkAl->verticalHeader()->hide();
@@ -60,24 +60,17 @@ frmCkAl::frmCkAl(QWidget *pParent) : QWidget(pParent)
     QFont f = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
     f.setBold(true);
     grdCkAl->setFont(f);
-    lblNote = new QLabel(this);
-    lblNote->setObjectName(QStringLiteral("lblNote"));
-    lblNote->setTextFormat(Qt::PlainText);
+    lblNote = CtrlMake<QLabel>(this, QStringLiteral("lblNote"));
     lblNote->setWordWrap(true);
     lblNote->setFrameShape(QFrame::Box);
     lblNote->setMinimumSize(3600 / Tw, 2 * fontMetrics().height() + 6);
-    cmdCler = new QPushButton(QStringLiteral("&Clear"), this);
-    cmdPoll = new QPushButton(QStringLiteral("&Poll"), this);
-    cmdDone = new QPushButton(QStringLiteral("&Done"), this);
+    cmdCler = CtrlMake<QPushButton>(this, QStringLiteral("cmdCler"), QStringLiteral("&Clear"));
+    cmdPoll = CtrlMake<QPushButton>(this, QStringLiteral("cmdPoll"), QStringLiteral("&Poll"));
+    cmdDone = CtrlMake<QPushButton>(this, QStringLiteral("cmdDone"), QStringLiteral("&Done"));
     FormCnclSet(this, cmdDone);
-    cmdCler->setObjectName(QStringLiteral("cmdCler"));
-    cmdPoll->setObjectName(QStringLiteral("cmdPoll"));
-    cmdDone->setObjectName(QStringLiteral("cmdDone"));
     for (QPushButton *b : {cmdCler, cmdPoll, cmdDone}) {
         b->setAutoDefault(false);
-        QFont bf = b->font();
-        bf.setBold(true);
-        b->setFont(bf);
+        CtrlBold(b);
     }
     auto *bot = new QHBoxLayout;
     bot->addWidget(lblNote, 1);

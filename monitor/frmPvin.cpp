@@ -3,6 +3,7 @@
 #include "ApplGlob.h"
 #include "CmndGard.h"
 #include "CommCnct.h"
+#include "CtrlKit.h"
 #include "EntryUtil.h"
 #include "FormName.h"
 #include "FormUtil.h"
@@ -32,8 +33,7 @@ frmPvin::frmPvin() : MonrDetl(FormName::frmPvin, QStringLiteral("Process Inputs"
     auto *grid = new QGridLayout;
     grid->setVerticalSpacing(2);
     const auto Head = [this, grid](const char *pName, const char *pText, int c, Qt::Alignment a) {
-        auto *l = new QLabel(QLatin1String(pText), this);
-        l->setObjectName(QLatin1String(pName));
+        auto *l = CtrlMake<QLabel>(this, QLatin1String(pName), QLatin1String(pText));
         l->setAlignment(a);
         grid->addWidget(l, 0, c);
     };
@@ -43,17 +43,12 @@ frmPvin::frmPvin() : MonrDetl(FormName::frmPvin, QStringLiteral("Process Inputs"
     for (int i = 0; i < 5; ++i) {
         const size_t n = size_t(i);
         // The row's frame holds nothing of its own: the grid keeps the columns in line.
-        pnlPvbl[n] = new QFrame(this);
-        pnlPvbl[n]->setObjectName(QStringLiteral("pnlPvbl(%1)").arg(i));
-        lblPvbl[n] = new QLabel(this);
-        lblPvbl[n]->setObjectName(QStringLiteral("lblPvbl(%1)").arg(i));
-        txtPvin[n] = Box(this, QStringLiteral("txtPvin(%1)").arg(i));
-        txtPvfp[n] = Box(this, QStringLiteral("txtPvfp(%1)").arg(i));
-        lblUnit[n] = new QLabel(this);
-        lblUnit[n]->setObjectName(QStringLiteral("lblUnit(%1)").arg(i));
-        lblUnit[n]->setTextFormat(Qt::PlainText);
-        chkCalb[n] = new QCheckBox(this);
-        chkCalb[n]->setObjectName(QStringLiteral("chkCalb(%1)").arg(i));
+        pnlPvbl[n] = CtrlMake<QFrame>(this, QStringLiteral("pnlPvbl"), i);
+        lblPvbl[n] = CtrlMake<QLabel>(this, QStringLiteral("lblPvbl"), i);
+        txtPvin[n] = Box(this, CtrlIndx(QStringLiteral("txtPvin"), i));
+        txtPvfp[n] = Box(this, CtrlIndx(QStringLiteral("txtPvfp"), i));
+        lblUnit[n] = CtrlMake<QLabel>(this, QStringLiteral("lblUnit"), i);
+        chkCalb[n] = CtrlMake<QCheckBox>(this, QStringLiteral("chkCalb"), i);
         grid->addWidget(pnlPvbl[n], i + 1, 0, 1, 5);
         grid->addWidget(lblPvbl[n], i + 1, 0);
         grid->addWidget(txtPvin[n], i + 1, 1);
@@ -63,11 +58,9 @@ frmPvin::frmPvin() : MonrDetl(FormName::frmPvin, QStringLiteral("Process Inputs"
         connect(chkCalb[n], &QCheckBox::clicked, this, [this, i] { chkCalb_Click(i); });
     }
     m_pRows->addLayout(grid);
-    auto *lblMbusStat = new QLabel(this);
-    lblMbusStat->setObjectName(QStringLiteral("lblMbusStat"));
+    auto *lblMbusStat = CtrlMake<QLabel>(this, QStringLiteral("lblMbusStat"));
     lblMbusStat->setMinimumWidth(120);
-    cmdAply = new QPushButton(QStringLiteral("&Apply"), this);
-    cmdAply->setObjectName(QStringLiteral("cmdAply"));
+    cmdAply = CtrlMake<QPushButton>(this, QStringLiteral("cmdAply"), QStringLiteral("&Apply"));
     cmdAply->setAutoDefault(false);
     cmdAply->setFont(cmdClos->font());
     auto *bot = new QHBoxLayout;

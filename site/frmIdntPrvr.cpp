@@ -1,5 +1,6 @@
 #include "frmIdntPrvr.h"
 
+#include "CtrlKit.h"
 #include "EntryUtil.h"
 #include "FormUtil.h"
 #include "MsgBox.h"
@@ -25,14 +26,11 @@ frmIdntPrvr::frmIdntPrvr(QWidget *pParent) : QDialog(pParent)
     const char *const aLabl[5] = {"General type", "Manufacturer", "Model", "Serial number", "Material"};
     auto *lay = new QGridLayout(this);
     for (int i = 0; i < 5; ++i) {
-        auto *p = new QFrame(this);
-        p->setObjectName(QStringLiteral("pnl") + QLatin1String(aName[i]));
-        auto *l = new QLabel(QLatin1String(aLabl[i]), p);
-        l->setObjectName(QStringLiteral("lbl") + QLatin1String(aName[i]));
+        auto *p = CtrlMake<QFrame>(this, QStringLiteral("pnl") + QLatin1String(aName[i]));
+        auto *l = CtrlMake<QLabel>(p, QStringLiteral("lbl") + QLatin1String(aName[i]), QLatin1String(aLabl[i]));
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         l->setMinimumWidth(140);
-        auto *e = new QLineEdit(p);
-        e->setObjectName(QStringLiteral("txt") + QLatin1String(aName[i]));
+        auto *e = CtrlMake<QLineEdit>(p, QStringLiteral("txt") + QLatin1String(aName[i]));
         e->setMaxLength(PrvrDvidMax(i));
         e->setMinimumWidth(fontMetrics().horizontalAdvance(QString(PrvrDvidMax(i), QLatin1Char('M'))) / 2 + 40);
         auto *h = new QHBoxLayout(p);
@@ -42,15 +40,10 @@ frmIdntPrvr::frmIdntPrvr(QWidget *pParent) : QDialog(pParent)
         txtDvid[size_t(i)] = e;
         lay->addWidget(p, i, 0, 1, 2);
     }
-    lblNote = new QLabel(this);
-    lblNote->setObjectName(QStringLiteral("lblNote"));
-    lblNote->setTextFormat(Qt::PlainText);
+    lblNote = CtrlMake<QLabel>(this, QStringLiteral("lblNote"));
     lblNote->setWordWrap(true);
-    cmdDone = new QPushButton(QStringLiteral("&Done"), this);
-    cmdDone->setObjectName(QStringLiteral("cmdDone"));
-    QFont f = cmdDone->font();
-    f.setBold(true);
-    cmdDone->setFont(f);
+    cmdDone = CtrlMake<QPushButton>(this, QStringLiteral("cmdDone"), QStringLiteral("&Done"));
+    CtrlBold(cmdDone);
     lay->addWidget(lblNote, 5, 0);
     lay->addWidget(cmdDone, 5, 1);
     lay->setColumnStretch(0, 1);

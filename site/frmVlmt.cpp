@@ -1,5 +1,6 @@
 #include "frmVlmt.h"
 
+#include "CtrlKit.h"
 #include "EntryUtil.h"
 #include "FormUtil.h"
 #include "MsgBox.h"
@@ -35,14 +36,10 @@ frmVlmt::frmVlmt(const QList<int16_t> &aType, QWidget *pParent) : QDialog(pParen
     auto *lay = new QGridLayout(this);
     for (int k = 0; k < 28; ++k) {
         const int i = RowIndx(k);
-        auto *p = new QFrame(this);
-        p->setObjectName(QStringLiteral("pnlVlmt(%1)").arg(i));
-        auto *e = new QLineEdit(p);
-        e->setObjectName(QStringLiteral("txtVlmt(%1)").arg(i));
+        auto *p = CtrlMake<QFrame>(this, QStringLiteral("pnlVlmt"), i);
+        auto *e = CtrlMake<QLineEdit>(p, QStringLiteral("txtVlmt"), i);
         e->setFixedWidth(76);
-        auto *l = new QLabel(p);
-        l->setObjectName(QStringLiteral("lblVlmt(%1)").arg(i));
-        l->setTextFormat(Qt::PlainText);
+        auto *l = CtrlMake<QLabel>(p, QStringLiteral("lblVlmt"), i);
         auto *h = new QHBoxLayout(p);
         h->setContentsMargins(0, 0, 0, 0);
         h->addWidget(e);
@@ -53,13 +50,10 @@ frmVlmt::frmVlmt(const QList<int16_t> &aType, QWidget *pParent) : QDialog(pParen
         p->hide();
         lay->addWidget(p, k % 14, k / 14);
     }
-    lblNote = new QLabel(this);
-    lblNote->setObjectName(QStringLiteral("lblNote"));
-    lblNote->setTextFormat(Qt::PlainText);
+    lblNote = CtrlMake<QLabel>(this, QStringLiteral("lblNote"));
     lblNote->setWordWrap(true);
     lblNote->setMinimumHeight(2 * fontMetrics().height() + 4);
-    cmdDone = new QPushButton(QStringLiteral("&Done"), this);
-    cmdDone->setObjectName(QStringLiteral("cmdDone"));
+    cmdDone = CtrlMake<QPushButton>(this, QStringLiteral("cmdDone"), QStringLiteral("&Done"));
     lay->addWidget(lblNote, 14, 0);
     lay->addWidget(cmdDone, 14, 1, Qt::AlignRight | Qt::AlignBottom);
 
