@@ -16,7 +16,6 @@
 #include <QTabBar>
 #include <QHash>
 #include <QLabel>
-#include <QMetaMethod>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QFontMetrics>
@@ -705,44 +704,6 @@ int FormOpenModal(const QString &sName)
     delete pForm.data();
     return nRslt;
 }
-
-namespace {
-bool FormCallAny(QWidget *pForm, const char *pMember, const int *pArg)
-{
-    if (!pForm)
-        return false;
-    const QMetaObject *mo = pForm->metaObject();
-    const int nArgs = pArg ? 1 : 0;
-    for (int i = mo->methodCount() - 1; i >= 0; --i) {
-        const QMetaMethod mm = mo->method(i);
-        if (mm.name() != pMember || mm.parameterCount() != nArgs)
-            continue;
-        if (!pArg)
-            return mm.invoke(pForm, Qt::DirectConnection);
-        const QByteArray sType = mm.parameterTypes().at(0);
-        switch (mm.parameterMetaType(0).id()) {
-        case QMetaType::Short: {
-            const int16_t n = int16_t(*pArg);
-            return mm.invoke(pForm, Qt::DirectConnection, QGenericArgument(sType.constData(), &n));
-        }
-        case QMetaType::Int: {
-            const int n = *pArg;
-            return mm.invoke(pForm, Qt::DirectConnection, QGenericArgument(sType.constData(), &n));
-        }
-        case QMetaType::Bool: {
-            const bool b = *pArg != 0;
-            return mm.invoke(pForm, Qt::DirectConnection, QGenericArgument(sType.constData(), &b));
-        }
-        default:
-            break;
-        }
-    }
-    return false;
-}
-} // namespace
-
-bool FormCall(QWidget *pForm, const char *pMember) { return FormCallAny(pForm, pMember, nullptr); }
-bool FormCall(QWidget *pForm, const char *pMember, int nArg) { return FormCallAny(pForm, pMember, &nArg); }
 
 const char *const FormBindName[FormBindCount] = {"frmCnfgMetr", "frmOvrl", "frmMtrd", "frmRkiv", "frmAudtDetl"};
 

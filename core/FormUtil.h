@@ -121,12 +121,6 @@ private:
 // opens goes through it or FormOpenModal. Answers exec()'s result.
 int DlgExec(QDialog &dlg);
 
-// Calls the window's member of that name (Form_SlctMetr, Form_Rfsh, ocxMbus_Complete, ...) when it
-// has one: without an argument, or with nArg passed as the member's own parameter type (a 16- or
-// 32-bit integer or a bool). A window without the member, or a null window, is left alone: false.
-bool FormCall(QWidget *pForm, const char *pMember);
-bool FormCall(QWidget *pForm, const char *pMember, int nArg);
-
 // The makers of core's shared dialogs (option-bit editor, one-of-N chooser); the program's wiring
 // calls it with the areas' registrations.
 void CoreFormReg();

@@ -351,7 +351,7 @@ void PjctChng();
 QString MainCptnText(const QString &sSufx);
 void MainCptn(const QString &sSufx);
 
-// Current meter and stream, told to every open window by name (Form_SlctMetr, Form_SlctStrm), then
+// Current meter and stream, told to every open window (FormIntf::Form_SlctMetr, Form_SlctStrm), then
 // through ApplNtfy()->MetrSlctd and StrmSlctd.
 void MetrSlct(int m, bool bForced);
 void StrmSlct(int s);

@@ -2,6 +2,7 @@
 
 #include "ApplGlob.h"
 #include "ApplNtfy.h"
+#include "FormIntf.h"
 #include "FormUtil.h"
 #include "LumoUtl.h"
 #include "MdlType.h"
@@ -86,16 +87,17 @@ QList<QWidget *> PjctWndwOpen()
     return list;
 }
 
-// Calls pMember on every open window that has it. A window may close while an earlier one is
-// being told (a member can yield to the event loop), so each is held weakly.
-static void PjctBrdc(const char *pMember)
+// Tells every open window through fnTell. A window may close while an earlier one is being told
+// (a member can yield to the event loop), so each is held weakly.
+static void PjctBrdc(void (FormIntf::*fnTell)())
 {
     QList<QPointer<QWidget>> list;
     for (QWidget *w : PjctWndwOpen())
         list.append(w);
     for (const QPointer<QWidget> &w : list) {
         try {
-            FormCall(w.data(), pMember);
+            if (FormIntf *f = FormIf(w.data()))
+                (f->*fnTell)();
         } catch (...) {
             // A window's own failure never stops the others from following the selection.
         }
@@ -107,7 +109,7 @@ void MetrSlct(int m, bool bForced)
     if (m < 1 || m > MdlTCurr.Mtrs || m > MetrMax || (m == CurrMetr && !bForced))
         return;
     CurrMetr = int16_t(m);
-    PjctBrdc("Form_SlctMetr");
+    PjctBrdc(&FormIntf::Form_SlctMetr);
     emit ApplNtfy()->MetrSlctd(m);
 }
 
@@ -116,7 +118,7 @@ void StrmSlct(int s)
     if (s < 1 || s > MdlTCurr.Strs || s > StrmMax || s == CurrStrm)
         return;
     CurrStrm = int16_t(s);
-    PjctBrdc("Form_SlctStrm");
+    PjctBrdc(&FormIntf::Form_SlctStrm);
     emit ApplNtfy()->StrmSlctd(s);
 }
 

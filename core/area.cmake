@@ -21,6 +21,8 @@ add_library(qmx_core STATIC
   core/EntryUtil.h
   core/EntrNmbr.cpp
   core/EntrNmbr.h
+  core/FormIntf.cpp
+  core/FormIntf.h
   core/FormName.h
   core/FormReg.cpp
   core/FormUtil.cpp

@@ -1,6 +1,7 @@
 #pragma once
 // The shared option-bit editor: a 32-bit option, status or alarm word shown as up to four
 // labelled groups of eight check boxes.
+#include "FormIntf.h"
 #include <QDialog>
 #include <QPointer>
 #include <QString>
@@ -36,14 +37,14 @@ struct BmapDefn {
 
 void BmapDefnInit(BmapDefn &d);
 
-class frmBmap : public QDialog {
+class frmBmap : public QDialog, public FormIntf {
     Q_OBJECT
 public:
     explicit frmBmap(QWidget *parent = nullptr);
     ~frmBmap() override;
 
     void ShowDefn(const BmapDefn &d);
-    Q_INVOKABLE void Form_Rfsh(bool bFmat);
+    void Form_Rfsh(bool bFmat) override;
     const BmapDefn &Defn() const { return m_defn; }
     int32_t HelpCntx() const { return m_helpId; }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Small pieces the reader windows share beside core's spin button: the keyboard stepping of
 // selector boxes, the wait of a window for its pop-up, and typed selector numbers.
+#include "FormIntf.h"
 #include "ApplGlob.h"
 #include "SpinBtn.h"
 
@@ -35,7 +36,7 @@ void WaitEnbl(QWidget *pForm);
 // shown before its frame is activated) and the hint line: a control given a hint shows it in the
 // window's lblNote when it takes the focus (the Log button only while nothing has been logged, so
 // that the log dialog's note stays).
-class HistForm : public QWidget {
+class HistForm : public QWidget, public FormIntf {
     Q_OBJECT
 public:
     using QWidget::QWidget;

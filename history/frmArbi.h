@@ -1,6 +1,7 @@
 #pragma once
 // The value interpretation window: one archived 32-bit value whose meaning the dictionary leaves
 // open, in six readings. Modeless; while it is loaded the archive window opens no other.
+#include "FormIntf.h"
 #include <QWidget>
 #include <array>
 #include <cstdint>
@@ -12,7 +13,7 @@ class QPushButton;
 // The six readings as texts: float, long, high and low word signed, high and low word unsigned.
 std::array<QString, 6> ArbiText(int32_t nValu);
 
-class frmArbi : public QWidget {
+class frmArbi : public QWidget, public FormIntf {
     Q_OBJECT
 public:
     explicit frmArbi(QWidget *pParent = nullptr);
@@ -20,7 +21,7 @@ public:
     // The value to interpret, handed over by the archive window.
     void ValuSet(int32_t nValu);
     Q_INVOKABLE void ShowData();
-    Q_INVOKABLE void Form_Rfsh(bool bFmat);
+    void Form_Rfsh(bool bFmat) override;
 
     std::array<QLabel *, 6> lblArbi{};
     std::array<QLineEdit *, 6> txtArbi{};

@@ -23,7 +23,7 @@ public:
     explicit frmAudt(QWidget *pParent = nullptr);
     ~frmAudt() override;
 
-    Q_INVOKABLE void Form_SlctMetr();
+    void Form_SlctMetr() override;
     void AudtClear();
     void AudtLabels();
     void AudtMetrStep(int nDelta);

@@ -273,7 +273,7 @@ frmAudtDetl::frmAudtDetl(QWidget *pParent) : QWidget(pParent)
     }
     AudtDetlFit();
     txtAscn->setText(QString::number(AudtStor.ScanSlct));
-    Form_Rfsh();
+    Form_Rfsh(false);
 
     FieldBind(txtAscn, {nullptr, [this] { AscnLost(); }, [] { return QString::number(AudtStor.ScanSlct); }});
     ArrwStepBind(txtAscn, [this](int d) { AudtDetlStep(d); });
@@ -357,7 +357,7 @@ void frmAudtDetl::AudtDetlStep(int nStep)
         return;
     AudtStor.ScanSlct = n;
     txtAscn->setText(QString::number(n));
-    Form_Rfsh();
+    Form_Rfsh(false);
 }
 
 void frmAudtDetl::AscnLost()
@@ -365,7 +365,7 @@ void frmAudtDetl::AscnLost()
     if (const auto n = BoxTake(txtAscn, 1, AudtStor.ScanCnt)) {
         AudtStor.ScanSlct = int16_t(*n);
         txtAscn->setText(QString::number(*n));
-        Form_Rfsh();
+        Form_Rfsh(false);
     }
 }
 

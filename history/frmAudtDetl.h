@@ -1,6 +1,7 @@
 #pragma once
 // The scan details window (every value of one audit scan as label and value pairs, in the
 // sequence the meter's kind calls for) and the analysis window (the scan's 24 molar fractions).
+#include "FormIntf.h"
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -23,7 +24,7 @@ QList<std::pair<QString, AudtDetlValu>> AudtDetlItems();
 
 class frmAudtAnlz;
 
-class frmAudtDetl : public QWidget {
+class frmAudtDetl : public QWidget, public FormIntf {
     Q_OBJECT
 public:
     static constexpr int PairMax = 60;
@@ -31,7 +32,7 @@ public:
     ~frmAudtDetl() override;
     // The window that opened the details: disabled while they are open.
     void OwnrSet(QWidget *pOwnr);
-    Q_INVOKABLE void Form_Rfsh(bool bFmat = false);
+    void Form_Rfsh(bool bFmat) override;
     void AudtDetlAdd(const QString &sLabl, bool bHigh);
     void AudtDetlValu(const QString &sText);
     void AudtDetlStep(int nStep);

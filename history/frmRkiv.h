@@ -29,7 +29,7 @@ public:
     explicit frmRkiv(QWidget *pParent = nullptr);
     ~frmRkiv() override;
 
-    Q_INVOKABLE void Form_SlctMetr();
+    void Form_SlctMetr() override;
     void RkivClear();
     void RkivAddRmovEnbl(int32_t nFrst, int32_t nLast);
     void RkivAddRmovRfsh();

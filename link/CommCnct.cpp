@@ -3,6 +3,7 @@
 #include "ApplGlob.h"
 #include "ApplNtfy.h"
 #include "CtrlKit.h"
+#include "FormIntf.h"
 #include "FormName.h"
 #include "FormUtil.h"
 #include "LinkSesn.h"
@@ -20,7 +21,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
-#include <QMetaMethod>
 #include <QPointer>
 
 #include <algorithm>
@@ -312,7 +312,8 @@ void MbusRfsh(QWidget *frmForm, const QString &sStat)
         CptnSet(pTime, QStringLiteral("0"));
         StylStat(pStat, false);
         CptnSet(pStat, LinkSesn.StatFlag ? sStat : QStringLiteral("Transmitted"));
-        FormCall(frmForm, "ocxMbus_Execute");
+        if (FormIntf *f = FormIf(frmForm))
+            f->ocxMbus_Execute();
     }
     MbusCtrl *pOcx = ocxMbus();
     if (!pOcx)
@@ -360,7 +361,8 @@ void ocxMbus_Complete(int16_t Result)
     if (nSecs < 0)
         nSecs += 86400.0;
     CptnSet(pTime, QString::number(qRound64(nSecs * 1000.0)));
-    FormCall(frmForm, "ocxMbus_Complete", Result);
+    if (FormIntf *f = FormIf(frmForm))
+        f->ocxMbus_Complete(Result);
 }
 
 bool CommCnctRlse(int16_t eStat)

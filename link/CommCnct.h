@@ -4,12 +4,11 @@
 // control and shows its outcome on the calling window, and raises the connection level step by
 // step (port, identification, access, polling, write access) or lowers it.
 //
-// A calling window takes part through optional members, found by name; a window without them
-// works the same:
+// A calling window takes part through optional labels, found by name, and through its FormIntf
+// (ocxMbus_Execute as a transaction starts, ocxMbus_Complete with the result when it ends); a
+// window without them works the same:
 //   lblMbusStat   a label: the status text, "Success" in blue or the result text in dark red
 //   lblMbusTime   a label: the elapsed milliseconds of the last transaction
-//   Q_INVOKABLE void ocxMbus_Execute()                 called as a transaction starts
-//   Q_INVOKABLE void ocxMbus_Complete(int16_t Result)  called with the result when it ends
 #include "LinkSesn.h"
 
 #include <QString>

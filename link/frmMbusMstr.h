@@ -2,6 +2,7 @@
 // The engineer's general Modbus tool: any register or bit of the module, read or written once or
 // on a timer, shown as 16-bit words and as 32-bit pairs. It keeps its own copy of the PC link
 // settings and talks to the shared control directly, without the connection levels.
+#include "FormIntf.h"
 #include "LinkState.h"
 
 #include <QWidget>
@@ -25,7 +26,7 @@ void MbusMstrFormReg();
 // Loads the window, or brings it forward when it is open, and gives it the focus.
 QWidget *MbusMstrOpen();
 
-class frmMbusMstr : public QWidget {
+class frmMbusMstr : public QWidget, public FormIntf {
     Q_OBJECT
 public:
     static constexpr int RowCount = 20;
@@ -38,7 +39,7 @@ public:
     ~frmMbusMstr() override;
 
     // Called as a transaction starts: the attempts counter.
-    Q_INVOKABLE void ocxMbus_Execute();
+    void ocxMbus_Execute() override;
 
     // Word pairs of the value block. Pair word 0 is the low half of the 32-bit quantity.
     void ArryUnpk(int i, uint16_t aPair[2]) const;

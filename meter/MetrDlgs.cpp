@@ -97,45 +97,57 @@ void MdlgFormReg()
     FormMakerSet(FormName::frmCnfgAnlz, [] { return new frmCnfgAnlz; });
     FormMakerSet(FormName::frmCnfgRkiv, [] { return new frmCnfgRkiv; });
     FormMakerSet(FormName::frmRkivAddr, [] { return new frmRkivAddr; });
+}
 
-    MetrBtnSet(QStringLiteral("cmdIscl"), [](frmCnfgMetr &f) {
-        MetrIsclRows(CurrMetr);
-        IsclOwnr = false;
-        f.DlgShow(FormName::frmIscl);
-    });
-    MetrBtnSet(QStringLiteral("cmdPlcG"), [](frmCnfgMetr &f) {
-        const int16_t m = CurrMetr;
-        MetrPlcgFill(m, f.windowTitle());
-        f.DlgShow(FormName::frmPlcG);
-        MetrPlcgCopy(m);
-    });
-    MetrBtnSet(QStringLiteral("cmdDmtr"), [](frmCnfgMetr &f) { f.DlgShow(FormName::frmDmtr); });
-    MetrBtnSet(QStringLiteral("cmdCfAz"), [](frmCnfgMetr &f) { f.DlgShow(FormName::frmCnfgAnlz); });
-    MetrBtnSet(QStringLiteral("cmdRkCf"), [](frmCnfgMetr &f) { f.DlgShow(FormName::frmCnfgRkiv); });
-    MetrBtnSet(QStringLiteral("cmdAnlz"), [](frmCnfgMetr &f) {
-        const int16_t m = CurrMetr;
-        if (!MetrOk(m))
-            return;
-        if (MetrCnfg[m - 1].CmptSlct == 0)
-            f.DlgShow(FormName::frmCnfgAnlz);
-        if (MetrCnfg[m - 1].CmptSlct == 0) {
-            BusyMsgBox(QStringLiteral("No components selected; cannot enter analysis."), vbOKOnly);
-            return;
-        }
-        f.ChldShow(FormName::frmAnalysis);
-    });
-    MetrBtnSet(QStringLiteral("cmdCrvg"), [](frmCnfgMetr &f) { f.ChldShow(FormName::frmCrvg); });
-    MetrBtnSet(QStringLiteral("cmdMopC"), [](frmCnfgMetr &f) {
-        if (MetrOptsEdit(MoptCtrl, &f))
-            f.MetrShow();
-    });
-    MetrBtnSet(QStringLiteral("cmdMopA"), [](frmCnfgMetr &f) { MetrOptsEdit(MoptCalc, &f); });
-    MetrBtnSet(QStringLiteral("cmdSopt"), [](frmCnfgMetr &f) {
-        if (MetrOptsEdit(MoptStrm, &f)) {
-            f.MetrShow();
-            f.KfacCapt();
-        }
-    });
+void frmCnfgMetr::IsclClck()
+{
+    MetrIsclRows(CurrMetr);
+    IsclOwnr = false;
+    DlgShow(FormName::frmIscl);
+}
+
+void frmCnfgMetr::PlcGClck()
+{
+    const int16_t m = CurrMetr;
+    MetrPlcgFill(m, windowTitle());
+    DlgShow(FormName::frmPlcG);
+    MetrPlcgCopy(m);
+}
+
+void frmCnfgMetr::DmtrClck() { DlgShow(FormName::frmDmtr); }
+void frmCnfgMetr::CfAzClck() { DlgShow(FormName::frmCnfgAnlz); }
+void frmCnfgMetr::RkCfClck() { DlgShow(FormName::frmCnfgRkiv); }
+
+void frmCnfgMetr::AnlzClck()
+{
+    const int16_t m = CurrMetr;
+    if (!MetrOk(m))
+        return;
+    if (MetrCnfg[m - 1].CmptSlct == 0)
+        DlgShow(FormName::frmCnfgAnlz);
+    if (MetrCnfg[m - 1].CmptSlct == 0) {
+        BusyMsgBox(QStringLiteral("No components selected; cannot enter analysis."), vbOKOnly);
+        return;
+    }
+    ChldShow(FormName::frmAnalysis);
+}
+
+void frmCnfgMetr::CrvgClck() { ChldShow(FormName::frmCrvg); }
+
+void frmCnfgMetr::MopCClck()
+{
+    if (MetrOptsEdit(MoptCtrl, this))
+        MetrShow();
+}
+
+void frmCnfgMetr::MopAClck() { MetrOptsEdit(MoptCalc, this); }
+
+void frmCnfgMetr::SoptClck()
+{
+    if (MetrOptsEdit(MoptStrm, this)) {
+        MetrShow();
+        KfacCapt();
+    }
 }
 
 // ---- Option words ----------------------------------------------------------------------------

@@ -40,13 +40,9 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-namespace {
+#include <utility>
 
-QHash<QString, MetrBtnFunc> &BtnFuncs()
-{
-    static QHash<QString, MetrBtnFunc> h;
-    return h;
-}
+namespace {
 
 QString Flot(float x)
 {
@@ -65,23 +61,12 @@ StrmCnfg &Strm()
 
 } // namespace
 
-void MetrBtnSet(const QString &sBtn, MetrBtnFunc fn)
-{
-    if (fn)
-        BtnFuncs().insert(sBtn, std::move(fn));
-    else
-        BtnFuncs().remove(sBtn);
-}
-
 void MetrFormReg()
 {
     FormMakerSet(FormName::frmCnfgMetr, [] { return new frmCnfgMetr; });
     FormMakerSet(FormName::frmIdntMetr, [] { return new frmIdntMetr; });
     FormMakerSet(FormName::frmDfme, [] { return new frmDfme; });
     FormMakerSet(FormName::frmRaSl, [] { return new frmRaSl; });
-    MetrBtnSet(QStringLiteral("cmdIdnt"), [](frmCnfgMetr &f) { f.DlgShow(FormName::frmIdntMetr); });
-    MetrBtnSet(QStringLiteral("cmdDfme"), [](frmCnfgMetr &f) { f.DlgShow(FormName::frmDfme); });
-    MetrBtnSet(QStringLiteral("cmdRaSl"), [](frmCnfgMetr &f) { f.DlgShow(FormName::frmRaSl); });
 }
 
 // ---- Layout -----------------------------------------------------------------------------------
@@ -623,9 +608,17 @@ void frmCnfgMetr::CmndBind()
     NoteOnFocus(cmdDone, [] { return QString(); });
 
     // The dialog row
-    for (QPushButton *p : {cmdIdnt, cmdDfme, cmdIscl, cmdCfAz, cmdMopC, cmdMopA, cmdRkCf, cmdRaSl, cmdDmtr, cmdPlcG,
-                           cmdSopt, cmdAnlz, cmdCrvg})
-        connect(p, &QPushButton::clicked, this, [this, p] { BtnClck(p); });
+    const std::pair<QPushButton *, void (frmCnfgMetr::*)()> aRow[] = {
+        {cmdIdnt, &frmCnfgMetr::IdntClck}, {cmdDfme, &frmCnfgMetr::DfmeClck}, {cmdIscl, &frmCnfgMetr::IsclClck},
+        {cmdCfAz, &frmCnfgMetr::CfAzClck}, {cmdMopC, &frmCnfgMetr::MopCClck}, {cmdMopA, &frmCnfgMetr::MopAClck},
+        {cmdRkCf, &frmCnfgMetr::RkCfClck}, {cmdRaSl, &frmCnfgMetr::RaSlClck}, {cmdDmtr, &frmCnfgMetr::DmtrClck},
+        {cmdPlcG, &frmCnfgMetr::PlcGClck}, {cmdSopt, &frmCnfgMetr::SoptClck}, {cmdAnlz, &frmCnfgMetr::AnlzClck},
+        {cmdCrvg, &frmCnfgMetr::CrvgClck}};
+    for (const auto &[p, fn] : aRow)
+        connect(p, &QPushButton::clicked, this, [this, p, fn] {
+            if (!FocusTest(p))
+                (this->*fn)();
+        });
     NoteOnFocus(cmdIdnt, [] {
         return QStringLiteral("General descriptive information for the meter,")
                + QStringLiteral(" for inclusion in proving reports.");
@@ -898,16 +891,9 @@ void frmCnfgMetr::DoneClck()
         close();
 }
 
-void frmCnfgMetr::BtnClck(QPushButton *pBtn)
-{
-    if (FocusTest(pBtn))
-        return;
-    const auto it = BtnFuncs().constFind(pBtn->objectName());
-    if (it != BtnFuncs().constEnd() && *it) {
-        const MetrBtnFunc fn = *it;
-        fn(*this);
-    }
-}
+void frmCnfgMetr::IdntClck() { DlgShow(FormName::frmIdntMetr); }
+void frmCnfgMetr::DfmeClck() { DlgShow(FormName::frmDfme); }
+void frmCnfgMetr::RaSlClck() { DlgShow(FormName::frmRaSl); }
 
 int frmCnfgMetr::DlgShow(const QString &sName)
 {

@@ -3,6 +3,7 @@
 // program's current meter and stream. It edits the project's meter record in place, copies another
 // meter over it, reads the meter from the module or writes it there, and opens the meter's dialogs
 // from its button row.
+#include "FormIntf.h"
 #include "ApplGlob.h"
 
 #include <QHash>
@@ -29,21 +30,14 @@ class frmCnfgMetr;
 // Registers the window with the main window's openers (Project > Meter Configuration).
 void MetrFormReg();
 
-// What a button of the meter's dialog row does when clicked, by the button's name (cmdIscl,
-// cmdCfAz, cmdMopC, cmdMopA, cmdRkCf, cmdRaSl, cmdDmtr, cmdPlcG, cmdSopt, cmdAnlz, cmdCrvg,
-// cmdDfme, ...). The window runs the focus test first and drops the click when a field refuses.
-// A dialog's own files register it; a button without a routine does nothing.
-using MetrBtnFunc = std::function<void(frmCnfgMetr &)>;
-void MetrBtnSet(const QString &sBtn, MetrBtnFunc fn);
-
-class frmCnfgMetr : public QWidget {
+class frmCnfgMetr : public QWidget, public FormIntf {
     Q_OBJECT
 public:
     explicit frmCnfgMetr(QWidget *pParent = nullptr);
     ~frmCnfgMetr() override;
 
-    Q_INVOKABLE void Form_SlctMetr();
-    Q_INVOKABLE void Form_SlctStrm();
+    void Form_SlctMetr() override;
+    void Form_SlctStrm() override;
 
     // Recomputes every visibility, caption and value of the window from the records.
     void MetrShow();
@@ -82,7 +76,21 @@ private:
     void WritClck();
     void SiteClck();
     void DoneClck();
-    void BtnClck(QPushButton *pBtn);
+    // The dialog row, each run once the focus test passes (a field that refuses drops the click);
+    // those that prepare or take back what their dialog edits are in MetrDlgs.cpp.
+    void IdntClck();
+    void DfmeClck();
+    void RaSlClck();
+    void IsclClck();
+    void PlcGClck();
+    void DmtrClck();
+    void CfAzClck();
+    void RkCfClck();
+    void AnlzClck();
+    void CrvgClck();
+    void MopCClck();
+    void MopAClck();
+    void SoptClck();
     void NoteOnFocus(QWidget *pCtrl, std::function<QString()> fnNote);
     void FldBind(QLineEdit *pBox, FieldHooks h);
 

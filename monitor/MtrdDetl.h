@@ -3,6 +3,7 @@
 // the monitor's refreshes through Form_Rfsh and clears its open flag when it closes. Flow Rates,
 // Pulse Counts, Volume Correction Factors and Temperature & Pressure Factors only show; the
 // process-input and accumulator windows (frmPvin, frmAcma) also send one command each.
+#include "FormIntf.h"
 #include <QWidget>
 #include <array>
 #include <cstdint>
@@ -16,13 +17,13 @@ class QVBoxLayout;
 // Registers every detail window by name; the meter monitor opens them by name.
 void MtrdDetlFormReg();
 
-class MonrDetl : public QWidget {
+class MonrDetl : public QWidget, public FormIntf {
     Q_OBJECT
 public:
     MonrDetl(const QString &sName, const QString &sCptn, int16_t nPlcX, int16_t nPlcY);
     ~MonrDetl() override;
 
-    Q_INVOKABLE void Form_Rfsh(bool bFmat) { Rfsh(bFmat); }
+    void Form_Rfsh(bool bFmat) override { Rfsh(bFmat); }
 
 protected:
     virtual void Rfsh(bool bFmat) = 0;

@@ -440,8 +440,8 @@ void frmMtrd::MtrdShow(bool bFmat)
     StylDspl(txtWclk, false, sWclk.startsWith(u'<'));
 
     for (const QLatin1String &sName : DetlName)
-        if (FormIsOpen(sName))
-            FormCall(FormFind(sName), "Form_Rfsh", bFmat ? 1 : 0);
+        if (FormIntf *f = FormIsOpen(sName) ? FormIf(FormFind(sName)) : nullptr)
+            f->Form_Rfsh(bFmat);
     if (loBmapMtAl) {
         loBmapMtAl->ShowDefn(m_alDefn);
         loBmapMtAl->Form_Rfsh(bFmat);

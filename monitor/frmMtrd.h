@@ -2,6 +2,7 @@
 // The meter monitor: the current meter polled once or in Auto, shown as the meter's kind and
 // product ask, each good poll's report and CSV kept per meter for Print and Log; the boxes that
 // open the detail windows and the alarm viewer. Its selector moves the program's current meter.
+#include "FormIntf.h"
 #include "ApplGlob.h"
 #include "frmBmap.h"
 
@@ -25,13 +26,13 @@ class QScrollBar;
 // Registers the window by name, so that On-line > Meter Monitor opens it.
 void MtrdFormReg();
 
-class frmMtrd : public QWidget {
+class frmMtrd : public QWidget, public FormIntf {
     Q_OBJECT
 public:
     explicit frmMtrd(QWidget *pParent = nullptr);
     ~frmMtrd() override;
 
-    Q_INVOKABLE void Form_SlctMetr();
+    void Form_SlctMetr() override;
     void MtrdPoll();
     void MtrdMetrStep(int nStep);
     void MtrdShow(bool bFmat);

@@ -2,6 +2,7 @@
 // The overall monitor: every meter of the connected module polled once or in Auto, shown two
 // columns at a time, each poll's report and growing CSV left in the program's log texts for Print
 // and Log.
+#include "FormIntf.h"
 #include "ApplGlob.h"
 
 #include <QString>
@@ -24,7 +25,7 @@ class MbusCtrl;
 // Registers the window by name, so that On-line > Overall Monitor opens it.
 void OvrlFormReg();
 
-class frmOvrl : public QWidget {
+class frmOvrl : public QWidget, public FormIntf {
     Q_OBJECT
 public:
     // The value rows of a meter column, top to bottom, as OvrlRowTabl lists them.
@@ -33,7 +34,7 @@ public:
     explicit frmOvrl(QWidget *pParent = nullptr);
     ~frmOvrl() override;
 
-    Q_INVOKABLE void Form_SlctMetr();
+    void Form_SlctMetr() override;
 
     void OvrlShow(bool bForce);
     void OvrlPnlsArng();

@@ -9,7 +9,7 @@ class frmPvin : public MonrDetl {
     Q_OBJECT
 public:
     frmPvin();
-    Q_INVOKABLE void Form_SlctMetr();
+    void Form_SlctMetr() override;
 
     uint32_t WorkWord() const { return m_nWork; }
     // The input index of each shown row.

@@ -3,6 +3,7 @@
 // project's module type, worded for the open project or the module as last read, narrowed by
 // register block and meter, with bit points on or off, a text search and the long explanation of
 // the selected point. It never talks to the module.
+#include "FormIntf.h"
 #include "ApplGlob.h"
 
 #include <QString>
@@ -28,13 +29,13 @@ QString DictRegText(int n, int16_t m);
 // Searches are phrases of at most this many characters.
 inline constexpr int DictSrchMax = 40;
 
-class frmDictDspl : public QWidget {
+class frmDictDspl : public QWidget, public FormIntf {
     Q_OBJECT
 public:
     explicit frmDictDspl(QWidget *pParent = nullptr);
     ~frmDictDspl() override;
 
-    Q_INVOKABLE void Form_SlctMetr();
+    void Form_SlctMetr() override;
 
     void DictGridFill();
     void DictRowSlct(int nRow);

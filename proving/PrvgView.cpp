@@ -1,5 +1,6 @@
 #include "PrvgView.h"
 
+#include "FormIntf.h"
 #include "FormName.h"
 #include "FormUtil.h"
 #include "frmVRsl.h"
@@ -21,8 +22,8 @@ void PrvgViewRfshOne(int nView, bool bFmat)
     if (!PrvgViewIsOpen(nView))
         return;
     // A view that cannot refresh is passed over: the poll goes on.
-    if (QWidget *p = FormFind(PrvgViewName[nView]))
-        FormCall(p, "Form_Rfsh", bFmat);
+    if (FormIntf *f = FormIf(FormFind(PrvgViewName[nView])))
+        f->Form_Rfsh(bFmat);
 }
 
 void PrvgViewRfsh(bool bFmat)

@@ -3,6 +3,7 @@
 // prover identification and live flow rates) and the three detail views (process inputs, pulse
 // counts, calculations), each a table of one row per run and a row for the prove average. They
 // show only the prove records; the proving window refreshes the open ones after each poll.
+#include "FormIntf.h"
 #include <QStringList>
 #include <QWidget>
 #include <array>
@@ -30,11 +31,11 @@ struct PrvgCellRow {
 
 // What every result view shares: the common set-up, the first activation's focus on Close, and
 // its own open flag cleared when it closes.
-class frmVRslBase : public QWidget {
+class frmVRslBase : public QWidget, public FormIntf {
     Q_OBJECT
 public:
     frmVRslBase(const char *pName, const char *pCptn, int nView, QWidget *pParent);
-    Q_INVOKABLE virtual void Form_Rfsh(bool bFmat) = 0;
+    void Form_Rfsh(bool bFmat) override = 0;
 
 protected:
     bool event(QEvent *e) override;
@@ -62,7 +63,7 @@ class frmVRslRept : public frmVRslBase {
     Q_OBJECT
 public:
     explicit frmVRslRept(QWidget *pParent = nullptr);
-    Q_INVOKABLE void Form_Rfsh(bool bFmat) override;
+    void Form_Rfsh(bool bFmat) override;
 
 protected:
     void FormUnld() override;
@@ -79,7 +80,7 @@ class frmVRslPinp : public frmVRslBase {
     Q_OBJECT
 public:
     explicit frmVRslPinp(QWidget *pParent = nullptr);
-    Q_INVOKABLE void Form_Rfsh(bool bFmat) override;
+    void Form_Rfsh(bool bFmat) override;
 
 private:
     QWidget *lpnRDta = nullptr;
@@ -91,7 +92,7 @@ class frmVRslPuls : public frmVRslBase {
     Q_OBJECT
 public:
     explicit frmVRslPuls(QWidget *pParent = nullptr);
-    Q_INVOKABLE void Form_Rfsh(bool bFmat) override;
+    void Form_Rfsh(bool bFmat) override;
 
 private:
     struct Pnl {
@@ -107,7 +108,7 @@ class frmVRslCalc : public frmVRslBase {
     Q_OBJECT
 public:
     explicit frmVRslCalc(QWidget *pParent = nullptr);
-    Q_INVOKABLE void Form_Rfsh(bool bFmat) override;
+    void Form_Rfsh(bool bFmat) override;
 
 private:
     QWidget *lpnRDta = nullptr;

@@ -5,6 +5,7 @@
 #include "ProgStart.h"
 #include "DictMetr.h"
 #include "FormCheck.h"
+#include "FormIntf.h"
 #include "FormName.h"
 #include "FormUtil.h"
 #include "LinkState.h"
@@ -65,11 +66,13 @@ TEST_F(FormContract, EveryRegisteredWindowKeepsIt)
         EXPECT_TRUE(aName.isEmpty()) << aName.join(QLatin1Char('\n')).toStdString();
         EXPECT_TRUE(aText.isEmpty()) << aText.join(QLatin1Char('\n')).toStdString();
 
-        // The members called by name reach it whether or not it has them.
+        // The members every window answers, whether it implements them or not.
         MetrSlct(2, true);
         StrmSlct(2);
-        FormCall(pForm, "Form_Rfsh");
-        FormCall(pForm, "Form_Rfsh", 1);
+        if (FormIntf *f = FormIf(pForm)) {
+            f->Form_Rfsh(false);
+            f->Form_Rfsh(true);
+        }
         MetrSlct(1, true);
         StrmSlct(1);
         ASSERT_FALSE(pForm.isNull());

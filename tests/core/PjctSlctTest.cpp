@@ -1,3 +1,4 @@
+#include "FormIntf.h"
 #include "ApplGlob.h"
 #include "ApplNtfy.h"
 #include "LumoUtl.h"
@@ -15,26 +16,26 @@
 namespace {
 
 // A window that follows the current meter and stream.
-class MetrWndw : public QWidget {
+class MetrWndw : public QWidget, public FormIntf {
     Q_OBJECT
 public:
-    Q_INVOKABLE void Form_SlctMetr()
+    void Form_SlctMetr() override
     {
         ++nMetr;
         nSeen = CurrMetr;
         if (pOnMetr)
             pOnMetr();
     }
-    Q_INVOKABLE void Form_SlctStrm() { ++nStrm; }
+    void Form_SlctStrm() override { ++nStrm; }
     int nMetr = 0, nStrm = 0, nSeen = 0;
     std::function<void()> pOnMetr;
 };
 
 // A window that follows only the meter (the monitors).
-class MonWndw : public QWidget {
+class MonWndw : public QWidget, public FormIntf {
     Q_OBJECT
 public:
-    Q_INVOKABLE void Form_SlctMetr() { ++nMetr; }
+    void Form_SlctMetr() override { ++nMetr; }
     int nMetr = 0;
 };
 

@@ -2,6 +2,7 @@
 // The connection manager against the simulated module: the real module-type table, a main window,
 // a serial control bound to the manager, the simulator on COM3, a client window with the whole
 // status-line contract, and a script that answers modal windows as they come up.
+#include "FormIntf.h"
 #include "ApplTest.h"
 #include "SimLink.h"
 #include "WdgtUtil.h"
@@ -35,7 +36,7 @@
 #include <memory>
 
 // A window that takes part in every member of the contract.
-class ClntForm : public QWidget {
+class ClntForm : public QWidget, public FormIntf {
     Q_OBJECT
 public:
     ClntForm()
@@ -49,8 +50,8 @@ public:
         p->addWidget(lblMbusStat);
         p->addWidget(lblMbusTime);
     }
-    Q_INVOKABLE void ocxMbus_Execute() { ++nExec; }
-    Q_INVOKABLE void ocxMbus_Complete(int16_t Result) { aRslt.append(Result); }
+    void ocxMbus_Execute() override { ++nExec; }
+    void ocxMbus_Complete(int16_t Result) override { aRslt.append(Result); }
 
     QString Stat() const { return lblMbusStat->text(); }
     QString Time() const { return lblMbusTime->text(); }

@@ -6,6 +6,7 @@
 #include "SiteXfer.h"
 #include "XferTestEnv.h"
 
+#include "FormIntf.h"
 #include "IsclTabl.h"
 #include "MetrClss.h"
 #include "PlcgTabl.h"
@@ -575,11 +576,11 @@ TEST_F(MetrXfer, CurvesMoveAloneBetweenStreamAndModule)
 }
 
 // A client window that notes the status text each transaction starts with.
-class StatWndw : public QWidget {
+class StatWndw : public QWidget, public FormIntf {
     Q_OBJECT
 public:
     StatWndw() { m_pStat = new QLabel(this); m_pStat->setObjectName(QStringLiteral("lblMbusStat")); }
-    Q_INVOKABLE void ocxMbus_Execute() { aText.append(m_pStat->text()); }
+    void ocxMbus_Execute() override { aText.append(m_pStat->text()); }
     QStringList aText;
 
 private:

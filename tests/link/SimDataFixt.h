@@ -2,6 +2,7 @@
 // A fixture for the data services against the simulated module over a pseudo-terminal: the
 // module on RTU, the program's control on COM3, a client window that records the status text of
 // every transaction it starts, and the project's and the images' records put back to blank.
+#include "FormIntf.h"
 #include "ApplGlob.h"
 #include "ApplTest.h"
 #include "LinkState.h"
@@ -25,7 +26,7 @@
 #include <memory>
 
 // The calling window: its status label, and the status text of each transaction as it starts.
-class SimDataForm : public QWidget
+class SimDataForm : public QWidget, public FormIntf
 {
     Q_OBJECT
 public:
@@ -35,8 +36,8 @@ public:
         m_pStat->setObjectName(QStringLiteral("lblMbusStat"));
         (new QVBoxLayout(this))->addWidget(m_pStat);
     }
-    Q_INVOKABLE void ocxMbus_Execute() { aStat.append(m_pStat->text()); }
-    Q_INVOKABLE void ocxMbus_Complete(int16_t Result) { aRslt.append(Result); }
+    void ocxMbus_Execute() override { aStat.append(m_pStat->text()); }
+    void ocxMbus_Complete(int16_t Result) override { aRslt.append(Result); }
     QString Stat() const { return m_pStat->text(); }
     QStringList aStat;
     QList<int> aRslt;  // as the completion handler passed them on

@@ -2,6 +2,7 @@
 // The meter window's tests: the real reference tables, a new project of a chosen module type, the
 // main window, and the meter window opened through the program's own opener. The link variant adds
 // the serial control bound to the connection manager and a whole simulated module on COM3.
+#include "FormIntf.h"
 #include "ApplGlob.h"
 #include "ApplTest.h"
 #include "WdgtUtil.h"
@@ -51,10 +52,10 @@ inline void PrintTo(const QString &s, std::ostream *os)
 }
 
 // Another open window that follows the current meter.
-class MetrProbe : public QWidget {
+class MetrProbe : public QWidget, public FormIntf {
     Q_OBJECT
 public:
-    Q_INVOKABLE void Form_SlctMetr() { aSeen.append(CurrMetr); }
+    void Form_SlctMetr() override { aSeen.append(CurrMetr); }
     QList<int> aSeen;
 };
 

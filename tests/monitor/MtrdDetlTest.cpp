@@ -162,15 +162,15 @@ TEST_F(DetlForm, ValueWindowsFollowTheMeter)
         return r;
     };
     auto *v = FormOpen(FormName::frmCtpw);
-    ASSERT_NE(v, nullptr);
+    ASSERT_NE(FormIf(v), nullptr);
     MetrSlct(2, false);
-    FormCall(v, "Form_Rfsh", 0);
+    FormIf(v)->Form_Rfsh(false);
     EXPECT_EQ(Rows(v), (QStringList{"Alfa", "CtlC", "CplF", "CplC", "CtpC", "CswF"}));
     MetrSlct(3, false);
-    FormCall(v, "Form_Rfsh", 0);
+    FormIf(v)->Form_Rfsh(false);
     EXPECT_EQ(Rows(v), (QStringList{"CtlC", "CplA", "CplB", "CplF", "CplC", "CtpC", "CswF"}));
     FirmVrsn = 0x204;
-    FormCall(v, "Form_Rfsh", 0);
+    FormIf(v)->Form_Rfsh(false);
     EXPECT_EQ(Rows(v), (QStringList{"CtlC", "CplA", "CplB", "CplF", "CplC", "CswF"}));
 }
 
