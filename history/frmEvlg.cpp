@@ -39,10 +39,7 @@ constexpr int Twip = 15;
 
 QGroupBox *Fram(QWidget *p, const char *sName, const QString &sText)
 {
-    auto *g = new QGroupBox(sText, p);
-    if (sName)
-        g->setObjectName(QLatin1String(sName));
-    return g;
+    return CtrlMake<QGroupBox>(p, QString::fromLatin1(sName), sText);
 }
 
 bool Sesn() { return FirmVrsn >= 0x206; }
@@ -86,10 +83,10 @@ void frmEvlg::PnlStupMake()
     pnlStup = Fram(this, "pnlStup", QStringLiteral("Set Up Session"));
     {
         auto *l = new QGridLayout(pnlStup);
-        l->addWidget(new QLabel(QStringLiteral("First event"), pnlStup), 0, 0);
+        l->addWidget(CtrlMake<QLabel>(pnlStup, QString(), QStringLiteral("First event")), 0, 0);
         l->addWidget(txtEvSt, 0, 1);
         l->addWidget(spnEvSt, 0, 2);
-        l->addWidget(new QLabel(QStringLiteral("Last event + 1"), pnlStup), 1, 0);
+        l->addWidget(CtrlMake<QLabel>(pnlStup, QString(), QStringLiteral("Last event + 1")), 1, 0);
         l->addWidget(txtEvEn, 1, 1);
         l->addWidget(spnEvEn, 1, 2);
         l->addWidget(ckbEvMn, 2, 0, 1, 3);
@@ -118,7 +115,7 @@ void frmEvlg::PnlEvhdMake()
                                                              {"Events not yet downloaded", txtDnld}};
         int r = 0;
         for (const auto &[s, e] : aRow) {
-            l->addWidget(new QLabel(QLatin1String(s), pnlEvhd), r, 0);
+            l->addWidget(CtrlMake<QLabel>(pnlEvhd, QString(), QLatin1String(s)), r, 0);
             l->addWidget(e, r++, 1);
         }
     }
@@ -160,11 +157,7 @@ void frmEvlg::PnlCmndMake()
     }
     cmdClos = CtrlMake<QPushButton>(this, "cmdClos", "&Close");
     lblSnSt = CtrlMake<QLabel>(this, QStringLiteral("lblSnSt"));
-    {
-        QFont f = lblSnSt->font();
-        f.setBold(true);
-        lblSnSt->setFont(f);
-    }
+    CtrlBold(lblSnSt);
     lblStep = CtrlMake<QLabel>(this, QStringLiteral("lblStep"));
     lblStep->setWordWrap(true);
     lblNote = CtrlMake<QLabel>(this, QStringLiteral("lblNote"));

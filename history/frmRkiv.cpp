@@ -48,9 +48,7 @@ QColor Colr(uint32_t n, const QColor &dflt) { return n == RkivColrGrid ? dflt : 
 
 QGroupBox *Fram(QWidget *p, const char *sName, const char *sText, QWidget *pCtrl)
 {
-    auto *g = new QGroupBox(QString::fromLatin1(sText), p);
-    if (sName)
-        g->setObjectName(QLatin1String(sName));
+    auto *g = CtrlMake<QGroupBox>(p, QString::fromLatin1(sName), QString::fromLatin1(sText));
     auto *l = new QVBoxLayout(g);
     l->addWidget(pCtrl);
     return g;
@@ -93,7 +91,7 @@ void frmRkiv::PnlMetrMake()
     pnlMetr = CtrlMake<QGroupBox>(this, QStringLiteral("pnlMetr"), QStringLiteral("Select Meter"));
     {
         auto *l = new QHBoxLayout(pnlMetr);
-        l->addWidget(new QLabel(QStringLiteral("Meter"), pnlMetr));
+        l->addWidget(CtrlMake<QLabel>(pnlMetr, QString(), QStringLiteral("Meter")));
         l->addWidget(txtMetr);
         l->addWidget(spnMetr);
         txtMetr->setFixedWidth(40);
@@ -117,10 +115,10 @@ void frmRkiv::PnlRkrcMake()
         auto *l = new QGridLayout(pnlRkrc);
         l->addWidget(optRkFi[0], 0, 0);
         l->addWidget(optRkFi[1], 0, 1);
-        l->addWidget(new QLabel(QStringLiteral("Ages:"), pnlRkrc), 0, 2);
+        l->addWidget(CtrlMake<QLabel>(pnlRkrc, QString(), QStringLiteral("Ages:")), 0, 2);
         l->addWidget(txtRkr0, 0, 3);
         l->addWidget(spnRkr0, 0, 4);
-        l->addWidget(new QLabel(QStringLiteral("to"), pnlRkrc), 0, 5);
+        l->addWidget(CtrlMake<QLabel>(pnlRkrc, QString(), QStringLiteral("to")), 0, 5);
         l->addWidget(txtRkr1, 0, 6);
         l->addWidget(spnRkr1, 0, 7);
         l->addWidget(cmdRead, 0, 8);

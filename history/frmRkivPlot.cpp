@@ -114,22 +114,19 @@ frmRkivPlot::frmRkivPlot(QWidget *pParent) : QDialog(pParent)
     for (int i = 0; i < 2; ++i) {
         pnlPlot[size_t(i)] = CtrlMake<QGroupBox>(this, "pnlPlot", i);
         pnlPlot[size_t(i)]->setFlat(true);
-        cboPlot[size_t(i)] = new QComboBox(pnlPlot[size_t(i)]);
-        cboPlot[size_t(i)]->setObjectName(QStringLiteral("cboPlot(%1)").arg(i));
+        cboPlot[size_t(i)] = CtrlMake<QComboBox>(pnlPlot[size_t(i)], QStringLiteral("cboPlot"), i);
         cboPlot[size_t(i)]->setMaximumWidth(6000 / 15);
         cboPlot[size_t(i)]->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         // The window is opened only once the library has loaded.
-        chtPlot[size_t(i)] = RkivChrtLoad() ? Chrt().fnMake(pnlPlot[size_t(i)]) : new QWidget(pnlPlot[size_t(i)]);
-        chtPlot[size_t(i)]->setObjectName(QStringLiteral("chtPlot(%1)").arg(i));
+        chtPlot[size_t(i)] = RkivChrtLoad() ? Chrt().fnMake(pnlPlot[size_t(i)]) : CtrlMake<QWidget>(pnlPlot[size_t(i)], QString());
+        chtPlot[size_t(i)]->setObjectName(CtrlIndx(QStringLiteral("chtPlot"), i));
         auto *l = new QVBoxLayout(pnlPlot[size_t(i)]);
         l->addWidget(cboPlot[size_t(i)]);
         l->addWidget(chtPlot[size_t(i)], 1);
         lay->addWidget(pnlPlot[size_t(i)], 1);
     }
     cmdClos = CtrlMake<QPushButton>(this, QStringLiteral("cmdClos"), QStringLiteral("&Close"));
-    QFont f = cmdClos->font();
-    f.setBold(true);
-    cmdClos->setFont(f);
+    CtrlBold(cmdClos);
     cmdClos->setMinimumSize(960 / 15, 360 / 15);
     auto *bot = new QHBoxLayout;
     bot->addStretch();

@@ -78,7 +78,7 @@ QGroupBox *PortPanl::OptMake(QWidget *pPrnt, int16_t PortLoclRec::*pFld, std::in
     for (int i : aCode) {
         if (i < 0 || i >= int(g->aText.size()))
             continue;
-        auto *pOpt = CtrlMake<QRadioButton>(pFram, QStringLiteral("%1(%2)").arg(sName).arg(i), QLatin1String(g->aText.begin()[i]));
+        auto *pOpt = CtrlMake<QRadioButton>(pFram, sName, i, QLatin1String(g->aText.begin()[i]));
         pGrup->addButton(pOpt, i);
         pBox->addWidget(pOpt);
     }

@@ -127,7 +127,7 @@ QGroupBox *frmMbusMstr::PortMake()
     m_pPanl->ListMake(this);
     cboPort = m_pPanl->cboPort;
     cboBaud = m_pPanl->cboBaud;
-    auto *fraPort = new QGroupBox(QStringLiteral("Set Port"), this);
+    auto *fraPort = CtrlMake<QGroupBox>(this, QString(), QStringLiteral("Set Port"));
     {
         auto *l = new QGridLayout(fraPort);
         l->addWidget(txtPsta, 0, 0, 1, 4);
@@ -161,7 +161,7 @@ QGroupBox *frmMbusMstr::TranMake()
     cboBank = CtrlMake<QComboBox>(this, QStringLiteral("cboBank"));
     txtRgad = CtrlMake<QLineEdit>(this, "txtRgad");
     txtNreg = CtrlMake<QLineEdit>(this, "txtNreg");
-    auto *fraTran = new QGroupBox(QStringLiteral("Set Transaction"), this);
+    auto *fraTran = CtrlMake<QGroupBox>(this, QString(), QStringLiteral("Set Transaction"));
     {
         auto *l = new QGridLayout(fraTran);
         l->addWidget(CtrlMake<QLabel>(this, QString(), "Slave Address"), 0, 0);
@@ -187,7 +187,7 @@ QGroupBox *frmMbusMstr::ActnMake()
     optAuto[1] = CtrlMake<QRadioButton>(this, CtrlIndx("optAuto", 1), "Auto");
     txtAuto = CtrlMake<QLineEdit>(this, "txtAuto");
     cmdClos = CtrlMake<QPushButton>(this, QStringLiteral("cmdClos"), QStringLiteral("&Close"));
-    auto *fraActn = new QGroupBox(QStringLiteral("Action"), this);
+    auto *fraActn = CtrlMake<QGroupBox>(this, QString(), QStringLiteral("Action"));
     {
         auto *l = new QGridLayout(fraActn);
         l->addWidget(cmdSend, 0, 0);
@@ -207,7 +207,7 @@ QGroupBox *frmMbusMstr::RsltMake()
     lblMbusStat = CtrlMake<QLabel>(this, "lblMbusStat");
     lblMbusStat->setWordWrap(true);
     lblMbusStat->setMinimumHeight(2 * fontMetrics().height() + 4);
-    auto *fraRslt = new QGroupBox(QStringLiteral("Result"), this);
+    auto *fraRslt = CtrlMake<QGroupBox>(this, QString(), QStringLiteral("Result"));
     {
         auto *l = new QGridLayout(fraRslt);
         l->addWidget(CtrlMake<QLabel>(this, QString(), "Attempts"), 0, 0);
@@ -240,7 +240,7 @@ QGroupBox *frmMbusMstr::DsplMake()
 // Values
 void frmMbusMstr::ValuMake()
 {
-    fraValu = new QGroupBox(this);
+    fraValu = CtrlMake<QGroupBox>(this, QString());
     {
         auto *l = new QGridLayout(fraValu);
         for (int i = 0; i < RowCount; ++i) {
@@ -264,8 +264,8 @@ void frmMbusMstr::ValuMake()
             txtValD[d]->installEventFilter(this);
             l->addWidget(txtValD[d], 2 * d, 2, 2, 1, Qt::AlignVCenter);
         }
-        sbvValu = new QScrollBar(Qt::Vertical, this);
-        sbvValu->setObjectName(QStringLiteral("sbvValu"));
+        sbvValu = CtrlMake<QScrollBar>(this, QStringLiteral("sbvValu"));
+        sbvValu->setOrientation(Qt::Vertical);
         sbvValu->setRange(0, ScrlMaxm);
         // Steps of two keep the 32-bit boxes on the pairs that start at the block's even words.
         sbvValu->setSingleStep(2);
@@ -277,7 +277,7 @@ void frmMbusMstr::ValuMake()
 // Each option group is exclusive within its own frame.
 QGroupBox *frmMbusMstr::GrupMake(const char *sTitle, const QList<QWidget *> &aCtrl)
 {
-    auto *g = new QGroupBox(QLatin1String(sTitle), this);
+    auto *g = CtrlMake<QGroupBox>(this, QString(), QLatin1String(sTitle));
     auto *l = new QVBoxLayout(g);
     for (QWidget *p : aCtrl)
         l->addWidget(p);

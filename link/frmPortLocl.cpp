@@ -55,9 +55,9 @@ frmPortLocl::frmPortLocl(QWidget *pParent) : QDialog(pParent)
     const auto take = [this](bool) { PortAply(); };
     txtSlav = m_pPanl->FldMake(fraQmx, &PortLoclRec::SlavAddr, 1, 247, take);
     txtTmot = m_pPanl->FldMake(fraQmx, &PortLoclRec::RspTmot, 10, 32000, take);
-    pQmx->addWidget(new QLabel(QStringLiteral("Primary Slave Address"), fraQmx), 1, 0);
+    pQmx->addWidget(CtrlMake<QLabel>(fraQmx, QString(), QStringLiteral("Primary Slave Address")), 1, 0);
     pQmx->addWidget(txtSlav, 1, 1);
-    pQmx->addWidget(new QLabel(QStringLiteral("Time Out (ms)"), fraQmx), 2, 0);
+    pQmx->addWidget(CtrlMake<QLabel>(fraQmx, QString(), QStringLiteral("Time Out (ms)")), 2, 0);
     pQmx->addWidget(txtTmot, 2, 1);
 
     // The PC side.

@@ -48,12 +48,11 @@ frmAnalysis::frmAnalysis(QWidget *parent) : QWidget(parent)
     const int nBoxW = fontMetrics().horizontalAdvance(QStringLiteral("0.00000000")) + 12;
     for (int i = 0; i < CmptCount; ++i) {
         const int r = i % 8, c = 3 * (i / 8);
-        lblMolf_N[i] = CtrlMake<QLabel>(this, QStringLiteral("lblMolf_N(%1)").arg(i), QString::number(i + 1));
+        lblMolf_N[i] = CtrlMake<QLabel>(this, QStringLiteral("lblMolf_N"), i, QString::number(i + 1));
         lblMolf_N[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        txtMolf[i] = new QLineEdit(this);
-        txtMolf[i]->setObjectName(QStringLiteral("txtMolf(%1)").arg(i));
+        txtMolf[i] = CtrlMake<QLineEdit>(this, QStringLiteral("txtMolf"), i);
         txtMolf[i]->setFixedWidth(nBoxW);
-        lblMolf_T[i] = CtrlMake<QLabel>(this, QStringLiteral("lblMolf_T(%1)").arg(i), CmptName(i));
+        lblMolf_T[i] = CtrlMake<QLabel>(this, QStringLiteral("lblMolf_T"), i, CmptName(i));
         grid->addWidget(lblMolf_N[i], r, c);
         grid->addWidget(txtMolf[i], r, c + 1);
         grid->addWidget(lblMolf_T[i], r, c + 2);
@@ -62,8 +61,7 @@ frmAnalysis::frmAnalysis(QWidget *parent) : QWidget(parent)
     lay->addLayout(grid);
 
     auto *bot = new QHBoxLayout;
-    auto *fraCpAz = new QGroupBox(QStringLiteral("Copy Analysis From"), this);
-    fraCpAz->setObjectName(QStringLiteral("fraCpAz"));
+    auto *fraCpAz = CtrlMake<QGroupBox>(this, QStringLiteral("fraCpAz"), QStringLiteral("Copy Analysis From"));
     auto *hc = new QHBoxLayout(fraCpAz);
     const int nNumW = fontMetrics().horizontalAdvance(QStringLiteral("000")) + 12;
     auto srcBox = [&](QWidget *pnl, const QString &sCptn, QLineEdit *&e, SpinBtn *&s, const QString &sTxt,
@@ -72,21 +70,17 @@ frmAnalysis::frmAnalysis(QWidget *parent) : QWidget(parent)
         v->setContentsMargins(0, 0, 0, 0);
         v->addWidget(CtrlMake<QLabel>(pnl, QString(), sCptn));
         auto *h = new QHBoxLayout;
-        e = new QLineEdit(pnl);
-        e->setObjectName(sTxt);
+        e = CtrlMake<QLineEdit>(pnl, sTxt);
         e->setFixedWidth(nNumW);
-        s = new SpinBtn(pnl);
-        s->setObjectName(sSpn);
+        s = CtrlMake<SpinBtn>(pnl, sSpn);
         h->addWidget(e);
         h->addWidget(s);
         h->addStretch(1);
         v->addLayout(h);
     };
-    auto *pnlCpMt = new QWidget(fraCpAz);
-    pnlCpMt->setObjectName(QStringLiteral("pnlCpMt"));
+    auto *pnlCpMt = CtrlMake<QWidget>(fraCpAz, QStringLiteral("pnlCpMt"));
     srcBox(pnlCpMt, QStringLiteral("Meter number"), txtCpMt, spnCpMt, QStringLiteral("txtCpMt"), QStringLiteral("spnCpMt"));
-    pnlCpSm = new QWidget(fraCpAz);
-    pnlCpSm->setObjectName(QStringLiteral("pnlCpSm"));
+    pnlCpSm = CtrlMake<QWidget>(fraCpAz, QStringLiteral("pnlCpSm"));
     srcBox(pnlCpSm, QStringLiteral("Stream number"), txtCpSm, spnCpSm, QStringLiteral("txtCpSm"), QStringLiteral("spnCpSm"));
     hc->addWidget(pnlCpMt);
     hc->addWidget(pnlCpSm);

@@ -55,8 +55,7 @@ frmCnfgAnlz::frmCnfgAnlz(QWidget *parent) : QDialog(parent)
     tabCfAz->installEventFilter(this);
     tabCfAz->tabBar()->installEventFilter(this);
     for (int t = 0; t < 2; ++t) {
-        pnlCfAz[t] = new QWidget;
-        pnlCfAz[t]->setObjectName(QStringLiteral("pnlCfAz(%1)").arg(t));
+        pnlCfAz[t] = CtrlMake<QWidget>(nullptr, QStringLiteral("pnlCfAz"), t);
     }
     tabCfAz->addTab(pnlCfAz[0], QStringLiteral("Component Selection Map"));
     tabCfAz->addTab(pnlCfAz[1], QStringLiteral("Precision and Stream Assignment"));

@@ -53,8 +53,8 @@ const char *const OptsLabl[16] = {"Period-select, hourly", "Archive upon period 
 
 QTableWidget *Grid(QWidget *parent, const QString &sName, const QStringList &lHead, const QList<int> &lWdth)
 {
-    auto *g = new QTableWidget(0, int(lHead.size()), parent);
-    g->setObjectName(sName);
+    auto *g = CtrlMake<QTableWidget>(parent, sName);
+    g->setColumnCount(int(lHead.size()));
     g->setHorizontalHeaderLabels(lHead);
     g->verticalHeader()->hide();
     g->setSelectionMode(QAbstractItemView::NoSelection);
@@ -112,29 +112,28 @@ QGroupBox *frmCnfgRkiv::PnlRkCfMake()
     auto *vc = new QVBoxLayout(pnlRkCf);
     tabRkFi = CtrlMake<QTabWidget>(pnlRkCf, QStringLiteral("tabRkFi"));
     for (int f = 0; f < 2; ++f) {
-        pnlRkFi[f] = new QWidget;
-        pnlRkFi[f]->setObjectName(QStringLiteral("pnlRkFi(%1)").arg(f));
+        pnlRkFi[f] = CtrlMake<QWidget>(nullptr, QStringLiteral("pnlRkFi"), f);
         auto *v = new QVBoxLayout(pnlRkFi[f]);
         auto *h = new QHBoxLayout;
-        h->addWidget(new QLabel(QStringLiteral("Record Size"), pnlRkFi[f]));
+        h->addWidget(CtrlMake<QLabel>(pnlRkFi[f], QString(), QStringLiteral("Record Size")));
         cboRkTp[f] = CtrlMake<QComboBox>(pnlRkFi[f], "cboRkTp", f);
         cboRkTp[f]->addItems({QStringLiteral("10"), QStringLiteral("20"), QStringLiteral("30"), QStringLiteral("40")});
         h->addWidget(cboRkTp[f]);
-        h->addWidget(new QLabel(QStringLiteral("Extended File Size"), pnlRkFi[f]));
+        h->addWidget(CtrlMake<QLabel>(pnlRkFi[f], QString(), QStringLiteral("Extended File Size")));
         txtXsiz[f] = CtrlMake<QLineEdit>(pnlRkFi[f], "txtXsiz", f);
         txtXsiz[f]->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 12);
         h->addWidget(txtXsiz[f]);
         h->addStretch(1);
         v->addLayout(h);
         auto *hb = new QHBoxLayout;
-        cmdRkOp[f] = MdlgButn(pnlRkFi[f], this, QStringLiteral("cmdRkOp(%1)").arg(f), QStringLiteral("Op&tions"));
-        cmdAcmK[f] = MdlgButn(pnlRkFi[f], this, QStringLiteral("cmdAcmK(%1)").arg(f), QStringLiteral("A&ccumulator Select"));
-        cmdAddr[f] = MdlgButn(pnlRkFi[f], this, QStringLiteral("cmdAddr(%1)").arg(f), QStringLiteral("  Modbus &Addresses"));
+        cmdRkOp[f] = MdlgButn(pnlRkFi[f], this, CtrlIndx(QStringLiteral("cmdRkOp"), f), QStringLiteral("Op&tions"));
+        cmdAcmK[f] = MdlgButn(pnlRkFi[f], this, CtrlIndx(QStringLiteral("cmdAcmK"), f), QStringLiteral("A&ccumulator Select"));
+        cmdAddr[f] = MdlgButn(pnlRkFi[f], this, CtrlIndx(QStringLiteral("cmdAddr"), f), QStringLiteral("  Modbus &Addresses"));
         for (QPushButton *b : {cmdRkOp[f], cmdAcmK[f], cmdAddr[f]})
             hb->addWidget(b);
         hb->addStretch(1);
         v->addLayout(hb);
-        grdRkCf[f] = Grid(pnlRkFi[f], QStringLiteral("grdRkCf(%1)").arg(f),
+        grdRkCf[f] = Grid(pnlRkFi[f], CtrlIndx(QStringLiteral("grdRkCf"), f),
                           {QStringLiteral("Ofs"), QStringLiteral("Reg"), QStringLiteral("Description")}, {360, 510, 4800});
         grdRkCf[f]->setMinimumSize(400, 320);
         v->addWidget(grdRkCf[f]);
@@ -181,7 +180,7 @@ QLayout *frmCnfgRkiv::DictMake()
     auto *vr = new QVBoxLayout;
     auto *pnlDict = CtrlMake<QGroupBox>(this, QStringLiteral("pnlDict"), QStringLiteral("Dictionary"));
     auto *vd = new QVBoxLayout(pnlDict);
-    auto *fraDcSc = new QGroupBox(QStringLiteral("Select Dictionary Section"), pnlDict);
+    auto *fraDcSc = CtrlMake<QGroupBox>(pnlDict, QString(), QStringLiteral("Select Dictionary Section"));
     auto *hs = new QHBoxLayout(fraDcSc);
     cboDcSc = CtrlMake<QComboBox>(fraDcSc, QStringLiteral("cboDcSc"));
     cboDcSc->setSizeAdjustPolicy(QComboBox::AdjustToContents);

@@ -48,13 +48,11 @@ frmCrvg::frmCrvg(QWidget *parent) : QWidget(parent)
     grid->addWidget(CtrlMake<QLabel>(this, QStringLiteral("lblRate"), QStringLiteral("Flow rate")), 0, 2);
     const int nBoxW = fontMetrics().horizontalAdvance(QStringLiteral("-0.0000000E+00")) + 12;
     for (int k = 1; k <= CrvgPoinCount; ++k) {
-        auto *n = CtrlMake<QLabel>(this, QStringLiteral("lblMfip(%1)").arg(k), QString::number(k));
+        auto *n = CtrlMake<QLabel>(this, QStringLiteral("lblMfip"), k, QString::number(k));
         n->setAlignment(Qt::AlignCenter);
         grid->addWidget(n, k, 0);
-        txtFctr[k] = new QLineEdit(this);
-        txtFctr[k]->setObjectName(QStringLiteral("txtFctr(%1)").arg(k));
-        txtRate[k] = new QLineEdit(this);
-        txtRate[k]->setObjectName(QStringLiteral("txtRate(%1)").arg(k));
+        txtFctr[k] = CtrlMake<QLineEdit>(this, QStringLiteral("txtFctr"), k);
+        txtRate[k] = CtrlMake<QLineEdit>(this, QStringLiteral("txtRate"), k);
         for (QLineEdit *e : {txtFctr[k], txtRate[k]})
             e->setMinimumWidth(nBoxW);
         grid->addWidget(txtFctr[k], k, 1);

@@ -106,7 +106,7 @@ frmRkivAddr::frmRkivAddr(const RkivAddrParmRec &parm, QWidget *parent) : QDialog
     pnlGrup[3]->setVisible(m_parm.XsizRcrd != 0);
     lay->addLayout(grid);
     auto *ha = new QHBoxLayout;
-    ha->addWidget(new QLabel(QStringLiteral("Select age"), this));
+    ha->addWidget(CtrlMake<QLabel>(this, QString(), QStringLiteral("Select age")));
     txtRkAg = CtrlMake<QLineEdit>(this, QStringLiteral("txtRkAg"));
     txtRkAg->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 12);
     ha->addWidget(txtRkAg);

@@ -122,8 +122,8 @@ void MonrBtnNote(QWidget *pForm, QWidget *cmdPoll, QWidget *cmdLogf, QWidget *cm
 QScrollBar *MonrSpin(QWidget *pPrnt, const QString &sName, std::function<void(int)> fnStep)
 {
     // A scroll bar with no room to scroll: only its two arrows are left, each a step.
-    auto *p = new QScrollBar(Qt::Vertical, pPrnt);
-    p->setObjectName(sName);
+    auto *p = CtrlMake<QScrollBar>(pPrnt, sName);
+    p->setOrientation(Qt::Vertical);
     p->setRange(0, 2);
     p->setValue(1);
     p->setFixedSize(16, 22);
@@ -140,21 +140,15 @@ QScrollBar *MonrSpin(QWidget *pPrnt, const QString &sName, std::function<void(in
 
 MonrPoll::MonrPoll(QWidget *pForm, const QString &sWhat) : QObject(pForm), m_pForm(pForm)
 {
-    pnlPoll = new QGroupBox(QStringLiteral("Polling"), pForm);
-    pnlPoll->setObjectName(QStringLiteral("pnlPoll"));
-    cmdPoll = new QPushButton(QStringLiteral("&Read"), pnlPoll);
-    cmdPoll->setObjectName(QStringLiteral("cmdPoll"));
+    pnlPoll = CtrlMake<QGroupBox>(pForm, QStringLiteral("pnlPoll"), QStringLiteral("Polling"));
+    cmdPoll = CtrlMake<QPushButton>(pnlPoll, QStringLiteral("cmdPoll"), QStringLiteral("&Read"));
     cmdPoll->setAutoDefault(false);
-    optPoll[0] = new QRadioButton(QStringLiteral("&Manual"), pnlPoll);
-    optPoll[1] = new QRadioButton(QStringLiteral("&Auto"), pnlPoll);
-    for (int i = 0; i < 2; ++i)
-        optPoll[i]->setObjectName(QStringLiteral("optPoll(%1)").arg(i));
+    optPoll[0] = CtrlMake<QRadioButton>(pnlPoll, QStringLiteral("optPoll"), 0, QStringLiteral("&Manual"));
+    optPoll[1] = CtrlMake<QRadioButton>(pnlPoll, QStringLiteral("optPoll"), 1, QStringLiteral("&Auto"));
     optPoll[0]->setChecked(true);
-    txtPoll = new QLineEdit(pnlPoll);
-    txtPoll->setObjectName(QStringLiteral("txtPoll"));
+    txtPoll = CtrlMake<QLineEdit>(pnlPoll, QStringLiteral("txtPoll"));
     txtPoll->setFixedWidth(60);
-    lblPoll = new QLabel(QStringLiteral("Update time (sec)"), pnlPoll);
-    lblPoll->setObjectName(QStringLiteral("lblPoll"));
+    lblPoll = CtrlMake<QLabel>(pnlPoll, QStringLiteral("lblPoll"), QStringLiteral("Update time (sec)"));
     auto *g = new QGridLayout(pnlPoll);
     g->addWidget(cmdPoll, 0, 0, 2, 1);
     g->addWidget(optPoll[0], 0, 1);

@@ -1,6 +1,7 @@
 #include "MtrdDetl.h"
 
 #include "ApplGlob.h"
+#include "CtrlKit.h"
 #include "FormName.h"
 #include "CommCnct.h"
 #include "FormUtil.h"
@@ -56,12 +57,9 @@ MonrDetl::MonrDetl(const QString &sName, const QString &sCptn, int16_t nPlcX, in
     setWindowTitle(sCptn);
     m_pRows = new QVBoxLayout;
     m_pRows->setSpacing(2);
-    cmdClos = new QPushButton(QStringLiteral("&Close"), this);
-    cmdClos->setObjectName(QStringLiteral("cmdClos"));
+    cmdClos = CtrlMake<QPushButton>(this, QStringLiteral("cmdClos"), QStringLiteral("&Close"));
     cmdClos->setAutoDefault(false);
-    QFont f = cmdClos->font();
-    f.setBold(true);
-    cmdClos->setFont(f);
+    CtrlBold(cmdClos);
     connect(cmdClos, &QPushButton::clicked, this, [this] { ClosClck(); });
 }
 
@@ -83,8 +81,7 @@ void MonrDetl::Load()
 
 QLineEdit *MonrDetl::Box(QWidget *pPrnt, const QString &sName)
 {
-    auto *t = new QLineEdit(pPrnt);
-    t->setObjectName(sName);
+    auto *t = CtrlMake<QLineEdit>(pPrnt, sName);
     t->setFixedWidth(BoxW);
     StylDspl(t, false, false);
     return t;
@@ -92,13 +89,10 @@ QLineEdit *MonrDetl::Box(QWidget *pPrnt, const QString &sName)
 
 QLineEdit *MonrDetl::Row(QVBoxLayout *pLayo, const QString &sSfx, const QString &sLabl, QLineEdit **ppSecd)
 {
-    auto *f = new QFrame(this);
-    f->setObjectName(QStringLiteral("pnl") + sSfx);
+    auto *f = CtrlMake<QFrame>(this, QStringLiteral("pnl") + sSfx);
     auto *h = new QHBoxLayout(f);
     h->setContentsMargins(0, 0, 0, 0);
-    auto *l = new QLabel(sLabl, f);
-    l->setObjectName(QStringLiteral("lbl") + sSfx);
-    l->setTextFormat(Qt::PlainText);
+    auto *l = CtrlMake<QLabel>(f, QStringLiteral("lbl") + sSfx, sLabl);
     h->addWidget(l, 1);
     QLineEdit *t = Box(f, QStringLiteral("txt") + sSfx);
     h->addWidget(t);
@@ -135,9 +129,9 @@ frmFlow::frmFlow() : MonrDetl(FormName::frmFlow, QStringLiteral("Flow Rates"), -
 {
     FormCnclSet(this, cmdClos);
     for (int i = 0; i < 6; ++i) {
-        txtRate[size_t(i)] = Row(m_pRows, QStringLiteral("Rate(%1)").arg(i), QString());
-        pnlRate[size_t(i)] = findChild<QFrame *>(QStringLiteral("pnlRate(%1)").arg(i));
-        lblRate[size_t(i)] = findChild<QLabel *>(QStringLiteral("lblRate(%1)").arg(i));
+        txtRate[size_t(i)] = Row(m_pRows, CtrlIndx(QStringLiteral("Rate"), i), QString());
+        pnlRate[size_t(i)] = findChild<QFrame *>(CtrlIndx(QStringLiteral("pnlRate"), i));
+        lblRate[size_t(i)] = findChild<QLabel *>(CtrlIndx(QStringLiteral("lblRate"), i));
     }
     Load();
 }
@@ -228,10 +222,8 @@ frmTPfc::frmTPfc()
 {
     FormCnclSet(this, cmdClos);
     auto *head = new QHBoxLayout;
-    auto *lblFctr = new QLabel(QStringLiteral("Factor"), this);
-    lblFctr->setObjectName(QStringLiteral("lblFctr"));
-    auto *lblBase = new QLabel(QStringLiteral("Base fac"), this);
-    lblBase->setObjectName(QStringLiteral("lblBase"));
+    auto *lblFctr = CtrlMake<QLabel>(this, QStringLiteral("lblFctr"), QStringLiteral("Factor"));
+    auto *lblBase = CtrlMake<QLabel>(this, QStringLiteral("lblBase"), QStringLiteral("Base fac"));
     for (QLabel *l : {lblFctr, lblBase}) {
         l->setFixedWidth(BoxW);
         l->setAlignment(Qt::AlignCenter);
@@ -243,9 +235,9 @@ frmTPfc::frmTPfc()
     const char *const aLbl[2] = {"Temperature", "Pressure"};
     for (int i = 0; i < 2; ++i) {
         QLineEdit *pBase = nullptr;
-        txtFctr[size_t(i)] = Row(m_pRows, QStringLiteral("TPfc(%1)").arg(i), QLatin1String(aLbl[i]), &pBase);
-        txtFctr[size_t(i)]->setObjectName(QStringLiteral("txtFctr(%1)").arg(i));
-        pBase->setObjectName(QStringLiteral("txtBase(%1)").arg(i));
+        txtFctr[size_t(i)] = Row(m_pRows, CtrlIndx(QStringLiteral("TPfc"), i), QLatin1String(aLbl[i]), &pBase);
+        txtFctr[size_t(i)]->setObjectName(CtrlIndx(QStringLiteral("txtFctr"), i));
+        pBase->setObjectName(CtrlIndx(QStringLiteral("txtBase"), i));
         txtBase[size_t(i)] = pBase;
     }
     Load();

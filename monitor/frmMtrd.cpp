@@ -92,7 +92,7 @@ QLineEdit *frmMtrd::Item(QGroupBox *pPnl, const QString &sSfx, const QString &sC
     auto *t = CtrlMake<QLineEdit>(f, QStringLiteral("txt") + sSfx);
     t->setFixedWidth(BoxW);
     if (ppSecd) {
-        *ppSecd = new QLineEdit(f);
+        *ppSecd = CtrlMake<QLineEdit>(f, QString());
         h->addWidget(*ppSecd);
         (*ppSecd)->setFixedWidth(BoxW);
     }

@@ -153,16 +153,15 @@ QHBoxLayout *frmOvrl::ColsMake()
         auto *v = new QVBoxLayout(c.pnlPvbl);
         v->setSpacing(2);
         auto *tag = new QHBoxLayout;
-        c.txtMtag = Box(c.pnlPvbl, QStringLiteral("txtMtag(%1)").arg(i));
-        c.txtStmA = Box(c.pnlPvbl, QStringLiteral("txtStmA(%1)").arg(i));
+        c.txtMtag = Box(c.pnlPvbl, CtrlIndx(QStringLiteral("txtMtag"), i));
+        c.txtStmA = Box(c.pnlPvbl, CtrlIndx(QStringLiteral("txtStmA"), i));
         c.txtStmA->setFixedWidth(24);
         tag->addWidget(c.txtMtag);
         tag->addWidget(c.txtStmA);
         v->addLayout(tag);
         for (int r = 0; r < RowCount; ++r) {
             const QString sKey = QLatin1String(OvrlRowTabl()[size_t(r)].pKey);
-            c.pnl[r] = new QFrame(c.pnlPvbl);
-            c.pnl[r]->setObjectName(QStringLiteral("pnl%1(%2)").arg(sKey).arg(i));
+            c.pnl[r] = CtrlMake<QFrame>(c.pnlPvbl, QStringLiteral("pnl") + sKey, i);
             c.pnl[r]->setFixedHeight(RowH);
             // A hidden row keeps its place, so that the rows stay level with their captions.
             QSizePolicy sp = c.pnl[r]->sizePolicy();
@@ -170,9 +169,9 @@ QHBoxLayout *frmOvrl::ColsMake()
             c.pnl[r]->setSizePolicy(sp);
             auto *h = new QHBoxLayout(c.pnl[r]);
             h->setContentsMargins(0, 0, 0, 0);
-            c.txt[r] = Box(c.pnl[r], QStringLiteral("txt%1(%2)").arg(sKey).arg(i));
+            c.txt[r] = Box(c.pnl[r], CtrlIndx(QStringLiteral("txt") + sKey, i));
             c.txt[r]->setFixedWidth(100);
-            c.lblUn[r] = CtrlMake<QLabel>(c.pnl[r], QStringLiteral("lblUn%1(%2)").arg(sKey).arg(i), QString());
+            c.lblUn[r] = CtrlMake<QLabel>(c.pnl[r], QStringLiteral("lblUn") + sKey, i);
             for (QWidget *w : {static_cast<QWidget *>(c.txt[r]), static_cast<QWidget *>(c.lblUn[r])}) {
                 QSizePolicy p = w->sizePolicy();
                 p.setRetainSizeWhenHidden(true);

@@ -96,8 +96,8 @@ void frmPrvg::EnAcMake()
     txtMtr1 = CtrlMake<QLineEdit>(this, QStringLiteral("txtMtr1"));
     spnMtr1 = SpinMake("spnMtr1");
     lblMtr1 = CtrlMake<QLabel>(this, QStringLiteral("lblMtr1"), QStringLiteral("Meter number"));
-    ckbVCtl[0] = new QCheckBox(QStringLiteral("Accept prove automatically"), this);
-    ckbVCtl[1] = new QCheckBox(QStringLiteral("Continue next run automatically"), this);
+    ckbVCtl[0] = CtrlMake<QCheckBox>(this, "ckbVCtl", 0, "Accept prove automatically");
+    ckbVCtl[1] = CtrlMake<QCheckBox>(this, "ckbVCtl", 1, "Continue next run automatically");
     cmdEnab = CtrlMake<QPushButton>(this, "cmdEnab", "&Enable Prove");
     pnlVErr = CtrlMake<QWidget>(this, "pnlVErr");
     txtVErr = CtrlMake<QLineEdit>(this, QStringLiteral("txtVErr"));
@@ -126,18 +126,16 @@ void frmPrvg::EnAcMake()
     pnlOprt = CtrlMake<QWidget>(this, "pnlOprt");
     txtOprt = CtrlMake<QLineEdit>(this, QStringLiteral("txtOprt"));
     lblOprt = CtrlMake<QLabel>(this, QStringLiteral("lblOprt"), QStringLiteral("Operator"));
-    ckbVCtl[15] = new QCheckBox(QStringLiteral("Apply new factor"), this);
+    ckbVCtl[15] = CtrlMake<QCheckBox>(this, "ckbVCtl", 15, "Apply new factor");
     pnlRqIp = CtrlMake<QWidget>(this, "pnlRqIp");
     txtRqIp = CtrlMake<QLineEdit>(this, QStringLiteral("txtRqIp"));
     spnRqIp = SpinMake("spnRqIp");
     lblRqIp = CtrlMake<QLabel>(this, QStringLiteral("lblRqIp"), QStringLiteral("and rate, to point"));
     lblRqIp2 = CtrlMake<QLabel>(this, QStringLiteral("lblRqIp2"), QStringLiteral("(0 nearest)"));
-    ckbVCtl[14] = new QCheckBox(QStringLiteral("Shift entire curve"), this);
-    ckbVCtl[13] = new QCheckBox(QStringLiteral("Apply to all streams"), this);
+    ckbVCtl[14] = CtrlMake<QCheckBox>(this, "ckbVCtl", 14, "Shift entire curve");
+    ckbVCtl[13] = CtrlMake<QCheckBox>(this, "ckbVCtl", 13, "Apply to all streams");
     cmdAcpt = CtrlMake<QPushButton>(this, "cmdAcpt", "&Accept Prove");
     cmdRjct = CtrlMake<QPushButton>(this, "cmdRjct", "Re&ject Prove");
-    for (int b : {0, 1, 13, 14, 15})
-        ckbVCtl[size_t(b)]->setObjectName(CtrlIndx("ckbVCtl", b));
     {
         auto *o = new QHBoxLayout(pnlOprt);
         o->setContentsMargins(0, 0, 0, 0);
@@ -398,8 +396,8 @@ QGroupBox *frmPrvg::MbusMake()
 
 QScrollBar *frmPrvg::SpinMake(const char *sName)
 {
-    auto *p = new QScrollBar(Qt::Vertical, this);
-    p->setObjectName(QLatin1String(sName));
+    auto *p = CtrlMake<QScrollBar>(this, QLatin1String(sName));
+    p->setOrientation(Qt::Vertical);
     p->setRange(-1, 1);
     p->setValue(0);
     p->setFixedHeight(fontMetrics().height() + 8);

@@ -174,7 +174,7 @@ PrvgCellRow frmVRslBase::RowMake(QWidget *pPrnt, const QString &sName, const std
             p->setFrameShape(QFrame::Panel);
             p->setFrameShadow(QFrame::Sunken);
         }
-        auto *g = new QWidget(r.Row);
+        auto *g = CtrlMake<QWidget>(r.Row, QString());
         g->setFixedWidth(c.Gap / Twip);
         l->addWidget(p);
         l->addWidget(g);

@@ -128,9 +128,8 @@ void frmCnfgPrvr::VtypMake()
         }
         h->addWidget(CtrlMake<QLabel>(pnlDnsU, QStringLiteral("lblDnsU"), QStringLiteral("Density units")), 1);
     }
-    auto *fraVtag = new QGroupBox(QStringLiteral("Prover Tag"), this);
+    auto *fraVtag = CtrlMake<QGroupBox>(this, QStringLiteral("pnlVtag"), QStringLiteral("Prover Tag"));
     pnlVtag = fraVtag;
-    pnlVtag->setObjectName(QStringLiteral("pnlVtag"));
     txtVtag = CtrlMake<QLineEdit>(pnlVtag, QStringLiteral("txtVtag"));
     txtVtag->setMaxLength(16);
     {

@@ -160,7 +160,7 @@ void frmCnfgSite::BtnsMake()
     cmdPrvr = BtnMake(QStringLiteral("cmdPrvr"), "Pro&ver");
     cmdDone = BtnMake(QStringLiteral("cmdDone"), "&Done");
     for (int i = 0; i < 3; ++i)
-        cmdRmot[size_t(i)] = BtnMake(QStringLiteral("cmdRmot(%1)").arg(i), QStringLiteral("Port &%1").arg(i + 1).toUtf8().constData());
+        cmdRmot[size_t(i)] = BtnMake(CtrlIndx(QStringLiteral("cmdRmot"), i), QStringLiteral("Port &%1").arg(i + 1).toUtf8().constData());
     cmdRmap = BtnMake(QStringLiteral("cmdRmap"), "Re&mapping");
     cmdPswd = BtnMake(QStringLiteral("cmdPswd"), "Pas&sword");
     cmdPlcG = BtnMake(QStringLiteral("cmdPlcG"), "PLC Ima&ge");

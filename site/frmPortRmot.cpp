@@ -80,21 +80,21 @@ QGroupBox *frmPortRmot::FraCommMake()
     cmdLocl = CtrlMake<QPushButton>(this, QStringLiteral("cmdLocl"), QStringLiteral("&Copy from Local"));
     cmdLocl->setAutoDefault(false);
     cboBaud = CtrlMake<QComboBox>(this, QStringLiteral("cboBaud"));
-    auto *p = new QGroupBox(QStringLiteral("Communication Parameters"), this);
-    auto *fraPrty = new QGroupBox(QStringLiteral("Parity"), p);
+    auto *p = CtrlMake<QGroupBox>(this, QString(), QStringLiteral("Communication Parameters"));
+    auto *fraPrty = CtrlMake<QGroupBox>(p, QString(), QStringLiteral("Parity"));
     optPrty[0] = CtrlMake<QRadioButton>(fraPrty, "optPrty", 0, "None");
     optPrty[2] = CtrlMake<QRadioButton>(fraPrty, "optPrty", 2, "Even");
     optPrty[1] = CtrlMake<QRadioButton>(fraPrty, "optPrty", 1, "Odd");
     OptGrup(fraPrty, {optPrty[0], optPrty[2], optPrty[1]});
-    auto *fraDbts = new QGroupBox(QStringLiteral("Data"), p);
+    auto *fraDbts = CtrlMake<QGroupBox>(p, QString(), QStringLiteral("Data"));
     optDbts[1] = CtrlMake<QRadioButton>(fraDbts, "optDbts", 1, "7 Bits");
     optDbts[0] = CtrlMake<QRadioButton>(fraDbts, "optDbts", 0, "8 Bits");
     OptGrup(fraDbts, {optDbts[1], optDbts[0]});
-    auto *fraSbts = new QGroupBox(QStringLiteral("Stop"), p);
+    auto *fraSbts = CtrlMake<QGroupBox>(p, QString(), QStringLiteral("Stop"));
     optSbts[0] = CtrlMake<QRadioButton>(fraSbts, "optSbts", 0, "1 Bit");
     optSbts[1] = CtrlMake<QRadioButton>(fraSbts, "optSbts", 1, "2 Bits");
     OptGrup(fraSbts, {optSbts[0], optSbts[1]});
-    auto *fraMode = new QGroupBox(QStringLiteral("Mode"), p);
+    auto *fraMode = CtrlMake<QGroupBox>(p, QString(), QStringLiteral("Mode"));
     optMode[0] = CtrlMake<QRadioButton>(fraMode, "optMode", 0, "RTU");
     optMode[1] = CtrlMake<QRadioButton>(fraMode, "optMode", 1, "ASCII");
     OptGrup(fraMode, {optMode[0], optMode[1]});
@@ -110,7 +110,7 @@ QGroupBox *frmPortRmot::FraCommMake()
 
 QGroupBox *frmPortRmot::FraDlayMake()
 {
-    auto *p = new QGroupBox(QStringLiteral("Port Modem Delays"), this);
+    auto *p = CtrlMake<QGroupBox>(this, QString(), QStringLiteral("Port Modem Delays"));
     auto *g = new QGridLayout(p);
     txtTmoC = NumbMake("txtTmoC", "CTS timeout (x 5ms)", g, 0);
     txtDly1 = NumbMake("txtDly1", "Delay before first data after CTS (x 5ms)", g, 1);
@@ -120,7 +120,7 @@ QGroupBox *frmPortRmot::FraDlayMake()
 
 QGroupBox *frmPortRmot::FraOptsMake()
 {
-    auto *p = new QGroupBox(QStringLiteral("Port Options"), this);
+    auto *p = CtrlMake<QGroupBox>(this, QString(), QStringLiteral("Port Options"));
     auto *g = new QGridLayout(p);
     ckbMstr = CtrlMake<QCheckBox>(this, "ckbMstr", "Modbus Master");
     g->addWidget(ckbMstr, 0, 0, 1, 2);

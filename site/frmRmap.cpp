@@ -83,15 +83,14 @@ frmRmap::frmRmap(QWidget *pParent) : SiteChld("frmRmap", QStringLiteral("Indirec
 QLayout *frmRmap::TopMake()
 {
     auto *fraBank = CtrlMake<QGroupBox>(this, QStringLiteral("fraBank"), QStringLiteral("Select Register Block"));
-    optBank[0] = new QRadioButton(QStringLiteral("Holding"), fraBank);
-    optBank[1] = new QRadioButton(QStringLiteral("Input"), fraBank);
+    optBank[0] = CtrlMake<QRadioButton>(fraBank, QStringLiteral("optBank"), 0, QStringLiteral("Holding"));
+    optBank[1] = CtrlMake<QRadioButton>(fraBank, QStringLiteral("optBank"), 1, QStringLiteral("Input"));
     txtBlok = CtrlMake<QLineEdit>(fraBank, QStringLiteral("txtBlok"));
     txtBlok->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 12);
     spnBlok = new SpinPair(QStringLiteral("spnBlok"), fraBank);
     {
         auto *g = new QGridLayout(fraBank);
         for (int b = 0; b < 2; ++b) {
-            optBank[size_t(b)]->setObjectName(CtrlIndx("optBank", b));
             optBank[size_t(b)]->installEventFilter(this);
             g->addWidget(optBank[size_t(b)], b, 0);
         }
@@ -169,8 +168,8 @@ void frmRmap::RowsMake()
                 w->installEventFilter(this);
         }
     }
-    scbWndw = new QScrollBar(Qt::Vertical, this);
-    scbWndw->setObjectName(QStringLiteral("scbWndw"));
+    scbWndw = CtrlMake<QScrollBar>(this, QStringLiteral("scbWndw"));
+    scbWndw->setOrientation(Qt::Vertical);
     scbWndw->installEventFilter(this);
 }
 
