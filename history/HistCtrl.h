@@ -1,8 +1,8 @@
 #pragma once
 // Small pieces the reader windows share beside core's spin button: the keyboard stepping of
 // selector boxes, the wait of a window for its pop-up, and typed selector numbers.
-#include "FormIntf.h"
 #include "ApplGlob.h"
+#include "FormIntf.h"
 #include "SpinBtn.h"
 
 #include <QWidget>

@@ -20,7 +20,7 @@ public:
     ~frmArbi() override;
     // The value to interpret, handed over by the archive window.
     void ValuSet(int32_t nValu);
-    Q_INVOKABLE void ShowData();
+    void ShowData();
     void Form_Rfsh(bool bFmat) override;
 
     std::array<QLabel *, 6> lblArbi{};

@@ -25,7 +25,7 @@ public:
     explicit frmMchg(QWidget *pParent = nullptr);
 
     // Shows stream nValu in the stream grid.
-    Q_INVOKABLE void SetStrm(int16_t nValu);
+    void SetStrm(int16_t nValu);
 
 protected:
     bool eventFilter(QObject *o, QEvent *e) override;

@@ -114,7 +114,7 @@ TEST_F(PjctSlct, MeterSelectionReachesEveryWindowWithTheMember)
     NewOf([](const MdlTInfoRec &m, const PtfmInfoRec &) { return m.Mtrs >= 4; });
     MetrWndw cnfg;
     MonWndw mon;
-    QWidget plain;  // no member: skipped
+    QWidget plain;  // not a FormIntf: skipped
     PjctWndwList = [&] { return QList<QWidget *>{&plain, &cnfg, &mon}; };
 
     CurrMetr = 1;

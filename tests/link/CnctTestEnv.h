@@ -2,12 +2,12 @@
 // The connection manager against the simulated module: the real module-type table, a main window,
 // a serial control bound to the manager, the simulator on COM3, a client window with the whole
 // status-line contract, and a script that answers modal windows as they come up.
-#include "FormIntf.h"
 #include "ApplTest.h"
 #include "SimLink.h"
 #include "WdgtUtil.h"
 #include "ApplGlob.h"
 #include "CommCnct.h"
+#include "FormIntf.h"
 #include "LinkForm.h"
 #include "LinkState.h"
 #include "MbusCtrl.h"

@@ -2,9 +2,9 @@
 // A fixture for the data services against the simulated module over a pseudo-terminal: the
 // module on RTU, the program's control on COM3, a client window that records the status text of
 // every transaction it starts, and the project's and the images' records put back to blank.
-#include "FormIntf.h"
 #include "ApplGlob.h"
 #include "ApplTest.h"
+#include "FormIntf.h"
 #include "LinkState.h"
 #include "MdlType.h"
 #include "MetrSync.h"

@@ -2,12 +2,12 @@
 // The meter window's tests: the real reference tables, a new project of a chosen module type, the
 // main window, and the meter window opened through the program's own opener. The link variant adds
 // the serial control bound to the connection manager and a whole simulated module on COM3.
-#include "FormIntf.h"
 #include "ApplGlob.h"
 #include "ApplTest.h"
 #include "WdgtUtil.h"
 #include "CommCnct.h"
 #include "LinkForm.h"
+#include "FormIntf.h"
 #include "FormUtil.h"
 #include "LinkState.h"
 #include "MbusCtrl.h"
