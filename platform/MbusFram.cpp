@@ -361,24 +361,30 @@ MbusFramTrace::MbusFramTrace(const MbusRqst &r, bool bAsci, const QByteArray &bR
     m_bOn = true;
     m_bAsci = bAsci;
     m_bBcst = r.nNode == 0;
+    m_nNode = r.nNode;
     m_nFctn = r.nFctn;
-    // Offsets in the binary frame (node, function, ...): a single write's value sits at 4, a
-    // multiple write's values from 7. The check follows the data, and 16 bits of check over an
-    // otherwise known frame tell the value, so it goes too.
-    int nEnd = 0;
+    // Offsets in the binary frame (node, function, ...): a single write's value sits at 4 in the
+    // request and its echo, a multiple write's values from 7, a read's reply values from 3. The
+    // check follows the data, and 16 bits of check over an otherwise known frame tell the value,
+    // so it goes too.
+    const auto Chck = [bAsci](QList<int> &a, int nEnd) {
+        if (a.isEmpty())
+            return;
+        a << nEnd;
+        if (!bAsci)
+            a << nEnd + 1;
+    };
     if (r.nFctn == 6 && FramPswdReg(r.nStrt)) {
         m_aHide << 4 << 5;
-        nEnd = 6;
-    } else if (r.nFctn == 16) {
+        Chck(m_aHide, 6);
+        m_aHideRply = m_aHide;
+    } else if (r.nFctn == 16 || r.nFctn == 3) {
+        QList<int> &a = r.nFctn == 16 ? m_aHide : m_aHideRply;
+        const int nData = r.nFctn == 16 ? 7 : 3;
         for (int i = 0; i < r.nQnty; ++i)
             if (FramPswdReg(r.nStrt + i))
-                m_aHide << 7 + 2 * i << 8 + 2 * i;
-        nEnd = 7 + 2 * r.nQnty;
-    }
-    if (!m_aHide.isEmpty()) {
-        m_aHide << nEnd;
-        if (!bAsci)
-            m_aHide << nEnd + 1;
+                a << nData + 2 * i << nData + 1 + 2 * i;
+        Chck(a, nData + 2 * r.nQnty);
     }
     m_tmr.start();
     qCDebug(lcMbusFram).noquote() << "request" << Hex(bRqst, true);
@@ -389,14 +395,25 @@ QString MbusFramTrace::Hex(const QByteArray &b, bool bRqst) const
     QStringList aByte;
     for (char c : b)
         aByte << QStringLiteral("%1").arg(uint8_t(c), 2, 16, QLatin1Char('0')).toUpper();
-    // A single write's reply echoes its request; other replies carry no written value.
-    const bool bHide = bRqst || (m_nFctn == 6 && (m_bAsci ? b.mid(3, 2) == "06" : b.size() > 1 && b[1] == 6));
-    if (bHide) {
-        for (int n : m_aHide) {
+    const QList<int> &aHide = bRqst ? m_aHide : m_aHideRply;
+    if (aHide.isEmpty())
+        return aByte.join(QLatin1Char(' '));
+    // What arrives may hold noise or another node's frame ahead of our reply: every place where
+    // a frame of our node and function could begin is masked as if it did (a false start only
+    // hides a few more bytes).
+    QByteArray bHead;
+    bHead.append(char(m_nNode)).append(char(m_nFctn));
+    if (m_bAsci)
+        bHead = ':' + bHead.toHex().toUpper();
+    for (int k = 0; k + bHead.size() <= b.size(); ++k) {
+        const QByteArray bAt = b.mid(k, bHead.size());
+        if ((m_bAsci ? bAt.toUpper() : bAt) != bHead || (bRqst && k > 0))
+            continue;
+        for (int n : aHide) {
             // An ASCII frame is ':' and two characters per byte.
-            const int nFrst = m_bAsci ? 1 + 2 * n : n, nLast = m_bAsci ? nFrst + 1 : nFrst;
-            for (int k = nFrst; k <= nLast && k < aByte.size(); ++k)
-                aByte[k] = QStringLiteral("**");
+            const int nFrst = m_bAsci ? k + 1 + 2 * n : k + n, nLast = m_bAsci ? nFrst + 1 : nFrst;
+            for (int i = nFrst; i <= nLast && i < aByte.size(); ++i)
+                aByte[i] = QStringLiteral("**");
         }
     }
     return aByte.join(QLatin1Char(' '));

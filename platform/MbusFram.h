@@ -14,8 +14,9 @@ Q_DECLARE_LOGGING_CATEGORY(lcMbusFram)
 struct MbusRqst;
 
 // Logs a transaction's request when made and, when it ends, what came back, when, and the
-// transaction's result. The values of writes to the module's password registers (and the check
-// bytes, which would give them away) show as "**".
+// transaction's result. The module's password registers show as "**" wherever a frame carries
+// them, request or reply (a write, its echo, a read's data), and so do that frame's check bytes,
+// which would give them away.
 class MbusFramTrace {
 public:
     MbusFramTrace(const MbusRqst &r, bool bAsci, const QByteArray &bRqst);
@@ -36,8 +37,11 @@ private:
     bool m_bOn = false;
     bool m_bAsci = false;
     bool m_bBcst = false;
+    uint8_t m_nNode = 0;
     uint8_t m_nFctn = 0;
-    QList<int> m_aHide;  // byte offsets of the binary frame whose values are hidden
+    // Byte offsets from the start of the binary frame (its node byte) whose values are hidden,
+    // in the request and in our reply.
+    QList<int> m_aHide, m_aHideRply;
     QByteArray m_bRecv;
     QElapsedTimer m_tmr;
 };

@@ -164,3 +164,79 @@ TEST(MbusFram, FrameLogOnlyWhenAskedFor)
     EXPECT_TRUE(FramLog[3].startsWith(QStringLiteral("no reply after "))) << FramLog[3].toStdString();
     EXPECT_TRUE(FramLog[3].endsWith(QStringLiteral(": time-out"))) << FramLog[3].toStdString();
 }
+
+// The password registers (9, 18, 19) never show in the frame log: not in a write, nor in its echo,
+// nor in the data of a read that covers them, in RTU and ASCII alike, even behind noise. Each
+// hidden register takes its check bytes along; the values beside them stay readable.
+TEST(MbusFram, FrameLogHidesThePasswordRegistersBothWays)
+{
+    const auto Valu = [](int nReg) -> uint16_t {
+        switch (nReg) {
+        case 9: return 0x9A9B;
+        case 18: return 0xABAC;
+        case 19: return 0xBCBD;
+        default: return uint16_t(nReg << 8 | nReg);
+        }
+    };
+    const struct {
+        int nFctn, nStrt, nQnty;
+        const char *pNois;
+        int nRqst, nRply; // password registers the request and the reply carry
+        const char *sWhat;
+    } aCase[] = {
+        {3, 0, 20, "", 0, 3, "the identification read"},
+        {3, 9, 1, "", 0, 1, "a read of 9"},
+        {3, 15, 5, "", 0, 2, "a read ending on 19"},
+        {3, 9, 1, "\x01", 0, 1, "a read behind a noise byte like the node"},
+        {3, 0, 9, "", 0, 0, "a read short of 9"},
+        {6, 18, 1, "", 1, 1, "a single write and its echo"},
+        {6, 18, 1, "\xFF", 1, 1, "an echo behind a noise byte"},
+        {6, 20, 1, "", 0, 0, "a single write elsewhere"},
+        {16, 18, 2, "", 2, 0, "a multiple write, whose reply has no values"},
+    };
+    const QtMessageHandler pOld = qInstallMessageHandler(FramLogHndl);
+    QLoggingCategory::setFilterRules(QStringLiteral("qmx.mbus.frame.debug=true"));
+    for (const auto &c : aCase) {
+        for (const bool bAsci : {false, true}) {
+            SCOPED_TRACE(std::string(c.sWhat) + (bAsci ? " (ASCII)" : " (RTU)"));
+            QList<uint16_t> aWord;
+            for (int i = 0; i < c.nQnty; ++i)
+                aWord << Valu(c.nStrt + i);
+            const MbusRqst r = Rqst(1, c.nFctn, c.nStrt, c.nQnty, c.nFctn == 3 ? QList<uint16_t>{} : aWord);
+            QByteArray bRply = MbusPduRqst(r);
+            if (c.nFctn == 3) {
+                bRply = QByteArray(1, char(3)) + char(2 * c.nQnty);
+                for (uint16_t w : aWord)
+                    bRply.append(char(w >> 8)).append(char(w & 0xFF));
+            } else if (c.nFctn == 16) {
+                bRply.truncate(5);
+            }
+            const auto Wrap = [bAsci](const QByteArray &b) { return bAsci ? MbusAsciiWrap(1, b) : MbusRtuWrap(1, b); };
+            FramLog.clear();
+            {
+                MbusFramTrace t(r, bAsci, Wrap(MbusPduRqst(r)));
+                const QByteArray bRecv = QByteArray(c.pNois) + Wrap(bRply);
+                t.Recv(bRecv.constData(), int(bRecv.size()));
+                t.End(0);
+            }
+            ASSERT_EQ(FramLog.size(), 2);
+            // A byte shows as two hex digits (RTU) or as the two characters that spell it (ASCII).
+            const auto Text = [bAsci](uint16_t w) {
+                const QByteArray b = QByteArray(1, char(w >> 8)) + char(w & 0xFF);
+                return QString::fromLatin1((bAsci ? b.toHex().toUpper() : b).toHex(' ').toUpper());
+            };
+            const int aHide[] = {c.nRqst, c.nRply};
+            for (int k = 0; k < 2; ++k) {
+                const QString &s = FramLog[k];
+                for (int nReg : {9, 18, 19})
+                    EXPECT_FALSE(s.contains(Text(Valu(nReg)))) << s.toStdString();
+                const int n = aHide[k] == 0 ? 0 : bAsci ? 4 * aHide[k] + 2 : 2 * aHide[k] + 2;
+                EXPECT_EQ(int(s.count(QStringLiteral("**"))), n) << s.toStdString();
+            }
+            if (c.nFctn == 3 && c.nQnty == 20)
+                EXPECT_TRUE(FramLog[1].contains(Text(Valu(8))) && FramLog[1].contains(Text(Valu(10))));
+        }
+    }
+    QLoggingCategory::setFilterRules(QString());
+    qInstallMessageHandler(pOld);
+}
