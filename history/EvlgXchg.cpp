@@ -190,6 +190,13 @@ void EvlgXchg::Dnld()
 {
     if (!Gate(CnctLvlPoll))
         return;
+    // Before 2.06 the slots come from the header: one that contradicts its ring would have events
+    // read from registers outside it. From 2.06 the session asks for the pending count the header
+    // claims, which a ring cannot hold more of than its slots.
+    if (const QString sFalt = EvlgHeadFalt(); !sFalt.isEmpty()) {
+        MsgBox(sFalt, vbExclamation);
+        return;
+    }
     m_pView->EvlgRowMark();
     if (!(Sesn() ? DnldSesn() : DnldRing()))
         m_pView->EvlgRowUndo();
@@ -197,12 +204,6 @@ void EvlgXchg::Dnld()
 
 bool EvlgXchg::DnldRing()
 {
-    // The slots come from the header: one that contradicts its ring would have events read from
-    // registers outside it.
-    if (const QString sFalt = EvlgHeadFalt(); !sFalt.isEmpty()) {
-        MsgBox(sFalt, vbExclamation);
-        return false;
-    }
     for (int i = 0; i < Head.Pend; ++i) {
         const uint16_t e = uint16_t(Head.NextDnld + i);
         // An event no longer on file (or a ring of no slots) has no record to read: slot -1 would

@@ -115,10 +115,9 @@ TEST_F(EvlgLink, RingBefore206ReadsEachPendingEventFromItsSlot)
 }
 
 // A header that contradicts its ring stops the download before anything is read: no register
-// outside the ring is taken for an event.
+// outside the ring is taken for an event, and no session asks for more events than a ring holds.
 TEST_F(EvlgLink, RingHeaderThatContradictsItselfReadsNothing)
 {
-    Firm(0x205);
     MsgBoxRec box;
     struct Case { int nCpct, nSlot; uint16_t nNext, nOldt; const char *sWhy; };
     const Case aCase[] = {
@@ -129,9 +128,12 @@ TEST_F(EvlgLink, RingHeaderThatContradictsItselfReadsNothing)
         {-3, 0, 3010, 3010, "a ring of -3 slots"},
         {0, 0, 3010, 2600, "a ring of 0 slots"},
         {5000, 10, 3010, 3000, "a ring of 5000 slots"},
+        {120, 10, 2422, 2400, "64952 events not yet downloaded in a ring of 120 slots"},
     };
+    for (const int32_t nFirm : {0x205, 0x206})
     for (const Case &c : aCase) {
-        SCOPED_TRACE(c.sWhy);
+        Firm(nFirm);
+        SCOPED_TRACE(QStringLiteral("%1 from %2").arg(QLatin1String(c.sWhy)).arg(nFirm, 0, 16).toStdString());
         m_sink.aRow.clear();
         m_x->Step = EvlgStepNone;
         m_evlg->HeadSet(c.nCpct, c.nSlot, c.nNext, c.nOldt, 3006);
@@ -142,8 +144,9 @@ TEST_F(EvlgLink, RingHeaderThatContradictsItselfReadsNothing)
         EXPECT_TRUE(m_sink.aRow.isEmpty());
         EXPECT_EQ(m_x->Step, EvlgStepPold);
     }
-    EXPECT_EQ(box.Prompts().size(), qsizetype(std::size(aCase)));
+    EXPECT_EQ(box.Prompts().size(), 2 * qsizetype(std::size(aCase)));
     // The largest ring the registers hold, full, is believed.
+    Firm(0x205);
     m_evlg->HeadSet(3191, 3190, 3010, uint16_t(3010 - 3191), 3008);
     m_x->Step = EvlgStepNone;
     PollDnld();
@@ -190,7 +193,7 @@ TEST_F(EvlgLink, SessionVerboseBriefManualAndWrap)
     m_sink.aRow.clear();
     m_x->Step = EvlgStepNone;
     m_x->Manl = false;
-    m_evlg->HeadSet(500, 100, 3, 65000, 65534);
+    m_evlg->HeadSet(500, 100, 3, 65100, 65534);
     PollDnld();
     EXPECT_EQ(m_sink.Evnt(), (QStringList{"65534", "65535", "0", "1", "2"}));
 }
