@@ -11,6 +11,7 @@
 
 namespace {
 int32_t CmndLive = 0;
+bool CmndStop = false;
 } // namespace
 
 CmndGard::CmndGard(QWidget *pForm, unsigned nHold) : m_pForm(pForm), m_bForm(pForm != nullptr), m_nHold(nHold)
@@ -35,13 +36,15 @@ CmndGard::~CmndGard()
         BusyDecr();
     if (m_pForm)
         FormCmndEnd(m_pForm, m_nHold & HoldRfse);
-    if (--CmndLive == 0)
+    if (--CmndLive == 0) {
+        CmndStop = false;
         MainWndwClosDue();
+    }
 }
 
 bool CmndGard::Gone() const
 {
-    return m_bForm && (!m_pForm || FormClosPend(m_pForm) || FormGone(m_pForm));
+    return m_bForm && (CmndStop || !m_pForm || FormClosPend(m_pForm) || FormGone(m_pForm));
 }
 
 void CmndGard::Cptn(const QString &sRun, const QString &sEnd)
@@ -63,4 +66,15 @@ bool CmndClosPend(const QWidget *pForm)
 int32_t CmndCount()
 {
     return CmndLive;
+}
+
+void CmndStopAll()
+{
+    if (CmndLive > 0)
+        CmndStop = true;
+}
+
+bool CmndStopAskd()
+{
+    return CmndStop;
 }

@@ -30,7 +30,8 @@ public:
     CmndGard(const CmndGard &) = delete;
     CmndGard &operator=(const CmndGard &) = delete;
 
-    // The window is gone, or the user asked it to close: the command stops at its next step.
+    // The window is gone, or the user asked it, or the main window, to close, or let go of the
+    // link: the command stops at its next step.
     bool Gone() const;
     // The main window's caption shows sRun after the project's name now and sEnd once the command
     // ends (CptnEnd changes that; an empty optional leaves the caption as the command left it).
@@ -51,3 +52,8 @@ bool CmndRuns(const QWidget *pForm);
 bool CmndClosPend(const QWidget *pForm);
 // True while any window's command runs: the main window waits for them before it closes.
 int32_t CmndCount();
+// Asks every command that runs now to stop at its next transaction (the main window closes, or
+// the user lets go of the link), until the last of them has ended; nothing when none runs.
+void CmndStopAll();
+// True while that is asked: no transaction starts and the link climbs no further.
+bool CmndStopAskd();

@@ -607,8 +607,14 @@ void frmMain_MDI::HelpHelp()
 void frmMain_MDI::closeEvent(QCloseEvent *e)
 {
     // A window's command waits on the module: its window cannot go before it ends, nor can this.
+    // It is asked to stop at its next transaction, and the caption says why nothing goes yet.
     if (CmndCount() > 0) {
+        if (!m_bClosDue) {
+            m_sCptnWait = windowTitle();
+            setWindowTitle(m_sCptnWait + QStringLiteral(" (waiting for the module)"));
+        }
         m_bClosDue = true;
+        CmndStopAll();
         e->ignore();
         return;
     }
@@ -634,6 +640,10 @@ void MainWndwClosDue()
     QTimer::singleShot(0, MainInst, [] {
         if (!MainInst || CmndCount() > 0)
             return;
+        // Unless a command's end has set a caption of its own meanwhile: a close the user then
+        // cancels leaves the caption as it was.
+        if (MainInst->windowTitle() == MainInst->m_sCptnWait + QStringLiteral(" (waiting for the module)"))
+            MainInst->setWindowTitle(MainInst->m_sCptnWait);
         const bool bQuit = MainInst->m_bQuitDue;
         MainInst->m_bQuitDue = false;
         if (MainInst->close() && bQuit)

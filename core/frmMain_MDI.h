@@ -104,6 +104,7 @@ private:
     // last command ends.
     bool m_bClosDue = false;
     bool m_bQuitDue = false;
+    QString m_sCptnWait; // the caption before the close began to wait
     friend void MainWndwClosDue();
 };
 

@@ -1,6 +1,7 @@
 #include "frmAudt.h"
 
 #include "ApplGlob.h"
+#include "CmndGard.h"
 #include "CommCnct.h"
 #include "CtrlKit.h"
 #include "EntryUtil.h"
@@ -267,9 +268,8 @@ void frmAudt::BindMake()
     connect(cmdLogf, &QPushButton::clicked, this, &frmAudt::CmdLogf);
     connect(cmdPrnt, &QPushButton::clicked, this, &frmAudt::CmdPrnt);
     connect(cmdClos, &QPushButton::clicked, this, [this] {
-        if (m_bRead)
-            ReadStop(true);
-        else if (!FocusTest(cmdClos) && !MbusBusy(this))
+        // During a Read the close waits for it, and the Read ends at its next transaction.
+        if (m_bRead || (!FocusTest(cmdClos) && !MbusBusy(this)))
             close();
     });
 }
@@ -292,12 +292,6 @@ void frmAudt::FormActv()
 void frmAudt::closeEvent(QCloseEvent *e)
 {
     if (!m_bClsd) {
-        // The Read works on this window until it returns: it ends first, then the window goes.
-        if (m_bRead) {
-            ReadStop(true);
-            e->ignore();
-            return;
-        }
         if (MbusBusy(this)) {
             e->ignore();
             return;
@@ -316,17 +310,16 @@ void frmAudt::closeEvent(QCloseEvent *e)
 void frmAudt::keyPressEvent(QKeyEvent *e)
 {
     if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier && m_bRead) {
-        ReadStop(false);
+        m_bStop = true;
         e->accept();
         return;
     }
     HistForm::keyPressEvent(e);
 }
 
-void frmAudt::ReadStop(bool bClos)
+bool frmAudt::AudtStop() const
 {
-    m_bStop = true;
-    m_bClosPend = m_bClosPend || bClos;
+    return m_bStop || (m_pCmnd && m_pCmnd->Gone());
 }
 
 void frmAudt::Form_SlctMetr()
@@ -434,18 +427,19 @@ void frmAudt::CmdRead()
 {
     if (m_bRead || FocusTest(cmdRead))
         return;
+    // A close of this window or of the main window waits for the Read, which stops at its next
+    // transaction (AudtStop).
+    CmndGard cmnd(this);
+    m_pCmnd = &cmnd;
     m_bRead = true;
     m_bStop = false;
     const bool bDone = AudtRead(this, AudtHead, *this);
     m_bRead = false;
+    m_pCmnd = nullptr;
     if (bDone) {
         cmdDetl->setEnabled(true);
         cmdLogf->setEnabled(true);
         cmdPrnt->setEnabled(true);
-    }
-    if (m_bClosPend) {
-        m_bClosPend = false;
-        close();
     }
 }
 

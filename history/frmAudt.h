@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <array>
 
+class CmndGard;
 class QGroupBox;
 class QLabel;
 class QLayout;
@@ -33,7 +34,7 @@ public:
     void AudtShow() override;
     void AudtReadFlag() override;
     void AudtScanDone(int16_t n) override;
-    bool AudtStop() const override { return m_bStop; }
+    bool AudtStop() const override;
 
     AudtHeadRec AudtHead;
     AudtRptRec Rpt;
@@ -62,13 +63,10 @@ private:
     void CmdPrnt();
     AudtRptName Names() const;
 
-    // Asks a running Read to end at its next transaction; bClos closes the window once it has.
-    void ReadStop(bool bClos);
-
     QString m_sNote;
-    bool m_bRead = false;     // a Read is running
-    bool m_bStop = false;     // the running Read is to end
-    bool m_bClosPend = false; // the window closes when the Read has ended
+    bool m_bRead = false; // a Read is running
+    bool m_bStop = false; // the running Read is to end (Esc)
+    const CmndGard *m_pCmnd = nullptr; // the running Read's command
     // The constructor's parts, in the order it builds the window.
     QWidget *PairMake(const char *sKey, const QString &sLabl, QLineEdit *&pBox, QLabel **ppLabl = nullptr);
     QLayout *TopMake();

@@ -1,5 +1,7 @@
 #include "CommCnct.h"
 
+#include "CmndGard.h"
+
 #include "ApplGlob.h"
 #include "ApplNtfy.h"
 #include "CtrlKit.h"
@@ -330,6 +332,15 @@ void MbusRfshWait(QWidget *frmForm, MbusCtrl *pOcx, const QString &sStat)
     MbusWait(pOcx);
 }
 
+void MbusStopShow(QWidget *frmForm)
+{
+    if (!frmForm || frmForm == MainWndwLoaded() || LinkSesn.Quiet)
+        return;
+    const auto [pStat, pTime] = StatGet(frmForm);
+    StylStat(pStat, true);
+    CptnSet(pStat, MbusErrText(MbusCtrl::RsltTerm));
+}
+
 void MbusDscn()
 {
     LinkSesn.Wndw = nullptr;
@@ -399,7 +410,7 @@ bool CommCnctNeed(QWidget *frmForm, int16_t eCnct, int16_t)
     BusyGard busy;
     bool bOk = true;
     while (PortLocl.CnctLvl < eCnct) {
-        if (!CnctStep(frmForm, eCnct)) {
+        if (CmndStopAskd() || !CnctStep(frmForm, eCnct)) {
             bOk = false;
             break;
         }

@@ -29,6 +29,9 @@ bool MbusCnfg(QWidget *frmForm);
 void MbusRfsh(QWidget *frmForm, const QString &sStat);
 // MbusRfsh, then the wait for its end (MbusWait), the busy level raised meanwhile.
 void MbusRfshWait(QWidget *frmForm, MbusCtrl *pOcx, const QString &sStat);
+// The window's status line says that its transaction was not started: its command was asked to
+// stop (CmndStopAskd).
+void MbusStopShow(QWidget *frmForm);
 // Forgets the waiting window; a window that closes calls it, so that a late completion does not
 // reach it.
 void MbusDscn();

@@ -1,6 +1,7 @@
 #include "XferTran.h"
 
 #include "ApplGlob.h"
+#include "CmndGard.h"
 #include "CommCnct.h"
 #include "MbusCtrl.h"
 #include "MbusUtil.h"
@@ -11,6 +12,12 @@ int16_t XferRun(QWidget *frmForm, MbusCtrl *pOcx, const QString &sStat)
     // Cancel on the progress window ends the operation as soon as the transaction under way is
     // over, not at the end of the step it belongs to: a silent module would hold it for seconds.
     const bool bTrak = TrakForm() != nullptr;
+    // The main window closing, or the link let go, stops a command before its next transaction:
+    // one more would hold the close up, or open the port again.
+    if (CmndStopAskd()) {
+        MbusStopShow(frmForm);
+        return MbusCtrl::RsltTerm;
+    }
     MbusRfshWait(frmForm, pOcx, sStat);
     if (bTrak && TrakCncl)
         return MbusCtrl::RsltTerm;

@@ -10,7 +10,8 @@ class MbusCtrl;
 class QWidget;
 
 // The control's result code: 0 success; MbusCtrl::RsltTerm when the user cancelled the operation
-// on its progress window while the transaction ran.
+// on its progress window while the transaction ran, or when the command was asked to stop
+// (CmndStopAskd) and the transaction did not start.
 int16_t XferRun(QWidget *frmForm, MbusCtrl *pOcx, const QString &sStat);
 // Function 3 of nQnty registers from nStrt, run as above.
 int16_t XferRead(QWidget *frmForm, MbusCtrl *pOcx, int32_t nStrt, int16_t nQnty, const QString &sStat);

@@ -548,6 +548,10 @@ void frmMtrd::MtrdPoll()
     m_poll->bPolling = true;
     const int16_t m = CurrMetr;
     const bool bOk = MetrMonrRead(m, this, m_pOcx ? m_pOcx : ocxMbus());
+    // Stopped (a close, or the link let go): Auto ends with it, so that no tick climbs the link
+    // again.
+    if (cmnd.Gone())
+        m_poll->ManlSlct();
     // A meter chosen while the read ran has been shown already; this poll's values are not its.
     if (!cmnd.Gone() && m == CurrMetr) {
         if (bOk) {

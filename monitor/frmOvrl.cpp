@@ -427,7 +427,11 @@ void frmOvrl::OvrlPoll()
                 m_poll->ManlSlct();
         }
     }
-    if (!cmnd.Gone()) {
+    // Stopped (the window or the main window closes, or the link was let go): Auto ends with it,
+    // so that no tick climbs the link again.
+    if (cmnd.Gone()) {
+        m_poll->ManlSlct();
+    } else {
         OvrlRptBoxs box;
         box.Snam = txtSnam->text();
         box.Pjct = txtPjct->text();

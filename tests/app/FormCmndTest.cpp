@@ -88,7 +88,8 @@ TEST_F(FormCmnd, ClosedWhileItsCommandWaitsTheWindowGoesOnceTheCommandEnds)
     // Checksum Alarms climbs the link again under the progress window, which disables the main
     // window and so its buttons: its close comes through the frame, as the main window's closing
     // asks it.
-    const auto Cont = [](QWidget *p) { Entr(p, QStringLiteral("txtNreg"), QStringLiteral("2")); };
+    const auto Nreg = [](QWidget *p) { Entr(p, QStringLiteral("txtNreg"), QStringLiteral("2")); };
+    const auto Ascn = [](QWidget *p) { Entr(p, QStringLiteral("txtAscn"), QStringLiteral("1")); };
     const struct {
         const char *pForm, *pCmnd, *pClos;
         std::function<void(QWidget *)> fnPrep = {};
@@ -97,12 +98,18 @@ TEST_F(FormCmnd, ClosedWhileItsCommandWaitsTheWindowGoesOnceTheCommandEnds)
         {"frmOvrl", "cmdPoll", "cmdClos"},  {"frmMtrd", "cmdPoll", "cmdClos"}, {"frmPrvg", "cmdPoll", "cmdClos"},
         {"frmCnfgSite", "cmdRead", nullptr}, {"frmCnfgMetr", "cmdRead", "cmdDone"},
         {"frmCnfgPrvr", "cmdRead", nullptr}, {"frmRmap", "cmdRead", nullptr}, {"frmCrvg", "cmdRead", "cmdDone"},
-        {"frmCkAl", "cmdPoll", nullptr},   {"frmMbusMstr", "cmdSend", "cmdClos", Cont},
-        {"frmRkiv", "cmdCnct", "cmdClos", {}, true},
+        {"frmCkAl", "cmdPoll", nullptr},   {"frmMbusMstr", "cmdSend", "cmdClos", Nreg},
+        {"frmAudt", "cmdRead", "cmdClos", Ascn},
+        {"frmRkiv", "cmdCnct", "cmdClos", {}, true}, {"frmEvlg", "cmdPoll", "cmdClos", {}, true},
     };
+    // The main window closing (its close box) is the other way: it waits for the command too, says
+    // so in its caption, stops the command at its next transaction and then goes with the window.
+    const QString sWait = QStringLiteral(" (waiting for the module)");
+    for (const bool bMain : {false, true})
     for (const auto &c : aCase) {
         const QString sForm = QLatin1String(c.pForm);
-        SCOPED_TRACE(c.pForm);
+        SCOPED_TRACE(std::string(c.pForm) + (bMain ? " closing the main window" : ""));
+        MainWndw()->show();
         m_sim.SlavSet(1);
         // A link polled as the program gets there: identified, with the module's access granted.
         // (Without it a command that climbs the levels again stops at the password window.)
@@ -122,9 +129,13 @@ TEST_F(FormCmnd, ClosedWhileItsCommandWaitsTheWindowGoesOnceTheCommandEnds)
         // From here on the module is silent (it answers another address).
         m_sim.SlavSet(99);
         MsgBoxRec box;
+        box.nDflt = vbNo;
         // A window that waits for an answer nobody gives fails the case instead of hanging it.
         ModalScript modal;
-        bool bRan = false, bLeft = false, bClos = false;
+        bool bRan = false, bLeft = false, bClos = false, bCptn = false;
+        int nTran = 0, nAtClos = 0;
+        const QMetaObject::Connection cTran = QObject::connect(ocxMbus(), &MbusCtrl::Complete, [&nTran] { ++nTran; });
+        QPointer<frmMain_MDI> pMain = MainWndw();
         const auto Clos = [&] {
             if (pClos)
                 pClos->click();
@@ -133,9 +144,15 @@ TEST_F(FormCmnd, ClosedWhileItsCommandWaitsTheWindowGoesOnceTheCommandEnds)
         };
         QTimer::singleShot(100, pSub, [&] {
             bRan = CmndRuns(pForm);
+            nAtClos = nTran;
             // A disabled button does nothing when clicked, and the window would stay for that.
-            bClos = !pClos || pClos->isEnabled();
-            Clos();
+            bClos = bMain || !pClos || pClos->isEnabled();
+            if (bMain) {
+                EXPECT_FALSE(pMain->close());
+                bCptn = pMain->windowTitle().endsWith(sWait);
+            } else {
+                Clos();
+            }
             bLeft = !pForm.isNull() && pForm->isVisible();
         });
         pCmnd->click();
@@ -149,15 +166,26 @@ TEST_F(FormCmnd, ClosedWhileItsCommandWaitsTheWindowGoesOnceTheCommandEnds)
         EXPECT_TRUE(bRan) << "the close came after the command";
         EXPECT_TRUE(bClos) << "its close button was disabled";
         EXPECT_TRUE(bLeft) << "the window went while its command ran";
-        if (c.bRfse && !pForm.isNull()) {
+        // The transaction under way at the close may still end; no other starts (a window that
+        // refuses its own close lets its command run on).
+        if (bMain || !c.bRfse)
+            EXPECT_LE(nTran - nAtClos, 1) << "the command went on after the close";
+        if (c.bRfse && !bMain && !pForm.isNull()) {
             EXPECT_TRUE(pForm->isVisible()) << "the refused close went through after all";
             Clos();
             Sett();
         }
         EXPECT_TRUE(pForm.isNull()) << "the window is still there";
-        EXPECT_EQ(Frme(sForm), nullptr) << "its frame is still there";
         EXPECT_EQ(CmndCount(), 0);
+        EXPECT_FALSE(CmndStopAskd());
         EXPECT_EQ(modal.nStray, 0) << modal.aSeen.join(QLatin1Char(' ')).toStdString();
+        if (bMain) {
+            EXPECT_TRUE(bCptn) << "the main window did not say that it waits";
+            EXPECT_TRUE(pMain.isNull()) << "the main window is still there";
+        } else {
+            EXPECT_EQ(Frme(sForm), nullptr) << "its frame is still there";
+        }
+        QObject::disconnect(cTran);
         MbusDscn();
     }
 }
