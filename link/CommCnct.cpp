@@ -456,6 +456,9 @@ void CommDscn()
 {
     if (MsgBox(QStringLiteral("Disconnect link to module.") + CRLF + QStringLiteral("Continue?"), vbOKCancel) != vbOK)
         return;
+    // A command under way (a monitor's poll) ends at its next transaction instead of opening the
+    // port again behind the user's back.
+    CmndStopAll();
     CommLgot();
     CommCnctRlse(CnctLvlNone);
 }

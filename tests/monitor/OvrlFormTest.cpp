@@ -280,6 +280,49 @@ TEST_F(OvrlLink, ATickDuringAPollOrAnotherTransactionReturnsAtOnce)
     EXPECT_TRUE(Reqs(1).size() == 1);
 }
 
+// Disconnect Module while an Auto poll waits on meter 2: the poll ends at its next transaction,
+// Auto with it, and nothing opens the port again behind the user's back.
+TEST_F(OvrlLink, DisconnectEndsThePollAndNothingReconnects)
+{
+    Four();
+    frmOvrl *w = OvrlOpen();
+    ASSERT_NE(w, nullptr);
+    Entr(w, "txtPoll", "0.05");
+    m_sim.FaltSet(3, 10000, ModSimFalt::Gate());
+    MsgBoxRec box;
+    ModalScript modal;
+    qsizetype nAtDscn = -1;
+    QTimer tmr;
+    tmr.setInterval(5);
+    QObject::connect(&tmr, &QTimer::timeout, [&] {
+        if (!m_sim.GateHeld())
+            return;
+        tmr.stop();
+        nAtDscn = m_sim.Log().size();
+        m_sim.FaltClr();
+        m_sim.GateOpen();
+        ASSERT_TRUE(MainCmd.CommDscn);
+        MainCmd.CommDscn();
+    });
+    tmr.start();
+    Click(w->Poll()->optPoll[1]);
+    Click(w->Poll()->cmdPoll);
+    ASSERT_TRUE(Wait([w] { return !w->Poll()->bPolling; }));
+    ASSERT_GE(nAtDscn, 0) << "the poll never reached meter 2";
+    EXPECT_EQ(box.Prompts(), QStringList{QStringLiteral("Disconnect link to module.\r\nContinue?")});
+    // Ticks that would come now find Manual selected.
+    QTest::qWait(200);
+    EXPECT_FALSE(w->Poll()->Auto());
+    EXPECT_EQ(PortLocl.CnctLvl, CnctLvlNone);
+    EXPECT_EQ(m_pOcx->Adapter(), MbusCtrl::AdptRlse) << "the port was opened again";
+    EXPECT_EQ(Ctl<QLabel>(w, "lblMbusStat")->text(), "Control termination requested.");
+    // Only the transaction under way at the disconnect reached the module.
+    const QList<ModSimTran> aLog = m_sim.Log();
+    for (qsizetype i = nAtDscn; i < aLog.size(); ++i)
+        EXPECT_EQ(aLog[i].nStrt, 10000) << aLog[i].nFctn << " " << aLog[i].nStrt;
+    EXPECT_EQ(modal.nStray, 0) << modal.aSeen.join(QLatin1Char(' ')).toStdString();
+}
+
 TEST_F(OvrlLink, ThreePollsThenACsvLogGiveThreeBlocks)
 {
     Four();
