@@ -459,6 +459,8 @@ void CommDscn()
     // A command under way (a monitor's poll) ends at its next transaction instead of opening the
     // port again behind the user's back.
     CmndStopAll();
+    // The logout waits on the module: the main window, closed meanwhile, waits for it.
+    CmndGard cmnd(nullptr);
     CommLgot();
     CommCnctRlse(CnctLvlNone);
 }
