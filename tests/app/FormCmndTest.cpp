@@ -168,8 +168,9 @@ TEST_F(FormCmnd, ClosedWhileItsCommandWaitsTheWindowGoesOnceTheCommandEnds)
         EXPECT_TRUE(bLeft) << "the window went while its command ran";
         // The transaction under way at the close may still end; no other starts (a window that
         // refuses its own close lets its command run on).
-        if (bMain || !c.bRfse)
+        if (bMain || !c.bRfse) {
             EXPECT_LE(nTran - nAtClos, 1) << "the command went on after the close";
+        }
         if (c.bRfse && !bMain && !pForm.isNull()) {
             EXPECT_TRUE(pForm->isVisible()) << "the refused close went through after all";
             Clos();

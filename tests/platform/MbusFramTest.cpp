@@ -233,8 +233,9 @@ TEST(MbusFram, FrameLogHidesThePasswordRegistersBothWays)
                 const int n = aHide[k] == 0 ? 0 : bAsci ? 4 * aHide[k] + 2 : 2 * aHide[k] + 2;
                 EXPECT_EQ(int(s.count(QStringLiteral("**"))), n) << s.toStdString();
             }
-            if (c.nFctn == 3 && c.nQnty == 20)
+            if (c.nFctn == 3 && c.nQnty == 20) {
                 EXPECT_TRUE(FramLog[1].contains(Text(Valu(8))) && FramLog[1].contains(Text(Valu(10))));
+            }
         }
     }
     QLoggingCategory::setFilterRules(QString());
