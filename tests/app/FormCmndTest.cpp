@@ -102,13 +102,18 @@ TEST_F(FormCmnd, ClosedWhileItsCommandWaitsTheWindowGoesOnceTheCommandEnds)
         {"frmAudt", "cmdRead", "cmdClos", Ascn},
         {"frmRkiv", "cmdCnct", "cmdClos", {}, true}, {"frmEvlg", "cmdPoll", "cmdClos", {}, true},
     };
-    // The main window closing (its close box) is the other way: it waits for the command too, says
+    // The main window closing (its close box) is another way: it waits for the command too, says
     // so in its caption, stops the command at its next transaction and then goes with the window.
+    // Disconnect Module stops the command as well and lets go of the port, and nothing opens it
+    // again; the window stays until closed.
+    enum Way { Own, Main, Dscn };
+    const char *const aWay[] = {"", " closing the main window", " disconnecting"};
     const QString sWait = QStringLiteral(" (waiting for the module)");
-    for (const bool bMain : {false, true})
+    for (const Way eWay : {Own, Main, Dscn})
     for (const auto &c : aCase) {
         const QString sForm = QLatin1String(c.pForm);
-        SCOPED_TRACE(std::string(c.pForm) + (bMain ? " closing the main window" : ""));
+        const bool bMain = eWay == Main;
+        SCOPED_TRACE(std::string(c.pForm) + aWay[eWay]);
         MainWndw()->show();
         m_sim.SlavSet(1);
         // A link polled as the program gets there: identified, with the module's access granted.
@@ -130,6 +135,8 @@ TEST_F(FormCmnd, ClosedWhileItsCommandWaitsTheWindowGoesOnceTheCommandEnds)
         m_sim.SlavSet(99);
         MsgBoxRec box;
         box.nDflt = vbNo;
+        if (eWay == Dscn)
+            box.Answer(vbOK);
         // A window that waits for an answer nobody gives fails the case instead of hanging it.
         ModalScript modal;
         bool bRan = false, bLeft = false, bClos = false, bCptn = false;
@@ -146,10 +153,12 @@ TEST_F(FormCmnd, ClosedWhileItsCommandWaitsTheWindowGoesOnceTheCommandEnds)
             bRan = CmndRuns(pForm);
             nAtClos = nTran;
             // A disabled button does nothing when clicked, and the window would stay for that.
-            bClos = bMain || !pClos || pClos->isEnabled();
-            if (bMain) {
+            bClos = eWay != Own || !pClos || pClos->isEnabled();
+            if (eWay == Main) {
                 EXPECT_FALSE(pMain->close());
                 bCptn = pMain->windowTitle().endsWith(sWait);
+            } else if (eWay == Dscn) {
+                MainCmd.CommDscn();
             } else {
                 Clos();
             }
@@ -168,10 +177,16 @@ TEST_F(FormCmnd, ClosedWhileItsCommandWaitsTheWindowGoesOnceTheCommandEnds)
         EXPECT_TRUE(bLeft) << "the window went while its command ran";
         // The transaction under way at the close may still end; no other starts (a window that
         // refuses its own close lets its command run on).
-        if (bMain || !c.bRfse) {
+        if (eWay != Own || !c.bRfse) {
             EXPECT_LE(nTran - nAtClos, 1) << "the command went on after the close";
         }
-        if (c.bRfse && !bMain && !pForm.isNull()) {
+        if (eWay == Dscn && !pForm.isNull()) {
+            EXPECT_EQ(PortLocl.CnctLvl, CnctLvlNone);
+            EXPECT_FALSE(CmndRuns(pForm));
+            Clos();
+            Sett();
+        }
+        if (c.bRfse && eWay == Own && !pForm.isNull()) {
             EXPECT_TRUE(pForm->isVisible()) << "the refused close went through after all";
             Clos();
             Sett();
