@@ -258,6 +258,25 @@ TEST_P(MbusLink, AnswersOfOtherNodesAndFunctionsAreSkipped)
     EXPECT_EQ(MbusWordGet(Ocx(), 1), 2);
 }
 
+// A request to another node goes unanswered, and takes nothing from the next ones to the module:
+// each is answered, the first straight after the other node's time-out included.
+TEST_P(MbusLink, ItsOwnNodeIsAnsweredAfterARequestToAnother)
+{
+    ASSERT_EQ(Tran(3, 0, 1), 0);
+    Ocx()->setTimeoutTrans(150);
+    m_sim.HoldSet(70, 4321);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        Ocx()->setNodeAddress(99);
+        EXPECT_EQ(Tran(3, 70, 1), MbusCtrl::RsltTmot);
+        Ocx()->setNodeAddress(SimSlav);
+        for (int k = 0; k < 2; ++k) {
+            ASSERT_EQ(Tran(3, 70, 1), 0) << "request " << k + 1 << " after the other node";
+            EXPECT_EQ(MbusWordGet(Ocx(), 0), 4321);
+        }
+    }
+}
+
 TEST_P(MbusLink, PortThatCannotBeOpened)
 {
     // Missing device.

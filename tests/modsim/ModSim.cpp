@@ -564,6 +564,10 @@ void ModSim::ServeRtu()
         if (n == 0) {  // addressed to another node
             t.eKind = ModSimTran::Othr;
             LogAdd(t);
+            // libmodbus now takes the next frame for that node's answer and drops it. On this
+            // line no other node answers: waiting out the short time-out here, before the master
+            // has given up on that node, leaves the next frame, ours again, to be answered.
+            modbus_receive(pCtx, aRqst);
             continue;
         }
         t.bRaw = QByteArray(reinterpret_cast<const char *>(aRqst), n);
