@@ -7,6 +7,7 @@
 
 class QLineEdit;
 class QTableWidget;
+class QWidget;
 
 // The width at which the box shows the text whole, in the box's font and frame.
 int BoxWdth(const QLineEdit *pBox, const QString &sText);
@@ -18,3 +19,10 @@ void GridCellFit(QTableWidget *pGrid, int r, int c);
 // Sets column c to the width of its widest cell text (each cell in its own font), never less than
 // nLeast pixels; hidden rows count too, so that the column keeps its width as rows come and go.
 void GridColmFit(QTableWidget *pGrid, int c, int nLeast);
+
+// The rule core keeps on every window's boxes and grids (FormInit and the window's first show set
+// it up): a box widens to show each value it is given whole, unless the user is typing in it; a
+// grid column widens to show each cell whole, also after the window sets its width (a column of
+// width 0 is one the window hides, and stays so); and a grid's first column stays in view when the
+// grid scrolls sideways.
+void CtrlFitWatch(QWidget *pForm);

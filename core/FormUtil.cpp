@@ -1,7 +1,9 @@
 #include "FormUtil.h"
 #include <QEvent>
+#include <QElapsedTimer>
 
 #include "ApplGlob.h"
+#include "CtrlFit.h"
 #include "CtrlKit.h"
 #include "frmMain_MDI.h"
 
@@ -14,6 +16,7 @@
 #include <QEventLoop>
 #include <QPointer>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QHash>
 #include <QLabel>
 #include <QMdiArea>
@@ -82,9 +85,20 @@ protected:
     }
 };
 
-// A child window grows to hold what it shows: when a choice shows more controls than its frame
-// has room for, the frame grows to the window's own size, as far as the window area allows, and
-// moves back into the area when it would stick out; it never squeezes its controls over each other.
+// How many controls the window shows: a choice that shows or hides some changes it, a new value
+// in a box does not.
+int ShowCnt(const QWidget *pForm)
+{
+    int n = 0;
+    for (const QWidget *w : pForm->findChildren<QWidget *>())
+        n += w->isVisibleTo(pForm) ? 1 : 0;
+    return n;
+}
+
+// A child window takes the size of what it shows: when a choice shows or hides controls, the
+// frame takes the window's own size, larger or smaller, as far as the window area allows, and
+// moves back into the area when it would stick out. A size the user gave it stays while what it
+// shows stays, unless its controls would be squeezed over each other: then it grows.
 class GrowFltr : public QObject {
 public:
     explicit GrowFltr(QMdiSubWindow *p) : QObject(p), m_pSub(p) {}
@@ -96,11 +110,27 @@ public:
             return;
         if (QLayout *pLayo = pSub->layout())
             pLayo->activate();
+        const int nShow = ShowCnt(pSub->widget());
+        if (m_nShow >= 0 && nShow != m_nShow && pSub->isVisible())
+            m_tChng.start();
+        m_nShow = nShow;
+        // What a choice shows may settle over a few passes of the event loop (a text that follows
+        // it, a part shown later): the frame follows it that long.
+        const bool bChng = m_tChng.isValid() && m_tChng.elapsed() < 1000 && pSub->sizeHint() != m_szHint;
+        m_szHint = pSub->sizeHint();
         const QSize szMin = pSub->minimumSizeHint().expandedTo(pSub->minimumSize());
         const QSize szCurr = pSub->size();
-        if (szCurr.width() >= szMin.width() && szCurr.height() >= szMin.height())
+        QSize szNew;
+        if (bChng) {
+            szNew = pSub->sizeHint().expandedTo(szMin);
+            // A text that wraps asks a height of its own guess; at the width taken, it needs this.
+            if (QLayout *pLayo = pSub->layout(); pLayo && pLayo->hasHeightForWidth())
+                szNew.setHeight(std::max(szMin.height(), pLayo->totalHeightForWidth(szNew.width())));
+        }
+        else if (szCurr.width() < szMin.width() || szCurr.height() < szMin.height())
+            szNew = szCurr.expandedTo(pSub->sizeHint()).expandedTo(szMin);
+        if (!szNew.isValid() || szNew == szCurr)
             return;
-        const QSize szNew = szCurr.expandedTo(pSub->sizeHint()).expandedTo(szMin);
         pSub->resize(szNew);
         if (QWidget *pArea = pSub->parentWidget()) {
             QPoint pt = pSub->pos();
@@ -123,7 +153,35 @@ protected:
 private:
     QMdiSubWindow *m_pSub;
     bool m_bDue = false;
+    int m_nShow = -1;
+    QElapsedTimer m_tChng; // since the window last showed or hid controls
+    QSize m_szHint;
 };
+
+// Each FormOpen that shows a window counts here: a window shown since a step was planned keeps the
+// front that step would have taken from it.
+int OpenSeq = 0;
+
+// The frame to come to the front once pGone has closed: its opener while that is still shown, else
+// the newest of aHist (the frames in the order they were last active) still shown.
+void FrntBack(QMdiArea *pArea, QMdiSubWindow *pGone, QPointer<QWidget> pOpnr, const QList<QMdiSubWindow *> &aHist)
+{
+    QList<QPointer<QMdiSubWindow>> aPrev;
+    for (QMdiSubWindow *p : aHist)
+        if (p != pGone)
+            aPrev.append(p);
+    const int nSeq = OpenSeq;
+    const auto Shown = [](const QMdiSubWindow *p) { return p && p->isVisible() && p->widget() && !p->widget()->isHidden(); };
+    QTimer::singleShot(0, pArea, [pArea, pOpnr, aPrev, nSeq, Shown] {
+        if (OpenSeq != nSeq)
+            return;
+        QMdiSubWindow *pBack = qobject_cast<QMdiSubWindow *>(pOpnr.data());
+        for (qsizetype i = aPrev.size() - 1; !Shown(pBack) && i >= 0; --i)
+            pBack = aPrev[i];
+        if (Shown(pBack) && pArea->currentSubWindow() != pBack)
+            pArea->setActiveSubWindow(pBack);
+    });
+}
 
 QHash<QString, FormMaker> &Makers()
 {
@@ -196,6 +254,8 @@ public:
     bool ClosPend() const { return m_bClosPend; }
 
     QPointer<QAbstractButton> pCncl;
+    // The frame of the window that opened this one, which comes to the front as this one closes.
+    QPointer<QWidget> pOpnr;
 
 protected:
     bool eventFilter(QObject *o, QEvent *e) override
@@ -212,8 +272,11 @@ protected:
             }
             break;
         case QEvent::Show:
-            if (!m_pMeta)
+            if (!m_pMeta) {
                 m_pMeta = m_pForm->metaObject();
+                // Boxes and grids built after the window's load handler.
+                CtrlFitWatch(m_pForm);
+            }
             break;
         case QEvent::ShowToParent:
             if (m_pFrme && m_pFrme->isHidden())
@@ -222,8 +285,17 @@ protected:
         case QEvent::HideToParent:
             // A frame minimized or rolled up hides its window itself: that is not the window's own.
             if (auto *pSub = qobject_cast<QMdiSubWindow *>(m_pFrme.data());
-                pSub && !pSub->isHidden() && !pSub->isMinimized() && !pSub->isShaded())
+                pSub && !pSub->isHidden() && !pSub->isMinimized() && !pSub->isShaded()) {
+                // The area hands the front to a window of its own choosing as this one goes: the
+                // opener, else the one active before, takes it back once the area is done.
+                QMdiArea *pArea = pSub->mdiArea();
+                const bool bFrnt = pArea && pArea->currentSubWindow() == pSub;
+                const QList<QMdiSubWindow *> aHist =
+                    bFrnt ? pArea->subWindowList(QMdiArea::ActivationHistoryOrder) : QList<QMdiSubWindow *>();
                 pSub->hide();
+                if (bFrnt)
+                    FrntBack(pArea, pSub, pOpnr, aHist);
+            }
             break;
         case QEvent::KeyPress: {
             // Esc that reached the window itself: no control of it took the key.
@@ -272,6 +344,61 @@ protected:
 private:
     std::function<void()> m_fn;
 };
+} // namespace
+
+namespace {
+// A tab control takes the size of the page it shows, so that a small page leaves no empty band
+// where a larger one would be: the control asks room for every page, and is held to what its frame
+// and tabs need around the page shown, again whenever a page changes what it shows.
+class TabFltr : public QObject {
+public:
+    explicit TabFltr(QTabWidget *p) : QObject(p), m_pTabs(p)
+    {
+        for (int i = 0; i < p->count(); ++i)
+            p->widget(i)->installEventFilter(this);
+        connect(p, &QTabWidget::currentChanged, this, [this] { Fit(); });
+        Fit();
+    }
+    void Fit()
+    {
+        m_bDue = false;
+        QTabWidget *pTabs = m_pTabs;
+        QWidget *pPage = pTabs->currentWidget();
+        if (!pPage)
+            return;
+        pTabs->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        QSize szAll;
+        for (int i = 0; i < pTabs->count(); ++i)
+            if (pTabs->isTabVisible(i))
+                szAll = szAll.expandedTo(pTabs->widget(i)->sizeHint());
+        const QSize szPage = pPage->sizeHint().expandedTo(pPage->minimumSizeHint());
+        const QSize szTabs = pTabs->sizeHint();
+        const int nWdth = std::max(szTabs.width() - szAll.width() + szPage.width(), pTabs->tabBar()->sizeHint().width());
+        pTabs->setMaximumSize(nWdth, szTabs.height() - szAll.height() + szPage.height());
+    }
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::LayoutRequest && o == m_pTabs->currentWidget() && !m_bDue) {
+            m_bDue = true;
+            QMetaObject::invokeMethod(this, [this] { Fit(); }, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    QTabWidget *m_pTabs;
+    bool m_bDue = false;
+};
+
+void TabFit(QTabWidget *pTabs)
+{
+    if (pTabs->property("TabFit").toBool())
+        return;
+    pTabs->setProperty("TabFit", true);
+    new TabFltr(pTabs);
+}
 } // namespace
 
 void FormCnclSet(QWidget *pForm, QAbstractButton *pBtn)
@@ -350,6 +477,9 @@ void FormInit(QWidget *pForm)
     // A tab control takes the focus when clicked, so that a field left for it checks its value first.
     for (QTabBar *p : pForm->findChildren<QTabBar *>())
         p->setFocusPolicy(Qt::StrongFocus);
+    for (QTabWidget *p : pForm->findChildren<QTabWidget *>())
+        TabFit(p);
+    CtrlFitWatch(pForm);
 }
 
 void FormPlace(QWidget *pForm, int16_t x, int16_t y)
@@ -586,6 +716,8 @@ QWidget *FormOpen(const QString &sName)
         return nullptr;
     }
     BusyGard busy;
+    frmMain_MDI *pMain = MainWndwLoaded();
+    QMdiSubWindow *pOpnr = pMain ? pMain->MdiArea()->currentSubWindow() : nullptr;
     QWidget *pForm = FormFind(sName);
     if (!pForm) {
         pForm = (*it)();
@@ -593,7 +725,6 @@ QWidget *FormOpen(const QString &sName)
             if (pForm->objectName().isEmpty())
                 pForm->setObjectName(sName);
             pForm->setAttribute(Qt::WA_DeleteOnClose);
-            frmMain_MDI *pMain = MainWndwLoaded();
             // Dialogs and other top-level windows stay on their own; the rest live in the client area
             // (on their own too while there is no main window, as in a window's own tests).
             if (pMain && FormIsChld(pForm)) {
@@ -613,11 +744,15 @@ QWidget *FormOpen(const QString &sName)
         }
     }
     if (pForm) {
+        ++OpenSeq;
         if (auto *pSub = qobject_cast<QMdiSubWindow *>(pForm->parentWidget())) {
-            // A window it hid comes back with its frame.
+            if (pOpnr && pOpnr != pSub)
+                FormHold::Make(pForm)->pOpnr = pOpnr;
+            // A window it hid comes back with its frame, in front of the others.
             pForm->show();
             pSub->showNormal();
-            if (frmMain_MDI *pMain = MainWndwLoaded())
+            pSub->raise();
+            if (pMain)
                 pMain->MdiArea()->setActiveSubWindow(pSub);
         } else {
             pForm->show();
@@ -643,11 +778,12 @@ OpnrGard::~OpnrGard()
     if (!pMain || !m_pSub)
         return;
     QMdiArea *pArea = pMain->MdiArea();
-    // Now, and once the main window has taken the activation back, which may come later.
-    const auto back = [pArea, pFrme = m_pSub, aSubs = m_aSubs] {
+    // Now, and once the main window has taken the activation back, which may come later; a
+    // window opened meanwhile keeps the front.
+    const auto back = [pArea, pFrme = m_pSub, aSubs = m_aSubs, nSeq = OpenSeq] {
         auto *pSub = qobject_cast<QMdiSubWindow *>(pFrme.data());
         QMdiSubWindow *pCurr = pArea->currentSubWindow();
-        if (!pSub || !pSub->isVisible() || pCurr == pSub || (pCurr && !aSubs.contains(pCurr)))
+        if (!pSub || !pSub->isVisible() || pCurr == pSub || (pCurr && !aSubs.contains(pCurr)) || OpenSeq != nSeq)
             return;
         pArea->setActiveSubWindow(pSub);
     };

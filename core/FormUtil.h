@@ -38,6 +38,12 @@ void FormActvBind(QWidget *pForm, std::function<void()> fnActv);
 // The rules core keeps on every window (FormInit, FormOpen and the calls below set them up):
 // - a child window's QMdiSubWindow frame hides, shows and goes with the window, so that closing or
 //   hiding a window leaves no empty frame and the Window menu lists what the user can see;
+// - a window FormOpen shows comes to the front; as the window in front closes, the window that
+//   opened it comes to the front while it is still shown, else the one active before;
+// - a child window takes the size of what it shows whenever a choice shows or hides controls,
+//   larger or smaller, and a tab control the size of the page it shows;
+// - boxes and grid cells show their whole values, and a grid's first column stays in view
+//   (CtrlFitWatch);
 // - a close asked while a command of the window runs (CmndGard) waits for the command's end;
 // - Esc that no control of the window takes for itself presses its cancel button;
 // - once the window is hidden, closed or being destroyed, the leave checks and focus handlers of

@@ -19,6 +19,7 @@
 #include <QCloseEvent>
 #include <QEvent>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -51,6 +52,82 @@ protected:
 
 private:
     QEventLoop *m_pLoop;
+};
+
+// F10, and Alt pressed and let go on its own, open the menu bar's first menu from any window the
+// menu bar serves: the main window with its child windows, or a window of its own while no modal
+// window holds the program.
+class MenuKeyFltr : public QObject
+{
+public:
+    explicit MenuKeyFltr(frmMain_MDI *pMain) : QObject(pMain), m_pMain(pMain) {}
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        switch (e->type()) {
+        case QEvent::KeyPress: {
+            auto *k = static_cast<QKeyEvent *>(e);
+            if (k->key() == Qt::Key_Alt) {
+                if (!k->isAutoRepeat())
+                    m_bAlt = (k->modifiers() & ~(Qt::AltModifier | Qt::KeypadModifier)) == 0;
+                break;
+            }
+            m_bAlt = false;
+            if (k->key() == Qt::Key_F10 && (k->modifiers() & ~Qt::KeypadModifier) == 0 && Reach(o))
+                return Open();
+            break;
+        }
+        case QEvent::KeyRelease: {
+            auto *k = static_cast<QKeyEvent *>(e);
+            if (k->key() == Qt::Key_Alt && !k->isAutoRepeat() && m_bAlt) {
+                m_bAlt = false;
+                if (!Reach(o))
+                    break;
+                // The menu bar may take the key itself (as some styles have it, when it sees the
+                // press): once it has had its turn, the bar is reached unless it was already.
+                QMenuBar *pBar = m_pMain->menuBar();
+                const bool bWas = pBar->activeAction() != nullptr;
+                QTimer::singleShot(0, this, [this, pBar, bWas] {
+                    if (!bWas && !pBar->activeAction() && !QApplication::activePopupWidget() &&
+                        !QApplication::activeModalWidget())
+                        Open();
+                });
+            }
+            break;
+        }
+        case QEvent::MouseButtonPress:
+        case QEvent::FocusOut:
+            m_bAlt = false;
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    bool Reach(QObject *o) const
+    {
+        // A menu open, or a modal window up, has the keys to itself.
+        auto *w = qobject_cast<QWidget *>(o);
+        return w && m_pMain->isVisible() && !QApplication::activeModalWidget() && !QApplication::activePopupWidget();
+    }
+    bool Open()
+    {
+        QMenuBar *pBar = m_pMain->menuBar();
+        for (QAction *a : pBar->actions()) {
+            if (!a->isVisible() || !a->isEnabled())
+                continue;
+            m_pMain->activateWindow();
+            pBar->setActiveAction(a);
+            return true;
+        }
+        return false;
+    }
+
+    frmMain_MDI *m_pMain;
+    bool m_bAlt = false;
 };
 
 constexpr int PtfmSlotCount = 8;
@@ -125,6 +202,7 @@ frmMain_MDI::frmMain_MDI(QWidget *pParent) : QMainWindow(pParent)
     // Sub-windows are children of the viewport: their coming and going keeps the Window menu.
     m_pArea->viewport()->installEventFilter(this);
     connect(m_pArea, &QMdiArea::subWindowActivated, this, [this] { WndwMenuDue(); });
+    qApp->installEventFilter(new MenuKeyFltr(this));
     MenuBuild();
     MenuRfsh();
 }
@@ -237,8 +315,10 @@ void frmMain_MDI::MenuBuild()
     MenuItem(pComm, QStringLiteral("mnuCommMbus"), QStringLiteral("&Modbus Master ..."), open("mnuCommMbus"));
 
     // Filled as windows open and close: a menu bar does not open an empty menu, so filling it only
-    // when it is about to show would leave it empty for good.
+    // when it is about to show would leave it empty for good. Empty, it is disabled: a menu bar
+    // whose empty menu was clicked waits for that menu to close, and would never open it again.
     m_pWndw = MenuTop(QStringLiteral("mnuWndw"), QStringLiteral("&Window"));
+    m_pWndw->menuAction()->setEnabled(false);
 
     QMenu *pHelp = MenuTop(QStringLiteral("mnuHelp"), QStringLiteral("&Help"));
     MenuItem(pHelp, QStringLiteral("mnuHelpHelp"), QStringLiteral("QMX Manager &Help ..."), [this] { HelpHelp(); })
@@ -355,6 +435,7 @@ void frmMain_MDI::WndwMenuShow()
                 m_pArea->setActiveSubWindow(ps);
         });
     }
+    m_pWndw->menuAction()->setEnabled(!subs.isEmpty());
 }
 
 void frmMain_MDI::MenuInit()

@@ -120,6 +120,8 @@ frmRkivPlot::frmRkivPlot(QWidget *pParent) : QDialog(pParent)
         // The window is opened only once the library has loaded.
         chtPlot[size_t(i)] = RkivChrtLoad() ? Chrt().fnMake(pnlPlot[size_t(i)]) : CtrlMake<QWidget>(pnlPlot[size_t(i)], QString());
         chtPlot[size_t(i)]->setObjectName(CtrlIndx(QStringLiteral("chtPlot"), i));
+        // Smaller than this, the chart cuts its axis numbers and titles short.
+        chtPlot[size_t(i)]->setMinimumSize(480, 240);
         auto *l = new QVBoxLayout(pnlPlot[size_t(i)]);
         l->addWidget(cboPlot[size_t(i)]);
         l->addWidget(chtPlot[size_t(i)], 1);
@@ -132,9 +134,9 @@ frmRkivPlot::frmRkivPlot(QWidget *pParent) : QDialog(pParent)
     bot->addStretch();
     bot->addWidget(cmdClos);
     lay->addLayout(bot);
-    // Smaller than this the charts cannot be read.
-    setMinimumSize(4620 / 15, 4770 / 15);
-    resize(9000 / 15, 7000 / 15);
+    // The charts' own least size keeps them readable; the window opens at least at the form's size.
+    lay->activate();
+    resize(QSize(9000 / 15, 7000 / 15).expandedTo(minimumSizeHint()));
 
     FormInit(this);
     for (QComboBox *p : cboPlot)

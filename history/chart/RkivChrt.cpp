@@ -50,6 +50,16 @@ void RkivChrtDraw(QWidget *pView, const QList<QList<QPointF>> *pRuns)
             yHi += 1;
         }
         x->setRange(xLo, xHi);
+        // Ages are whole: a tick on each, or on every 2nd, 5th, 10th, ... when they are many, from
+        // the first age shown.
+        const double dSpan = xHi - xLo;
+        double dStep = 1;
+        for (int i = 0; dSpan / dStep > 10; ++i)
+            dStep *= i % 3 == 1 ? 2.5 : 2;
+        x->setTickType(QValueAxis::TicksDynamic);
+        x->setTickAnchor(xLo);
+        x->setTickInterval(dStep);
+        x->setMinorTickCount(0);
         y->setRange(yLo, yHi);
     }
     QChart *pOld = pChrtView->chart();

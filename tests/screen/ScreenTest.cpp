@@ -21,6 +21,11 @@
 #include "frmMain_MDI.h"
 
 #include <QAction>
+#include <QChartView>
+#include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
+#include <QGraphicsTextItem>
+#include <QValueAxis>
 #include <QApplication>
 #include <QComboBox>
 #include <QAbstractButton>
@@ -33,6 +38,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
@@ -44,6 +50,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -613,6 +620,317 @@ TEST_F(Screen, OverallMonitorRowsStandLevelWithTheirCaptions)
     });
 }
 
+// The Window menu opens whenever a window is open, whatever was clicked or pressed while none was.
+TEST_F(Screen, TheWindowMenuOpensOnceWindowsAreOpen)
+{
+    QMenuBar *pBar = MainWndw()->menuBar();
+    auto *pMenu = MainWndw()->findChild<QMenu *>(QStringLiteral("mnuWndw"));
+    ASSERT_NE(pMenu, nullptr);
+    const auto Clck = [&] {
+        QTest::mouseClick(pBar, Qt::LeftButton, {}, pBar->actionGeometry(pMenu->menuAction()).center());
+        ScreenSettle();
+    };
+    const auto Shut = [&] {
+        if (QWidget *p = QApplication::activePopupWidget())
+            p->close();
+        ScreenSettle(50);
+    };
+    Clck();
+    EXPECT_FALSE(pMenu->isVisible()) << "an empty menu drops down";
+    Shut();
+    Clck();
+    Shut();
+    QTest::keyClick(MainWndw(), Qt::Key_W, Qt::AltModifier);
+    ScreenSettle();
+    Shut();
+    Step("mnuPjctSite");
+    Step("mnuOnlnEvlg");
+    ScreenSettle();
+    Clck();
+    EXPECT_TRUE(pMenu->isVisible()) << "clicked";
+    ScreenShot(QStringLiteral("window-menu"));
+    Shut();
+    MainWndw()->MdiArea()->closeAllSubWindows();
+    ScreenSettle();
+    Clck();
+    EXPECT_FALSE(pMenu->isVisible()) << "empty again";
+    Shut();
+    Step("mnuPjctPrvr");
+    ScreenSettle();
+    Clck();
+    EXPECT_TRUE(pMenu->isVisible()) << "clicked again";
+    Shut();
+}
+
+// The frame in front: the active one, drawn over the others.
+QString Frnt()
+{
+    QMdiArea *pArea = MainWndw()->MdiArea();
+    QMdiSubWindow *pTop = nullptr;
+    for (QMdiSubWindow *p : pArea->subWindowList(QMdiArea::StackingOrder))
+        if (p->isVisible())
+            pTop = p;
+    QMdiSubWindow *pCurr = pArea->currentSubWindow();
+    const auto Name = [](QMdiSubWindow *p) { return p && p->widget() ? p->widget()->objectName() : QStringLiteral("none"); };
+    return pCurr == pTop ? Name(pCurr) : Name(pCurr) + QStringLiteral(" active under ") + Name(pTop);
+}
+
+// Brings a window to the front as the user does, by its frame.
+void Actv(const char *pForm)
+{
+    QWidget *w = FormFind(QLatin1String(pForm));
+    ASSERT_NE(w, nullptr) << pForm;
+    auto *pSub = qobject_cast<QMdiSubWindow *>(w->parentWidget());
+    ASSERT_NE(pSub, nullptr) << pForm;
+    QTest::mouseClick(pSub, Qt::LeftButton, {}, QPoint(pSub->width() / 2, 4));
+    ScreenSettle();
+}
+
+// Presses the window's Done or Close.
+void Shut(const char *pForm)
+{
+    QWidget *w = FormFind(QLatin1String(pForm));
+    ASSERT_NE(w, nullptr) << pForm;
+    QPushButton *pBtn = nullptr;
+    for (const char *pName : {"cmdDone", "cmdClos"})
+        if (auto *b = w->findChild<QPushButton *>(QLatin1String(pName)); b && b->isVisible() && b->isEnabled())
+            pBtn = b;
+    ASSERT_NE(pBtn, nullptr) << pForm << " has no Done or Close";
+    Click(pBtn);
+}
+
+// As a window closes, the one that opened it comes to the front if it is still open, else the one
+// active before; a window that opens comes to the front. Some of these windows keep their opener
+// waiting until they close: the close is made as soon as the window shows.
+TEST_F(Screen, AClosingWindowHandsTheFrontToItsOpener)
+{
+    MsgBoxRec box;
+    box.nDflt = vbNo;
+    const auto Prov = [] { Prove(2, 0x144, 8); };
+    const struct {
+        const char *pName;
+        std::vector<const char *> aStep;
+        const char *pShut, *pWant;
+        Prep fnPrep;
+    } aCase[] = {
+        {"curve window", {"mnuPjctSite", "mnuPjctMetr", "frmCnfgMetr.cmdCrvg"}, "frmCrvg", "frmCnfgMetr",
+         [] { Kind("liquid linear", 0x01, 2).fnMake(nullptr); }},
+        {"prover over proving", {"mnuPjctSite", "mnuOnlnPrvg", "mnuPjctPrvr"}, "frmCnfgPrvr", "frmPrvg", {}},
+        {"report's pulses", {"mnuPjctSite", "mnuOnlnPrvg", "frmPrvg.cmdRept", "frmVRslRept.cmdPuls"}, "frmVRslPuls",
+         "frmVRslRept", Prov},
+        {"report's inputs", {"mnuPjctSite", "mnuOnlnPrvg", "frmPrvg.cmdRept", "frmVRslRept.cmdPinp"}, "frmVRslPinp",
+         "frmVRslRept", Prov},
+        // The opener gone: the window active before.
+        {"opener closed", {"mnuPjctSite", "mnuOnlnOvrl", "mnuOnlnEvlg", "mnuOnlnCkAl", "-frmOvrl", "+frmCkAl",
+                           "+frmCnfgSite", "+frmEvlg"}, "frmEvlg", "frmCnfgSite", {}},
+    };
+    for (const auto &k : aCase) {
+        SCOPED_TRACE(k.pName);
+        if (k.fnPrep) {
+            k.fnPrep();
+            MenuRfshAll();
+        }
+        // "+name" brings a window to the front, "-name" brings it there and closes it.
+        for (size_t i = 0; i + 1 < k.aStep.size(); ++i) {
+            const char *p = k.aStep[i];
+            if (*p == '+' || *p == '-') {
+                Actv(p + 1);
+                if (*p == '-')
+                    Shut(p + 1);
+            } else {
+                Step(p);
+            }
+            ScreenSettle(50);
+        }
+        bool bShut = false;
+        QString sOpen;
+        QTimer tmr;
+        tmr.setInterval(20);
+        QObject::connect(&tmr, &QTimer::timeout, [&] {
+            QWidget *w = FormFind(QLatin1String(k.pShut));
+            if (bShut || !w || !w->isVisible())
+                return;
+            bShut = true;
+            ScreenSettle(300);
+            sOpen = Frnt();
+            Shut(k.pShut);
+        });
+        tmr.start();
+        const char *pLast = k.aStep.back();
+        if (*pLast == '+')
+            Actv(pLast + 1);
+        else
+            Step(pLast);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return bShut; }, 10000));
+        tmr.stop();
+        ScreenSettle(300);
+        EXPECT_EQ(sOpen, QLatin1String(k.pShut)) << "as it opened";
+        EXPECT_EQ(Frnt(), QLatin1String(k.pWant)) << "once it closed";
+        ScreenShot(QStringLiteral("front-after-%1").arg(QLatin1String(k.pShut)));
+        MainWndw()->MdiArea()->closeAllSubWindows();
+        ScreenSettle(50);
+    }
+}
+
+// Component Analysis, opened once Analysis Configuration has been answered, comes to the front.
+TEST_F(Screen, AWindowOpenedAfterADialogComesToTheFront)
+{
+    // The analysis is left as it stands.
+    MsgBoxRec box;
+    box.nDflt = vbNo;
+    MetrCnfg[0].CmptSlct = 0;
+    Step("mnuPjctSite");
+    Step("mnuPjctMetr");
+    ScreenSettle();
+    QString sFrnt;
+    bool bSeen = false;
+    QTimer tmr;
+    tmr.setInterval(20);
+    QObject::connect(&tmr, &QTimer::timeout, [&] {
+        QWidget *m = QApplication::activeModalWidget();
+        if (m && m->objectName() == QLatin1String("frmCnfgAnlz") && m->isVisible()) {
+            ScreenSettle(100);
+            Click(Ctl<QWidget>(m, QStringLiteral("ckbCmpt(0)")));
+            Click(Ctl<QWidget>(m, QStringLiteral("cmdOkOk")));
+            return;
+        }
+        QWidget *w = FormFind(QStringLiteral("frmAnalysis"));
+        if (!bSeen && w && w->isVisible() && !m) {
+            bSeen = true;
+            // The main window takes the activation back from the dialog a while later.
+            ScreenSettle(600);
+            sFrnt = Frnt();
+            ScreenShot(QStringLiteral("front-component-analysis"));
+            Shut("frmAnalysis");
+        }
+    });
+    tmr.start();
+    Step("frmCnfgMetr.cmdAnlz");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bSeen; }, 10000));
+    tmr.stop();
+    EXPECT_EQ(sFrnt, QStringLiteral("frmAnalysis"));
+}
+
+// F10, and Alt pressed and let go alone, open the menu bar from every window that is not modal,
+// whichever of its controls has the focus.
+TEST_F(Screen, F10AndAltAloneReachTheMenuBarFromEveryWindow)
+{
+    int nSeen = 0;
+    for (const Path &p : Paths())
+        Open(p, [&](QWidget *w) {
+            if (QApplication::activeModalWidget())
+                return;
+            ++nSeen;
+            QWidget *pFcus = QApplication::focusWidget();
+            if (!pFcus || pFcus->window() != w->window())
+                pFcus = w;
+            const auto Reached = [&](const char *pHow) {
+                QMenuBar *pBar = MainWndw()->menuBar();
+                const bool b = QTest::qWaitFor([pBar] { return pBar->activeAction() != nullptr; }, 1000);
+                EXPECT_TRUE(b) << pHow << " from " << pFcus->objectName().toStdString();
+                // Esc closes the menu, and again leaves the menu bar.
+                if (QWidget *m = QApplication::activePopupWidget())
+                    QTest::keyClick(m, Qt::Key_Escape);
+                ScreenSettle(50);
+                if (pBar->activeAction())
+                    QTest::keyClick(pBar, Qt::Key_Escape);
+                ScreenSettle(50);
+                EXPECT_EQ(pBar->activeAction(), nullptr);
+                // Back in the window, as the user is.
+                if (pFcus) {
+                    pFcus->window()->activateWindow();
+                    EXPECT_TRUE(QTest::qWaitForWindowActive(pFcus->window(), 2000));
+                }
+                if (pFcus)
+                    pFcus->setFocus();
+            };
+            QTest::keyClick(pFcus, Qt::Key_F10);
+            Reached("F10");
+            // As the X server tells it: the key's press comes before its modifier is down.
+            QTest::keyPress(pFcus, Qt::Key_Alt);
+            QTest::keyRelease(pFcus, Qt::Key_Alt);
+            Reached("Alt");
+        });
+    EXPECT_GE(nSeen, 12);
+}
+
+// A window takes the size of what it shows, larger or smaller: Prover Configuration after a
+// master meter and back to none, Analysis Configuration on each tab.
+TEST_F(Screen, AWindowTakesTheSizeOfWhatItShows)
+{
+    // No band wider than a few pixels beyond what the window's controls ask for.
+    const auto Snug = [](QWidget *w, const QString &sWhat) {
+        QWidget *pFrme = qobject_cast<QMdiSubWindow *>(w->parentWidget()) ? w->parentWidget() : w;
+        const QSize szHave = pFrme->size(), szWant = pFrme->sizeHint().expandedTo(pFrme->minimumSizeHint());
+        EXPECT_LE(szHave.width(), szWant.width() + 8) << sWhat.toStdString();
+        EXPECT_LE(szHave.height(), szWant.height() + 8) << sWhat.toStdString();
+        Check(w, sWhat);
+    };
+    Open({"frmCnfgPrvr", {"mnuPjctPrvr"}}, [&](QWidget *w) {
+        auto *pType = Ctl<QComboBox>(w, QStringLiteral("cboVtyp"));
+        ASSERT_NE(pType, nullptr);
+        const int nMstr = pType->findText(QStringLiteral("Master meter"), Qt::MatchStartsWith);
+        ASSERT_GE(nMstr, 0);
+        for (int i : {nMstr, 0, nMstr, 1, 0}) {
+            Pick(w, "cboVtyp", i);
+            ScreenSettle(300);
+            Snug(w, QStringLiteral("frmCnfgPrvr-size-%1").arg(pType->currentText().section(QLatin1Char(' '), 0, 0)));
+        }
+    });
+    Open({"frmCnfgAnlz", {"mnuPjctMetr", "frmCnfgMetr.cmdCfAz"}}, [&](QWidget *w) {
+        auto *pTabs = Ctl<QTabWidget>(w, QStringLiteral("tabCfAz"));
+        ASSERT_NE(pTabs, nullptr);
+        for (int t : {1, 0, 1}) {
+            pTabs->setCurrentIndex(t);
+            ScreenSettle(300);
+            QWidget *pPage = pTabs->currentWidget();
+            EXPECT_LE(pPage->width(), pPage->sizeHint().width() + 8) << "tab " << t;
+            EXPECT_LE(pPage->height(), pPage->sizeHint().height() + 8) << "tab " << t;
+            Check(w, QStringLiteral("frmCnfgAnlz-tab%1").arg(t));
+        }
+    });
+}
+
+// What lies at the left edge of the grid's cells, on row r: the column of the cell drawn there
+// whole from its start, else -1.
+int LeftColm(QTableWidget *g, int r)
+{
+    const QPoint pt = g->viewport()->mapTo(g, QPoint(3, g->rowViewportPosition(r) + g->rowHeight(r) / 2));
+    QWidget *w = g->childAt(pt);
+    auto *v = w ? qobject_cast<QAbstractItemView *>(w->parentWidget()) : nullptr;
+    if (!v)
+        return -1;
+    const QModelIndex i = v->indexAt(v->viewport()->mapFrom(g, pt));
+    return i.isValid() && v->visualRect(i).left() >= 0 ? i.column() : -1;
+}
+
+// Clicks cells all over the grid as the user does, the last column first: its first column stays in
+// view.
+void GridClcks(QTableWidget *g, const QString &sShot)
+{
+    ASSERT_NE(g, nullptr);
+    const int r = std::min(g->rowCount() - 1, 2);
+    ASSERT_GE(r, 0);
+    for (int c : {g->columnCount() - 1, 1, g->columnCount() - 1}) {
+        if (g->columnWidth(c) <= 0 || g->isColumnHidden(c))
+            continue;
+        g->scrollTo(g->model()->index(r, c));
+        ScreenSettle(50);
+        const QRect rc = g->visualRect(g->model()->index(r, c));
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, QPoint(std::min(rc.right() - 2, g->viewport()->width() - 3), rc.center().y()));
+        ScreenSettle();
+        EXPECT_EQ(LeftColm(g, r), 0) << "after a click on column " << c;
+    }
+    ScreenShot(sShot);
+}
+
+TEST_F(Screen, TheDictionarysFirstColumnStaysInView)
+{
+    Open({"frmDictDspl", {"mnuPjctDict"}}, [](QWidget *w) {
+        GridClcks(w->findChild<QTableWidget *>(), QStringLiteral("frmDictDspl-clicked"));
+    });
+}
+
 // The on-line windows as a module fills them: the simulated module that a user runs by hand,
 // reached through the local port settings that the first command asks for. Questions on the way
 // take the answer that goes on; every message box is checked on the screen as it shows.
@@ -669,6 +987,8 @@ protected:
         m_pLast = w;
         if (qEnvironmentVariableIsSet("QMX_SCREEN_TRACE"))
             std::fprintf(stderr, "modal %s \"%s\"\n", qPrintable(w->objectName()), qPrintable(w->windowTitle()));
+        if (m_fnModal && m_fnModal(w))
+            return;
         if (w->objectName() == QLatin1String("frmPortLocl")) {
             ScreenSettle(50);
             Check(w, QStringLiteral("frmPortLocl-going-on-line"));
@@ -742,7 +1062,109 @@ protected:
     QTimer m_tmr;
     QPointer<QWidget> m_pLast;
     QStringList aBox;
+    // A modal window the test itself looks at and closes: true when it took the window.
+    std::function<bool(QWidget *)> m_fnModal;
 };
+
+// The chart's texts are whole (an axis that lacks room shows its numbers and title cut short) and
+// the ticks of its ages fall on whole ages.
+void ChrtCheck(QWidget *pDlg)
+{
+    int nChrt = 0;
+    for (QChartView *v : pDlg->findChildren<QChartView *>()) {
+        if (!v->isVisible() || !v->chart() || v->chart()->series().isEmpty())
+            continue;
+        ++nChrt;
+        QStringList aText;
+        for (QGraphicsItem *i : v->scene()->items()) {
+            if (!i->isVisible())
+                continue;
+            if (auto *t = dynamic_cast<QGraphicsTextItem *>(i))
+                aText << t->toPlainText();
+            else if (auto *t1 = dynamic_cast<QGraphicsSimpleTextItem *>(i))
+                aText << t1->text();
+        }
+        EXPECT_GE(aText.size(), 4) << "axis numbers and title";
+        for (const QString &t : aText)
+            EXPECT_FALSE(t.contains(QChar(0x2026)) || t.contains(QLatin1String("..."))) << "cut: " << t.toStdString();
+        auto *x = qobject_cast<QValueAxis *>(v->chart()->axes(Qt::Horizontal).value(0));
+        ASSERT_NE(x, nullptr);
+        const auto Whole = [](double d) { return std::abs(d - std::round(d)) < 1e-9; };
+        if (x->tickType() == QValueAxis::TicksDynamic) {
+            EXPECT_TRUE(Whole(x->tickAnchor()) && Whole(x->tickInterval()) && x->tickInterval() >= 1)
+                << x->tickAnchor() << " every " << x->tickInterval();
+        } else {
+            const double d = (x->max() - x->min()) / (x->tickCount() - 1);
+            EXPECT_TRUE(Whole(x->min()) && Whole(d) && d >= 1) << x->min() << " every " << d;
+        }
+    }
+    EXPECT_GE(nChrt, 1);
+}
+
+// The archive and the audit scans as the module fills them: every value whole, the archive grid's
+// descriptions in view whatever cell is clicked, and a chart that can be read at the size it
+// opens at.
+TEST_F(ScreenOnln, HistoryShowsWholeValuesAndAReadableChart)
+{
+    Step("mnuPjctUpld");
+    ASSERT_TRUE(QTest::qWaitFor([this] { return aBox.contains(QStringLiteral("Upload is finished")); }, 120000))
+        << aBox.join(QLatin1Char('|')).toStdString();
+
+    Step("mnuOnlnRkiv");
+    QWidget *w = Wndw(QStringLiteral("frmRkiv"));
+    ASSERT_NE(w, nullptr);
+    Press(w, "cmdCnct");
+    Entr(w, QStringLiteral("txtRkr0"), QStringLiteral("0"));
+    Entr(w, QStringLiteral("txtRkr1"), QStringLiteral("5"));
+    Press(w, "cmdRead");
+    auto *g = Ctl<QTableWidget>(w, QStringLiteral("grdRkiv"));
+    ASSERT_TRUE(g && QTest::qWaitFor([g] { return g->columnCount() >= 7; }, 60000));
+    ScreenSettle();
+    Check(w, QStringLiteral("frmRkiv-ages-0-5"));
+    GridClcks(g, QStringLiteral("frmRkiv-clicked"));
+
+    bool bPlot = false;
+    m_fnModal = [&](QWidget *m) {
+        if (m->objectName() != QLatin1String("frmRkivPlot"))
+            return false;
+        bPlot = true;
+        ScreenSettle(300);
+        auto *c = Ctl<QComboBox>(m, QStringLiteral("cboPlot(0)"));
+        const int i = c ? c->findText(QStringLiteral("Net flow rate"), Qt::MatchStartsWith) : -1;
+        EXPECT_GE(i, 0);
+        if (i >= 0)
+            Pick(m, "cboPlot(0)", i);
+        ScreenSettle(300);
+        ChrtCheck(m);
+        Check(m, QStringLiteral("frmRkivPlot-net-flow-rate"));
+        if (auto *d = qobject_cast<QDialog *>(m))
+            d->reject();
+        return true;
+    };
+    Press(w, "cmdPlot");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bPlot; }, 10000));
+    m_fnModal = {};
+    CloseAll();
+
+    Step("mnuOnlnAudt");
+    w = Wndw(QStringLiteral("frmAudt"));
+    ASSERT_NE(w, nullptr);
+    Entr(w, QStringLiteral("txtAscn"), QStringLiteral("2"));
+    Press(w, "cmdRead");
+    auto *pDetl = Ctl<QWidget>(w, QStringLiteral("cmdDetl"));
+    ASSERT_TRUE(pDetl && QTest::qWaitFor([pDetl] { return pDetl->isEnabled(); }, 60000))
+        << "the scans are not read: " << aBox.join(QLatin1Char('|')).toStdString();
+    bool bDetl = false;
+    WhenUp([] { return FormFind(QStringLiteral("frmAudtDetl")); }, [&](QWidget *d) {
+        bDetl = true;
+        ScreenSettle(300);
+        Check(d, QStringLiteral("frmAudtDetl-read"));
+        d->close();
+    });
+    Click(pDetl);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bDetl; }, 10000));
+    CloseAll();
+}
 
 TEST_F(ScreenOnln, OnLineWindowsAsTheModuleFillsThem)
 {
