@@ -1224,6 +1224,7 @@ TEST_F(ScreenOnln, OnLineWindowsAsTheModuleFillsThem)
         Press(d, "cmdClos");
         const QStringList aClos = FrameFaults();
         EXPECT_TRUE(aClos.isEmpty()) << aClos.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(Frnt(), QStringLiteral("frmMtrd")) << "the meter monitor that opened it comes to the front";
     }
     EXPECT_GE(nDetl, 3) << "the accumulators, flow rates and process inputs open for every meter";
     {
