@@ -96,6 +96,12 @@ protected:
             }
             break;
         }
+        case QEvent::ShortcutOverride:
+            // A key that makes a shortcut with Alt may never come as a key press.
+            if (static_cast<QKeyEvent *>(e)->key() != Qt::Key_Alt)
+                m_bAlt = false;
+            break;
+        case QEvent::Shortcut:
         case QEvent::MouseButtonPress:
         case QEvent::FocusOut:
             m_bAlt = false;
