@@ -96,7 +96,7 @@ void BoxWatch(QLineEdit *pBox)
 // shares the grid's model and selection, and a click on it is a click on the grid's cell.
 class GridFrst : public QTableView {
 public:
-    explicit GridFrst(QTableWidget *pGrid) : QTableView(pGrid), m_pGrid(pGrid)
+    explicit GridFrst(QTableWidget *pGrid) : QTableView(pGrid), m_pGrid(pGrid), m_pView(pGrid->viewport())
     {
         setObjectName(QStringLiteral("GridFrst"));
         setModel(pGrid->model());
@@ -130,7 +130,9 @@ public:
 
     void Sync()
     {
-        QTableWidget *g = m_pGrid;
+        QTableWidget *g = Grid();
+        if (!g)
+            return;
         const int nWdth = g->columnWidth(0);
         const bool bShow = g->columnCount() > 1 && nWdth > 0 && !g->isColumnHidden(0) &&
                            g->horizontalScrollBar()->value() > 0 && nWdth < g->viewport()->width() / 2;
@@ -161,23 +163,27 @@ public:
 protected:
     bool eventFilter(QObject *o, QEvent *e) override
     {
-        if (o == m_pGrid->viewport() && e->type() == QEvent::Resize)
+        if (e->type() == QEvent::Resize && o == m_pView)
             Sync();
         return false;
     }
 
 private:
+    // The grid, unless it is being destroyed (it has then fallen back to a class below its own).
+    QTableWidget *Grid() const { return qobject_cast<QTableWidget *>(m_pGrid); }
+
     void Clear(int c)
     {
-        QTableWidget *g = m_pGrid;
-        if (c <= 0 || !isVisible())
+        QTableWidget *g = Grid();
+        if (!g || c <= 0 || !isVisible())
             return;
         const int nLeft = g->columnViewportPosition(c), nCovr = width();
         if (nLeft < nCovr)
             g->horizontalScrollBar()->setValue(std::max(0, g->horizontalScrollBar()->value() - (nCovr - nLeft)));
     }
 
-    QTableWidget *m_pGrid;
+    QObject *m_pGrid;
+    const QWidget *m_pView;
 };
 
 void GridKeep(QTableWidget *pGrid, int r0, int c0, int r1, int c1)
@@ -196,13 +202,17 @@ void GridWatch(QTableWidget *pGrid)
         return;
     pGrid->setProperty("CtrlFit", true);
     QAbstractItemModel *m = pGrid->model();
-    QObject::connect(m, &QAbstractItemModel::dataChanged, pGrid, [pGrid](const QModelIndex &a, const QModelIndex &b) {
-        GridKeep(pGrid, a.row(), a.column(), b.row(), b.column());
+    // A grid being destroyed has fallen back to a class below its own: it is left alone.
+    QObject *pObj = pGrid;
+    QObject::connect(m, &QAbstractItemModel::dataChanged, pGrid, [pObj](const QModelIndex &a, const QModelIndex &b) {
+        if (auto *g = qobject_cast<QTableWidget *>(pObj))
+            GridKeep(g, a.row(), a.column(), b.row(), b.column());
     });
     // A width the window sets is the least the column has.
-    QObject::connect(pGrid->horizontalHeader(), &QHeaderView::sectionResized, pGrid, [pGrid](int c, int, int n) {
-        if (n > 0 && !pGrid->isColumnHidden(c))
-            GridColmFit(pGrid, c, n);
+    QObject::connect(pGrid->horizontalHeader(), &QHeaderView::sectionResized, pGrid, [pObj](int c, int, int n) {
+        auto *g = qobject_cast<QTableWidget *>(pObj);
+        if (g && n > 0 && !g->isColumnHidden(c))
+            GridColmFit(g, c, n);
     });
     GridKeep(pGrid, 0, 0, pGrid->rowCount() - 1, pGrid->columnCount() - 1);
     // Scrolled by the pixel, so that a cell beside the first column shows as far as it is room for.
