@@ -635,14 +635,12 @@ TEST_F(Screen, TheWindowMenuOpensOnceWindowsAreOpen)
             p->close();
         ScreenSettle(50);
     };
+    // Clicked, clicked again and pressed as the user does, who sees nothing drop down.
     Clck();
     EXPECT_FALSE(pMenu->isVisible()) << "an empty menu drops down";
-    Shut();
     Clck();
-    Shut();
     QTest::keyClick(MainWndw(), Qt::Key_W, Qt::AltModifier);
     ScreenSettle();
-    Shut();
     Step("mnuPjctSite");
     Step("mnuOnlnEvlg");
     ScreenSettle();
