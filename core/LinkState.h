@@ -120,6 +120,7 @@ struct SiteImageRec {
     int32_t PlcAddr[PlcAddrCount] = {};
     int16_t ChngFlag[ChngFlagCount] = {}; // 0 prover, 1 site, 1 + m meter m
     int16_t StrmChng[4][16] = {};         // [stream - 1][meter - 1]
+    bool operator==(const SiteImageRec &) const = default;
 };
 inline SiteImageRec SiteImage;
 
@@ -128,6 +129,7 @@ struct StrmOnlnRec {
     int16_t PollFlag = 0;   // -1 when read
     int32_t Opts = 0;       // stream register 0
     int16_t CvalWord = 0;   // stream register 1
+    bool operator==(const StrmOnlnRec &) const = default;
 };
 struct MetrOnlnRec {
     int16_t PollFlag = 0;   // -1 when a poll of this meter completes
@@ -151,6 +153,7 @@ struct MetrOnlnRec {
     std::array<RkivCnfg, 2> Rkiv{};          // daily, hourly
     std::array<RkivFileStat, 2> RkivStat{};
     std::array<StrmOnlnRec, StrmMax> Strm{};
+    bool operator==(const MetrOnlnRec &) const = default;
 };
 // Meter m (1..16) is MetrOnln[m - 1].
 inline MetrOnlnRec MetrOnln[MetrMax];
@@ -171,6 +174,7 @@ struct PrvrOnlnRec {
     int32_t MinPuls = 0;    // thousands
     int32_t MaxTime = 0;    // seconds
     std::array<IsclRec, PrvrIsclCount> Iscl{};
+    bool operator==(const PrvrOnlnRec &) const = default;
 };
 inline PrvrOnlnRec PrvrOnln;
 inline int16_t PrvrTypeOnln = 0;

@@ -111,6 +111,7 @@ struct UnitCnfg {
     // [0] K-factor unit text, [1..9] parallel to UnitCode (periods stay empty), [10] the primary
     // flow-rate text.
     std::array<QString, 11> UnitText{};
+    bool operator==(const UnitCnfg &) const = default;
 };
 
 // Scaling of one process input.
@@ -162,6 +163,7 @@ struct StrmCnfg {
     float Alfa = 0.0f;
     CrvgCnfg Crvg{};
     QString PrdDesc;         // at most 10 characters
+    bool operator==(const StrmCnfg &) const = default;
 };
 
 inline constexpr int CmptCount = 24;
@@ -169,6 +171,7 @@ struct AnlzSlot {
     bool Vald = true;
     std::array<int32_t, CmptCount> MolFrac{}; // units of 1/10000 (low precision)
     std::array<float, CmptCount> MolFlot{};   // fractions (high precision)
+    bool operator==(const AnlzSlot &) const = default;
 };
 
 // An analysis slot packed for the transfer and the editor.
@@ -246,6 +249,7 @@ struct MetrCnfgRec {
     std::array<RkivFileStat, 2> RkivStat{};
     std::array<StrmCnfg, StrmMax> Strm{};
     std::array<AnlzSlot, 4> Anlz{};
+    bool operator==(const MetrCnfgRec &) const = default;
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -164,80 +164,75 @@ protected:
         }
     }
 
-    // Compares what the module keeps of meter m: got is the upload into a fresh project whose
-    // defaults were dflt; fields the module does not keep stay the fresh project's.
+    // What an upload of meter m into a fresh project whose defaults were dflt gives: the meter
+    // sent, but the fresh project's value where the module keeps nothing of a field. Status
+    // words and what no stream in use reaches are the upload's own.
+    static MetrCnfgRec Kept(const MetrCnfgRec &want, const MetrCnfgRec &dflt, const MetrCnfgRec &got)
+    {
+        const uint32_t nFirm = SiteImage.FirmCode;
+        MetrCnfgRec e = want;
+        e.Vald = true;
+        for (int16_t i = 0; i < MetrPlcBlokCount; ++i)
+            if (!MdlTCurr.PlcI || PlcAMetrSize(i) <= 0)
+                e.PlcAddr[i] = dflt.PlcAddr[i];
+        if (nFirm < 0x0207) {
+            e.Dvid = dflt.Dvid;
+            e.NomKfac = dflt.NomKfac;
+        }
+        e.RkivStat = got.RkivStat;
+        for (int b = 0; b < 2; ++b) {
+            RkivCnfg &r = e.Rkiv[b];
+            const int nHedr = RkTpHedrSize(r.RcrdType), nEnd = nHedr + RkTpDataSize(r.RcrdType);
+            for (int i = 0; i < RkivWordCount; ++i)
+                if (nFirm < 0x0201 || (i >= 2 && (i < nHedr || i >= nEnd)))
+                    r.Word[i] = dflt.Rkiv[b].Word[i];
+            if (nFirm < 0x0201)
+                r.RcrdType = dflt.Rkiv[b].RcrdType;
+        }
+        const bool bEmls = want.Clss.PrdGrup == 4 || want.Clss.PrdGrup == 6;
+        std::array<bool, 4> aSlot{};
+        for (int s = 0; s < StrmMax; ++s) {
+            StrmCnfg &r = e.Strm[s];
+            const StrmCnfg &d = dflt.Strm[s];
+            if (s >= MdlTCurr.Strs) {
+                r = got.Strm[s];
+                continue;
+            }
+            const int k = want.StrmSlot[s];
+            if (k >= 1 && k <= 4)
+                aSlot[size_t(k - 1)] = true;
+            else
+                ADD_FAILURE() << "stream " << s + 1 << " slot " << k;
+            r.Vald = true;
+            r.CvalWord = 0;
+            r.WtrDens = nFirm < 0x0203 ? d.WtrDens : bEmls ? r.WtrDens : MsysInfo[want.Clss.UnitSyst].WtrDens;
+            if (nFirm < 0x0203)
+                r.Shrk = d.Shrk;
+            if (nFirm < 0x0205)
+                r.Alfa = d.Alfa;
+            if (want.Clss.Devc != 1)
+                r.Crvg = d.Crvg;
+            if (nFirm < 0x0207)
+                r.PrdDesc = d.PrdDesc;
+        }
+        for (int k = 0; k < 4; ++k) {
+            if (!aSlot[size_t(k)])
+                e.Anlz[k] = got.Anlz[k];
+            e.Anlz[k].Vald = got.Anlz[k].Vald;
+        }
+        return e;
+    }
+
     void MetrSame(int16_t m, const MetrCnfgRec &want, const MetrCnfgRec &dflt)
     {
         SCOPED_TRACE(testing::Message() << "meter " << m);
         const MetrCnfgRec &got = MetrCnfg[m - 1];
-        const uint32_t nFirm = SiteImage.FirmCode;
-        const bool bZnl = MdlTCurr.PlcI;
-        EXPECT_TRUE(got.Vald);
-        EXPECT_EQ(got.Tag, want.Tag);
-        EXPECT_EQ(got.Clss, want.Clss);
-        EXPECT_EQ(got.RefTemp, want.RefTemp);
-        EXPECT_EQ(got.RefPres, want.RefPres);
-        EXPECT_EQ(got.CalcOpts, want.CalcOpts);
-        EXPECT_EQ(got.CtrlOpts, want.CtrlOpts);
-        EXPECT_EQ(got.Iscl, want.Iscl);
-        EXPECT_EQ(got.CmptSlct, want.CmptSlct);
-        EXPECT_EQ(got.NormTolr, want.NormTolr);
-        EXPECT_EQ(got.SlotPrcs, want.SlotPrcs);
-        EXPECT_EQ(got.StrmSlot, want.StrmSlot);
-        EXPECT_EQ(got.PulsRovr, want.PulsRovr);
-        EXPECT_EQ(got.RaslSlct, want.RaslSlct);
-        EXPECT_EQ(got.Unit.UnitCode, want.Unit.UnitCode);
-        EXPECT_EQ(got.Unit.PrmQnty, want.Unit.PrmQnty);
-        EXPECT_EQ(got.Unit.PrmPerd, want.Unit.PrmPerd);
-        EXPECT_EQ(got.Unit.UnitText, want.Unit.UnitText);
-        EXPECT_EQ(got.AcumRovr, want.AcumRovr);
-        const float aGot[] = {got.OrfcTemp, got.OrfcDiam, got.OrfcCoef, got.TubeTemp, got.TubeDiam, got.TubeCoef, got.FlowThrs, got.AlrmThrs, got.VconCoef};
-        const float aWant[] = {want.OrfcTemp, want.OrfcDiam, want.OrfcCoef, want.TubeTemp, want.TubeDiam, want.TubeCoef, want.FlowThrs, want.AlrmThrs, want.VconCoef};
-        for (int i = 0; i < 9; ++i)
-            EXPECT_EQ(aGot[i], aWant[i]) << "group 2 float " << i;
-        EXPECT_EQ(got.DmtrType, want.DmtrType);
-        EXPECT_EQ(got.DmtrParm, want.DmtrParm);
-        for (int16_t i = 0; i < MetrPlcBlokCount; ++i)
-            EXPECT_EQ(got.PlcAddr[i], bZnl && PlcAMetrSize(i) > 0 ? want.PlcAddr[i] : dflt.PlcAddr[i]) << "PLC block " << i;
-        EXPECT_EQ(got.Dvid, nFirm >= 0x0207 ? want.Dvid : dflt.Dvid);
-        EXPECT_EQ(got.NomKfac, nFirm >= 0x0207 ? want.NomKfac : dflt.NomKfac);
-        EXPECT_EQ(got.BprtAz, want.BprtAz);
-        EXPECT_EQ(got.BprtPv, want.BprtPv);
-        for (int b = 0; b < 2; ++b) {
-            SCOPED_TRACE(RkivPerdName(int16_t(b)).toStdString());
-            EXPECT_EQ(got.Rkiv[b].Opts, want.Rkiv[b].Opts);
-            if (nFirm < 0x0201) {
-                EXPECT_EQ(got.Rkiv[b].RcrdType, dflt.Rkiv[b].RcrdType);
-                EXPECT_EQ(got.Rkiv[b].Word, dflt.Rkiv[b].Word);
-                continue;
-            }
-            EXPECT_EQ(got.Rkiv[b].RcrdType, want.Rkiv[b].RcrdType);
-            const int nEnd = RkTpHedrSize(want.Rkiv[b].RcrdType) + RkTpDataSize(want.Rkiv[b].RcrdType);
-            for (int i = 0; i < RkivWordCount; ++i)
-                EXPECT_EQ(got.Rkiv[b].Word[i], (i < 2 || (i >= RkTpHedrSize(want.Rkiv[b].RcrdType) && i < nEnd)) ? want.Rkiv[b].Word[i] : dflt.Rkiv[b].Word[i]) << "word " << i;
-        }
-        const bool bLinr = want.Clss.Devc == 1;
-        for (int s = 1; s <= MdlTCurr.Strs; ++s) {
-            SCOPED_TRACE(testing::Message() << "stream " << s);
-            const StrmCnfg &g = got.Strm[s - 1], &w = want.Strm[s - 1], &d = dflt.Strm[s - 1];
-            EXPECT_TRUE(g.Vald);
-            EXPECT_EQ(g.Opts, w.Opts);
-            EXPECT_EQ(g.CvalWord, 0);
-            const float aG[] = {g.DfltRd, g.Visc, g.IsxExp, g.DfltFpv, g.DfltKfac, g.DfltEngy, g.DfltDens, g.DfltVapr, g.DfltCtl, g.DfltCpl};
-            const float aW[] = {w.DfltRd, w.Visc, w.IsxExp, w.DfltFpv, w.DfltKfac, w.DfltEngy, w.DfltDens, w.DfltVapr, w.DfltCtl, w.DfltCpl};
-            for (int i = 0; i < 10; ++i)
-                EXPECT_EQ(aG[i], aW[i]) << "stream float " << i;
-            const bool bEmls = want.Clss.PrdGrup == 4 || want.Clss.PrdGrup == 6;
-            EXPECT_EQ(g.WtrDens, nFirm < 0x0203 ? d.WtrDens : bEmls ? w.WtrDens : MsysInfo[want.Clss.UnitSyst].WtrDens);
-            EXPECT_EQ(g.Shrk, nFirm >= 0x0203 ? w.Shrk : d.Shrk);
-            EXPECT_EQ(g.Alfa, nFirm >= 0x0205 ? w.Alfa : d.Alfa);
-            EXPECT_EQ(g.Crvg, bLinr ? w.Crvg : d.Crvg);
-            EXPECT_EQ(g.PrdDesc, nFirm >= 0x0207 ? w.PrdDesc : d.PrdDesc);
-            const int k = want.StrmSlot[s - 1];
-            ASSERT_TRUE(k >= 1 && k <= 4);
-            EXPECT_EQ(got.Anlz[k - 1].MolFrac, want.Anlz[k - 1].MolFrac) << "slot " << k;
-            EXPECT_EQ(got.Anlz[k - 1].MolFlot, want.Anlz[k - 1].MolFlot) << "slot " << k;
-        }
+        const MetrCnfgRec e = Kept(want, dflt, got);
+        for (int s = 0; s < StrmMax; ++s)
+            EXPECT_TRUE(got.Strm[s] == e.Strm[s]) << "stream " << s + 1;
+        for (int k = 0; k < 4; ++k)
+            EXPECT_TRUE(got.Anlz[k] == e.Anlz[k]) << "slot " << k + 1;
+        EXPECT_TRUE(got == e);
     }
 };
 

@@ -27,51 +27,38 @@ struct Snap {
     }
 };
 
-#define SAME(f) EXPECT_EQ(a.f, b.f) << sWhere << " " #f
-void ExpectSame(const Snap &x, const Snap &y)
+// The records as the file keeps them: whether a record was read is the reader's word, and a
+// stream's register 1 never goes into the file.
+Snap Kept(Snap x)
 {
-    {
-        const SiteCnfgRec &a = x.s, &b = y.s;
-        const char *sWhere = "site";
-        SAME(MdlTIndx); SAME(BaroUnit); SAME(ProdCod1); SAME(ProdCod2); SAME(FirmCode); SAME(FirmRvsn);
-        SAME(FirmText); SAME(SrlNmbr); SAME(ChngTime); SAME(ChngTimeText); SAME(PlcAddr); SAME(SlavPrim);
-        SAME(SlavVirt); SAME(Opts); SAME(EodMint); SAME(EohMint); SAME(TagPfix); SAME(BaroPres); SAME(PthrWndw);
-        SAME(PthrWordAddr); SAME(PthrWordSize); SAME(PthrBitsAddr); SAME(PthrBitsSize); SAME(EvlgTmot);
-        SAME(EvlgLocn); SAME(PjctName); SAME(SiteName);
-        for (int p = 0; p < PortCount; ++p)
-            EXPECT_TRUE(a.Port[p] == b.Port[p]) << "port " << p + 1;
-    }
-    for (int i = 0; i < MetrMax; ++i) {
-        const MetrCnfgRec &a = x.m[i], &b = y.m[i];
-        const std::string sWhere = "meter " + std::to_string(i + 1);
-        SAME(Tag); EXPECT_TRUE(a.Clss == b.Clss) << sWhere; EXPECT_TRUE(a.Dvid == b.Dvid) << sWhere;
-        SAME(NomKfac); SAME(PlcAddr); EXPECT_TRUE(a.Iscl == b.Iscl) << sWhere; SAME(CmptSlct); SAME(NormTolr);
-        SAME(RefTemp); SAME(RefPres); SAME(OrfcTemp); SAME(OrfcDiam); SAME(OrfcCoef); SAME(TubeTemp);
-        SAME(TubeDiam); SAME(TubeCoef); SAME(FlowThrs); SAME(AlrmThrs); SAME(VconCoef); SAME(CalcOpts);
-        SAME(CtrlOpts); SAME(SlotPrcs); SAME(StrmSlot); SAME(PulsRovr); SAME(Unit.PrmQnty); SAME(Unit.PrmPerd);
-        SAME(Unit.UnitCode); SAME(Unit.UnitText); SAME(AcumRovr); SAME(RaslSlct); SAME(DmtrType); SAME(DmtrParm);
-        SAME(BprtAz); SAME(BprtPv); EXPECT_TRUE(a.Rkiv == b.Rkiv) << sWhere;
-        EXPECT_TRUE(a.RkivStat == b.RkivStat) << sWhere;
-        for (int s = 0; s < StrmMax; ++s) {
-            SAME(Strm[s].Opts); SAME(Strm[s].DfltRd); SAME(Strm[s].Visc); SAME(Strm[s].IsxExp); SAME(Strm[s].DfltFpv);
-            SAME(Strm[s].DfltKfac); SAME(Strm[s].DfltEngy); SAME(Strm[s].DfltDens); SAME(Strm[s].DfltVapr);
-            SAME(Strm[s].WtrDens); SAME(Strm[s].DfltCtl); SAME(Strm[s].DfltCpl); SAME(Strm[s].Shrk);
-            SAME(Strm[s].Alfa); EXPECT_TRUE(a.Strm[s].Crvg == b.Strm[s].Crvg) << sWhere; SAME(Strm[s].PrdDesc);
-            SAME(Anlz[s].MolFrac); SAME(Anlz[s].MolFlot);
+    x.s.Vald = false;
+    x.p.Vald = false;
+    for (MetrCnfgRec &m : x.m) {
+        m.Vald = false;
+        for (StrmCnfg &s : m.Strm) {
+            s.Vald = false;
+            s.CvalWord = 0;
         }
+        for (AnlzSlot &a : m.Anlz)
+            a.Vald = false;
     }
-    {
-        const PrvrCnfgRec &a = x.p, &b = y.p;
-        const char *sWhere = "prover";
-        SAME(Tag); SAME(Type); SAME(MstrMetr); SAME(UnitSyst); SAME(DnsUnit); SAME(Opts); SAME(RunsTotl);
-        SAME(RunsSlct); SAME(RunsMaxm); SAME(Pass); SAME(MinPuls); SAME(MaxTime); SAME(PrvrFmat); SAME(MstrFmat);
-        SAME(SizeUnit); SAME(SizeText); SAME(BaseTemp); SAME(BasePres); SAME(MfPrcs); SAME(IntpRato);
-        SAME(TubeCoef); SAME(SbarCoef); SAME(BaseVlum); SAME(InsdDiam); SAME(WallThck); SAME(ElstModl);
-        SAME(Vlmt); SAME(PlcAddr); EXPECT_TRUE(a.Iscl == b.Iscl) << sWhere; EXPECT_TRUE(a.Dvid == b.Dvid) << sWhere;
+    return x;
+}
+
+void ExpectSame(const Snap &x0, const Snap &y0)
+{
+    const Snap x = Kept(x0), y = Kept(y0);
+    EXPECT_TRUE(x.s == y.s) << "site";
+    for (int i = 0; i < MetrMax; ++i) {
+        for (int s = 0; s < StrmMax; ++s) {
+            EXPECT_TRUE(x.m[i].Strm[s] == y.m[i].Strm[s]) << "meter " << i + 1 << " stream " << s + 1;
+            EXPECT_TRUE(x.m[i].Anlz[s] == y.m[i].Anlz[s]) << "meter " << i + 1 << " slot " << s + 1;
+        }
+        EXPECT_TRUE(x.m[i] == y.m[i]) << "meter " << i + 1;
     }
+    EXPECT_TRUE(x.p == y.p) << "prover";
     EXPECT_TRUE(x.r == y.r) << "remap table";
 }
-#undef SAME
 
 class CnfgWriter : public CnfgTest {
 protected:
