@@ -3,6 +3,7 @@
 #include "IsclTabl.h"
 #include "MetrClss.h"
 #include "MsysInfo.h"
+#include "RegMap.h"
 #include "StrmData.h"
 
 void MetrDflt(int m)
@@ -10,7 +11,7 @@ void MetrDflt(int m)
     if (m < 1 || m > MetrMax)
         return;
     MetrCnfgRec &metr = MetrCnfg[m - 1];
-    const MsysInfoRec &row = MsysInfo[metr.Clss.UnitSyst == 1 ? 1 : 0];
+    const MsysInfoRec &row = MsysRow(metr.Clss.UnitSyst);
     const bool bLiqd = metr.Clss.PrdGrup != 0;
 
     metr.Vald = false;
@@ -24,33 +25,10 @@ void MetrDflt(int m)
         IsclDflt(metr.Iscl[i], 0.0f, false);
     IsclDflt(metr.Iscl[4], 0.0f, true);
 
-    metr.CmptSlct = 0;
-    metr.NormTolr = 0;
-
-    metr.OrfcTemp = row.OrfcTemp;
-    metr.TubeTemp = row.OrfcTemp;
-    metr.OrfcDiam = 0.0f;
-    metr.TubeDiam = 0.0f;
-    metr.OrfcCoef = row.OrfcCoef;
-    metr.TubeCoef = row.TubeCoef;
-    metr.RefTemp = row.TempRefr;
-    metr.RefPres = bLiqd ? row.PresRefrLiqd : row.PresRefrGas;
-
-    metr.FlowThrs = 0.0f;
-    metr.AlrmThrs = 0.0f;
-    metr.VconCoef = 0.0f;
-    metr.CalcOpts = bLiqd ? 0x0D00 : 0;   // density, temperature and pressure correction
-    if (metr.Clss.Devc != 1)
-        metr.CalcOpts |= 0x0001;          // downstream static pressure
-    metr.CtrlOpts = 0;
-
+    RegDfltSet(MetrFlds(), metr, RegCtx{.pMetr = &metr});
     ZpSaUnpk(metr.SlotPrcs, metr.StrmSlot, 0, false);
 
-    metr.PulsRovr = 16777216;
     UnitDflt(metr.Unit, SiteCnfg.MdlTIndx, metr.Clss);
-    metr.AcumRovr = {100000000, 100000000, 100000000};
-    metr.RaslSlct = {3, 4, 5, 1};
-    metr.DmtrType = 0;
     DmtrDflt(0, metr.DmtrParm);
 
     for (int b = 0; b < 2; ++b) {

@@ -12,6 +12,7 @@
 #include "XferText.h"
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <variant>
 
@@ -102,6 +103,24 @@ template <class Rec, class T> T &RegRef(T &(*p)(Rec &), Rec &r) { return p(r); }
 template <class Rec, class T> const T &RegRef(T Rec::*p, const Rec &r) { return r.*p; }
 template <class Rec, class T> const T &RegRef(T &(*p)(Rec &), const Rec &r) { return p(const_cast<Rec &>(r)); }
 
+// What a field is to the user, for the windows and the printed page. The note a window shows reads
+// "A number between <Lo> and <Hi>[ <Unit>]; default is <Dflt>." (then the tail on a line of its
+// own), the entry check the row's limits as floats, its refusal "Value must lie between <Lo> and
+// <Hi>[ <Unit>]."; a row without pLo leaves its words to the window.
+struct RegShow {
+    const char *pLo = nullptr;    // the limits as the user reads them: "0", "1.0e+6"
+    const char *pHi = nullptr;
+    const char *pUnit = nullptr;  // "cp"
+    const char *pDflt = nullptr;  // the default as the note words it
+    const char *pTail = nullptr;  // a line the note adds
+    const char *pCapt = nullptr;  // the caption beside the window's box; nullptr: the label
+    const char *pLabl = nullptr;  // the label on the printed page
+};
+
+// The note and the refusal of a row with its limits' words (pLo).
+QString RegShowNote(const RegShow &s);
+QString RegShowRfse(const RegShow &s);
+
 template <class Rec> struct RegFld {
     RegMmbr<Rec> pMmbr{};
     int8_t nBlok = 0;             // the group's block (groups of several blocks number them)
@@ -123,6 +142,11 @@ template <class Rec> struct RegFld {
     double (*pLo)(const Rec &, const RegCtx &) = nullptr; // a limit that follows the units
     double (*pHi)(const Rec &, const RegCtx &) = nullptr;
     bool (*pWhen)(const Rec &) = nullptr; // the file holds the field only where the record says so
+    // The value a new record takes (a meter's own or its meter's units: RegCtx::pMetr); neither:
+    // the record's own initial value, or the routine that makes the record's default sets it.
+    std::optional<double> nDflt{};
+    double (*pDflt)(const RegCtx &) = nullptr;
+    RegShow Show{};
 
     double Lo(const Rec &r, const RegCtx &x) const { return pLo ? pLo(r, x) : nLo; }
     double Hi(const Rec &r, const RegCtx &x) const { return pHi ? pHi(r, x) : nHi; }
@@ -143,13 +167,38 @@ template <class Rec> struct RegFld {
 
 template <class Rec> using RegTabl = std::span<const RegFld<Rec>>;
 
-// The word offset of a member's row; -1 when no row has it.
-template <class Rec, class T> int16_t RegWordOf(RegTabl<Rec> t, T Rec::*p)
+// The row of a member; nullptr when no row has it.
+template <class Rec, class T> const RegFld<Rec> *RegRowOf(RegTabl<Rec> t, T Rec::*p)
 {
     for (const RegFld<Rec> &f : t)
         if (const auto *q = std::get_if<T Rec::*>(&f.pMmbr); q && *q == p)
-            return f.nWord;
-    return -1;
+            return &f;
+    return nullptr;
+}
+
+// Every member whose row names a default takes it.
+template <class Rec> void RegDfltSet(RegTabl<Rec> t, Rec &r, const RegCtx &x)
+{
+    for (const RegFld<Rec> &f : t) {
+        if (!f.nDflt && !f.pDflt)
+            continue;
+        const double d = f.pDflt ? f.pDflt(x) : *f.nDflt;
+        std::visit([&](auto p) {
+            if constexpr (!std::is_same_v<decltype(p), std::monostate>) {
+                auto &v = RegRef(p, r);
+                using T = std::remove_reference_t<decltype(v)>;
+                if constexpr (!std::is_same_v<T, QString>)
+                    v = T(d);
+            }
+        }, f.pMmbr);
+    }
+}
+
+// The word offset of a member's row; -1 when no row has it.
+template <class Rec, class T> int16_t RegWordOf(RegTabl<Rec> t, T Rec::*p)
+{
+    const RegFld<Rec> *f = RegRowOf(t, p);
+    return f ? f->nWord : -1;
 }
 
 // The image index of a row's first word, or -1 when the row is absent or outside the image.

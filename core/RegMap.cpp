@@ -1,10 +1,36 @@
 #include "RegMap.h"
 
+#include "ApplGlob.h"
+
 #include <climits>
 
 namespace {
 int DnsURow(int16_t d) { return d >= 0 && d <= 2 ? d : 0; }
 } // namespace
+
+namespace {
+QString RangText(const RegShow &s)
+{
+    QString t = QLatin1String(s.pLo) + QStringLiteral(" and ") + QLatin1String(s.pHi);
+    if (s.pUnit)
+        t += QLatin1Char(' ') + QLatin1String(s.pUnit);
+    return t;
+}
+} // namespace
+
+QString RegShowNote(const RegShow &s)
+{
+    QString t = QStringLiteral("A number between ") + RangText(s) + QStringLiteral("; default is ")
+                + QLatin1String(s.pDflt) + QLatin1Char('.');
+    if (s.pTail)
+        t += CRLF + QLatin1String(s.pTail);
+    return t;
+}
+
+QString RegShowRfse(const RegShow &s)
+{
+    return QStringLiteral("Value must lie between ") + RangText(s) + QLatin1Char('.');
+}
 
 double MetrPrimHigh(const MetrCnfgRec &c, const RegCtx &)
 {
@@ -27,6 +53,21 @@ double StrmDnsLo(const StrmCnfg &, const RegCtx &x)
 double StrmDnsHi(const StrmCnfg &, const RegCtx &x)
 {
     return DnsUInfo[size_t(DnsURow(x.pMetr ? x.pMetr->Clss.DnsUnit : 0))].Max;
+}
+
+double MetrRefPresDflt(const RegCtx &x)
+{
+    const MsysInfoRec &y = MsysRow(x.pMetr ? x.pMetr->Clss.UnitSyst : 0);
+    return x.pMetr && x.pMetr->Clss.PrdGrup != 0 ? y.PresRefrLiqd : y.PresRefrGas;
+}
+
+double MetrCalcOptsDflt(const RegCtx &x)
+{
+    const MetrClss c = x.pMetr ? x.pMetr->Clss : MetrClss{};
+    int32_t n = c.PrdGrup != 0 ? 0x0D00 : 0;   // density, temperature and pressure correction
+    if (c.Devc != 1)
+        n |= 0x0001;                          // downstream static pressure
+    return n;
 }
 
 RegTabl<MetrCnfgRec> MetrFlds()
@@ -57,52 +98,58 @@ RegTabl<MetrCnfgRec> MetrFlds()
         {.nBlok = B1, .nWord = 70, .eCdec = C::Rule, .pKywd = "SCALWS=", .eChek = K::Rule, .eRule = R::Iscl,
          .nIndx = 4, .nSize = 7, .pHi = MetrWtrCHigh},
         {.pMmbr = &Rec::CmptSlct, .nBlok = B2, .nWord = 0, .eCdec = C::Rule, .pKywd = "COMPONENTS=", .eChek = K::Bits,
-         .nHi = 0xFFFFFF, .eRule = R::Cmpt, .nSize = 2},
+         .nHi = 0xFFFFFF, .eRule = R::Cmpt, .nSize = 2, .nDflt = 0},
         {.pMmbr = &Rec::NormTolr, .nBlok = B2, .nWord = 2, .eCdec = C::Word, .pKywd = "NORMTOL=", .eChek = K::Whole,
-         .nLo = 0, .nHi = 255},
+         .nLo = 0, .nHi = 255, .nDflt = 0},
         {.nBlok = B2, .nWord = 3, .eCdec = C::Rule, .pKywd = "ZPSA=", .eChek = K::Rule, .eRule = R::Zpsa, .nSize = 1},
         {.pMmbr = &Rec::RefTemp, .nBlok = B1, .nWord = 20, .eCdec = C::Flot, .pKywd = "REFCND=", .eChek = K::Rang,
-         .pLo = MetrMsys<&U::TempRefrMin>, .pHi = MetrMsys<&U::TempRefrMax>},
+         .pLo = MetrMsys<&U::TempRefrMin>, .pHi = MetrMsys<&U::TempRefrMax>, .pDflt = MsysDflt<&U::TempRefr>},
         {.pMmbr = &Rec::RefPres, .nBlok = B1, .nWord = 22, .eCdec = C::Flot, .pKywd = "REFCND=", .eChek = K::Rang,
-         .pLo = MetrMsys<&U::BrPsMin>, .pHi = MetrMsys<&U::BrPsMax>},
+         .pLo = MetrMsys<&U::BrPsMin>, .pHi = MetrMsys<&U::BrPsMax>, .pDflt = MetrRefPresDflt},
         {.pMmbr = &Rec::OrfcTemp, .nBlok = B2, .nWord = 30, .eCdec = C::Flot, .pKywd = "PMORFC=", .eChek = K::Rang,
-         .pLo = MetrMsys<&U::OrfcTempMin>, .pHi = MetrMsys<&U::OrfcTempMax>},
+         .pLo = MetrMsys<&U::OrfcTempMin>, .pHi = MetrMsys<&U::OrfcTempMax>, .pDflt = MsysDflt<&U::OrfcTemp>},
         {.pMmbr = &Rec::OrfcDiam, .nBlok = B2, .nWord = 32, .eCdec = C::Flot, .pKywd = "PMORFC=", .eChek = K::Rang,
-         .pHi = MetrMsys<&U::DiamMax>},
+         .pHi = MetrMsys<&U::DiamMax>, .nDflt = 0},
         {.pMmbr = &Rec::OrfcCoef, .nBlok = B2, .nWord = 34, .eCdec = C::Flot, .pKywd = "PMORFC=", .eChek = K::Rang,
-         .pHi = MetrMsys<&U::CoefMax>},
+         .pHi = MetrMsys<&U::CoefMax>, .pDflt = MsysDflt<&U::OrfcCoef>},
         {.pMmbr = &Rec::TubeTemp, .nBlok = B2, .nWord = 36, .eCdec = C::Flot, .pKywd = "PMTUBE=", .eChek = K::Rang,
-         .pLo = MetrMsys<&U::OrfcTempMin>, .pHi = MetrMsys<&U::OrfcTempMax>},
+         .pLo = MetrMsys<&U::OrfcTempMin>, .pHi = MetrMsys<&U::OrfcTempMax>, .pDflt = MsysDflt<&U::OrfcTemp>},
         {.pMmbr = &Rec::TubeDiam, .nBlok = B2, .nWord = 38, .eCdec = C::Flot, .pKywd = "PMTUBE=", .eChek = K::Rang,
-         .pHi = MetrMsys<&U::DiamMax>},
+         .pHi = MetrMsys<&U::DiamMax>, .nDflt = 0},
         {.pMmbr = &Rec::TubeCoef, .nBlok = B2, .nWord = 40, .eCdec = C::Flot, .pKywd = "PMTUBE=", .eChek = K::Rang,
-         .pHi = MetrMsys<&U::CoefMax>},
+         .pHi = MetrMsys<&U::CoefMax>, .pDflt = MsysDflt<&U::TubeCoef>},
         {.pMmbr = &Rec::FlowThrs, .nBlok = B2, .nWord = 42, .eCdec = C::Flot, .pKywd = "PMDPFT=", .eChek = K::Rang,
-         .pHi = MetrPrimHigh},
+         .pHi = MetrPrimHigh, .nDflt = 0},
         {.pMmbr = &Rec::AlrmThrs, .nBlok = B2, .nWord = 44, .eCdec = C::Flot, .pKywd = "PMDPAT=", .eChek = K::Rang,
-         .pHi = MetrPrimHigh},
+         .pHi = MetrPrimHigh, .nDflt = 0},
         {.pMmbr = &Rec::VconCoef, .nBlok = B2, .nWord = 46, .eCdec = C::Flot, .pKywd = "PMVDCF=", .eChek = K::Rang,
-         .nHi = 1000000.0},
+         .nHi = 1000000.0, .nDflt = 0,
+         .Show = {.pLo = "0", .pHi = "1.0e+6", .pDflt = "0.0", .pCapt = "V-cone/Wedge discharge coef",
+                  .pLabl = "V-cone/Wedge discharge coefficient"}},
         {.pMmbr = &Rec::CalcOpts, .nBlok = B1, .nWord = 25, .eCdec = C::WordU, .pKywd = "OPTS_CALC=", .eChek = K::Bits,
-         .nHi = 0x7FB7},
+         .nHi = 0x7FB7, .pDflt = MetrCalcOptsDflt},
         {.pMmbr = &Rec::CtrlOpts, .nBlok = B1, .nWord = 27, .eCdec = C::WordU, .pKywd = "OPTS_CTRL=", .eChek = K::Bits,
-         .nHi = 0x8580},
+         .nHi = 0x8580, .nDflt = 0},
         {.nBlok = B2, .nWord = 10, .eCdec = C::Rule, .pKywd = "UNITK=", .eChek = K::Rule, .eRule = R::Unit, .nSize = 10},
         {.pMmbr = REG_ELEM(AcumRovr[0]), .nBlok = B2, .nWord = 20, .eCdec = C::Long, .pKywd = "ROLLOVERS=",
-         .eChek = K::Rang, .nLo = INT32_MIN, .nHi = INT32_MAX},
+         .eChek = K::Rang, .nLo = INT32_MIN, .nHi = INT32_MAX, .nDflt = 100000000},
         {.pMmbr = REG_ELEM(AcumRovr[1]), .nBlok = B2, .nWord = 22, .eCdec = C::Long, .pKywd = "ROLLOVERS=",
-         .eChek = K::Rang, .nLo = INT32_MIN, .nHi = INT32_MAX},
+         .eChek = K::Rang, .nLo = INT32_MIN, .nHi = INT32_MAX, .nDflt = 100000000},
         {.pMmbr = REG_ELEM(AcumRovr[2]), .nBlok = B2, .nWord = 24, .eCdec = C::Long, .pKywd = "ROLLOVERS=",
-         .eChek = K::Rang, .nLo = INT32_MIN, .nHi = INT32_MAX},
-        {.pMmbr = REG_ELEM(RaslSlct[0]), .nBlok = B2, .nWord = 6, .eCdec = C::Word, .pKywd = "RASLCT=", .eChek = K::Rang, .nHi = 6},
-        {.pMmbr = REG_ELEM(RaslSlct[1]), .nBlok = B2, .nWord = 7, .eCdec = C::Word, .pKywd = "RASLCT=", .eChek = K::Rang, .nHi = 6},
-        {.pMmbr = REG_ELEM(RaslSlct[2]), .nBlok = B2, .nWord = 8, .eCdec = C::Word, .pKywd = "RASLCT=", .eChek = K::Rang, .nHi = 6},
-        {.pMmbr = REG_ELEM(RaslSlct[3]), .nBlok = B2, .nWord = 9, .eCdec = C::Word, .pKywd = "RASLCT=", .eChek = K::Rang, .nHi = 6},
+         .eChek = K::Rang, .nLo = INT32_MIN, .nHi = INT32_MAX, .nDflt = 100000000},
+        {.pMmbr = REG_ELEM(RaslSlct[0]), .nBlok = B2, .nWord = 6, .eCdec = C::Word, .pKywd = "RASLCT=", .eChek = K::Rang, .nHi = 6,
+         .nDflt = 3},
+        {.pMmbr = REG_ELEM(RaslSlct[1]), .nBlok = B2, .nWord = 7, .eCdec = C::Word, .pKywd = "RASLCT=", .eChek = K::Rang, .nHi = 6,
+         .nDflt = 4},
+        {.pMmbr = REG_ELEM(RaslSlct[2]), .nBlok = B2, .nWord = 8, .eCdec = C::Word, .pKywd = "RASLCT=", .eChek = K::Rang, .nHi = 6,
+         .nDflt = 5},
+        {.pMmbr = REG_ELEM(RaslSlct[3]), .nBlok = B2, .nWord = 9, .eCdec = C::Word, .pKywd = "RASLCT=", .eChek = K::Rang, .nHi = 6,
+         .nDflt = 1},
         {.pMmbr = &Rec::PulsRovr, .nBlok = B2, .nWord = 4, .eCdec = C::Long, .pKywd = "PULSROVR=", .eChek = K::Rang,
-         .nLo = 0, .nHi = INT32_MAX},
+         .nLo = 0, .nHi = INT32_MAX, .nDflt = 16777216},
         // The parameters are on the file's line only for a densitometer (type not 0): the rule reads them.
         {.pMmbr = &Rec::DmtrType, .nBlok = B3, .nWord = 11, .eCdec = C::Word, .pKywd = "DMTR=", .eChek = K::Rule,
-         .eRule = R::Dmtr},
+         .eRule = R::Dmtr, .nDflt = 0},
         {.pMmbr = REG_ELEM(DmtrParm[0]), .nBlok = B3, .nWord = 12, .eCdec = C::Flot},
         {.pMmbr = REG_ELEM(DmtrParm[1]), .nBlok = B3, .nWord = 14, .eCdec = C::Flot},
         {.pMmbr = REG_ELEM(DmtrParm[2]), .nBlok = B3, .nWord = 16, .eCdec = C::Flot},
@@ -143,30 +190,41 @@ RegTabl<StrmCnfg> StrmFlds()
         // Before 2.06 a stream's analysis is a line of its own section: the rule reads and writes it.
         {.pKywd = "ANALYSIS=", .eChek = K::Rule, .eRule = R::StrmAnlz},
         {.pMmbr = &Rec::DfltRd, .nBlok = BS, .nWord = 4, .eCdec = C::Flot, .pKywd = "PMDFRD=", .eChek = K::Rang,
-         .nLo = 0.04, .nHi = 5.0},
+         .nLo = 0.04, .nHi = 5.0, .pDflt = MsysDflt<&U::RelDDflt>,
+         .Show = {.pLo = "0.04", .pHi = "5.0", .pDflt = "0.6", .pLabl = "Default relative density"}},
         {.pMmbr = &Rec::Visc, .nBlok = BS, .nWord = 6, .eCdec = C::Flot, .pKywd = "PMVISC=", .eChek = K::Rang,
-         .nLo = 0.0, .nHi = 1000000.0},
+         .nLo = 0.0, .nHi = 1000000.0, .pDflt = MsysDflt<&U::ViscDflt>,
+         .Show = {.pLo = "0", .pHi = "1.0e+6", .pUnit = "cp", .pDflt = "0.010268", .pLabl = "Viscosity (cp)"}},
         {.pMmbr = &Rec::IsxExp, .nBlok = BS, .nWord = 8, .eCdec = C::Flot, .pKywd = "PMISXP=", .eChek = K::Rang,
-         .nLo = 1.01, .nHi = 5.0},
+         .nLo = 1.01, .nHi = 5.0, .pDflt = MsysDflt<&U::IsenDflt>,
+         .Show = {.pLo = "1.01", .pHi = "5.0", .pDflt = "1.319800", .pLabl = "Isentropic exponent"}},
         {.pMmbr = &Rec::DfltFpv, .nBlok = BS, .nWord = 10, .eCdec = C::Flot, .pKywd = "PMDFFV=", .eChek = K::Rang,
-         .nLo = 0.5, .nHi = 2.0},
+         .nLo = 0.5, .nHi = 2.0, .pDflt = MsysDflt<&U::FpvDflt>,
+         .Show = {.pLo = "0.5", .pHi = "2.0", .pDflt = "1.0", .pLabl = "Default Fpv"}},
         {.pMmbr = &Rec::DfltKfac, .nBlok = BS, .nWord = 12, .eCdec = C::Flot, .pKywd = "PMDFKF=", .eChek = K::Rang,
-         .nLo = 0.1, .nHi = 100000000.0},
-        {.pMmbr = &Rec::DfltEngy, .nBlok = BS, .nWord = 14, .eCdec = C::Flot, .pKywd = "PMDFEG=", .eChek = K::Any},
+         .nLo = 0.1, .nHi = 100000000.0, .nDflt = 1,
+         .Show = {.pLo = "0.1", .pHi = "1.0e+8", .pDflt = "1.0"}},
+        {.pMmbr = &Rec::DfltEngy, .nBlok = BS, .nWord = 14, .eCdec = C::Flot, .pKywd = "PMDFEG=", .eChek = K::Any, .nDflt = 0},
         {.pMmbr = &Rec::DfltDens, .nBlok = BS, .nWord = 16, .eCdec = C::Flot, .pKywd = "PMDFDN=", .eChek = K::Rang,
-         .pLo = StrmDnsLo, .pHi = StrmDnsHi},
+         .pLo = StrmDnsLo, .pHi = StrmDnsHi, .nDflt = 0},
         {.pMmbr = &Rec::DfltVapr, .nBlok = BS, .nWord = 18, .eCdec = C::Flot, .pKywd = "PMDFVP=", .eChek = K::Rang,
-         .pHi = StrmMsys<&U::VapPMax>},
+         .pHi = StrmMsys<&U::VapPMax>, .nDflt = 0},
         {.pMmbr = &Rec::DfltCtl, .nBlok = BS, .nWord = 22, .eCdec = C::Flot, .pKywd = "PMDCTL=", .eChek = K::Rang,
-         .nLo = 0.5, .nHi = 2.0},
+         .nLo = 0.5, .nHi = 2.0, .nDflt = 1,
+         .Show = {.pLo = "0.5", .pHi = "2.0", .pDflt = "1.0",
+                  .pTail = "For a temperature-compensated meter, uncheck Meter Calculation Option \"Temperature "
+                           "Correction\" (bit 10) and leave this value at 1.0.",
+                  .pLabl = "Default Ctl"}},
         {.pMmbr = &Rec::DfltCpl, .nBlok = BS, .nWord = 24, .eCdec = C::Flot, .pKywd = "PMDCPL=", .eChek = K::Rang,
-         .nLo = 0.5, .nHi = 2.0},
+         .nLo = 0.5, .nHi = 2.0, .nDflt = 1,
+         .Show = {.pLo = "0.5", .pHi = "2.0", .pDflt = "1.0", .pLabl = "Default Cpl"}},
         {.pMmbr = &Rec::WtrDens, .nBlok = BS, .nWord = 20, .eCdec = C::Rule, .pKywd = "PMBNDN=", .eChek = K::Pstv,
-         .eRule = R::WtrDens, .nSize = 2, .pHi = StrmMsys<&U::WtrDens>},
+         .eRule = R::WtrDens, .nSize = 2, .pHi = StrmMsys<&U::WtrDens>, .pDflt = MsysDflt<&U::WtrDens>},
         {.pMmbr = &Rec::Shrk, .nBlok = BS, .nWord = 26, .eCdec = C::Flot, .pKywd = "PMSHRK=", .eChek = K::Rang,
-         .nLo = 0.0, .nHi = 1.0, .nFirm = 0x0203},
+         .nLo = 0.0, .nHi = 1.0, .nFirm = 0x0203, .nDflt = 1,
+         .Show = {.pLo = "0", .pHi = "1.0", .pDflt = "1.0", .pLabl = "Shrinkage factor"}},
         {.pMmbr = &Rec::Alfa, .nBlok = BS, .nWord = 28, .eCdec = C::Flot, .pKywd = "PMALFA=", .eChek = K::RangNz,
-         .nFirm = 0x0205, .pLo = StrmMsys<&U::AlfaMin>, .pHi = StrmMsys<&U::AlfaMax>},
+         .nFirm = 0x0205, .pLo = StrmMsys<&U::AlfaMin>, .pHi = StrmMsys<&U::AlfaMax>, .nDflt = 0},
         {.nBlok = BS, .nWord = 30, .eCdec = C::Rule, .pKywd = "MFLINZ=", .eChek = K::Rule, .eRule = R::Crvg, .nSize = 20},
         {.pMmbr = &Rec::PrdDesc, .nBlok = BV, .nWord = 40, .eCdec = C::Text, .pKywd = "PDSC=", .eChek = K::Text,
          .nChar = 10, .nFirm = 0x0207},

@@ -82,6 +82,13 @@ template <float MsysInfoRec::*p> double StrmMsys(const StrmCnfg &, const RegCtx 
 {
     return MsysRow(x.pMetr ? x.pMetr->Clss.UnitSyst : 0).*p;
 }
+// Defaults that follow the units of the meter (RegCtx::pMetr; none: SI).
+template <float MsysInfoRec::*p> double MsysDflt(const RegCtx &x)
+{
+    return MsysRow(x.pMetr ? x.pMetr->Clss.UnitSyst : 0).*p;
+}
+double MetrRefPresDflt(const RegCtx &x);
+double MetrCalcOptsDflt(const RegCtx &x);
 // The primary input's upper bound: a frequency, a flow rate, or a differential pressure.
 double MetrPrimHigh(const MetrCnfgRec &c, const RegCtx &);
 double MetrDnsLo(const MetrCnfgRec &c, const RegCtx &);

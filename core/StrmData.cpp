@@ -3,6 +3,7 @@
 #include "MdlType.h"
 #include "MsysInfo.h"
 #include "RegHist.h"
+#include "RegMap.h"
 #include "RkivTabl.h"
 
 #include <cmath>
@@ -18,25 +19,11 @@ void StrmDflt(int m, int s)
     if (!MetrStrmOk(m, s))
         return;
     const MetrCnfgRec &metr = MetrCnfg[m - 1];
-    const MsysInfoRec &row = MsysInfo[metr.Clss.UnitSyst == 1 ? 1 : 0];
     StrmCnfg &strm = MetrCnfg[m - 1].Strm[s - 1];
     strm = StrmCnfg{};
     strm.Vald = true;
     strm.Opts = (s == 1 && MdlTCurr.Strs > 1) ? 0x8000 : 0;
-    strm.CvalWord = 0;
-    strm.DfltRd = row.RelDDflt;
-    strm.Visc = row.ViscDflt;
-    strm.IsxExp = row.IsenDflt;
-    strm.DfltFpv = row.FpvDflt;
-    strm.DfltKfac = 1.0f;
-    strm.DfltEngy = 0.0f;
-    strm.DfltDens = 0.0f;
-    strm.DfltVapr = 0.0f;
-    strm.WtrDens = row.WtrDens;
-    strm.DfltCtl = 1.0f;
-    strm.DfltCpl = 1.0f;
-    strm.Shrk = 1.0f;
-    strm.Alfa = 0.0f;
+    RegDfltSet(StrmFlds(), strm, RegCtx{.pMetr = &metr});
     strm.Crvg = CrvgCnfg{};
     strm.Crvg[0].Fctr = 1.0f;
     strm.PrdDesc.clear();

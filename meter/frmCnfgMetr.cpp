@@ -210,13 +210,12 @@ void frmCnfgMetr::PanlMake()
     txtDpft = CtrlMake<QLineEdit>(this, QStringLiteral("txtDpft"));
     lblDpat = CtrlMake<QLabel>(this, QStringLiteral("lblDpat"));
     txtDpat = CtrlMake<QLineEdit>(this, QStringLiteral("txtDpat"));
-    txtVdcf = CtrlMake<QLineEdit>(this, QStringLiteral("txtVdcf"));
-    cmdDfme = CtrlMake<QPushButton>(this, "cmdDfme", "O&rifice");
     {
         auto *l = new QVBoxLayout(pnlDfme_M);
         RowMake(l, lblDpft, txtDpft);
         RowMake(l, lblDpat, txtDpat);
-        RowMake(l, CtrlMake<QLabel>(this, QStringLiteral("lblVdcf"), QStringLiteral("V-cone/Wedge discharge coef")), txtVdcf);
+        RowBox(l, "txtVdcf", &MetrCnfgRec::VconCoef);
+        cmdDfme = CtrlMake<QPushButton>(this, "cmdDfme", "O&rifice");
         l->addWidget(cmdDfme, 0, Qt::AlignRight);
     }
     pnlRate_M = CtrlMake<QGroupBox>(this, "pnlRate_M", "Differential Meter ( Flow Rate )");
@@ -317,13 +316,12 @@ void frmCnfgMetr::StrmHeadMake()
 void frmCnfgMetr::StrmPanlMake()
 {
     pnlDfme_S = CtrlMake<QGroupBox>(this, "pnlDfme_S", "Differential Meter ( Orifice )");
-    txtPsVs = CtrlMake<QLineEdit>(this, QStringLiteral("txtPsVs"));
-    RowMake(new QVBoxLayout(pnlDfme_S), CtrlMake<QLabel>(this, QStringLiteral("lblPsVs"), QStringLiteral("Viscosity (cp)")), txtPsVs);
+    RowBox(new QVBoxLayout(pnlDfme_S), "txtPsVs", &StrmCnfg::Visc);
     pnlPuls_S = CtrlMake<QGroupBox>(this, "pnlPuls_S", "Linear Meter ( Pulse Frequency )");
     lblPsKf = CtrlMake<QLabel>(this, QStringLiteral("lblPsKf"));
     // Room for the longest K-factor wording ("K-factor (pul/1000bbl)").
     lblPsKf->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("K-factor (pul/0.001USG)")) + 8);
-    txtPsKf = CtrlMake<QLineEdit>(this, QStringLiteral("txtPsKf"));
+    txtPsKf = RowBind("txtPsKf", &StrmCnfg::DfltKfac);
     cmdCrvg = CtrlMake<QPushButton>(this, "cmdCrvg", "&Meter Factors");
     cmdCrvg->setMinimumWidth(cmdCrvg->sizeHint().width());
     {
@@ -332,16 +330,13 @@ void frmCnfgMetr::StrmPanlMake()
         l->addWidget(cmdCrvg, 0, Qt::AlignRight);
     }
     pnlGass_S = CtrlMake<QGroupBox>(this, "pnlGass_S", "Gas");
-    txtPsIk = CtrlMake<QLineEdit>(this, QStringLiteral("txtPsIk"));
-    txtPsRd = CtrlMake<QLineEdit>(this, QStringLiteral("txtPsRd"));
-    txtPsFv = CtrlMake<QLineEdit>(this, QStringLiteral("txtPsFv"));
-    lblPsEg = CtrlMake<QLabel>(this, QStringLiteral("lblPsEg"));
-    txtPsEg = CtrlMake<QLineEdit>(this, QStringLiteral("txtPsEg"));
     {
         auto *l = new QVBoxLayout(pnlGass_S);
-        RowMake(l, CtrlMake<QLabel>(this, QStringLiteral("lblPsIk"), QStringLiteral("Isentropic exponent")), txtPsIk);
-        RowMake(l, CtrlMake<QLabel>(this, QStringLiteral("lblPsRd"), QStringLiteral("Default relative density")), txtPsRd);
-        RowMake(l, CtrlMake<QLabel>(this, QStringLiteral("lblPsFv"), QStringLiteral("Default Fpv")), txtPsFv);
+        RowBox(l, "txtPsIk", &StrmCnfg::IsxExp);
+        RowBox(l, "txtPsRd", &StrmCnfg::DfltRd);
+        RowBox(l, "txtPsFv", &StrmCnfg::DfltFpv);
+        lblPsEg = CtrlMake<QLabel>(this, QStringLiteral("lblPsEg"));
+        txtPsEg = CtrlMake<QLineEdit>(this, QStringLiteral("txtPsEg"));
         RowMake(l, lblPsEg, txtPsEg);
     }
     pnlLiqd_S = CtrlMake<QGroupBox>(this, "pnlLiqd_S", "Liquid");
@@ -349,22 +344,19 @@ void frmCnfgMetr::StrmPanlMake()
     txtPsDn = CtrlMake<QLineEdit>(this, QStringLiteral("txtPsDn"));
     lblPsVp = CtrlMake<QLabel>(this, QStringLiteral("lblPsVp"));
     txtPsVp = CtrlMake<QLineEdit>(this, QStringLiteral("txtPsVp"));
-    txtPsCt = CtrlMake<QLineEdit>(this, QStringLiteral("txtPsCt"));
-    txtPsCp = CtrlMake<QLineEdit>(this, QStringLiteral("txtPsCp"));
-    lblPsBd = CtrlMake<QLabel>(this, QStringLiteral("lblPsBd"), QStringLiteral("Water density at 60°F (kg/m3)"));
-    txtPsBd = CtrlMake<QLineEdit>(this, QStringLiteral("txtPsBd"));
-    txtPsSf = CtrlMake<QLineEdit>(this, QStringLiteral("txtPsSf"));
-    lblPsAf = CtrlMake<QLabel>(this, QStringLiteral("lblPsAf"));
-    txtPsAf = CtrlMake<QLineEdit>(this, QStringLiteral("txtPsAf"));
     {
+        // Boxes are made in the order the focus visits them.
         auto *l = new QVBoxLayout(pnlLiqd_S);
         RowMake(l, lblPsDn, txtPsDn);
         RowMake(l, lblPsVp, txtPsVp);
-        RowMake(l, CtrlMake<QLabel>(this, QStringLiteral("lblPsCt"), QStringLiteral("Default Ctl")), txtPsCt);
-        RowMake(l, CtrlMake<QLabel>(this, QStringLiteral("lblPsCp"), QStringLiteral("Default Cpl")), txtPsCp);
+        RowBox(l, "txtPsCt", &StrmCnfg::DfltCtl);
+        RowBox(l, "txtPsCp", &StrmCnfg::DfltCpl);
+        lblPsBd = CtrlMake<QLabel>(this, QStringLiteral("lblPsBd"), QStringLiteral("Water density at 60°F (kg/m3)"));
+        txtPsBd = CtrlMake<QLineEdit>(this, QStringLiteral("txtPsBd"));
         pnlPsBd = RowMake(l, lblPsBd, txtPsBd, QStringLiteral("pnlPsBd"));
-        pnlPsSf = RowMake(l, CtrlMake<QLabel>(this, QStringLiteral("lblPsSf"), QStringLiteral("Shrinkage factor")), txtPsSf,
-                      QStringLiteral("pnlPsSf"));
+        pnlPsSf = RowBox(l, "txtPsSf", &StrmCnfg::Shrk, QStringLiteral("pnlPsSf"));
+        lblPsAf = CtrlMake<QLabel>(this, QStringLiteral("lblPsAf"));
+        txtPsAf = CtrlMake<QLineEdit>(this, QStringLiteral("txtPsAf"));
         pnlPsAf = RowMake(l, lblPsAf, txtPsAf, QStringLiteral("pnlPsAf"));
     }
     cmdSopt = CtrlMake<QPushButton>(this, "cmdSopt", "&Stream Opts");
@@ -549,10 +541,11 @@ void frmCnfgMetr::FormLoad()
         for (QLineEdit *p : {txtUntP[size_t(q)], txtUntR[size_t(q)], txtUntA[size_t(q)]})
             StylEdit(p, true);
     for (QWidget *p : std::initializer_list<QWidget *>{
-             txtMtag, cboPrdG, txtRefT, txtRefP, txtDpft, txtDpat, txtVdcf, txtFrft, txtFrat, txtFqft, txtFqat,
-             txtPlrv, txtArvr[0], txtArvr[1], txtArvr[2], txtPsVs, txtPsKf, txtPsIk, txtPsRd, txtPsFv, txtPsEg,
-             txtPsDn, txtPsVp, txtPsCt, txtPsCp, txtPsBd, txtPsSf, txtPsAf})
+             txtMtag, cboPrdG, txtRefT, txtRefP, txtDpft, txtDpat, txtFrft, txtFrat, txtFqft, txtFqat, txtPlrv,
+             txtArvr[0], txtArvr[1], txtArvr[2], txtPsEg, txtPsDn, txtPsVp, txtPsBd, txtPsAf})
         StylEdit(p, false);
+    for (const RowFld &r : m_aRow)
+        StylEdit(r.pBox, false);
     for (QLabel *p : {lblMtSl, lblMetrEnab, lblSmSl, lblStrmEnab})
         StylLabl(p);
     setProperty("FormPlaceX", 0);
@@ -1045,8 +1038,7 @@ void frmCnfgMetr::MetrTextShow()
         p->setText(Flot(c.FlowThrs));
     for (QLineEdit *p : {txtDpat, txtFrat, txtFqat})
         p->setText(Flot(c.AlrmThrs));
-    txtVdcf->setText(Flot(c.VconCoef));
-    txtPsVs->setText(Flot(r.Visc));
+    RowFldShow();
     for (int16_t q = 0; q < 3; ++q) {
         txtUntP[size_t(q)]->setText(RatePerdName(c.Unit.UnitCode[size_t(UnitIndx(q, 0))]));
         txtUntR[size_t(q)]->setText(UnitName(t, c.Unit.UnitCode[size_t(UnitIndx(q, 1))], q));
@@ -1062,17 +1054,10 @@ void frmCnfgMetr::MetrTextShow()
     lblStrmEnab->setText(QStringLiteral("Stream ") + (bStrm ? QStringLiteral("En") : QStringLiteral("Dis"))
                          + QStringLiteral("abled"));
     CtrlFore(lblStrmEnab, bStrm ? ColrOn : ColrOff, {QPalette::WindowText});
-    txtPsKf->setText(Flot(r.DfltKfac));
-    txtPsIk->setText(Flot(r.IsxExp));
-    txtPsRd->setText(Flot(r.DfltRd));
-    txtPsFv->setText(Flot(r.DfltFpv));
     txtPsEg->setText(Flot(r.DfltEngy));
     txtPsDn->setText(Flot(r.DfltDens));
     txtPsVp->setText(Flot(r.DfltVapr));
-    txtPsCt->setText(Flot(r.DfltCtl));
-    txtPsCp->setText(Flot(r.DfltCpl));
     txtPsBd->setText(Flot(r.WtrDens));
-    txtPsSf->setText(Flot(r.Shrk));
     txtPsAf->setText(Flot(r.Alfa * 1000000.0f));
     txtRefT->setText(Flot(c.RefTemp));
     txtRefP->setText(Flot(c.RefPres));

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QComboBox;
 class QDialog;
@@ -25,6 +26,9 @@ class QRadioButton;
 class QTabWidget;
 class SpinBtn;
 struct FieldHooks;
+struct MetrCnfgRec;
+struct RegShow;
+struct StrmCnfg;
 class frmCnfgMetr;
 
 // Registers the window with the main window's openers (Project > Meter Configuration).
@@ -105,6 +109,17 @@ private:
     void PickRun(QLineEdit *pBox, int nSlot, int16_t q);
     bool PickFltr(QObject *o, QEvent *e);
     void PnlPuls();
+    // A float box bound to its register-table row, of the meter or of the current stream: its
+    // caption, note, entry check and refresh come from the row. RowBind makes the box alone (for a
+    // caption the window words itself); RowBox the box with its caption, as a row of pLay.
+    QLineEdit *RowBind(const char *sName, float MetrCnfgRec::*p);
+    QLineEdit *RowBind(const char *sName, float StrmCnfg::*p);
+    QWidget *RowBox(QLayout *pLay, const char *sName, float MetrCnfgRec::*p, const QString &sPanl = QString());
+    QWidget *RowBox(QLayout *pLay, const char *sName, float StrmCnfg::*p, const QString &sPanl = QString());
+    QLineEdit *RowAdd(const char *sName, const RegShow &s, double nLo, double nHi, std::function<float &()> fnRef);
+    QWidget *RowCapt(QLayout *pLay, QLineEdit *pBox, const QString &sPanl);
+    void RowFldBind();
+    void RowFldShow();
 
 public:
     // Controls, by their form names.
@@ -149,7 +164,6 @@ public:
     QLineEdit *txtDpft = nullptr;
     QLabel *lblDpat = nullptr;
     QLineEdit *txtDpat = nullptr;
-    QLineEdit *txtVdcf = nullptr;
     QPushButton *cmdDfme = nullptr;
     QGroupBox *pnlRate_M = nullptr;
     QLabel *lblFrft = nullptr;
@@ -187,15 +201,11 @@ public:
     QFrame *pnlStrmEnab = nullptr;
     QLabel *lblStrmEnab = nullptr;
     QGroupBox *pnlDfme_S = nullptr;
-    QLineEdit *txtPsVs = nullptr;
     QGroupBox *pnlPuls_S = nullptr;
     QLabel *lblPsKf = nullptr;
     QLineEdit *txtPsKf = nullptr;
     QPushButton *cmdCrvg = nullptr;
     QGroupBox *pnlGass_S = nullptr;
-    QLineEdit *txtPsIk = nullptr;
-    QLineEdit *txtPsRd = nullptr;
-    QLineEdit *txtPsFv = nullptr;
     QLabel *lblPsEg = nullptr;
     QLineEdit *txtPsEg = nullptr;
     QGroupBox *pnlLiqd_S = nullptr;
@@ -203,13 +213,10 @@ public:
     QLineEdit *txtPsDn = nullptr;
     QLabel *lblPsVp = nullptr;
     QLineEdit *txtPsVp = nullptr;
-    QLineEdit *txtPsCt = nullptr;
-    QLineEdit *txtPsCp = nullptr;
     QWidget *pnlPsBd = nullptr;
     QLabel *lblPsBd = nullptr;
     QLineEdit *txtPsBd = nullptr;
     QWidget *pnlPsSf = nullptr;
-    QLineEdit *txtPsSf = nullptr;
     QWidget *pnlPsAf = nullptr;
     QLabel *lblPsAf = nullptr;
     QLineEdit *txtPsAf = nullptr;
@@ -238,6 +245,14 @@ private:
     QHash<QObject *, std::function<void(int)>> m_hStep;
     QHash<QObject *, std::function<QString()>> m_hNote;
     QHash<QObject *, std::function<void()>> m_hPick;
+    // The boxes bound to their rows (RowBind), in the order they were made.
+    struct RowFld {
+        QLineEdit *pBox;
+        const RegShow *pShow;
+        float nLo, nHi;
+        std::function<float &()> Ref;
+    };
+    std::vector<RowFld> m_aRow;
     // Controls this window makes alike.
     QWidget *RowMake(QLayout *pLay, QLabel *pLabl, QLineEdit *pBox, const QString &sPanl = QString());
     QLineEdit *SlctMake(const char *sName);

@@ -4,6 +4,7 @@
 #include "frmCnfgMetr.h"
 
 #include "ApplGlob.h"
+#include "CtrlKit.h"
 #include "EntryUtil.h"
 #include "FormName.h"
 #include "FormUtil.h"
@@ -15,12 +16,14 @@
 #include "MsysInfo.h"
 #include "NumText.h"
 #include "PjctData.h"
+#include "RegMap.h"
 #include "UnitUtil.h"
 #include "frmEnum.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTabBar>
@@ -94,6 +97,60 @@ void frmCnfgMetr::FlotBind(QLineEdit *pBox, FlotSpec f)
                        pBox->setText(Text());
                    },
                    Text});
+}
+
+QLineEdit *frmCnfgMetr::RowAdd(const char *sName, const RegShow &s, double nLo, double nHi, std::function<float &()> fnRef)
+{
+    auto *pBox = CtrlMake<QLineEdit>(this, QLatin1String(sName));
+    // The entry check compares in float, as the value is kept.
+    m_aRow.push_back({pBox, &s, float(nLo), float(nHi), std::move(fnRef)});
+    return pBox;
+}
+
+QLineEdit *frmCnfgMetr::RowBind(const char *sName, float MetrCnfgRec::*p)
+{
+    const RegFld<MetrCnfgRec> &f = *RegRowOf(MetrFlds(), p);
+    return RowAdd(sName, f.Show, f.nLo, f.nHi, [p]() -> float & { return Metr().*p; });
+}
+
+QLineEdit *frmCnfgMetr::RowBind(const char *sName, float StrmCnfg::*p)
+{
+    const RegFld<StrmCnfg> &f = *RegRowOf(StrmFlds(), p);
+    return RowAdd(sName, f.Show, f.nLo, f.nHi, [p]() -> float & { return Strm().*p; });
+}
+
+// The caption is named after the box: txtPsVs, lblPsVs.
+QWidget *frmCnfgMetr::RowCapt(QLayout *pLay, QLineEdit *pBox, const QString &sPanl)
+{
+    const RegShow &s = *m_aRow.back().pShow;
+    const QString sName = QStringLiteral("lbl") + pBox->objectName().mid(3);
+    return RowMake(pLay, CtrlMake<QLabel>(this, sName, QString::fromUtf8(s.pCapt ? s.pCapt : s.pLabl)), pBox, sPanl);
+}
+
+QWidget *frmCnfgMetr::RowBox(QLayout *pLay, const char *sName, float MetrCnfgRec::*p, const QString &sPanl)
+{
+    return RowCapt(pLay, RowBind(sName, p), sPanl);
+}
+
+QWidget *frmCnfgMetr::RowBox(QLayout *pLay, const char *sName, float StrmCnfg::*p, const QString &sPanl)
+{
+    return RowCapt(pLay, RowBind(sName, p), sPanl);
+}
+
+void frmCnfgMetr::RowFldBind()
+{
+    for (const RowFld &r : m_aRow) {
+        const float nLo = r.nLo, nHi = r.nHi;
+        const RegShow *s = r.pShow;
+        FlotBind(r.pBox, {r.Ref, [nLo, nHi](float x) { return x >= nLo && x <= nHi; }, [s] { return RegShowNote(*s); },
+                          [s] { return RegShowRfse(*s); }});
+    }
+}
+
+void frmCnfgMetr::RowFldShow()
+{
+    for (const RowFld &r : m_aRow)
+        r.pBox->setText(Flot(r.Ref()));
 }
 
 // A whole-number field from 0 up (rollovers); nTab is the tab that holds it, or -1.
@@ -307,6 +364,7 @@ void frmCnfgMetr::FldLoad()
     FldLimtBind();
     FldAcfrBind();
     FldStrmBind();
+    RowFldBind();
 }
 
 // Classification: the user's clicks only, so that the refresh's own selection resets nothing.
@@ -371,9 +429,6 @@ void frmCnfgMetr::FldLimtBind()
     Thrs(txtFrft, txtFrat, [] { return LmtCnst.FlowMax; },
          [] { return LmtCnst.FlowMaxText + QStringLiteral(" ") + Metr().Unit.UnitText[10]; });
     Thrs(txtFqft, txtFqat, [] { return LmtCnst.FreqMax; }, [] { return LmtCnst.FreqMaxText + QStringLiteral(" Hz"); });
-    FlotBind(txtVdcf, {[]() -> float & { return Metr().VconCoef; }, [](float x) { return x >= 0.0f && x <= 1.0e6f; },
-                       [] { return QStringLiteral("A number between 0 and 1.0e+6; default is 0.0."); },
-                       [] { return QStringLiteral("Value must lie between 0 and 1.0e+6."); }});
     LongBind(
         txtPlrv, [] () -> int32_t & { return Metr().PulsRovr; },
         [] {
@@ -416,27 +471,6 @@ void frmCnfgMetr::FldAcfrBind()
 void frmCnfgMetr::FldStrmBind()
 {
     const auto Rng = [](float nLo, float nHi) { return [nLo, nHi](float x) { return x >= nLo && x <= nHi; }; };
-    const auto Fixd = [this, Rng](QLineEdit *pBox, float StrmCnfg::*pFld, float nLo, float nHi, const QString &sRng,
-                                 const QString &sDflt) {
-        FlotBind(pBox, {[pFld]() -> float & { return Strm().*pFld; }, Rng(nLo, nHi),
-                        [sRng, sDflt] { return QStringLiteral("A number between ") + sRng + QStringLiteral("; default is ") + sDflt + QStringLiteral("."); },
-                        [sRng] { return QStringLiteral("Value must lie between ") + sRng + QStringLiteral("."); }});
-    };
-    Fixd(txtPsVs, &StrmCnfg::Visc, 0.0f, 1.0e6f, QStringLiteral("0 and 1.0e+6 cp"), QStringLiteral("0.010268"));
-    Fixd(txtPsKf, &StrmCnfg::DfltKfac, 0.1f, 1.0e8f, QStringLiteral("0.1 and 1.0e+8"), QStringLiteral("1.0"));
-    Fixd(txtPsIk, &StrmCnfg::IsxExp, 1.01f, 5.0f, QStringLiteral("1.01 and 5.0"), QStringLiteral("1.319800"));
-    Fixd(txtPsRd, &StrmCnfg::DfltRd, 0.04f, 5.0f, QStringLiteral("0.04 and 5.0"), QStringLiteral("0.6"));
-    Fixd(txtPsFv, &StrmCnfg::DfltFpv, 0.5f, 2.0f, QStringLiteral("0.5 and 2.0"), QStringLiteral("1.0"));
-    Fixd(txtPsCp, &StrmCnfg::DfltCpl, 0.5f, 2.0f, QStringLiteral("0.5 and 2.0"), QStringLiteral("1.0"));
-    Fixd(txtPsSf, &StrmCnfg::Shrk, 0.0f, 1.0f, QStringLiteral("0 and 1.0"), QStringLiteral("1.0"));
-    FlotBind(txtPsCt, {[]() -> float & { return Strm().DfltCtl; }, Rng(0.5f, 2.0f),
-                       [] {
-                           return QStringLiteral("A number between 0.5 and 2.0; default is 1.0.") + CRLF
-                                  + QStringLiteral("For a temperature-compensated meter, uncheck")
-                                  + QStringLiteral(" Meter Calculation Option ") + QStringLiteral("\"Temperature Correction\"")
-                                  + QStringLiteral(" (bit 10)") + QStringLiteral(" and leave this value at 1.0.");
-                       },
-                       [] { return QStringLiteral("Value must lie between 0.5 and 2.0."); }});
     FlotBind(txtPsBd, {[]() -> float & { return Strm().WtrDens; }, Rng(900.0f, 1200.0f),
                        [] {
                            return QStringLiteral("A number between 900.0 and 1200.0") + QStringLiteral("; default is ")

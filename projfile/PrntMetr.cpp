@@ -10,6 +10,7 @@
 #include "MsysInfo.h"
 #include "PjctData.h"
 #include "PrntPage.h"
+#include "RegMap.h"
 #include "RkivTabl.h"
 #include "UnitUtil.h"
 
@@ -92,6 +93,12 @@ struct MetrMainPrnt {
     const int16_t t = SiteCnfg.MdlTIndx;
     const UnitCnfg &unit = metr.Unit;
     const int nStrs = StrmCnt();
+
+    // A value under its row's label.
+    void RowLine(float MetrCnfgRec::*p)
+    {
+        ValuLine(QString::fromUtf8(RegRowOf(MetrFlds(), p)->Show.pLabl), PrntNmbr(metr.*p));
+    }
 
     // The title, the tag and the gross characterization.
     void PartIdnt()
@@ -178,7 +185,7 @@ struct MetrMainPrnt {
                      metr.OrfcTemp, metr.OrfcCoef, clss.UnitSyst);
             PrntPipe(QStringLiteral("Meter tube"), metr.TubeDiam, metr.TubeTemp, metr.TubeCoef, clss.UnitSyst);
             if (bVcon)
-                ValuLine(QStringLiteral("V-cone/Wedge discharge coefficient"), PrntNmbr(metr.VconCoef));
+                RowLine(&MetrCnfgRec::VconCoef);
         }
     }
 
@@ -195,6 +202,10 @@ struct MetrMainPrnt {
         const auto flot = [&](const QString &sLabl, float StrmCnfg::*pFld) {
             row(sLabl, [pFld](const StrmCnfg &s) { return PrntNmbr(s.*pFld); });
         };
+        // A field under its row's label.
+        const auto fld = [&](float StrmCnfg::*pFld) {
+            flot(QString::fromUtf8(RegRowOf(StrmFlds(), pFld)->Show.pLabl), pFld);
+        };
         if (FirmVrsn >= 0x207)
             row(QStringLiteral("Product description"), [](const StrmCnfg &s) { return s.PrdDesc; });
         if (bLinr)
@@ -202,25 +213,25 @@ struct MetrMainPrnt {
                 return PrntNmbr(s.DfltKfac) + (LumoBitMskTst(s.Opts, 8) ? QStringLiteral("(MF)") : QStringLiteral("(KF)"));
             });
         if (!bLinr && !bRate)
-            flot(QStringLiteral("Viscosity (cp)"), &StrmCnfg::Visc);
+            fld(&StrmCnfg::Visc);
         if (!bGas) {
             flot(QStringLiteral("Default reference density (") + sDens + QStringLiteral(")"), &StrmCnfg::DfltDens);
             flot(QStringLiteral("Default Vapo") + VapoSpel() + QStringLiteral("r pressure (") + msys.PrsUnit +
                      QStringLiteral("g)"),
                  &StrmCnfg::DfltVapr);
-            flot(QStringLiteral("Default Ctl"), &StrmCnfg::DfltCtl);
-            flot(QStringLiteral("Default Cpl"), &StrmCnfg::DfltCpl);
+            fld(&StrmCnfg::DfltCtl);
+            fld(&StrmCnfg::DfltCpl);
             if (clss.PrdGrup == 4 || clss.PrdGrup == 6) {
                 flot(QStringLiteral("Water density at ") + msys.TempBaseText + QStringLiteral(" (kg/m3)"),
                      &StrmCnfg::WtrDens);
-                flot(QStringLiteral("Shrinkage factor"), &StrmCnfg::Shrk);
+                fld(&StrmCnfg::Shrk);
             }
             if (clss.PrdGrup == 8)
                 flot(QStringLiteral("Precalculated Alpha"), &StrmCnfg::Alfa);
         } else {
-            flot(QStringLiteral("Isentropic exponent"), &StrmCnfg::IsxExp);
-            flot(QStringLiteral("Default relative density"), &StrmCnfg::DfltRd);
-            flot(QStringLiteral("Default Fpv"), &StrmCnfg::DfltFpv);
+            fld(&StrmCnfg::IsxExp);
+            fld(&StrmCnfg::DfltRd);
+            fld(&StrmCnfg::DfltFpv);
             flot(QStringLiteral("Default heating value (") + msys.EngyUnit + QStringLiteral("/") + msys.MassUnit +
                      QStringLiteral(")"),
                  &StrmCnfg::DfltEngy);

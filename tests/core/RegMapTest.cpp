@@ -250,3 +250,48 @@ TEST(RegMap, StreamFieldsFollowTheFirmwareAndTheWriteLength)
     RegDcod(StrmFlds(), u, v, RegCtx{.nFirm = 0x0207, .nBlok = MetrBlokDvid, .nFrom = -2 * StrmDvidStrd}, NoRule);
     EXPECT_EQ(u.PrdDesc, QStringLiteral("AB"));
 }
+
+namespace {
+
+// A row's words for the user say what its limits and default are, in both unit systems.
+template <class Rec> void ChekShow(RegTabl<Rec> t)
+{
+    for (int16_t u : {0, 1}) {
+        MetrCnfgRec metr;
+        metr.Clss.UnitSyst = u;
+        const RegCtx x{.pMetr = &metr};
+        for (const RegFld<Rec> &f : t) {
+            if (!f.Show.pLo)
+                continue;
+            SCOPED_TRACE(testing::Message() << (f.pKywd ? f.pKywd : "?") << " unit system " << u);
+            EXPECT_EQ(QString::fromLatin1(f.Show.pLo).toDouble(), f.nLo);
+            EXPECT_EQ(QString::fromLatin1(f.Show.pHi).toDouble(), f.nHi);
+            ASSERT_TRUE(f.Show.pDflt && (f.nDflt || f.pDflt));
+            EXPECT_EQ(QString::fromLatin1(f.Show.pDflt).toFloat(), float(f.pDflt ? f.pDflt(x) : *f.nDflt));
+            EXPECT_FALSE(f.pLo || f.pHi) << "words for limits that follow the units";
+        }
+    }
+}
+
+} // namespace
+
+TEST(RegMap, RowWordsSayTheirLimitsAndDefault)
+{
+    MsysInit();
+    ChekShow(MetrFlds());
+    ChekShow(StrmFlds());
+    // A row's default reaches a new record, and a row without one leaves the member alone.
+    MetrCnfgRec metr;
+    metr.Clss.UnitSyst = 1;
+    metr.Tag = QStringLiteral("T");
+    metr.VconCoef = 5.0f;
+    metr.PulsRovr = 7;
+    metr.DmtrParm[0] = 3.0f;
+    RegDfltSet(MetrFlds(), metr, RegCtx{.pMetr = &metr});
+    EXPECT_EQ(metr.VconCoef, 0.0f);
+    EXPECT_EQ(metr.PulsRovr, 16777216);
+    EXPECT_EQ(metr.RefTemp, MsysRow(1).TempRefr);
+    EXPECT_EQ(metr.RaslSlct, (std::array<int16_t, 4>{3, 4, 5, 1}));
+    EXPECT_EQ(metr.Tag, QStringLiteral("T"));
+    EXPECT_EQ(metr.DmtrParm[0], 3.0f);
+}

@@ -274,6 +274,51 @@ TEST_F(MetrFld, StreamParametersAcceptTheirBoundsAndRefuseBeyond)
     }
 }
 
+// Boxes bound to their register-table rows: caption, note, and their place in the focus order.
+TEST_F(MetrFld, RowBoxesTakeCaptionAndNoteFromTheirRows)
+{
+    struct Case {
+        const char *sBox, *sLabl, *sCapt;
+        int16_t nGrup;
+        QString sNote;
+    };
+    const Case aCase[] = {
+        {"txtVdcf", "lblVdcf", "V-cone/Wedge discharge coef", 0, "A number between 0 and 1.0e+6; default is 0.0."},
+        {"txtPsVs", "lblPsVs", "Viscosity (cp)", 0, "A number between 0 and 1.0e+6 cp; default is 0.010268."},
+        {"txtPsIk", "lblPsIk", "Isentropic exponent", 0, "A number between 1.01 and 5.0; default is 1.319800."},
+        {"txtPsRd", "lblPsRd", "Default relative density", 0, "A number between 0.04 and 5.0; default is 0.6."},
+        {"txtPsFv", "lblPsFv", "Default Fpv", 0, "A number between 0.5 and 2.0; default is 1.0."},
+        {"txtPsCp", "lblPsCp", "Default Cpl", 2, "A number between 0.5 and 2.0; default is 1.0."},
+        {"txtPsSf", "lblPsSf", "Shrinkage factor", 6, "A number between 0 and 1.0; default is 1.0."},
+        {"txtPsCt", "lblPsCt", "Default Ctl", 2,
+         QStringLiteral("A number between 0.5 and 2.0; default is 1.0.\r\nFor a temperature-compensated meter, uncheck "
+                        "Meter Calculation Option \"Temperature Correction\" (bit 10) and leave this value at 1.0.")},
+    };
+    New(1756, 164, 0x0207);
+    Open();
+    for (const Case &k : aCase) {
+        SCOPED_TRACE(k.sBox);
+        MetrClssSet(1, 0x00, k.nGrup);
+        MetrSlct(1, true);
+        EXPECT_EQ(C<QLabel>(k.sLabl)->text(), QString::fromUtf8(k.sCapt));
+        C(k.sBox)->setFocus(Qt::OtherFocusReason);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(C<QLabel>("lblNote")->text(), k.sNote);
+    }
+    // Made where they stand: the focus visits them in the panels' order.
+    const QStringList aWant = {"txtDpft", "txtDpat", "txtVdcf", "cmdDfme", "txtPsVs", "txtPsKf", "cmdCrvg", "txtPsIk", "txtPsRd",
+                               "txtPsFv", "txtPsEg", "txtPsDn", "txtPsVp", "txtPsCt", "txtPsCp", "txtPsBd", "txtPsSf",
+                               "txtPsAf"};
+    QStringList aGot;
+    QWidget *w = m_pForm;
+    do {
+        if (aWant.contains(w->objectName()) && !aGot.contains(w->objectName()))
+            aGot << w->objectName();
+        w = w->nextInFocusChain();
+    } while (w != m_pForm);
+    EXPECT_EQ(aGot, aWant);
+}
+
 TEST_F(MetrFld, ThermalExpansionInMillionthsAndUnchangedEntries)
 {
     New(1756, 164, 0x0207);
