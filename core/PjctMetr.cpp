@@ -25,7 +25,7 @@ void MetrDflt(int m)
         IsclDflt(metr.Iscl[i], 0.0f, false);
     IsclDflt(metr.Iscl[4], 0.0f, true);
 
-    RegDfltSet(MetrFlds(), metr, RegCtx{.pMetr = &metr});
+    RegDfltSet(MetrFlds(), metr, RegCtx{});
     ZpSaUnpk(metr.SlotPrcs, metr.StrmSlot, 0, false);
 
     UnitDflt(metr.Unit, SiteCnfg.MdlTIndx, metr.Clss);

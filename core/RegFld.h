@@ -142,10 +142,10 @@ template <class Rec> struct RegFld {
     double (*pLo)(const Rec &, const RegCtx &) = nullptr; // a limit that follows the units
     double (*pHi)(const Rec &, const RegCtx &) = nullptr;
     bool (*pWhen)(const Rec &) = nullptr; // the file holds the field only where the record says so
-    // The value a new record takes (a meter's own or its meter's units: RegCtx::pMetr); neither:
-    // the record's own initial value, or the routine that makes the record's default sets it.
+    // The value a new record takes, or the default that follows the units; neither: the record's
+    // initial value, or the routine that makes the record's default sets it.
     std::optional<double> nDflt{};
-    double (*pDflt)(const RegCtx &) = nullptr;
+    double (*pDflt)(const Rec &, const RegCtx &) = nullptr;
     RegShow Show{};
 
     double Lo(const Rec &r, const RegCtx &x) const { return pLo ? pLo(r, x) : nLo; }
@@ -182,7 +182,7 @@ template <class Rec> void RegDfltSet(RegTabl<Rec> t, Rec &r, const RegCtx &x)
     for (const RegFld<Rec> &f : t) {
         if (!f.nDflt && !f.pDflt)
             continue;
-        const double d = f.pDflt ? f.pDflt(x) : *f.nDflt;
+        const double d = f.pDflt ? f.pDflt(r, x) : *f.nDflt;
         std::visit([&](auto p) {
             if constexpr (!std::is_same_v<decltype(p), std::monostate>) {
                 auto &v = RegRef(p, r);

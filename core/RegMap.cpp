@@ -55,18 +55,17 @@ double StrmDnsHi(const StrmCnfg &, const RegCtx &x)
     return DnsUInfo[size_t(DnsURow(x.pMetr ? x.pMetr->Clss.DnsUnit : 0))].Max;
 }
 
-double MetrRefPresDflt(const RegCtx &x)
+double MetrRefPresDflt(const MetrCnfgRec &c, const RegCtx &)
 {
-    const MsysInfoRec &y = MsysRow(x.pMetr ? x.pMetr->Clss.UnitSyst : 0);
-    return x.pMetr && x.pMetr->Clss.PrdGrup != 0 ? y.PresRefrLiqd : y.PresRefrGas;
+    const MsysInfoRec &y = MsysRow(c.Clss.UnitSyst);
+    return c.Clss.PrdGrup != 0 ? y.PresRefrLiqd : y.PresRefrGas;
 }
 
-double MetrCalcOptsDflt(const RegCtx &x)
+double MetrCalcOptsDflt(const MetrCnfgRec &c, const RegCtx &)
 {
-    const MetrClss c = x.pMetr ? x.pMetr->Clss : MetrClss{};
-    int32_t n = c.PrdGrup != 0 ? 0x0D00 : 0;   // density, temperature and pressure correction
-    if (c.Devc != 1)
-        n |= 0x0001;                          // downstream static pressure
+    int32_t n = c.Clss.PrdGrup != 0 ? 0x0D00 : 0;   // density, temperature and pressure correction
+    if (c.Clss.Devc != 1)
+        n |= 0x0001;                                // downstream static pressure
     return n;
 }
 
@@ -103,21 +102,21 @@ RegTabl<MetrCnfgRec> MetrFlds()
          .nLo = 0, .nHi = 255, .nDflt = 0},
         {.nBlok = B2, .nWord = 3, .eCdec = C::Rule, .pKywd = "ZPSA=", .eChek = K::Rule, .eRule = R::Zpsa, .nSize = 1},
         {.pMmbr = &Rec::RefTemp, .nBlok = B1, .nWord = 20, .eCdec = C::Flot, .pKywd = "REFCND=", .eChek = K::Rang,
-         .pLo = MetrMsys<&U::TempRefrMin>, .pHi = MetrMsys<&U::TempRefrMax>, .pDflt = MsysDflt<&U::TempRefr>},
+         .pLo = MetrMsys<&U::TempRefrMin>, .pHi = MetrMsys<&U::TempRefrMax>, .pDflt = MetrMsys<&U::TempRefr>},
         {.pMmbr = &Rec::RefPres, .nBlok = B1, .nWord = 22, .eCdec = C::Flot, .pKywd = "REFCND=", .eChek = K::Rang,
          .pLo = MetrMsys<&U::BrPsMin>, .pHi = MetrMsys<&U::BrPsMax>, .pDflt = MetrRefPresDflt},
         {.pMmbr = &Rec::OrfcTemp, .nBlok = B2, .nWord = 30, .eCdec = C::Flot, .pKywd = "PMORFC=", .eChek = K::Rang,
-         .pLo = MetrMsys<&U::OrfcTempMin>, .pHi = MetrMsys<&U::OrfcTempMax>, .pDflt = MsysDflt<&U::OrfcTemp>},
+         .pLo = MetrMsys<&U::OrfcTempMin>, .pHi = MetrMsys<&U::OrfcTempMax>, .pDflt = MetrMsys<&U::OrfcTemp>},
         {.pMmbr = &Rec::OrfcDiam, .nBlok = B2, .nWord = 32, .eCdec = C::Flot, .pKywd = "PMORFC=", .eChek = K::Rang,
          .pHi = MetrMsys<&U::DiamMax>, .nDflt = 0},
         {.pMmbr = &Rec::OrfcCoef, .nBlok = B2, .nWord = 34, .eCdec = C::Flot, .pKywd = "PMORFC=", .eChek = K::Rang,
-         .pHi = MetrMsys<&U::CoefMax>, .pDflt = MsysDflt<&U::OrfcCoef>},
+         .pHi = MetrMsys<&U::CoefMax>, .pDflt = MetrMsys<&U::OrfcCoef>},
         {.pMmbr = &Rec::TubeTemp, .nBlok = B2, .nWord = 36, .eCdec = C::Flot, .pKywd = "PMTUBE=", .eChek = K::Rang,
-         .pLo = MetrMsys<&U::OrfcTempMin>, .pHi = MetrMsys<&U::OrfcTempMax>, .pDflt = MsysDflt<&U::OrfcTemp>},
+         .pLo = MetrMsys<&U::OrfcTempMin>, .pHi = MetrMsys<&U::OrfcTempMax>, .pDflt = MetrMsys<&U::OrfcTemp>},
         {.pMmbr = &Rec::TubeDiam, .nBlok = B2, .nWord = 38, .eCdec = C::Flot, .pKywd = "PMTUBE=", .eChek = K::Rang,
          .pHi = MetrMsys<&U::DiamMax>, .nDflt = 0},
         {.pMmbr = &Rec::TubeCoef, .nBlok = B2, .nWord = 40, .eCdec = C::Flot, .pKywd = "PMTUBE=", .eChek = K::Rang,
-         .pHi = MetrMsys<&U::CoefMax>, .pDflt = MsysDflt<&U::TubeCoef>},
+         .pHi = MetrMsys<&U::CoefMax>, .pDflt = MetrMsys<&U::TubeCoef>},
         {.pMmbr = &Rec::FlowThrs, .nBlok = B2, .nWord = 42, .eCdec = C::Flot, .pKywd = "PMDPFT=", .eChek = K::Rang,
          .pHi = MetrPrimHigh, .nDflt = 0},
         {.pMmbr = &Rec::AlrmThrs, .nBlok = B2, .nWord = 44, .eCdec = C::Flot, .pKywd = "PMDPAT=", .eChek = K::Rang,
@@ -190,16 +189,16 @@ RegTabl<StrmCnfg> StrmFlds()
         // Before 2.06 a stream's analysis is a line of its own section: the rule reads and writes it.
         {.pKywd = "ANALYSIS=", .eChek = K::Rule, .eRule = R::StrmAnlz},
         {.pMmbr = &Rec::DfltRd, .nBlok = BS, .nWord = 4, .eCdec = C::Flot, .pKywd = "PMDFRD=", .eChek = K::Rang,
-         .nLo = 0.04, .nHi = 5.0, .pDflt = MsysDflt<&U::RelDDflt>,
+         .nLo = 0.04, .nHi = 5.0, .pDflt = StrmMsys<&U::RelDDflt>,
          .Show = {.pLo = "0.04", .pHi = "5.0", .pDflt = "0.6", .pLabl = "Default relative density"}},
         {.pMmbr = &Rec::Visc, .nBlok = BS, .nWord = 6, .eCdec = C::Flot, .pKywd = "PMVISC=", .eChek = K::Rang,
-         .nLo = 0.0, .nHi = 1000000.0, .pDflt = MsysDflt<&U::ViscDflt>,
+         .nLo = 0.0, .nHi = 1000000.0, .pDflt = StrmMsys<&U::ViscDflt>,
          .Show = {.pLo = "0", .pHi = "1.0e+6", .pUnit = "cp", .pDflt = "0.010268", .pLabl = "Viscosity (cp)"}},
         {.pMmbr = &Rec::IsxExp, .nBlok = BS, .nWord = 8, .eCdec = C::Flot, .pKywd = "PMISXP=", .eChek = K::Rang,
-         .nLo = 1.01, .nHi = 5.0, .pDflt = MsysDflt<&U::IsenDflt>,
+         .nLo = 1.01, .nHi = 5.0, .pDflt = StrmMsys<&U::IsenDflt>,
          .Show = {.pLo = "1.01", .pHi = "5.0", .pDflt = "1.319800", .pLabl = "Isentropic exponent"}},
         {.pMmbr = &Rec::DfltFpv, .nBlok = BS, .nWord = 10, .eCdec = C::Flot, .pKywd = "PMDFFV=", .eChek = K::Rang,
-         .nLo = 0.5, .nHi = 2.0, .pDflt = MsysDflt<&U::FpvDflt>,
+         .nLo = 0.5, .nHi = 2.0, .pDflt = StrmMsys<&U::FpvDflt>,
          .Show = {.pLo = "0.5", .pHi = "2.0", .pDflt = "1.0", .pLabl = "Default Fpv"}},
         {.pMmbr = &Rec::DfltKfac, .nBlok = BS, .nWord = 12, .eCdec = C::Flot, .pKywd = "PMDFKF=", .eChek = K::Rang,
          .nLo = 0.1, .nHi = 100000000.0, .nDflt = 1,
@@ -219,7 +218,7 @@ RegTabl<StrmCnfg> StrmFlds()
          .nLo = 0.5, .nHi = 2.0, .nDflt = 1,
          .Show = {.pLo = "0.5", .pHi = "2.0", .pDflt = "1.0", .pLabl = "Default Cpl"}},
         {.pMmbr = &Rec::WtrDens, .nBlok = BS, .nWord = 20, .eCdec = C::Rule, .pKywd = "PMBNDN=", .eChek = K::Pstv,
-         .eRule = R::WtrDens, .nSize = 2, .pHi = StrmMsys<&U::WtrDens>, .pDflt = MsysDflt<&U::WtrDens>},
+         .eRule = R::WtrDens, .nSize = 2, .pHi = StrmMsys<&U::WtrDens>, .pDflt = StrmMsys<&U::WtrDens>},
         {.pMmbr = &Rec::Shrk, .nBlok = BS, .nWord = 26, .eCdec = C::Flot, .pKywd = "PMSHRK=", .eChek = K::Rang,
          .nLo = 0.0, .nHi = 1.0, .nFirm = 0x0203, .nDflt = 1,
          .Show = {.pLo = "0", .pHi = "1.0", .pDflt = "1.0", .pLabl = "Shrinkage factor"}},

@@ -73,7 +73,7 @@ inline constexpr MetrBlokRec MetrBlokInfo[] = {{0, 80}, {130, 48}, {200, 60}, {2
 // A stream's product text in the identification block: stream s at + 5 * (s - 1).
 inline constexpr int16_t StrmDvidStrd = 5;
 
-// Limits that follow the meter's units.
+// Limits and defaults that follow the meter's units.
 template <float MsysInfoRec::*p> double MetrMsys(const MetrCnfgRec &c, const RegCtx &)
 {
     return MsysRow(c.Clss.UnitSyst).*p;
@@ -82,13 +82,8 @@ template <float MsysInfoRec::*p> double StrmMsys(const StrmCnfg &, const RegCtx 
 {
     return MsysRow(x.pMetr ? x.pMetr->Clss.UnitSyst : 0).*p;
 }
-// Defaults that follow the units of the meter (RegCtx::pMetr; none: SI).
-template <float MsysInfoRec::*p> double MsysDflt(const RegCtx &x)
-{
-    return MsysRow(x.pMetr ? x.pMetr->Clss.UnitSyst : 0).*p;
-}
-double MetrRefPresDflt(const RegCtx &x);
-double MetrCalcOptsDflt(const RegCtx &x);
+double MetrRefPresDflt(const MetrCnfgRec &c, const RegCtx &);
+double MetrCalcOptsDflt(const MetrCnfgRec &c, const RegCtx &);
 // The primary input's upper bound: a frequency, a flow rate, or a differential pressure.
 double MetrPrimHigh(const MetrCnfgRec &c, const RegCtx &);
 double MetrDnsLo(const MetrCnfgRec &c, const RegCtx &);

@@ -260,6 +260,9 @@ template <class Rec> void ChekShow(RegTabl<Rec> t)
         MetrCnfgRec metr;
         metr.Clss.UnitSyst = u;
         const RegCtx x{.pMetr = &metr};
+        Rec r{};
+        if constexpr (std::is_same_v<Rec, MetrCnfgRec>)
+            r = metr;
         for (const RegFld<Rec> &f : t) {
             if (!f.Show.pLo)
                 continue;
@@ -267,7 +270,7 @@ template <class Rec> void ChekShow(RegTabl<Rec> t)
             EXPECT_EQ(QString::fromLatin1(f.Show.pLo).toDouble(), f.nLo);
             EXPECT_EQ(QString::fromLatin1(f.Show.pHi).toDouble(), f.nHi);
             ASSERT_TRUE(f.Show.pDflt && (f.nDflt || f.pDflt));
-            EXPECT_EQ(QString::fromLatin1(f.Show.pDflt).toFloat(), float(f.pDflt ? f.pDflt(x) : *f.nDflt));
+            EXPECT_EQ(QString::fromLatin1(f.Show.pDflt).toFloat(), float(f.pDflt ? f.pDflt(r, x) : *f.nDflt));
             EXPECT_FALSE(f.pLo || f.pHi) << "words for limits that follow the units";
         }
     }
@@ -287,7 +290,7 @@ TEST(RegMap, RowWordsSayTheirLimitsAndDefault)
     metr.VconCoef = 5.0f;
     metr.PulsRovr = 7;
     metr.DmtrParm[0] = 3.0f;
-    RegDfltSet(MetrFlds(), metr, RegCtx{.pMetr = &metr});
+    RegDfltSet(MetrFlds(), metr, RegCtx{});
     EXPECT_EQ(metr.VconCoef, 0.0f);
     EXPECT_EQ(metr.PulsRovr, 16777216);
     EXPECT_EQ(metr.RefTemp, MsysRow(1).TempRefr);
