@@ -103,10 +103,10 @@ template <class Rec, class T> T &RegRef(T &(*p)(Rec &), Rec &r) { return p(r); }
 template <class Rec, class T> const T &RegRef(T Rec::*p, const Rec &r) { return r.*p; }
 template <class Rec, class T> const T &RegRef(T &(*p)(Rec &), const Rec &r) { return p(const_cast<Rec &>(r)); }
 
-// What a field is to the user, for the windows and the printed page. The note a window shows reads
-// "A number between <Lo> and <Hi>[ <Unit>]; default is <Dflt>." (then the tail on a line of its
-// own), the entry check the row's limits as floats, its refusal "Value must lie between <Lo> and
-// <Hi>[ <Unit>]."; a row without pLo leaves its words to the window.
+// What a field is to the user, for the windows and the printed page. A window's note reads
+// "A number between <Lo> and <Hi>[ <Unit>]; default is <Dflt>." (the tail on a line of its own);
+// its entry check takes the row's limits as floats and refuses with "Value must lie between <Lo>
+// and <Hi>[ <Unit>].". A row without pLo leaves its words and its check to the window.
 struct RegShow {
     const char *pLo = nullptr;    // the limits as the user reads them: "0", "1.0e+6"
     const char *pHi = nullptr;
