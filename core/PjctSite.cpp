@@ -4,6 +4,7 @@
 #include "LumoUtl.h"
 #include "MdlType.h"
 #include "MsysInfo.h"
+#include "RegMap.h"
 #include "ApplGlob.h"
 
 int16_t BrPsUnit(int32_t nOpts)
@@ -52,7 +53,6 @@ void SiteDflt()
     site.ChngTimeText = DttmText(site.ChngTime);
     site.PlcAddr.fill(0);
     site.SlavPrim = MdlTCurr.SlvAddr;
-    site.SlavVirt = 0;
     for (PortCnfg &port : site.Port)
         PortDflt(port);
 
@@ -66,17 +66,9 @@ void SiteDflt()
             site.Opts |= 0x2000;    // ... and over the backplane
     }
 
-    site.EodMint = 0;
-    site.EohMint = 0;
+    RegDfltSet(SiteFlds<SiteCnfgRec>(), site, RegCtx{});
     site.TagPfix.clear();
     BrPsDflt();
-    site.PthrWndw = 0;
-    site.PthrWordAddr = 0;
-    site.PthrWordSize = 0;
-    site.PthrBitsAddr = 0;
-    site.PthrBitsSize = 0;
-    site.EvlgTmot = 60;
-    site.EvlgLocn = 0;
     site.PjctName = QStringLiteral("QMX");
     site.SiteName = QStringLiteral("QMX Flow Station");
 }
