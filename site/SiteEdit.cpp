@@ -6,91 +6,106 @@
 #include "MsysInfo.h"
 #include "NumText.h"
 #include "PjctData.h"
+#include "RegMap.h"
 #include "SiteEntr.h"
 #include "frmBmap.h"
 
 #include <algorithm>
 #include <array>
+#include <optional>
+#include <variant>
 
 namespace {
 
 constexpr int32_t RgonEnd = 65536;
 
+using Rec = SiteCnfgRec;
+
+// A typed field: its control, its entry form, and its member, whose row of the site table gives its
+// range (a text's length up to its characters). The window keeps its own bound where it differs.
 struct FldInfo {
     const char *pCtrl;
     int nBits;        // 0 text, -1 single, 16 or 32 integer
-    int32_t nMin, nMax;
+    RegMmbr<Rec> pMmbr;
+    std::optional<int32_t> nMin{};
+    std::optional<int32_t> nMax{};
 };
 
-// Ranges of the integer fields; the window field's maximum follows the module type.
+// The window field's maximum follows the module type.
 const std::array<FldInfo, SiteFldCount> FldTabl{{
-    {"txtSnam", 0, 1, 64},
-    {"txtPjct", 0, 1, 20},
-    {"txtSlvP", 16, 1, 247},
-    {"txtSlvV", 16, 0, 247},
-    {"txtEodm", 16, 0, 1439},
-    {"txtEohm", 16, 0, 59},
-    {"txtBrPs", -1, 0, 0},
-    {"txtEdTo", 32, 5, 300},
-    {"txtEdLc", 32, 100, 65420},
-    {"txtPtPW", 32, 0, 0},
-    {"txtPtWA", 32, 100, 65535},
-    {"txtPtWS", 32, 0, 65436},
-    {"txtPtBA", 32, 0, 65535},
-    {"txtPtBS", 32, 0, 65536},
+    {"txtSnam", 0, &Rec::SiteName, 1},
+    {"txtPjct", 0, &Rec::PjctName, 1},
+    {"txtSlvP", 16, &Rec::SlavPrim},
+    {"txtSlvV", 16, &Rec::SlavVirt},
+    {"txtEodm", 16, &Rec::EodMint},
+    {"txtEohm", 16, &Rec::EohMint},
+    {"txtBrPs", -1, &Rec::BaroPres},
+    {"txtEdTo", 32, &Rec::EvlgTmot},
+    {"txtEdLc", 32, &Rec::EvlgLocn},
+    {"txtPtPW", 32, &Rec::PthrWndw},
+    {"txtPtWA", 32, &Rec::PthrWordAddr, 100},
+    {"txtPtWS", 32, &Rec::PthrWordSize, {}, 65436},
+    {"txtPtBA", 32, &Rec::PthrBitsAddr},
+    {"txtPtBS", 32, &Rec::PthrBitsSize, {}, 65536},
 }};
+
+const RegFld<Rec> &Row(SiteFld f)
+{
+    for (const RegFld<Rec> &r : SiteFlds<Rec>())
+        if (r.pMmbr == FldTabl[size_t(f)].pMmbr)
+            return r;
+    Q_UNREACHABLE();
+}
+
+int32_t Lo(SiteFld f)
+{
+    const FldInfo &i = FldTabl[size_t(f)];
+    return i.nMin ? *i.nMin : int32_t(Row(f).nLo);
+}
+
+int32_t Hi(SiteFld f)
+{
+    const FldInfo &i = FldTabl[size_t(f)];
+    const RegFld<Rec> &r = Row(f);
+    return i.nMax ? *i.nMax : r.eChek == RegChek::Text ? r.nChar : int32_t(r.nHi);
+}
 
 const MsysInfoRec &BrPsRow() { return MsysInfo[SiteCnfg.BaroUnit == 1 ? 1 : 0]; }
 
 QString Betw(int32_t a, int32_t b) { return QStringLiteral("%1 and %2").arg(a).arg(b); }
 
-QString &TextFld(SiteFld f) { return f == SiteFldSnam ? SiteCnfg.SiteName : SiteCnfg.PjctName; }
+QString &TextFld(SiteFld f) { return SiteCnfg.*std::get<QString Rec::*>(FldTabl[size_t(f)].pMmbr); }
 
 // The integer fields' storage, widened.
 int32_t IntgGet(SiteFld f)
 {
-    const SiteCnfgRec &c = SiteCnfg;
-    switch (f) {
-    case SiteFldSlvP: return c.SlavPrim;
-    case SiteFldSlvV: return c.SlavVirt;
-    case SiteFldEodm: return c.EodMint;
-    case SiteFldEohm: return c.EohMint;
-    case SiteFldEdTo: return c.EvlgTmot;
-    case SiteFldEdLc: return c.EvlgLocn;
-    case SiteFldPtPW: return c.PthrWndw;
-    case SiteFldPtWA: return c.PthrWordAddr;
-    case SiteFldPtWS: return c.PthrWordSize;
-    case SiteFldPtBA: return c.PthrBitsAddr;
-    case SiteFldPtBS: return c.PthrBitsSize;
-    default: return 0;
-    }
+    int32_t n = 0;
+    std::visit([&n](auto p) {
+        if constexpr (!std::is_same_v<decltype(p), std::monostate>) {
+            if constexpr (std::is_integral_v<std::remove_cvref_t<decltype(RegRef(p, SiteCnfg))>>)
+                n = int32_t(RegRef(p, SiteCnfg));
+        }
+    }, FldTabl[size_t(f)].pMmbr);
+    return n;
 }
 
 void IntgPut(SiteFld f, int32_t n)
 {
-    SiteCnfgRec &c = SiteCnfg;
-    switch (f) {
-    case SiteFldSlvP: c.SlavPrim = int16_t(n); break;
-    case SiteFldSlvV: c.SlavVirt = int16_t(n); break;
-    case SiteFldEodm: c.EodMint = int16_t(n); break;
-    case SiteFldEohm: c.EohMint = int16_t(n); break;
-    case SiteFldEdTo: c.EvlgTmot = int16_t(n); break;
-    case SiteFldEdLc: c.EvlgLocn = n; break;
-    case SiteFldPtPW: c.PthrWndw = n; break;
-    case SiteFldPtWA: c.PthrWordAddr = n; break;
-    case SiteFldPtWS: c.PthrWordSize = n; break;
-    case SiteFldPtBA: c.PthrBitsAddr = n; break;
-    case SiteFldPtBS: c.PthrBitsSize = n; break;
-    default: break;
-    }
+    std::visit([n](auto p) {
+        if constexpr (!std::is_same_v<decltype(p), std::monostate>) {
+            auto &v = RegRef(p, SiteCnfg);
+            using T = std::remove_reference_t<decltype(v)>;
+            if constexpr (std::is_integral_v<T>)
+                v = T(n);
+        }
+    }, FldTabl[size_t(f)].pMmbr);
 }
 
 QString RngeMsg(SiteFld f)
 {
-    const FldInfo &i = FldTabl[size_t(f)];
     switch (f) {
     case SiteFldSnam: case SiteFldPjct:
-        return QStringLiteral("Length must lie between %1.").arg(Betw(i.nMin, i.nMax));
+        return QStringLiteral("Length must lie between %1.").arg(Betw(Lo(f), Hi(f)));
     case SiteFldBrPs:
         return QStringLiteral("Value must lie between 0 and %1 %2a.").arg(BrPsRow().BrPsMaxText, BrPsRow().PrsUnit);
     case SiteFldEdLc:
@@ -100,18 +115,17 @@ QString RngeMsg(SiteFld f)
     case SiteFldPtPW:
         return QStringLiteral("Value must lie between 0 and %1.").arg(MdlTCurr.PtWT);
     default:
-        return QStringLiteral("Value must lie between %1.").arg(Betw(i.nMin, i.nMax));
+        return QStringLiteral("Value must lie between %1.").arg(Betw(Lo(f), Hi(f)));
     }
 }
 
 bool InRnge(SiteFld f, int32_t n)
 {
-    const FldInfo &i = FldTabl[size_t(f)];
     if (f == SiteFldPtPW)
         return n >= 0 && n <= MdlTCurr.PtWM;
     if (f == SiteFldEdLc || f == SiteFldPtWA)
-        return n == 0 || (n >= i.nMin && n <= i.nMax);
-    return n >= i.nMin && n <= i.nMax;
+        return n == 0 || (n >= Lo(f) && n <= Hi(f));
+    return n >= Lo(f) && n <= Hi(f);
 }
 
 // The pass-through and event-log rules for a value that differs from the stored one: an empty
@@ -183,10 +197,9 @@ QString SiteFldText(SiteFld f)
 
 QString SiteFldNote(SiteFld f)
 {
-    const FldInfo &i = FldTabl[size_t(f)];
     switch (f) {
     case SiteFldSnam: case SiteFldPjct:
-        return QStringLiteral("Between 1 and %1 characters.").arg(i.nMax);
+        return QStringLiteral("Between 1 and %1 characters.").arg(Hi(f));
     case SiteFldEodm:
         return QStringLiteral("A number between 0 and 1439.") + CRLF
             + QStringLiteral("This is the minute of the day at which daily archives are written.");
@@ -204,7 +217,7 @@ QString SiteFldNote(SiteFld f)
     case SiteFldPtWA:
         return QStringLiteral("0, or a number between 100 and 65535.");
     default:
-        return QStringLiteral("A number between %1.").arg(Betw(i.nMin, i.nMax));
+        return QStringLiteral("A number between %1.").arg(Betw(Lo(f), Hi(f)));
     }
 }
 
@@ -213,8 +226,7 @@ bool SiteFldEntr(SiteFld f, const QString &sText, QString &sMsg)
     sMsg.clear();
     if (f == SiteFldSnam || f == SiteFldPjct) {
         const QString s = sText.trimmed();
-        const FldInfo &i = FldTabl[size_t(f)];
-        if (s.size() < i.nMin || s.size() > i.nMax) {
+        if (s.size() < Lo(f) || s.size() > Hi(f)) {
             sMsg = RngeMsg(f);
             return false;
         }

@@ -58,6 +58,13 @@ TEST_F(SiteEdit, EntriesAreCheckedStoredAndTiedTogether)
          [&] { EXPECT_EQ(c.PthrBitsAddr, 0); }},
         {"location between", {}, SiteFldEdLc, "99", "Value must equal 0 or lie between 100 and 65420.", {}},
         {"pressure", {}, SiteFldBrPs, "110.1", "Value must lie between 0 and 110.0 kPaa.", {}},
+        // The window's own bounds beside the file's.
+        {"timeout below", {}, SiteFldEdTo, "4", "Value must lie between 5 and 300.", {}},
+        {"word address below", {}, SiteFldPtWA, "99", "Value must equal 0 or lie between 100 and 65535.", {}},
+        {"word size beyond", {}, SiteFldPtWS, "65437", "Value must lie between 0 and 65436.", {}},
+        {"bit size to the end", [&] { c.PthrWndw = 100; }, SiteFldPtBS, "65536", nullptr,
+         [&] { EXPECT_EQ(c.PthrBitsSize, 65536); }},
+        {"bit size beyond", {}, SiteFldPtBS, "65537", "Value must lie between 0 and 65536.", {}},
     };
     New(SiteMdlT("1756", 0x0207));
     for (const EntrCase &k : aCase) {
@@ -78,6 +85,19 @@ TEST_F(SiteEdit, EntriesAreCheckedStoredAndTiedTogether)
             k.fnChek();
         }
     }
+}
+
+TEST_F(SiteEdit, NotesSayTheFieldsRanges)
+{
+    New(SiteMdlT("1756", 0x0207));
+    const std::pair<SiteFld, const char *> aCase[] = {
+        {SiteFldSnam, "Between 1 and 64 characters."}, {SiteFldPjct, "Between 1 and 20 characters."},
+        {SiteFldSlvP, "A number between 1 and 247."},  {SiteFldSlvV, "A number between 0 and 247."},
+        {SiteFldEdTo, "A number between 5 and 300."},  {SiteFldPtWS, "A number between 0 and 65436."},
+        {SiteFldPtBA, "A number between 0 and 65535."}, {SiteFldPtBS, "A number between 0 and 65536."},
+    };
+    for (const auto &[f, sNote] : aCase)
+        EXPECT_EQ(SiteFldNote(f), QLatin1String(sNote)) << SiteFldCtrl(f).toStdString();
 }
 
 TEST_F(SiteEdit, TheWindowFollowsThePlatformAndAnEqualEntryMarksNothing)
