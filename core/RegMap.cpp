@@ -174,6 +174,11 @@ RegTabl<MetrCnfgRec> MetrFlds()
     return aFld;
 }
 
+int MetrTagChar()
+{
+    return RegRowOf(MetrFlds(), &MetrCnfgRec::Tag)->nChar;
+}
+
 RegTabl<StrmCnfg> StrmFlds()
 {
     using Rec = StrmCnfg;

@@ -103,6 +103,8 @@ double StrmDnsHi(const StrmCnfg &, const RegCtx &x);
 
 RegTabl<MetrCnfgRec> MetrFlds();
 RegTabl<StrmCnfg> StrmFlds();
+// The characters of a meter's tag.
+int MetrTagChar();
 
 // A meter's analysis slot from firmware 2.06, [MTRnnANLZk] in the file: one line of the selected
 // components, their fractions where the slot's processing code (SlotPrcs) is 2, else the

@@ -15,6 +15,7 @@
 #include "MsysInfo.h"
 #include "NumText.h"
 #include "PjctData.h"
+#include "RegMap.h"
 #include "SpinBtn.h"
 #include "UnitUtil.h"
 #include "frmDfme.h"
@@ -521,7 +522,7 @@ void frmCnfgMetr::FormLoad()
 {
     m_lock.emplace();
     FormInit(this);
-    TextLimt(txtMtag, 16);
+    TextLimt(txtMtag, MetrTagChar());
 
     const bool bMult = MdlTCurr.Mult;
     pnlSmSl->setVisible(bMult);

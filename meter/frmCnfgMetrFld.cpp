@@ -344,12 +344,13 @@ bool frmCnfgMetr::PickFltr(QObject *o, QEvent *e)
 
 void frmCnfgMetr::FldLoad()
 {
-    // Tag
-    FldBind(txtMtag, {[this] { NoteSet(QStringLiteral("Between 1 and 16 characters.")); },
-                      [this] {
+    // Tag: as many characters as its row keeps
+    const int nTag = MetrTagChar();
+    FldBind(txtMtag, {[this, nTag] { NoteSet(QStringLiteral("Between 1 and %1 characters.").arg(nTag)); },
+                      [this, nTag] {
                           const QString s = txtMtag->text().trimmed();
-                          if (s.isEmpty() || s.size() > 16) {
-                              BusyMsgBox(QStringLiteral("Length must lie between 1 and 16."), vbOKOnly);
+                          if (s.isEmpty() || s.size() > nTag) {
+                              BusyMsgBox(QStringLiteral("Length must lie between 1 and %1.").arg(nTag), vbOKOnly);
                               FocusBack(txtMtag);
                               return;
                           }

@@ -305,6 +305,14 @@ TEST_F(MetrFld, RowBoxesTakeCaptionAndNoteFromTheirRows)
         QCoreApplication::processEvents();
         EXPECT_EQ(C<QLabel>("lblNote")->text(), k.sNote);
     }
+    // The tag keeps as many characters as its row.
+    C("txtMtag")->setFocus(Qt::OtherFocusReason);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(C<QLabel>("lblNote")->text(), QStringLiteral("Between 1 and 16 characters."));
+    auto *pTag = C<QLineEdit>("txtMtag");
+    pTag->selectAll();
+    QTest::keyClicks(pTag, QString(17, QLatin1Char('A')));
+    EXPECT_EQ(pTag->text(), QString(16, QLatin1Char('A')));
     // Made where they stand: the focus visits them in the panels' order.
     const QStringList aWant = {"txtDpft", "txtDpat", "txtVdcf", "cmdDfme", "txtPsVs", "txtPsKf", "cmdCrvg", "txtPsIk", "txtPsRd",
                                "txtPsFv", "txtPsEg", "txtPsDn", "txtPsVp", "txtPsCt", "txtPsCp", "txtPsBd", "txtPsSf",
