@@ -4,6 +4,7 @@
 #include "MetrClss.h"
 #include "MsysInfo.h"
 #include "PlcgTabl.h"
+#include "RegMap.h"
 #include "UnitUtil.h"
 
 void PrvrClassRset()
@@ -39,28 +40,12 @@ void PrvrDflt()
     if (bOld)
         prvr.Opts |= 0x200;  // selected runs must be consecutive
 
-    prvr.RunsTotl = 8;
     prvr.RunsSlct = bOld ? 8 : 2;
-    prvr.RunsMaxm = 0;
-    prvr.Pass = prvr.Type == 3 ? 10 : (prvr.Type == 2 ? 2 : 0);
 
-    prvr.MstrFmat = prvr.Type == 4 ? 1 : 0;
     prvr.SizeUnit = prvr.UnitSyst == 1 ? 10 : 3;
     prvr.SizeText = UnitSymbVolm(SiteCnfg.MdlTIndx, prvr.SizeUnit, UnitPerdNone);
-    prvr.MinPuls = 10;
-    prvr.MaxTime = 0;
-    prvr.PrvrFmat = 1;
 
-    prvr.BaseTemp = row.TempRefr;
-    prvr.BasePres = row.PresRefrLiqd;
-    prvr.MfPrcs = 0.0001f;
-    prvr.IntpRato = prvr.Type == 3 ? 1000.0f : 1.0f;
-    prvr.TubeCoef = row.PrvrTubeCoef;
-    prvr.SbarCoef = row.PrvrBarCoef;
-    prvr.BaseVlum = 0.0f;
-    prvr.InsdDiam = 0.0f;
-    prvr.WallThck = 0.0f;
-    prvr.ElstModl = row.PrvrModu;
+    RegDfltSet(PrvrFlds(), prvr, RegCtx{});
 
     for (int t = 0; t < VlmtCount; ++t)
         prvr.Vlmt[t] = VlmtDflt(int16_t(t), int16_t(u), nDnsU);
