@@ -2,7 +2,6 @@
 #include "ApplGlob.h"
 #include "FontWarm.h"
 #include "frmMain_MDI.h"
-#include "StrtProbe.h"
 
 #include <QApplication>
 
@@ -11,7 +10,6 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     ImgWarmStart();
     QApplication::setApplicationName(ApplName);
-    StrtProbe::Install();
     ApplBind();
     const bool bMain = Main();
     FontWarmWait();

@@ -1,7 +1,5 @@
 // The yardsticks of the start-up benchmark, started the way QmxMgr starts: a plain Qt Widgets main
 // window, or with "menu" a main window with a menu bar and an MDI area.
-#include "StrtProbe.h"
-
 #include <QApplication>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -13,7 +11,6 @@ int main(int argc, char **argv)
 {
     const bool bMenu = argc > 1 && std::strcmp(argv[1], "menu") == 0;
     QApplication app(argc, argv);
-    StrtProbe::Install();
     QMainWindow w;
     if (bMenu) {
         w.menuBar()->addMenu(QStringLiteral("&File"));

@@ -1,164 +1,260 @@
-// Start-up: from launch to the main window exposed on screen, QmxMgr beside two bare Qt Widgets
-// main windows (bench_bare): a plain one, and one with a menu bar and an MDI area. The three are
-// launched in turns so that a change of load falls on all. Each program ends by itself once its
-// window is up (QMX_START_PROBE).
+// Start-up as a user meets it: from the fork of the program to the first map of its main window on
+// an X server, QmxMgr beside two bare Qt Widgets main windows built the same way (bench_bare): a
+// plain one, and one with a menu bar and an MDI area. This launcher is no Qt program, so that
+// nothing of Qt's start-up is shared with or added to what it measures; it watches the server for
+// the map itself, so the programs carry no hook for it. One Xvfb of its own serves the whole run,
+// and the programs are launched in turns, so that a change of load on the machine falls on all.
 //
-// On a real X server (an Xvfb of its own when one is installed) the start includes the connection
-// to the server and the window's mapping; offscreen, neither. Both are measured when they can be.
-#include "BenchRow.h"
-
-#include <QCoreApplication>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFileInfo>
-#include <QProcess>
-#include <QThread>
-
-#include <benchmark/benchmark.h>
+//   bench_start [runs] [program[,argument] ...]
+// Without programs: QmxMgr, bench_bare and "bench_bare,menu" from its own folder. The first
+// program is compared with each of the others. The run ends each program once it is mapped.
+#include <xcb/xcb.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <poll.h>
+#include <string>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
 
 // Odd, so that the median is one launch; enough that a few launches slowed by other work on the
 // machine do not move it.
-constexpr int Runs = 31;
+constexpr int RunsDflt = 31;
+constexpr int MapWaitMs = 10000;
+
+double NowMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
 
 struct Prog {
-    const char *sName;
-    const char *sArg;
+    std::string sPath, sArg, sName;
+    std::vector<double> aMs;
+    std::vector<double> aRato; // the first program over this one, launch by launch
 };
-const Prog Progs[] = {{"QmxMgr", nullptr}, {"bench_bare", nullptr}, {"bench_bare", "menu"}};
-constexpr int ProgCnt = int(std::size(Progs));
 
-struct Plat {
-    QString sName;        // "offscreen", "xcb"
-    QString sDisp;        // the X display for xcb
-    std::vector<double> aTime[ProgCnt];
-    std::vector<double> aRato[ProgCnt];  // ours over this one, launch by launch
-};
-std::vector<Plat> Plats;
-
-double Median(std::vector<double> a)
+double Quant(std::vector<double> a, double q)
 {
+    if (a.empty())
+        return 0;
     std::sort(a.begin(), a.end());
-    return a.empty() ? 0 : a[a.size() / 2];
+    return a[size_t(q * double(a.size() - 1) + 0.5)];
 }
 
-// Milliseconds from launch to "mapped"; negative when the program did not get there.
-double Launch(const Plat &pl, const Prog &pg)
+// The X server picks a free display itself and writes its number into a pipe once it takes clients.
+std::string XvfbStrt(pid_t &nPid)
 {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QMX_START_PROBE"), QStringLiteral("1"));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), pl.sName);
-    if (!pl.sDisp.isEmpty())
-        env.insert(QStringLiteral("DISPLAY"), pl.sDisp);
-    p.setProcessEnvironment(env);
-    p.setProcessChannelMode(QProcess::SeparateChannels);
-    QStringList aArg;
-    if (pg.sArg)
-        aArg << QString::fromLatin1(pg.sArg);
-    QElapsedTimer t;
-    t.start();
-    p.start(QCoreApplication::applicationDirPath() + u'/' + QLatin1String(pg.sName), aArg);
-    QByteArray bOut;
-    while (!bOut.contains("mapped")) {
-        if (!p.waitForReadyRead(10000))
-            break;
-        bOut += p.readAllStandardOutput();
+    int aFd[2];
+    if (pipe(aFd) != 0)
+        return {};
+    nPid = fork();
+    if (nPid == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        close(aFd[0]);
+        const int fd = open("/dev/null", O_WRONLY);
+        dup2(fd, 1);
+        dup2(fd, 2);
+        const std::string sFd = std::to_string(aFd[1]);
+        execlp("Xvfb", "Xvfb", "-displayfd", sFd.c_str(), "-screen", "0", "1366x768x24", "-nolisten", "tcp",
+               static_cast<char *>(nullptr));
+        _exit(127);
     }
-    const double nMs = bOut.contains("mapped") ? double(t.nsecsElapsed()) / 1e6 : -1;
-    if (!p.waitForFinished(5000)) {
-        p.kill();
-        p.waitForFinished(2000);
-    }
-    return nMs;
-}
-
-// An Xvfb of our own on a free display; empty when there is none to start.
-QString XvfbStart(QProcess &x)
-{
-    for (int n = 90; n < 140; ++n) {
-        if (QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)) || QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)))
+    close(aFd[1]);
+    std::string sNum;
+    pollfd p{aFd[0], POLLIN, 0};
+    const double t0 = NowMs();
+    while (NowMs() - t0 < MapWaitMs && poll(&p, 1, 100) >= 0) {
+        char c;
+        if (!(p.revents & (POLLIN | POLLHUP)))
             continue;
-        x.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        x.start(QStringLiteral("Xvfb"), {QStringLiteral(":%1").arg(n), QStringLiteral("-screen"), QStringLiteral("0"),
-                                         QStringLiteral("1366x768x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-        if (!x.waitForStarted(3000))
-            return QString();
-        for (int i = 0; i < 100 && x.state() == QProcess::Running; ++i) {
-            if (QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)))
-                return QStringLiteral(":%1").arg(n);
-            QThread::msleep(50);
-        }
-        x.kill();
-        x.waitForFinished(2000);
+        if (read(aFd[0], &c, 1) != 1 || c == '\n')
+            break;
+        sNum += c;
     }
-    return QString();
+    close(aFd[0]);
+    return sNum.empty() ? std::string() : ":" + sNum;
 }
 
-void BM_StartUp(benchmark::State &state)
+class Lnch
 {
-    Plat &pl = Plats[size_t(state.range(0))];
-    for (auto _ : state) {
-        // One launch of each first, unmeasured, to warm the file cache.
-        for (const Prog &pg : Progs)
-            Launch(pl, pg);
-        for (int i = 0; i < Runs; ++i) {
-            double aMs[ProgCnt];
-            for (int k = 0; k < ProgCnt; ++k)
-                if ((aMs[k] = Launch(pl, Progs[k])) < 0) {
-                    state.SkipWithError("a program did not show its window");
+public:
+    bool Open(const std::string &sDisp)
+    {
+        m_sDisp = sDisp;
+        m_pConn = xcb_connect(sDisp.c_str(), nullptr);
+        if (xcb_connection_has_error(m_pConn))
+            return false;
+        m_nRoot = xcb_setup_roots_iterator(xcb_get_setup(m_pConn)).data->root;
+        const uint32_t nMask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        xcb_void_cookie_t c = xcb_change_window_attributes_checked(m_pConn, m_nRoot, XCB_CW_EVENT_MASK, &nMask);
+        if (xcb_generic_error_t *e = xcb_request_check(m_pConn, c)) {
+            std::free(e);
+            return false;
+        }
+        return true;
+    }
+    ~Lnch()
+    {
+        if (m_pConn)
+            xcb_disconnect(m_pConn);
+    }
+
+    // Milliseconds from the fork to the first map of a top-level window; negative when none came.
+    double Run(const Prog &pg)
+    {
+        const double t0 = NowMs();
+        const pid_t nPid = fork();
+        if (nPid == 0) {
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
+            const int fd = open("/dev/null", O_WRONLY);
+            dup2(fd, 1);
+            dup2(fd, 2);
+            setenv("DISPLAY", m_sDisp.c_str(), 1);
+            setenv("QT_QPA_PLATFORM", "xcb", 1);
+            char *aArg[] = {const_cast<char *>(pg.sPath.c_str()), pg.sArg.empty() ? nullptr : const_cast<char *>(pg.sArg.c_str()),
+                            nullptr};
+            execv(aArg[0], aArg);
+            _exit(127);
+        }
+        if (nPid < 0)
+            return -1;
+        xcb_window_t nWndw = XCB_NONE;
+        double nMs = -1;
+        Wait(t0, [&](xcb_generic_event_t *e) {
+            if ((e->response_type & 0x7f) != XCB_MAP_NOTIFY)
+                return false;
+            const auto *m = reinterpret_cast<xcb_map_notify_event_t *>(e);
+            if (m->event != m_nRoot || m->override_redirect)
+                return false;
+            nMs = NowMs() - t0;
+            nWndw = m->window;
+            return true;
+        });
+        kill(nPid, SIGKILL);
+        waitpid(nPid, nullptr, 0);
+        // The next launch starts once the server has let this one's windows go.
+        if (nWndw != XCB_NONE)
+            Wait(NowMs(), [&](xcb_generic_event_t *e) {
+                return (e->response_type & 0x7f) == XCB_DESTROY_NOTIFY &&
+                       reinterpret_cast<xcb_destroy_notify_event_t *>(e)->window == nWndw;
+            });
+        return nMs;
+    }
+
+private:
+    // Takes the server's events until fnDone says so or the wait runs out.
+    template <class Fn>
+    void Wait(double t0, Fn fnDone)
+    {
+        const int fd = xcb_get_file_descriptor(m_pConn);
+        for (;;) {
+            while (xcb_generic_event_t *e = xcb_poll_for_event(m_pConn)) {
+                const bool bDone = fnDone(e);
+                std::free(e);
+                if (bDone)
                     return;
-                }
-            for (int k = 0; k < ProgCnt; ++k) {
-                pl.aTime[k].push_back(aMs[k]);
-                pl.aRato[k].push_back(aMs[0] / aMs[k]);
             }
+            const int nLeft = int(MapWaitMs - (NowMs() - t0));
+            if (nLeft <= 0 || xcb_connection_has_error(m_pConn))
+                return;
+            pollfd p{fd, POLLIN, 0};
+            if (poll(&p, 1, nLeft) < 0 && errno != EINTR)
+                return;
         }
     }
-    state.SetLabel(pl.sName.toStdString());
-    state.counters["qmxmgr_ms"] = Median(pl.aTime[0]);
-    state.counters["plain_ms"] = Median(pl.aTime[1]);
-    state.counters["menu_ms"] = Median(pl.aTime[2]);
-    state.counters["plain_pairwise"] = Median(pl.aRato[1]);
+
+    std::string m_sDisp;
+    xcb_connection_t *m_pConn = nullptr;
+    xcb_window_t m_nRoot = XCB_NONE;
+};
+
+std::vector<Prog> ProgsGet(int argc, char **argv, int &nRuns)
+{
+    int i = 1;
+    if (i < argc && std::atoi(argv[i]) > 0)
+        nRuns = std::atoi(argv[i++]);
+    std::vector<Prog> a;
+    for (; i < argc; ++i) {
+        const std::string s = argv[i];
+        const size_t n = s.find(',');
+        a.push_back({s.substr(0, n), n == std::string::npos ? std::string() : s.substr(n + 1), s, {}, {}});
+    }
+    if (!a.empty())
+        return a;
+    char aExe[4096];
+    const ssize_t n = readlink("/proc/self/exe", aExe, sizeof aExe - 1);
+    std::string sDir = n > 0 ? std::string(aExe, size_t(n)) : std::string("./x");
+    sDir.erase(sDir.rfind('/') + 1);
+    return {{sDir + "QmxMgr", "", "QmxMgr", {}, {}},
+            {sDir + "bench_bare", "", "a plain window", {}, {}},
+            {sDir + "bench_bare", "menu", "a menu and MDI window", {}, {}}};
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    QProcess xvfb;
-    Plats.push_back(Plat{QStringLiteral("offscreen"), QString(), {}, {}});
-    if (const QString sDisp = XvfbStart(xvfb); !sDisp.isEmpty())
-        Plats.push_back(Plat{QStringLiteral("xcb"), sDisp, {}, {}});
-    else
-        std::fprintf(stderr, "bench_start: no Xvfb, offscreen only\n");
-    benchmark::RegisterBenchmark("BM_StartUp", BM_StartUp)
-        ->DenseRange(0, int(Plats.size()) - 1)
-        ->Iterations(1)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    if (xvfb.state() != QProcess::NotRunning) {
-        xvfb.terminate();
-        if (!xvfb.waitForFinished(3000))
-            xvfb.kill();
+    int nRuns = RunsDflt;
+    std::vector<Prog> aProg = ProgsGet(argc, argv, nRuns);
+    pid_t nXvfb = 0;
+    const std::string sDisp = XvfbStrt(nXvfb);
+    Lnch l;
+    if (sDisp.empty() || !l.Open(sDisp)) {
+        std::fprintf(stderr, "bench_start: no X server (Xvfb) to start the programs on\n");
+        if (nXvfb > 0)
+            kill(nXvfb, SIGKILL);
+        return 1;
     }
-    for (const Plat &pl : Plats) {
-        if (pl.aTime[0].empty())
-            continue;
-        const QString sWhr = pl.sName == u"xcb" ? QStringLiteral("under Xvfb") : QStringLiteral("offscreen");
-        BenchRow(QStringLiteral("start-up %1 against a plain window, median ms").arg(sWhr), Median(pl.aTime[0]),
-                 Median(pl.aTime[1]), 1.3);
-        BenchRow(QStringLiteral("start-up %1 against a menu and MDI window, ms").arg(sWhr), Median(pl.aTime[0]),
-                 Median(pl.aTime[2]), 1.3);
+    // One launch of each first, unmeasured, to warm the file cache.
+    for (const Prog &pg : aProg)
+        l.Run(pg);
+    const size_t nProg = aProg.size();
+    bool bOk = true;
+    for (int i = 0; i < nRuns && bOk; ++i) {
+        // Each program starts each round in turn at another place, so that none always follows
+        // the same one.
+        std::vector<double> aMs(nProg);
+        for (size_t j = 0; j < nProg && bOk; ++j) {
+            const size_t k = (j + size_t(i)) % nProg;
+            bOk = (aMs[k] = l.Run(aProg[k])) > 0;
+        }
+        for (size_t k = 0; k < nProg && bOk; ++k) {
+            aProg[k].aMs.push_back(aMs[k]);
+            aProg[k].aRato.push_back(aMs[0] / aMs[k]);
+        }
+    }
+    kill(nXvfb, SIGTERM);
+    waitpid(nXvfb, nullptr, 0);
+    if (!bOk) {
+        std::fprintf(stderr, "bench_start: a program did not map a window\n");
+        return 1;
+    }
+    for (const Prog &pg : aProg)
+        std::fprintf(stderr, "bench_start: %-24s median %6.1f ms, quartiles %6.1f-%6.1f, range %6.1f-%6.1f\n",
+                     pg.sName.c_str(), Quant(pg.aMs, 0.5), Quant(pg.aMs, 0.25), Quant(pg.aMs, 0.75), Quant(pg.aMs, 0),
+                     Quant(pg.aMs, 1));
+    // The table's rows: medians over the launches, the spread of the ratio launch by launch.
+    const double nGoal = 1.3;
+    const double nOurs = Quant(aProg[0].aMs, 0.5);
+    for (size_t k = 1; k < nProg; ++k) {
+        const double nPeer = Quant(aProg[k].aMs, 0.5);
+        const double nRato = nOurs / nPeer;
+        std::printf("QMXBENCH\tstart-up, fork to first map, against %s, median ms\t%.3f\t%.3f\t%.3f\t<= %.2f\t%s\t"
+                    "%.2f-%.2f\n",
+                    aProg[k].sName.c_str(), nOurs, nPeer, nRato, nGoal, nRato <= nGoal ? "yes" : "NO",
+                    Quant(aProg[k].aRato, 0.25), Quant(aProg[k].aRato, 0.75));
     }
     return 0;
 }

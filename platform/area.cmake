@@ -19,7 +19,6 @@ add_library(qmx_platform STATIC
   platform/PortMap.h
   platform/PrntSink.cpp
   platform/PrntSink.h
-  platform/StrtProbe.h
 )
 target_include_directories(qmx_platform PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(qmx_platform PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets PRIVATE Qt6::PrintSupport Qt6::SerialPort)
