@@ -7,8 +7,10 @@
 
 int main(int argc, char **argv)
 {
+    // The menus stay in the main window, where start-up hides and shows them, even on a desktop
+    // that would take a window's menu bar into a bar of its own.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     QApplication app(argc, argv);
-    ImgWarmStart();
     QApplication::setApplicationName(ApplName);
     ApplBind();
     const bool bMain = Main();

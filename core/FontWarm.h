@@ -10,10 +10,10 @@ void FontWarmStart();
 // Waits until it has been read: before anything measures text, and before the program ends.
 void FontWarmWait();
 
-// The image plugins, loaded on a thread of their own once the application object exists: the
-// first icon the program makes (the main window's menu bar has one) looks through every image
-// plugin and loads each, which the window need not wait for if it has been done beside the rest
-// of start-up.
+// The image plugins, loaded on a thread of their own while the main window draws its first frame:
+// the first icon the program makes (the main window's) looks through every image plugin and loads
+// each. Begun earlier, beside the rest of start-up, it only competed with that start-up: the
+// window came up no sooner for it.
 void ImgWarmStart();
-// Waits until they have been loaded: before the program ends.
+// Waits until they have been loaded: before the first icon, and before the program ends.
 void ImgWarmWait();

@@ -204,7 +204,6 @@ frmMain_MDI::frmMain_MDI(QWidget *pParent) : QMainWindow(pParent)
     m_pArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_pArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(m_pArea);
-    menuBar()->installEventFilter(this);
     // Sub-windows are children of the viewport: their coming and going keeps the Window menu.
     m_pArea->viewport()->installEventFilter(this);
     connect(m_pArea, &QMdiArea::subWindowActivated, this, [this] { WndwMenuDue(); });
@@ -220,7 +219,8 @@ frmMain_MDI::~frmMain_MDI()
 
 QMenu *frmMain_MDI::MenuTop(const QString &sName, const QString &sText)
 {
-    QMenu *pMenu = menuBar()->addMenu(sText);
+    // The menu bar itself is made once the menus first show (FormLoad).
+    QMenu *pMenu = new QMenu(sText, this);
     pMenu->setObjectName(sName);
     pMenu->menuAction()->setObjectName(sName);
     m_topMenus.append(pMenu);
@@ -347,8 +347,8 @@ bool frmMain_MDI::MnemTake(const QKeySequence &k)
     if (!pSub || !pSub->widget() || !isActiveWindow())
         return false;
     bool bMenu = false;
-    for (QAction *p : menuBar()->actions())
-        bMenu = bMenu || (p->isVisible() && QKeySequence::mnemonic(p->text()) == k);
+    for (const QMenu *p : std::as_const(m_topMenus))
+        bMenu = bMenu || (p->menuAction()->isVisible() && QKeySequence::mnemonic(p->menuAction()->text()) == k);
     if (!bMenu)
         return false;
     QAbstractButton *pBtn = nullptr;
@@ -387,7 +387,7 @@ bool frmMain_MDI::eventFilter(QObject *o, QEvent *e)
         // An access key that the menu bar and a button of the active window share reaches one of
         // the two, by turns.
         auto *se = static_cast<QShortcutEvent *>(e);
-        if (se->isAmbiguous() && (o == menuBar() || qobject_cast<QAbstractButton *>(o)) && MnemTake(se->key()))
+        if (se->isAmbiguous() && ((menuWidget() && o == menuWidget()) || qobject_cast<QAbstractButton *>(o)) && MnemTake(se->key()))
             return true;
         break;
     }
@@ -516,12 +516,21 @@ void frmMain_MDI::MenuFill()
 void frmMain_MDI::FormLoad()
 {
     // Hidden before the window takes its size: with no menu title to measure, the first frame needs
-    // no font, and the font configuration is read while it is drawn (FontWarmStart).
+    // no font, and the font configuration and the image plugins are read while it is drawn. With
+    // every menu hidden there is no menu bar either: it is made when they come back, and the icon
+    // of its overflow button with it.
     for (QMenu *p : std::as_const(m_topMenus))
         p->menuAction()->setVisible(false);
+    // The client area comes up with the window, in its first frame, but after the window has been
+    // handed to the display: the first child widget shown sets up the accessibility bridge, which
+    // connects to the session bus (or tries to start one), and a window is no later on screen for
+    // what its first frame does not need.
+    m_pArea->setVisible(false);
     setWindowState(windowState() | Qt::WindowMaximized);
     showMaximized();
+    m_pArea->setVisible(true);
     FontWarmStart();
+    ImgWarmStart();
     // What the first paint does not show comes once the window is on screen and drawn: the icon,
     // which the style decodes from an image, the platforms' module-type items, hidden with their
     // menus until here, and the about box. On a real display the window is exposed a round trip
@@ -537,14 +546,19 @@ void frmMain_MDI::FormLoad()
         QCoreApplication::processEvents();
     }
     FontWarmWait();
+    ImgWarmWait();
     setWindowIcon(QApplication::windowIcon().isNull() ? style()->standardIcon(QStyle::SP_ComputerIcon)
                                                       : QApplication::windowIcon());
     PtfmMenuBuild(m_pNewP, QStringLiteral("mnuFileNewP"), [this](int n) { FileNewP(n); });
     PtfmMenuBuild(m_pMdlT, QStringLiteral("mnuPjctMdlT"), [this](int n) { PjctMdlT(n); });
     BanrShow();
     MainCptn(QString());
-    for (QMenu *p : std::as_const(m_topMenus))
+    QMenuBar *pBar = menuBar();
+    pBar->installEventFilter(this);
+    for (QMenu *p : std::as_const(m_topMenus)) {
+        pBar->addMenu(p);
         p->menuAction()->setVisible(true);
+    }
     MenuFill();
     MenuRfsh();
 }
