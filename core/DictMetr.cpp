@@ -12,6 +12,7 @@
 #include <QTextStream>
 #include <algorithm>
 #include <limits>
+#include <thread>
 
 namespace {
 
@@ -40,14 +41,25 @@ bool DictNmbr(QStringView sTokn, T &nOut)
         nOut = T(static_cast<std::make_unsigned_t<T>>(v));
         return true;
     }
-    for (qsizetype i = 0; i < s.size(); ++i) {
-        const QChar c = s.at(i);
-        if (!(c.isDigit() || (i == 0 && (c == QLatin1Char('-') || c == QLatin1Char('+')))))
+    // Decimal, taken digit by digit: the file holds some thirty thousand numbers, read at every
+    // start, and a general conversion costs more than the rest of the reading.
+    const bool bNeg = s.front() == QLatin1Char('-');
+    qsizetype i = bNeg || s.front() == QLatin1Char('+') ? 1 : 0;
+    if (i == s.size())
+        return false;
+    constexpr qint64 nMax = qint64(std::numeric_limits<T>::max()) + 1;
+    qint64 v = 0;
+    for (; i < s.size(); ++i) {
+        const char16_t c = s.at(i).unicode();
+        if (c < u'0' || c > u'9')
+            return false;
+        v = v * 10 + (c - u'0');
+        if (v > nMax)
             return false;
     }
-    bool bOk = false;
-    const qlonglong v = s.toLongLong(&bOk, 10);
-    if (!bOk || v < std::numeric_limits<T>::min() || v > std::numeric_limits<T>::max())
+    if (bNeg)
+        v = -v;
+    if (v < std::numeric_limits<T>::min() || v > std::numeric_limits<T>::max())
         return false;
     nOut = T(v);
     return true;
@@ -73,6 +85,14 @@ QStringView DictToknView(QStringView sLine, qsizetype &n, QString &sBuf)
     bool bQuot = false;
     while (n < nLen) {
         const QChar c = sLine.at(n);
+        if (bQuot && c != QLatin1Char('"') && !IsSep(c)) {
+            // A run of plain characters in quotes, the bulk of a description, goes in at once.
+            const qsizetype nRun = n;
+            while (n < nLen && sLine.at(n) != QLatin1Char('"') && !IsSep(sLine.at(n)))
+                ++n;
+            sBuf += sLine.sliced(nRun, n - nRun);
+            continue;
+        }
         if (bQuot) {
             if (c == QLatin1Char('"')) {
                 if (n + 1 < nLen && sLine.at(n + 1) == QLatin1Char('"')) {
@@ -101,9 +121,20 @@ QStringView DictToknView(QStringView sLine, qsizetype &n, QString &sBuf)
     return sBuf;
 }
 
+// What one reading of the file yields, apart from the program's tables until the load takes it.
+struct DictFile {
+    std::vector<DictItem> aList = std::vector<DictItem>(1);
+    int16_t nCnt = 0;
+    int16_t nVrsnCode = 0;
+    int16_t nVrsnOthr = 0;
+    bool bVrsn = false; // the version line has been accepted
+    bool bOpen = false; // the file could be opened
+    bool bRead = false; // and was read to its end without an error
+};
+
 // Reading state of one load.
 struct DictRead {
-    bool bVrsn = false;  // the version line has been accepted
+    DictFile &f;
     bool bOpen = false;  // the last line was an accepted entry line or its continuation
     QString sBuf;        // a quoted token being built
 };
@@ -130,23 +161,24 @@ void DictLine(QStringView sLine, DictRead &rd)
 {
     if (sLine.startsWith(QLatin1Char(';')))
         return;
-    if (!rd.bVrsn) {
+    DictFile &f = rd.f;
+    if (!f.bVrsn) {
         qsizetype n = 0;
         int16_t nCode = 0, nOthr = 0;
         if (DictToknView(sLine, n, rd.sBuf) == QLatin1String("Version") &&
             DictNmbr(DictToknView(sLine, n, rd.sBuf), nCode) && DictNmbr(DictToknView(sLine, n, rd.sBuf), nOthr)) {
-            DictVrsnCode = nCode;
-            DictVrsnOthr = nOthr;
-            rd.bVrsn = true;
+            f.nVrsnCode = nCode;
+            f.nVrsnOthr = nOthr;
+            f.bVrsn = true;
         }
         return;
     }
     if (sLine.startsWith(QLatin1Char('*'))) {
         DictItem e;
-        rd.bOpen = DictCnt < DictCntMax && DictEntr(sLine, e, rd.sBuf);
+        rd.bOpen = f.nCnt < DictCntMax && DictEntr(sLine, e, rd.sBuf);
         if (rd.bOpen) {
-            DictList.push_back(std::move(e));
-            ++DictCnt;
+            f.aList.push_back(std::move(e));
+            ++f.nCnt;
         }
         return;
     }
@@ -156,7 +188,7 @@ void DictLine(QStringView sLine, DictRead &rd)
         const QStringView sPiece = sLine.sliced(1).trimmed();
         if (sPiece.isEmpty())
             return;
-        QString &sDetl = DictList.back().Detl;
+        QString &sDetl = f.aList.back().Detl;
         if (!sDetl.isEmpty())
             sDetl += QLatin1Char(' ');
         sDetl += sPiece;
@@ -208,33 +240,80 @@ QString DictTokn(const QString &sLine, qsizetype &n)
     return sTokn.isEmpty() ? QString() : sTokn.toString();
 }
 
-bool DictLoadFile(const QString &sPath)
-{
-    DictList.assign(1, DictItem());
-    DictCnt = 0;
-    DictVrsnCode = 0;
-    DictVrsnOthr = 0;
+namespace {
 
+DictFile DictFileRead(const QString &sPath)
+{
+    DictFile d;
     QFile f(sPath);
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        qCInfo(lcCore).noquote() << "cannot read the dictionary from" << sPath;
-        return false;
-    }
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        return d;
+    d.bOpen = true;
     // An entry line holds at least sixteen numbers after its "*", each followed by a separator:
     // room for as many entries as the file can hold, so that the list is never moved while it
     // fills (space reserved beyond the last entry is never touched).
-    DictList.reserve(size_t(std::min<qint64>(f.size() / 33 + 2, DictCntMax + 1)));
+    d.aList.reserve(size_t(std::min<qint64>(f.size() / 33 + 2, DictCntMax + 1)));
     QTextStream ts(&f);
-    DictRead rd;
+    DictRead rd{d, false, QString()};
     QString sLine;
     while (ts.readLineInto(&sLine))
         DictLine(sLine, rd);
+    d.bRead = ts.status() == QTextStream::Ok && f.error() == QFileDevice::NoError;
+    return d;
+}
+
+// The installed file, read on a thread of its own while the program sets up its connection to
+// the display, which mostly waits on the server. The load at its own step of start-up takes what
+// was read, so nothing of it is used any sooner.
+struct DictWarm {
+    QString sPath;
+    std::thread t;
+    DictFile d;
+};
+DictWarm Warm;
+
+} // namespace
+
+void DictWarmStart(const QString &sPath)
+{
+    if (Warm.t.joinable())
+        return;
+    Warm.sPath = sPath;
+    Warm.t = std::thread([] { Warm.d = DictFileRead(Warm.sPath); });
+}
+
+void DictWarmWait()
+{
+    if (Warm.t.joinable())
+        Warm.t.join();
+}
+
+bool DictLoadFile(const QString &sPath)
+{
+    DictFile d;
+    DictWarmWait();
+    if (!Warm.sPath.isEmpty() && Warm.sPath == sPath)
+        d = std::move(Warm.d);
+    else
+        d = DictFileRead(sPath);
+    // Read ahead once, for the first load only.
+    Warm.sPath.clear();
+    Warm.d = DictFile();
+
+    DictList = std::move(d.aList);
+    DictCnt = d.nCnt;
+    DictVrsnCode = d.nVrsnCode;
+    DictVrsnOthr = d.nVrsnOthr;
+    if (!d.bOpen) {
+        qCInfo(lcCore).noquote() << "cannot read the dictionary from" << sPath;
+        return false;
+    }
     RegIndxBld();
-    if (ts.status() != QTextStream::Ok || f.error() != QFileDevice::NoError)
+    if (!d.bRead)
         return false;
     qCInfo(lcCore).noquote() << "dictionary loaded from" << sPath << ":" << DictCnt << "entries, version"
                              << Qt::hex << DictVrsnCode;
-    return rd.bVrsn && DictCnt >= 2 && DictVrsnCode == Appl.AppVrsn;
+    return d.bVrsn && DictCnt >= 2 && DictVrsnCode == Appl.AppVrsn;
 }
 
 bool DictLoad()
