@@ -8,6 +8,7 @@
 //   bench_start [runs] [program[,argument] ...]
 // Without programs: QmxMgr, bench_bare and "bench_bare,menu" from its own folder. The first
 // program is compared with each of the others. The run ends each program once it is mapped.
+// Options that start with "--", which `make bench` gives every benchmark, are passed over.
 #include <xcb/xcb.h>
 
 #include <algorithm>
@@ -188,6 +189,8 @@ std::vector<Prog> ProgsGet(int argc, char **argv, int &nRuns)
     std::vector<Prog> a;
     for (; i < argc; ++i) {
         const std::string s = argv[i];
+        if (s.rfind("--", 0) == 0)
+            continue;
         const size_t n = s.find(',');
         a.push_back({s.substr(0, n), n == std::string::npos ? std::string() : s.substr(n + 1), s, {}, {}});
     }
