@@ -8,7 +8,7 @@
 #include "LinkForm.h"
 #include "MetrDlgs.h"
 #include "MetrXfer.h"
-#include "PjctXfer.h"
+#include "PjctCmnd.h"
 #include "PrntCnfg.h"
 #include "PrvrXfer.h"
 #include "SiteForm.h"
@@ -33,7 +33,7 @@ void ApplBind()
     LinkSesn.Poll.SiteRead = SiteRead;
     LinkSesn.Poll.MetrPoll = MetrPoll;
     LinkSesn.Poll.PrvrPoll = PrvrPoll;
-    PjctXferBind();
+    PjctCmndBind();
     SiteFormReg();
     HistBind();
     PrvgFormReg();

@@ -3,7 +3,7 @@
 // against the time its transactions spend on the wire. The counters give both and their ratio;
 // the program may add at most a twentieth to the line's own time.
 #include "BenchRow.h"
-#include "PjctXfer.h"
+#include "PjctCmnd.h"
 #include "PjctXferEnv.h"
 
 #include "MsgBox.h"
@@ -39,7 +39,7 @@ void BM_PjctUpld(benchmark::State &state)
         state.SkipWithError("tables not loaded");
         return;
     }
-    PjctXferBind();
+    PjctCmndBind();
     MsgBoxHookSet(MsgAnsw);
     const int16_t t = PjctXferMdlT(0x0207);
     if (!rig.Start(t)) {

@@ -50,8 +50,7 @@ protected:
     void SetUp() override
     {
         ApplTest::SetUp();
-        ASSERT_TRUE(rig.Init());
-        PjctXferBind();
+        ASSERT_TRUE(rig.Init(false));
         MsgBoxHookSet([this](const MsgBoxCall &c) {
             boxes.append(c.sPrompt);
             return answers.isEmpty() ? int(vbOK) : answers.takeFirst();
@@ -121,11 +120,10 @@ TEST_F(ModSimHandRun, UploadDownloadAndMonitorsWorkAtTheFirstTry)
     PortLocl.CnctLvl = CnctLvlPort;
     MbusPortCnfg(rig.Ocx(), PortLocl);
 
-    answers = {vbYes};
-    ASSERT_TRUE(rig.Click("mnuPjctUpld"));
-    ASSERT_FALSE(boxes.isEmpty());
-    EXPECT_EQ(boxes.last(), QStringLiteral("Upload is finished")) << boxes.join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(boxes.size(), 2) << boxes.join(QLatin1Char('|')).toStdString();
+    // Going on line and the upload, as the Upload command runs them.
+    ASSERT_TRUE(CommCnctNeed(nullptr, CnctLvlPoll, 0)) << boxes.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(PjctUpld(nullptr, rig.Ocx(), {}).Stat, PjctXferRslt::Done);
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(MdlTCurr.MdlTIndx, t);
     EXPECT_FALSE(UpldIncm);
     // The module held the site, meters and prover of a new project.
@@ -185,14 +183,18 @@ TEST_F(ModSimHandRun, UploadDownloadAndMonitorsWorkAtTheFirstTry)
     while (MbusWordGet(pOcx, 0) != 0 && ++nPoll < 10);
     EXPECT_LT(nPoll, 10) << "the audit capture completes";
 
-    // Download, with the project not saved first.
+    // Write access (the project's name is asked about, since the module holds none), the
+    // download, and the poll after it, as the Download command runs them.
     boxes.clear();
-    answers = {vbYes, vbNo, vbYes, vbYes};
-    ASSERT_TRUE(rig.Click("mnuPjctDnld"));
-    ASSERT_FALSE(boxes.isEmpty());
-    EXPECT_EQ(boxes.last(), QStringLiteral("Download is finished.")) << boxes.join(QLatin1Char('|')).toStdString();
-    for (const QString &s : std::as_const(boxes))
-        EXPECT_FALSE(s.startsWith(QStringLiteral("Comm error"))) << s.toStdString();
+    answers = {vbYes};
+    ASSERT_TRUE(CommCnctNeed(nullptr, CnctLvlWrit, 0)) << boxes.join(QLatin1Char('|')).toStdString();
+    const PjctXferRslt d = PjctDnld(nullptr, rig.Ocx(), {});
+    EXPECT_EQ(d.Stat, PjctXferRslt::Done);
+    EXPECT_EQ(d.AnlzFail | d.CrvgFail, 0u);
+    CommCnctRlse(CnctLvlIdnt);
+    EXPECT_TRUE(CommCnctNeed(nullptr, CnctLvlPoll, 0));
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(MainWndwLoaded(), nullptr);
 
     // The monitors' reads: the site and each meter.
     EXPECT_EQ(SiteRead(nullptr, rig.Ocx()), 0);

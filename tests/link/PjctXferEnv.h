@@ -185,8 +185,9 @@ inline void PjctFullMake()
 // The program's side and the module's side of a whole-project transfer.
 class PjctXferRig {
 public:
-    // Loads the tables, opens the main window and binds a serial control to the manager.
-    bool Init()
+    // Loads the tables, binds a serial control to the manager and, unless bMain is false, the main
+    // window (which then opens with the first module type selected).
+    bool Init(bool bMain = true)
     {
         ApplStateReset();
         if (!ApplTablesInit())
@@ -194,7 +195,8 @@ public:
         if (!DictLoadFile(QStringLiteral(QMX_BIN_DIR "/DictMetr.dat")))
             return false;
         BanrHook = [](QWidget *) { return true; };
-        MainWndwBind();
+        if (bMain)
+            MainWndwBind();
         PjctNew(0);
         CommReset();
         m_pOcx = std::make_unique<MbusCtrl>();
