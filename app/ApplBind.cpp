@@ -1,6 +1,7 @@
 #include "ApplBind.h"
 
 #include "CnfgScript.h"
+#include "CommCmnd.h"
 #include "CommCnct.h"
 #include "MonrReg.h"
 #include "FormUtil.h"
@@ -25,6 +26,7 @@ void ApplBind()
     CnfgBind();
     // The serial control and the connection manager's commands.
     CommCnctBind();
+    CommCmndBind();
     LinkFormReg();
     MetrFormReg();
     MdlgFormReg();

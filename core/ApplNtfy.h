@@ -32,6 +32,9 @@ signals:
     void MenuLockChng(int nItem, bool bEnabled);
     // The main window's caption.
     void CptnChng(const QString &sCptn);
+    // The link puts a question of its own (the local port settings, the password) while the
+    // command that needs the link waits: true as it opens, false once it is answered.
+    void LinkAsks(bool bOn);
 };
 
 // The one notifier of the program; it lives for the whole run.

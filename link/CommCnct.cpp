@@ -141,14 +141,11 @@ void MsgB()
                vbOKOnly + vbExclamation);
 }
 
-void WaitCrsr(bool bOn)
+// A question of the link's own (the port settings, the password) while its caller waits on it;
+// whoever shows the waiting is told.
+void LinkAsks(bool bOn)
 {
-    if (frmMain_MDI *pMain = MainWndwLoaded()) {
-        if (bOn)
-            pMain->setCursor(Qt::WaitCursor);
-        else
-            pMain->unsetCursor();
-    }
+    emit ApplNtfy()->LinkAsks(bOn);
 }
 
 // Every change of the connection level passes here, so that the log follows the link.
@@ -217,12 +214,12 @@ bool CnctStep(QWidget *frmForm, int16_t eCnct)
     MbusCtrl *pOcx = ocxMbus();
     switch (PortLocl.CnctLvl) {
     case CnctLvlNone: {
-        WaitCrsr(true);
+        LinkAsks(true);
         int32_t nBusy;
         BusySave(nBusy);
         CommPortShow();
         BusyRstr(nBusy);
-        WaitCrsr(false);
+        LinkAsks(false);
         if (pOcx)
             MbusPortCnfg(pOcx, PortLocl);
         CnctLvlSet(CnctLvlPort);
@@ -424,12 +421,12 @@ bool PswdCheck(int16_t eCnct)
     PswdParm.Mode = 0;
     PswdParm.Acss = eCnct >= CnctLvlWrit ? AcssWrit : AcssRead;
     if (!(MdulIdnt.AcssBits & PswdParm.Acss)) {
-        WaitCrsr(true);
+        LinkAsks(true);
         int32_t nBusy;
         BusySave(nBusy);
         FormOpenModal(FormName::frmPswd);
         BusyRstr(nBusy);
-        WaitCrsr(false);
+        LinkAsks(false);
     }
     if (MdulIdnt.AcssBits & PswdParm.Acss)
         return true;
@@ -480,8 +477,6 @@ void CommCnctBind(MbusCtrl *pOcx)
     }
     ocxMbusSet(pOcx);
     LinkSesn.OcxCnct = QObject::connect(pOcx, &MbusCtrl::Complete, pOcx, [pOcx] { ocxMbus_Complete(pOcx->Result()); });
-    MainCmd.CommPort = [] { CommPortShow(); };
-    MainCmd.CommDscn = [] { CommDscn(); };
     LinkSesn.RsetCnct = QObject::connect(ApplNtfy(), &ApplNtfyObj::LinkRsetBgin, [] { CommLgot(); });
     // The program ending drops the link as well.
     if (QCoreApplication *pApp = QCoreApplication::instance())
@@ -496,8 +491,6 @@ void CommCnctUnbind()
     QObject::disconnect(LinkSesn.OcxCnct);
     QObject::disconnect(LinkSesn.QuitCnct);
     QObject::disconnect(LinkSesn.RsetCnct);
-    MainCmd.CommPort = nullptr;
-    MainCmd.CommDscn = nullptr;
     MbusDscn();
     if (LinkSesn.OwnOcx) {
         if (ocxMbus() == LinkSesn.OwnOcx)

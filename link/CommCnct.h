@@ -49,7 +49,7 @@ bool CommCnctNeed(QWidget *frmForm, int16_t eCnct, int16_t xeMdlT);
 // it is granted. Shows "Incorrect password" when it is still not.
 bool PswdCheck(int16_t eCnct);
 
-// Communications > Disconnect Module.
+// Communications > Disconnect Module: asks, then logs out and lets go of the port.
 void CommDscn();
 // Communications > Local Port Settings: the settings window, modal.
 void CommPortShow();
@@ -58,7 +58,7 @@ void CommPortShow();
 void CommLgot();
 
 // Hosts the serial control (the given one, or one of the program's own), routes its completion
-// here, and binds the Communications commands and the logout before a link reset. Unbind undoes
-// it (the program's own control is deleted).
+// here, and binds the logout before a link reset. Unbind undoes it (the program's own control is
+// deleted).
 void CommCnctBind(MbusCtrl *pOcx = nullptr);
 void CommCnctUnbind();

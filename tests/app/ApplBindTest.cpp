@@ -1,4 +1,5 @@
 #include "ApplBind.h"
+#include "ApplNtfy.h"
 #include "CommCnct.h"
 #include "FormUtil.h"
 #include "MbusUtil.h"
@@ -26,4 +27,19 @@ TEST(ApplBind, WiresEveryAreaCommand)
     EXPECT_TRUE(bool(LinkSesn.Poll.MetrPoll));
     CommCnctUnbind();
     LinkSesn.Poll = CnctPollRec();
+}
+
+// The link's own questions (port settings, password) come while a command waits on the link: the
+// main window shows the wait pointer until the question is answered.
+TEST(ApplBind, MainWindowWaitsWhileTheLinkAsks)
+{
+    ApplBind();
+    frmMain_MDI *pMain = MainWndw();
+    emit ApplNtfy()->LinkAsks(true);
+    EXPECT_EQ(pMain->cursor().shape(), Qt::WaitCursor);
+    emit ApplNtfy()->LinkAsks(false);
+    EXPECT_EQ(pMain->cursor().shape(), Qt::ArrowCursor);
+    CommCnctUnbind();
+    LinkSesn.Poll = CnctPollRec();
+    delete pMain;
 }

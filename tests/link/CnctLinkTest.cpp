@@ -271,7 +271,7 @@ TEST_P(CnctLink, HardPasswordsLoginAndLogout)
 
     // Disconnect logs out, then lets go of the port.
     m_box.Answer(vbOK);
-    MenuDo("mnuCommDscn");
+    CommDscn();
     EXPECT_EQ(idnt->LgotCnt(), 1);
     EXPECT_EQ(idnt->Lgin(), 0);
     EXPECT_EQ(PortLocl.CnctLvl, CnctLvlNone);

@@ -144,10 +144,10 @@ TEST_F(CnctBase, DisconnectAsksAndReleasesWithoutWritingToAPlainModule)
     PortLocl.CnctLvl = CnctLvlPoll;
     MdulIdnt.SiteStat = 0;
     m_box.Answer(vbCancel);
-    MenuDo("mnuCommDscn");
+    CommDscn();
     EXPECT_EQ(PortLocl.CnctLvl, CnctLvlPoll);
     m_box.Answer(vbOK);
-    MenuDo("mnuCommDscn");
+    CommDscn();
     EXPECT_EQ(PortLocl.CnctLvl, CnctLvlNone);
     EXPECT_EQ(Ocx()->Adapter(), MbusCtrl::AdptRlse);
     ASSERT_EQ(m_box.calls.size(), 2);

@@ -176,7 +176,7 @@ TEST_F(PortLoclTest, CopyToLocalTakesTheChosenModulePort)
 
 TEST_F(PortLoclTest, ClosingAtLevelZeroLeavesLevelOne)
 {
-    // From the menu, modal; the close box keeps the changes like Done.
+    // From the command, modal; the close box keeps the changes like Done.
     ModalScript script;
     script.Add(QStringLiteral("frmPortLocl"), [](QWidget *w) {
         auto *pPort = w->findChild<QComboBox *>(QStringLiteral("cboPort"));
@@ -184,7 +184,7 @@ TEST_F(PortLoclTest, ClosingAtLevelZeroLeavesLevelOne)
         emit pPort->activated(4);
         w->close();
     });
-    MenuDo("mnuCommPort");
+    CommPortShow();
     EXPECT_TRUE(script.Done());
     EXPECT_EQ(PortLocl.CnctLvl, CnctLvlPort);
     EXPECT_EQ(PortLocl.ComIndx, 4);

@@ -301,8 +301,7 @@ TEST_F(OvrlLink, DisconnectEndsThePollAndNothingReconnects)
         nAtDscn = m_sim.Log().size();
         m_sim.FaltClr();
         m_sim.GateOpen();
-        ASSERT_TRUE(MainCmd.CommDscn);
-        MainCmd.CommDscn();
+        CommDscn();
     });
     tmr.start();
     Click(w->Poll()->optPoll[1]);
