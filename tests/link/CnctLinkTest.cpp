@@ -1,5 +1,6 @@
 // Going on line against the simulated module over a pseudo-terminal, through the real windows.
 #include "CnctTestEnv.h"
+#include "ApplNtfy.h"
 #include "MdulVrfy.h"
 #include "frmPortLocl.h"
 #include "frmPswd.h"
@@ -194,8 +195,13 @@ TEST_P(CnctRtu, PlainPasswordsReadThenWrite)
     QString sCptn;
     ModalScript script;
     script.Add(QStringLiteral("frmPswd"), PswdEnter(QStringLiteral("100"), &sCptn));
+    // The question is announced as it opens and as it is answered, for the waiting to show.
+    QList<bool> aAsks;
+    QObject ctx;
+    QObject::connect(ApplNtfy(), &ApplNtfyObj::LinkAsks, &ctx, [&aAsks](bool bOn) { aAsks.append(bOn); });
     EXPECT_TRUE(CommCnctNeed(nullptr, CnctLvlPoll, 0));
     EXPECT_EQ(sCptn, QStringLiteral("Verify Password for Read"));
+    EXPECT_EQ(aAsks, (QList<bool>{true, false}));
     EXPECT_EQ(MdulIdnt.AcssBits, AcssRead);
     const int nLog = int(m_sim.Log().size());
 
