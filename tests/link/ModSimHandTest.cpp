@@ -183,10 +183,9 @@ TEST_F(ModSimHandRun, UploadDownloadAndMonitorsWorkAtTheFirstTry)
     while (MbusWordGet(pOcx, 0) != 0 && ++nPoll < 10);
     EXPECT_LT(nPoll, 10) << "the audit capture completes";
 
-    // Write access (the project's name is asked about, since the module holds none), the
-    // download, and the poll after it, as the Download command runs them.
+    // Write access (the uploaded project has the module's name: nothing is asked), the download,
+    // and the poll after it, as the Download command runs them.
     boxes.clear();
-    answers = {vbYes};
     ASSERT_TRUE(CommCnctNeed(nullptr, CnctLvlWrit, 0)) << boxes.join(QLatin1Char('|')).toStdString();
     const PjctXferRslt d = PjctDnld(nullptr, rig.Ocx(), {});
     EXPECT_EQ(d.Stat, PjctXferRslt::Done);
