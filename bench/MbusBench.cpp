@@ -7,7 +7,7 @@
 #include "MbusCtrl.h"
 #include "MbusUtil.h"
 #include "ModSim.h"
-#include "PortConfTemp.h"
+#include "SimLink.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -80,10 +80,7 @@ bool RondOurs(ModSim &sim, const Tran &x, Run &r, int nReq, bool bAsci = false)
 {
     MbusCtrl ocx;
     PortLoclRec p;
-    p.Baud = 6;  // 19200 (300 << 6)
-    p.RspTmot = 1000;
-    p.Mode = bAsci ? 1 : 0;
-    p.SlavAddr = int16_t(SlavNode);
+    SimLink::PortPut(p, SlavNode, 1000, bAsci);
     MbusPortCnfg(&ocx, p);
     MbusTranSet(&ocx, int16_t(x.nFctn), 0, int16_t(x.nQnty));
     for (int i = 0; i < x.nQnty; ++i)
@@ -161,13 +158,12 @@ BENCHMARK(BM_RoundTrip)->DenseRange(0, 2)->Iterations(1)->Unit(benchmark::kMilli
 // and answer would have crossed a 19200 baud line.
 void BM_AsciiWire(benchmark::State &state)
 {
-    ModSim sim;
-    if (!sim.Start(ModSim::Ascii, 1)) {
+    SimLink link;
+    ModSim &sim = link.sim;
+    if (!link.Start(ModSim::Ascii, SlavNode)) {
         state.SkipWithError("simulator not started");
         return;
     }
-    PortConfTemp conf;
-    conf.Set(QStringLiteral("COM1=%1\n").arg(sim.MstrDvce()));
     sim.WireSet(19200);
     for (auto _ : state) {
         sim.LogClr();
@@ -197,26 +193,25 @@ int main(int argc, char **argv)
     ReqCount = qEnvironmentVariableIntValue("QMX_BENCH_REQS") > 0 ? qEnvironmentVariableIntValue("QMX_BENCH_REQS") : 1000;
     OnlyMstr = qEnvironmentVariable("QMX_BENCH_ONLY");
     SlavDvce = qEnvironmentVariable("QMX_BENCH_SLAVE");
-    ModSim sim;
+    SimLink link;
+    ModSim &sim = link.sim;
     if (SlavDvce.isEmpty()) {
-        if (!sim.Start(ModSim::Rtu, 1)) {
+        if (!link.Start(ModSim::Rtu, SlavNode)) {
             std::fprintf(stderr, "bench_mbus: %s\n", qPrintable(sim.Error()));
             return 1;
         }
         for (int i = 0; i < 125; ++i)
             sim.HoldSet(i, uint16_t(i * 257));
         SlavDvce = sim.MstrDvce();
+    } else {
+        link.conf.Set(QStringLiteral("COM3=%1\n").arg(SlavDvce));
     }
     Sim = &sim;
-    {
-        PortConfTemp conf;
-        conf.Set(QStringLiteral("COM1=%1\n").arg(SlavDvce));
-        benchmark::Initialize(&argc, argv);
-        benchmark::RunSpecifiedBenchmarks();
-        benchmark::Shutdown();
-    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
     Sim = nullptr;
-    sim.Stop();
+    link.Stop();
 
     const QString sWhr = BenchWhere();
     // Within a twentieth of libmodbus in time and a tenth in CPU, for each kind of request.

@@ -4,7 +4,8 @@
 // the program may add at most a twentieth to the line's own time.
 #include "BenchRow.h"
 #include "PjctCmnd.h"
-#include "PjctXferEnv.h"
+#include "PjctFull.h"
+#include "SimProg.h"
 
 #include "MsgBox.h"
 
@@ -34,7 +35,7 @@ int MsgAnsw(const MsgBoxCall &c)
 
 void BM_PjctUpld(benchmark::State &state)
 {
-    PjctXferRig rig;
+    SimProg rig;
     if (!rig.Init()) {
         state.SkipWithError("tables not loaded");
         return;
@@ -52,21 +53,21 @@ void BM_PjctUpld(benchmark::State &state)
     PjctFullMake();
     PjctChngFlag = false;
     mnuPjctDnld_Click();
-    rig.m_sim.WireSet(Baud);
+    rig.sim.WireSet(Baud);
 
     double dWall = 0, dWire = 0;
     int nTran = 0;
     for (auto _ : state) {
         PjctNew(t);
         PjctChngFlag = false;
-        rig.m_sim.LogClr();
+        rig.sim.LogClr();
         QElapsedTimer tmr;
         tmr.start();
         mnuPjctUpld_Click();
         const double dOne = double(tmr.nsecsElapsed()) / 1e9;
         state.SetIterationTime(dOne);
         dWall += dOne;
-        for (const ModSimTran &r : rig.m_sim.Log()) {
+        for (const ModSimTran &r : rig.sim.Log()) {
             dWire += r.nWireUs / 1e6;
             ++nTran;
         }

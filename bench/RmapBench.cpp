@@ -1,7 +1,8 @@
 // The remap editor's Write on a module older than 2.05 (all 249 definition blocks) against the
 // simulated module emulating a 19200 baud line: the wall time of the command against the time its
 // transactions spend on the wire. The program may add at most a twentieth to the line's own time.
-#include "../tests/link/PjctXferEnv.h"
+#include "PjctFull.h"
+#include "SimProg.h"
 #include "FormUtil.h"
 #include "MsgBox.h"
 #include "RmapTabl.h"
@@ -24,7 +25,7 @@ constexpr int Baud = 19200;
 
 void BM_RmapWrit(benchmark::State &state)
 {
-    PjctXferRig rig;
+    SimProg rig;
     if (!rig.Init()) {
         state.SkipWithError("tables not loaded");
         return;
@@ -37,7 +38,7 @@ void BM_RmapWrit(benchmark::State &state)
         rig.Term();
         return;
     }
-    SimRmapInstall(rig.m_sim, false);
+    SimRmapInstall(rig.sim, false);
     PjctNew(t);
     CommReset();
     rig.Link();
@@ -55,19 +56,19 @@ void BM_RmapWrit(benchmark::State &state)
         rig.Term();
         return;
     }
-    rig.m_sim.WireSet(Baud);
+    rig.sim.WireSet(Baud);
 
     double dWall = 0, dWire = 0;
     int nTran = 0;
     for (auto _ : state) {
-        rig.m_sim.LogClr();
+        rig.sim.LogClr();
         QElapsedTimer tmr;
         tmr.start();
         pWrit->click();
         const double dOne = double(tmr.nsecsElapsed()) / 1e9;
         state.SetIterationTime(dOne);
         dWall += dOne;
-        for (const ModSimTran &r : rig.m_sim.Log()) {
+        for (const ModSimTran &r : rig.sim.Log()) {
             dWire += r.nWireUs / 1e6;
             ++nTran;
         }

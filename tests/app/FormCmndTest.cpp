@@ -13,8 +13,8 @@
 #include "MdlType.h"
 #include "ModSim.h"
 #include "PjctData.h"
-#include "PortConfTemp.h"
 #include "SeamRec.h"
+#include "SimLink.h"
 #include "SimMdul.h"
 #include "WdgtUtil.h"
 #include "frmMain_MDI.h"
@@ -44,19 +44,14 @@ protected:
         CommReset();
         MainWndw()->show();
 
-        ASSERT_TRUE(m_sim.Start(ModSim::Rtu, 1)) << m_sim.Error().toStdString();
-        m_conf.Set(QStringLiteral("COM3=%1\n").arg(m_sim.MstrDvce()));
+        ASSERT_TRUE(m_link.Start(ModSim::Rtu, 1)) << m_sim.Error().toStdString();
         SimIdntRec idnt;
         idnt.ProdCod1 = 1756;
         idnt.ProdCod2 = 164;
         idnt.FirmCode = 0x0207;
         idnt.Grnt = 3;
         SimMdulInstall(m_sim, idnt, MdlTCurr.Mtrs, MdlTCurr.Strs);
-        PortLocl.ComIndx = 2;
-        PortLocl.RspTmot = 300;
-        PortLocl.SlavAddr = 1;
-        PortLocl.Baud = 6;
-        PortLocl.Mode = 0;
+        m_link.PortPut(PortLocl, 1, 300);
         SiteCnfg.SlavPrim = 1;
         PortLocl.CnctLvl = CnctLvlPort;
         ASSERT_TRUE(MbusPortCnfg(ocxMbus(), PortLocl));
@@ -64,12 +59,12 @@ protected:
     void TearDown() override
     {
         ApplStateLeft();
-        m_sim.Stop();
+        m_link.Stop();
         ApplTest::TearDown();
     }
 
-    ModSim m_sim;
-    PortConfTemp m_conf;
+    SimLink m_link;
+    ModSim &m_sim = m_link.sim;
 };
 
 QMdiSubWindow *Frme(const QString &sName)

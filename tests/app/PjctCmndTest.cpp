@@ -11,7 +11,8 @@ inline void PrintTo(const QString &s, std::ostream *os)
 
 #include "PjctCmnd.h"
 #include "ApplTest.h"
-#include "../link/PjctXferEnv.h"
+#include "PjctFull.h"
+#include "SimProg.h"
 
 #include "CnfgScript.h"
 #include "LumoUtl.h"
@@ -69,7 +70,7 @@ protected:
     {
         const int16_t t = PjctXferMdlT(nFirm);
         ASSERT_GE(t, 1);
-        ASSERT_TRUE(rig.Start(t, ModSim::Rtu, ePrvr)) << rig.m_sim.Error().toStdString();
+        ASSERT_TRUE(rig.Start(t, ModSim::Rtu, ePrvr)) << rig.sim.Error().toStdString();
         PjctNew(t);
         PjctFullMake();
         PjctChngFlag = false;
@@ -94,7 +95,7 @@ protected:
         auto *t = new QTimer(MainWndw());
         t->setInterval(1);
         QObject::connect(t, &QTimer::timeout, t, [this, t, nStrt] {
-            const QList<ModSimTran> aLog = rig.m_sim.Log();
+            const QList<ModSimTran> aLog = rig.sim.Log();
             if (!aLog.isEmpty() && aLog.back().nFctn == 3 && aLog.back().nStrt == nStrt && TrakForm()) {
                 t->stop();
                 TrakForm()->cmdCncl->click();
@@ -105,7 +106,7 @@ protected:
     int Writes(int nStrt) const
     {
         int n = 0;
-        for (const ModSimTran &t : rig.m_sim.Log())
+        for (const ModSimTran &t : rig.sim.Log())
             n += t.nFctn == 16 && t.nStrt == nStrt;
         return n;
     }
@@ -114,7 +115,7 @@ protected:
         return QStringLiteral("QMX Manager  -  ") + MdlTCurr.Desc + QLatin1Char(' ') + PjctDspl + sTail;
     }
 
-    PjctXferRig rig;
+    SimProg rig;
     QStringList boxes;
     QStringList cptn;  // the main window's caption while each box was up
     QList<int> styl;
@@ -135,9 +136,9 @@ TEST_F(PjctCmnd, DownloadListsFailedAnalysesAndCurves)
     MetrCnfg[1].Strm[2].Crvg[1].Rate = MetrCnfg[1].Strm[2].Crvg[0].Rate;
     // Analyses of meters 7 and 5 fail (slot 1, shared by streams 1 and 2: one write each), and
     // the curve of meter 4 stream 1.
-    rig.m_sim.FaltSet(16, AnlzAddr(7, 1), ModSimFalt::Excp(2));
-    rig.m_sim.FaltSet(16, AnlzAddr(5, 2), ModSimFalt::Excp(4));
-    rig.m_sim.FaltSet(16, StrmAddr(4, 1) + 30, ModSimFalt::Excp(2));
+    rig.sim.FaltSet(16, AnlzAddr(7, 1), ModSimFalt::Excp(2));
+    rig.sim.FaltSet(16, AnlzAddr(5, 2), ModSimFalt::Excp(4));
+    rig.sim.FaltSet(16, StrmAddr(4, 1) + 30, ModSimFalt::Excp(2));
     Dnld();
 
     const QStringList want = {
@@ -161,7 +162,7 @@ TEST_F(PjctCmnd, DownloadListsFailedAnalysesAndCurves)
     // Every write went out: the prover's three groups and the site came after the meters.
     EXPECT_EQ(Writes(65000), 1);
     EXPECT_EQ(Writes(65200), 1);
-    EXPECT_EQ(rig.m_pSite->nWrit, 1);
+    EXPECT_EQ(rig.pSite->nWrit, 1);
     EXPECT_EQ(MainWndw()->windowTitle(), Title(QString()));
     EXPECT_EQ(TrakForm(), nullptr);
     EXPECT_TRUE(MainWndw()->isEnabled());
@@ -187,7 +188,7 @@ TEST_P(PjctCmndDnldFalt, StopsWithTwoMessages)
     PjctChng();  // changed and not saved: the save question answered No
     const QString sBefr = MainWndw()->windowTitle();
     ASSERT_TRUE(sBefr.endsWith(QStringLiteral(" (changed)")));
-    rig.m_sim.FaltSet(16, c.nStrt, ModSimFalt::Excp(c.nExcp));
+    rig.sim.FaltSet(16, c.nStrt, ModSimFalt::Excp(c.nExcp));
     answers = {vbYes, vbNo, vbYes};
     ASSERT_TRUE(rig.Click("mnuPjctDnld"));
     ASSERT_EQ(boxes.size(), 5) << boxes.join(QLatin1Char('|')).toStdString();
@@ -234,7 +235,7 @@ TEST_F(PjctCmnd, DownloadGoesOnAfterACancelledSaveAs)
 TEST_F(PjctCmnd, DownloadWithoutTheFinalPollSaysNoMore)
 {
     Full(0x0207);
-    rig.m_sim.WritHookAdd([](ModSim &sim, const ModSimTran &t) {
+    rig.sim.WritHookAdd([](ModSim &sim, const ModSimTran &t) {
         if (t.nFctn == 16 && t.nStrt == 100)
             sim.FaltSet(3, 100, ModSimFalt::Excp(4));
     });
@@ -242,7 +243,7 @@ TEST_F(PjctCmnd, DownloadWithoutTheFinalPollSaysNoMore)
     ASSERT_FALSE(boxes.isEmpty());
     EXPECT_EQ(boxes.last(), QStringLiteral("Comm error: ") + MbusErrText(4));
     EXPECT_FALSE(boxes.contains(QStringLiteral("Download is finished.")));
-    EXPECT_EQ(rig.m_pSite->nWrit, 1);
+    EXPECT_EQ(rig.pSite->nWrit, 1);
     EXPECT_EQ(TrakForm(), nullptr);
     EXPECT_TRUE(MainWndw()->isEnabled());
     EXPECT_EQ(MainWndw()->windowTitle(), Title(QString()));
@@ -255,7 +256,7 @@ TEST_F(PjctCmnd, DownloadTakesProverExceptionOneAsWritten)
     Full(0x0207, SimPrvrWrit::Xcp1);
     Dnld();
     EXPECT_EQ(boxes.last(), QStringLiteral("Download is finished."));
-    EXPECT_EQ(rig.m_pSite->nWrit, 1);
+    EXPECT_EQ(rig.pSite->nWrit, 1);
 }
 
 // Before 2.07 neither command touches the prover; on a single-stream module the messages name no
@@ -265,10 +266,10 @@ TEST_F(PjctCmnd, OlderFirmwareHasNoProverStep)
     Full(0x0205);
     Dnld();
     EXPECT_EQ(boxes.last(), QStringLiteral("Download is finished."));
-    rig.m_sim.LogClr();
+    rig.sim.LogClr();
     Upld();
     EXPECT_EQ(boxes.last(), QStringLiteral("Upload is finished"));
-    for (const ModSimTran &r : rig.m_sim.Log())
+    for (const ModSimTran &r : rig.sim.Log())
         EXPECT_LT(r.nStrt, 65000) << r.nFctn << " " << r.nStrt;
 }
 
@@ -280,7 +281,7 @@ TEST_F(PjctCmnd, SingleStreamMessagesNameNoStream)
     PjctNew(t);
     PjctFullMake();
     MetrCnfg[1].Strm[0].Crvg = {};
-    rig.m_sim.FaltSet(16, AnlzAddr(6, 1), ModSimFalt::Excp(2));
+    rig.sim.FaltSet(16, AnlzAddr(6, 1), ModSimFalt::Excp(2));
     PjctChngFlag = false;
     Dnld();
     ASSERT_GE(boxes.size(), 2);
@@ -302,15 +303,15 @@ TEST_F(PjctCmnd, UploadCancelledLeavesTheProjectIncomplete)
     styl.clear();
     // Cancel while the module holds meter 5's second read.
     const int nMetr5 = 8000 + 2000 * 4;
-    rig.m_sim.FaltSet(3, nMetr5 + 130, ModSimFalt::Gate());
-    GateAct cncl(rig.m_sim, [] { TrakForm()->cmdCncl->click(); }, [] { return TrakForm() != nullptr; });
-    rig.m_sim.LogClr();
+    rig.sim.FaltSet(3, nMetr5 + 130, ModSimFalt::Gate());
+    GateAct cncl(rig.sim, [] { TrakForm()->cmdCncl->click(); }, [] { return TrakForm() != nullptr; });
+    rig.sim.LogClr();
     Upld();
     EXPECT_TRUE(cncl.bDone);
     // The upload ended with the transaction under way when Cancel came: meter 5's first read or
     // its second, nothing after.
-    ASSERT_FALSE(rig.m_sim.Log().isEmpty());
-    const int nLast = rig.m_sim.Log().back().nStrt;
+    ASSERT_FALSE(rig.sim.Log().isEmpty());
+    const int nLast = rig.sim.Log().back().nStrt;
     EXPECT_TRUE(nLast == nMetr5 || nLast == nMetr5 + 130) << nLast;
     EXPECT_EQ(boxes, QStringList{UpldAsk});
     EXPECT_TRUE(UpldIncm);
@@ -334,13 +335,13 @@ TEST_F(PjctCmnd, CancelDuringATimeOutEndsTheUploadWithThatTransaction)
     MainCptn(QString());
     boxes.clear();
     const int nMetr5 = 8000 + 2000 * 4;
-    rig.m_sim.FaltSet(3, nMetr5, ModSimFalt::Slnt());
-    rig.m_sim.FaltSet(3, nMetr5 + 130, ModSimFalt::Slnt());
-    rig.m_sim.LogClr();
+    rig.sim.FaltSet(3, nMetr5, ModSimFalt::Slnt());
+    rig.sim.FaltSet(3, nMetr5 + 130, ModSimFalt::Slnt());
+    rig.sim.LogClr();
     CnclOnRqst(nMetr5);
     Upld();
-    ASSERT_FALSE(rig.m_sim.Log().isEmpty());
-    EXPECT_EQ(rig.m_sim.Log().back().nStrt, nMetr5);
+    ASSERT_FALSE(rig.sim.Log().isEmpty());
+    EXPECT_EQ(rig.sim.Log().back().nStrt, nMetr5);
     EXPECT_EQ(boxes, QStringList{UpldAsk});
     EXPECT_EQ(MainWndw()->windowTitle(), Title(QStringLiteral(" (upload was incomplete)")));
     EXPECT_EQ(TrakForm(), nullptr);
@@ -365,7 +366,7 @@ TEST_P(PjctCmndUpldFalt, StopsWithTwoMessages)
     PjctNew(PjctXferMdlT(0x0207));
     MainCptn(QString());
     const QString sBefr = MainWndw()->windowTitle();
-    rig.m_sim.FaltSet(3, c.nStrt, ModSimFalt::Excp(2));
+    rig.sim.FaltSet(3, c.nStrt, ModSimFalt::Excp(2));
     boxes.clear();
     cptn.clear();
     styl.clear();
@@ -393,7 +394,7 @@ TEST_F(PjctCmnd, UploadAsksToSaveAChangedProjectFirst)
     answers = {vbYes, vbCancel};
     ASSERT_TRUE(rig.Click("mnuPjctUpld"));
     EXPECT_EQ(boxes, (QStringList{UpldAsk, QStringLiteral("Project has been changed - save it first?")}));
-    EXPECT_TRUE(rig.m_sim.Log().isEmpty());
+    EXPECT_TRUE(rig.sim.Log().isEmpty());
 
     boxes.clear();
     cptn.clear();
@@ -418,7 +419,7 @@ TEST_F(PjctCmnd, NoToTheFirstQuestionStops)
         ASSERT_TRUE(rig.Click(pItem));
     }
     EXPECT_EQ(boxes, (QStringList{DnldAsk, UpldAsk}));
-    EXPECT_TRUE(rig.m_sim.Log().isEmpty());
+    EXPECT_TRUE(rig.sim.Log().isEmpty());
     EXPECT_EQ(PortLocl.CnctLvl, CnctLvlPort);
 }
 

@@ -32,8 +32,8 @@ protected:
     void SetUp() override
     {
         ApplTest::SetUp();
-        ASSERT_TRUE(m_link.Start(GetParam(), SimSlav)) << m_sim.Error().toStdString();
-        m_conf.Set(QStringLiteral("# test ports\nCOM3=%1\nCOM4=/dev/qmx-no-such-port\n").arg(m_sim.MstrDvce()));
+        ASSERT_TRUE(m_link.Start(GetParam(), SimSlav, QStringLiteral("# test ports\nCOM4=/dev/qmx-no-such-port\n")))
+            << m_sim.Error().toStdString();
         m_pOcx = std::make_unique<MbusCtrl>();
         ocxMbusSet(m_pOcx.get());
         m_port = m_link.Port(SimSlav, 1000);
@@ -60,7 +60,6 @@ protected:
 
     SimLink m_link;
     ModSim &m_sim = m_link.sim;
-    PortConfTemp &m_conf = m_link.conf;
     std::unique_ptr<MbusCtrl> m_pOcx;
     PortLoclRec m_port;
 };
@@ -480,15 +479,11 @@ TEST(MbusAscii, RequestFrameMatchesOneWorkedByHand)
 {
     // Node 17, read holding registers from address 107, three of them:
     // LRC = -(0x11 + 0x03 + 0x00 + 0x6B + 0x00 + 0x03) = -0x82 = 0x7E.
-    ModSim sim;
-    ASSERT_TRUE(sim.Start(ModSim::Ascii, 0x11)) << sim.Error().toStdString();
-    PortConfTemp conf;
-    conf.Set(QStringLiteral("COM1=%1\n").arg(sim.MstrDvce()));
+    SimLink link;
+    const ModSim &sim = link.sim;
+    ASSERT_TRUE(link.Start(ModSim::Ascii, 0x11)) << sim.Error().toStdString();
     MbusCtrl ocx;
-    PortLoclRec p;
-    p.SlavAddr = 0x11;
-    p.Mode = 1;
-    MbusPortCnfg(&ocx, p);
+    MbusPortCnfg(&ocx, link.Port(0x11, SimLink::TmotSure));
     MbusTranSet(&ocx, 3, 107, 3);
     ocx.Refresh();
     MbusWait(&ocx);

@@ -2,7 +2,7 @@
 // type chosen, on which Upload, Download and the monitors work at the first try.
 #include "ApplTest.h"
 #include "PjctXfer.h"
-#include "PjctXferEnv.h"
+#include "SimProg.h"
 
 #include "CnfgRead.h"
 #include "CnfgScript.h"
@@ -85,7 +85,7 @@ protected:
         return false;
     }
 
-    PjctXferRig rig;
+    SimProg rig;
     QProcess m_proc;
     QString m_sOut;
     QStringList boxes;
@@ -113,7 +113,7 @@ TEST_F(ModSimHandRun, UploadDownloadAndMonitorsWorkAtTheFirstTry)
     CommReset();
 
     // The user's link: the COM number mapped to the link, the slave the README names.
-    rig.m_conf.Set(QStringLiteral("COM3=%1\n").arg(sLink));
+    rig.conf.Set(QStringLiteral("COM3=%1\n").arg(sLink));
     PortLocl.ComIndx = SimLink::ComIndx;
     PortLocl.RspTmot = 1000;
     PortLocl.SlavAddr = 244;

@@ -2,7 +2,8 @@
 // progress window, no message box; what they did is in their answer and the module's log.
 #include "PjctXfer.h"
 #include "ApplTest.h"
-#include "PjctXferEnv.h"
+#include "PjctFull.h"
+#include "SimProg.h"
 
 #include "CnfgScript.h"
 #include "LumoUtl.h"
@@ -24,7 +25,7 @@ protected:
         LumoDttmSysFix(0x1234567);
         t = PjctXferMdlT(0x0207);
         ASSERT_GE(t, 1);
-        ASSERT_TRUE(rig.Start(t)) << rig.m_sim.Error().toStdString();
+        ASSERT_TRUE(rig.Start(t)) << rig.sim.Error().toStdString();
         PjctNew(t);
         PjctFullMake();
     }
@@ -52,7 +53,7 @@ protected:
         return l;
     }
 
-    PjctXferRig rig;
+    SimProg rig;
     int16_t t = 0;
     QStringList steps;
 };
@@ -116,9 +117,9 @@ TEST_F(PjctXfer, FailuresAndStopsSayWhereTheyEnded)
     for (const Case &c : aCase) {
         SCOPED_TRACE(c.pName);
         UpldIncm = false;
-        rig.m_sim.FaltClr();
+        rig.sim.FaltClr();
         if (c.nFctn)
-            rig.m_sim.FaltSet(c.nFctn, c.nStrt, ModSimFalt::Excp(2));
+            rig.sim.FaltSet(c.nFctn, c.nStrt, ModSimFalt::Excp(2));
         const PjctXferRslt r = Run(c.bDnld, c.nStop);
         EXPECT_EQ(r.Stat, c.eStat);
         EXPECT_EQ(r.Part, c.ePart);
@@ -142,16 +143,16 @@ TEST_F(PjctXfer, FailuresAndStopsSayWhereTheyEnded)
 // after its request and itself would have crossed the line, and the log keeps that time.
 TEST(PjctXferWire, AnswerWaitsForItsWireTime)
 {
-    PjctXferRig rig;
+    SimProg rig;
     ASSERT_TRUE(rig.Init());
     ASSERT_TRUE(rig.Start(PjctXferMdlT(0x0207)));
-    rig.m_sim.WireSet(19200);
+    rig.sim.WireSet(19200);
     MbusCtrl *pOcx = rig.Ocx();
     struct Case {
         int nFctn, nQnty, nRqst, nAnsw;  // request and answer frames in characters (RTU)
     };
     for (const Case &c : {Case{3, 125, 8, 255}, Case{16, 10, 29, 8}}) {
-        rig.m_sim.LogClr();
+        rig.sim.LogClr();
         MbusTranSet(pOcx, int16_t(c.nFctn), 8000, int16_t(c.nQnty));
         QElapsedTimer tmr;
         tmr.start();
@@ -160,7 +161,7 @@ TEST(PjctXferWire, AnswerWaitsForItsWireTime)
         const qint64 nUs = tmr.nsecsElapsed() / 1000;
         EXPECT_EQ(pOcx->Result(), 0);
         const int nWant = int(int64_t(c.nRqst + c.nAnsw) * 10 * 1000000 / 19200);
-        const QList<ModSimTran> log = rig.m_sim.Log();
+        const QList<ModSimTran> log = rig.sim.Log();
         ASSERT_EQ(log.size(), 1);
         EXPECT_EQ(log[0].nWireUs, nWant);
         EXPECT_GE(nUs, nWant);

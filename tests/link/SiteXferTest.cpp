@@ -112,7 +112,7 @@ TEST_F(SiteXfer, PortWordsAndClampedPassThruAsTheModuleHoldsThem)
     // Registers the table does not list, and the event-log settings before 2.06, are written as 0.
     for (int r : {114, 115, 118, 122, 127, 130, 137, 140, 146, 147, 148, 149})
         EXPECT_EQ(Sim().Hold(r), 0) << r;
-    EXPECT_EQ(m_pSite->nWrit, 1);
+    EXPECT_EQ(m_pLink->pSite->nWrit, 1);
 }
 
 TEST_F(SiteXfer, ChangedFlagsStartAtTheProverFrom207AndAtTheSiteBefore)

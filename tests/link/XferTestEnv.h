@@ -6,22 +6,12 @@
 #include "LinkState.h"
 #include "MbusCtrl.h"
 #include "MbusUtil.h"
-#include "MdlType.h"
 #include "ModSim.h"
 #include "SimLink.h"
-#include "MsysInfo.h"
 #include "PjctData.h"
-#include "RegBlk.h"
-#include "SimIdnt.h"
-#include "SimMetr.h"
-#include "SimSite.h"
-
-#include <QSet>
-#include <QTemporaryFile>
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 
 // A module type by platform code, firmware and stream count (0: any); -1 when none.
@@ -84,7 +74,6 @@ protected:
     void Start(int t, ModSim::Mode eMode = ModSim::Rtu)
     {
         ASSERT_GE(t, 1) << "no such module type";
-        const MdlTInfoRec &r = MdlTInfo[t];
         // The control lets go of the last module's line before another module comes up.
         if (m_pLink)
             MbusPortRlse(Ocx());
@@ -92,27 +81,9 @@ protected:
         m_pLink = std::make_unique<SimLink>();
         ASSERT_TRUE(m_pLink->Start(eMode, SimSlav)) << Sim().Error().toStdString();
         PjctNew(int16_t(t));
+        // The module names by their other half the points the dictionary of the tests marks so.
         DictSwapAdd(SwapOfst);
-        SimIdntRec idnt;
-        idnt.ProdCod1 = uint16_t(r.Code1);
-        idnt.ProdCod2 = uint16_t(r.Code2);
-        idnt.FirmCode = uint16_t(r.FirmVrsn);
-        idnt.FirmRvsn = 0;
-        idnt.SrlNmbr = 123456;
-        m_pIdnt = SimIdnt::Install(Sim(), idnt);
-        m_pSite = SimSiteInstall(Sim(), r.FirmVrsn);
-        SimMetrCnfg cnfg;
-        cnfg.nFirm = r.FirmVrsn;
-        cnfg.nMtrs = r.Mtrs;
-        cnfg.nStrs = r.Strs;
-        // The module's own knowledge of the points it names by their other half; the dictionary
-        // of the tests carries the same marks.
-        auto pSwap = std::make_shared<QSet<int>>();
-        for (int a = 0; a < 2048; ++a)
-            if (DictAddrFlip(a))
-                pSwap->insert(a);
-        cnfg.fSwap = [pSwap](int nOfst) { return pSwap->contains(nOfst); };
-        SimMetrInstall(Sim(), cnfg);
+        m_pLink->Mdul(t);
         Fresh(t);
     }
 
@@ -124,14 +95,7 @@ protected:
         Link(Sim().Slav());
     }
 
-    void Link(int nSlav)
-    {
-        m_pLink->PortPut(PortLocl, nSlav, SimLink::TmotSure);
-        PortLocl.Prty = 0;
-        PortLocl.Dbts = 0;
-        PortLocl.Sbts = 0;
-        ASSERT_TRUE(MbusPortCnfg(Ocx(), PortLocl));
-    }
+    void Link(int nSlav) { ASSERT_TRUE(m_pLink->PortLink(Ocx(), nSlav)); }
 
     // The transactions the module answered.
     QList<SimReq> Trans() const { return m_pLink->Reqs(); }
@@ -140,6 +104,4 @@ protected:
 
     std::unique_ptr<SimLink> m_pLink;
     std::unique_ptr<MbusCtrl> m_pOcx;
-    std::shared_ptr<SimIdnt> m_pIdnt;
-    std::shared_ptr<SimSiteStat> m_pSite;
 };

@@ -340,13 +340,13 @@ protected:
         Open(t, 1);
         m_rig.Link();
         ASSERT_TRUE(CommCnctNeed(m_pForm, CnctLvlWrit, t));
-        m_rig.m_sim.LogClr();
+        m_rig.sim.LogClr();
         m_box.calls.clear();
     }
     QList<std::tuple<int, int, int>> Trans() const
     {
         QList<std::tuple<int, int, int>> a;
-        for (const ModSimTran &t : m_rig.m_sim.Log())
+        for (const ModSimTran &t : m_rig.sim.Log())
             a.append({t.nFctn, t.nStrt, t.nQnty});
         return a;
     }
@@ -374,7 +374,7 @@ TEST_F(PrvrLink, WriteThenPoll)
 TEST_F(PrvrLink, AFailedWriteStopsWithoutAPoll)
 {
     Start();
-    m_rig.m_sim.FaltSet(16, 65100, ModSimFalt::Excp(2));
+    m_rig.sim.FaltSet(16, 65100, ModSimFalt::Excp(2));
     Click(m_pForm, QStringLiteral("cmdWrit"));
     EXPECT_EQ(Trans(), (QList<std::tuple<int, int, int>>{{16, 65000, 100}, {16, 65100, 60}}));
     EXPECT_TRUE(Stat().endsWith(QStringLiteral("Illegal data address.")));
@@ -399,7 +399,7 @@ TEST_F(PrvrLink, ReadTakesTheModulesProverOrNothing)
     PrvrCnfg.Opts = 0x0041;
     const PrvrCnfgRec old = PrvrCnfg;
     PjctChngFlag = false;
-    m_rig.m_sim.FaltSet(3, 65100, ModSimFalt::Slnt());
+    m_rig.sim.FaltSet(3, 65100, ModSimFalt::Slnt());
     PortLocl.RspTmot = 200;
     Click(m_pForm, QStringLiteral("cmdRead"));
     EXPECT_TRUE(PrvrSame(old, PrvrCnfg));

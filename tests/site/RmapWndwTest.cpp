@@ -24,7 +24,7 @@ protected:
     void Start(int16_t t)
     {
         ASSERT_TRUE(m_rig.Start(t));
-        SimRmapInstall(m_rig.m_sim, MdlTInfo[t].FirmVrsn >= 0x0205);
+        SimRmapInstall(m_rig.sim, MdlTInfo[t].FirmVrsn >= 0x0205);
         PjctNew(t);
         CommReset();
         m_rig.Link();
@@ -111,7 +111,7 @@ TEST_F(RmapWndw, SearchesAndTheWriteEnableRule)
 TEST_F(RmapWndw, ReadFromAModuleWithABlockMap)
 {
     Start(SiteMdlT("1756", 0x0205, 16, 4));
-    ModSim &sim = m_rig.m_sim;
+    ModSim &sim = m_rig.sim;
     SimRmapDefn(sim, 10150, 7001, true, false);
     SimRmapMapFix(sim, RmapBlok(10150));
     sim.LogClr();
@@ -157,14 +157,14 @@ TEST_F(RmapWndw, WriteBelow205SendsEveryBlock)
     RmapSet(19999, e);
     Click(m_pForm, QStringLiteral("cmdWrit"));
     QList<ModSimTran> aWrit;
-    for (const ModSimTran &t : m_rig.m_sim.Log())
+    for (const ModSimTran &t : m_rig.sim.Log())
         if (t.nFctn == 16)
             aWrit.append(t);
     ASSERT_EQ(aWrit.size(), 249);
     EXPECT_EQ(aWrit.first().nStrt, 40125);
     EXPECT_EQ(aWrit.last().nStrt, 64925);
     EXPECT_EQ(aWrit.last().nQnty, 75);
-    const SimRmapEntr got = SimRmapGet(m_rig.m_sim, 19999);
+    const SimRmapEntr got = SimRmapGet(m_rig.sim, 19999);
     EXPECT_EQ(got.nSrc, 4321);
     EXPECT_TRUE(got.bWrit);
     EXPECT_TRUE(Ctl(m_pForm, QStringLiteral("cmdWrit"))->isEnabled());

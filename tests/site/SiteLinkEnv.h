@@ -6,7 +6,7 @@
 #include "SiteForm.h"
 #include "SiteTestEnv.h"
 
-#include "../link/PjctXferEnv.h"
+#include "SimProg.h"
 #include "SeamRec.h"
 
 #include <QPointer>
@@ -33,7 +33,7 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    PjctXferRig m_rig;
+    SimProg m_rig;
     MsgBoxRec m_box;
     QPointer<QWidget> m_pForm;
 };

@@ -45,7 +45,7 @@ protected:
         PjctNew(t);
         CommReset();
         m_rig.Link();
-        SimText(m_rig.m_sim, 150, SiteCnfg.PjctName, 20);
+        SimText(m_rig.sim, 150, SiteCnfg.PjctName, 20);
         PjctChngFlag = false;
         m_pForm = FormOpen(QStringLiteral("frmCnfgSite"));
         ASSERT_NE(m_pForm, nullptr);
@@ -55,12 +55,12 @@ protected:
     {
         Click(m_pForm, QStringLiteral("cmdPoll"));
         ASSERT_EQ(PortLocl.CnctLvl, CnctLvlPoll);
-        m_rig.m_sim.LogClr();
+        m_rig.sim.LogClr();
     }
     int Count(int nFctn, int nStrt) const
     {
         int n = 0;
-        for (const ModSimTran &t : m_rig.m_sim.Log())
+        for (const ModSimTran &t : m_rig.sim.Log())
             n += t.nFctn == nFctn && t.nStrt == nStrt;
         return n;
     }
@@ -86,7 +86,7 @@ TEST_F(SiteWndw, ChangeSummaryAndAckChg)
 {
     Start(SiteMdlT("1769", 0x0207, 4, 4));
     OnLine();
-    ModSim &sim = m_rig.m_sim;
+    ModSim &sim = m_rig.sim;
     auto *pAckC = Ctl<QPushButton>(m_pForm, QStringLiteral("cmdAckC"));
     struct Case {
         const char *pName;
@@ -149,7 +149,7 @@ TEST_F(SiteWndw, ReadTakesTheModulesSiteAndMarksTheProjectChanged)
 {
     Start(SiteMdlT("1756", 0x0207, 16, 4));
     OnLine();
-    SimText(m_rig.m_sim, 160, QStringLiteral("South Terminal"), 64);
+    SimText(m_rig.sim, 160, QStringLiteral("South Terminal"), 64);
     Click(m_pForm, QStringLiteral("cmdRead"));
     EXPECT_EQ(SiteCnfg.SiteName, QStringLiteral("South Terminal"));
     EXPECT_EQ(Text("txtSnam"), QStringLiteral("South Terminal"));
@@ -164,7 +164,7 @@ TEST_F(SiteWndw, WriteAskedNoSendsNothingAndANewSlaveIsPolledAtIt)
 {
     Start(SiteMdlT("1756", 0x0207, 16, 4));
     OnLine();
-    ModSim &sim = m_rig.m_sim;
+    ModSim &sim = m_rig.sim;
     Entr(m_pForm, QStringLiteral("txtSlvP"), QStringLiteral("17"));
     EXPECT_EQ(SiteCnfg.SlavPrim, 17);
     for (int nNo : {1, 2}) {
@@ -245,7 +245,7 @@ TEST_F(SiteWndw, PortThreeAsTheModuleReceivesItAndPortOneHidesNothing)
     EXPECT_TRUE(script.Done());
     EXPECT_TRUE(PjctChngFlag);
     Click(m_pForm, QStringLiteral("cmdWrit"));
-    ModSim &sim = m_rig.m_sim;
+    ModSim &sim = m_rig.sim;
     EXPECT_EQ(sim.Hold(110), 0x0BCD);
     EXPECT_EQ(sim.Hold(111), 0x1914);
     EXPECT_EQ(sim.Hold(112), 0x0106);
@@ -294,7 +294,7 @@ TEST_F(SiteWndw, ChangedViewerNamesTheBits)
 {
     Start(SiteMdlT("1756", 0x0206, 16, 4));
     OnLine();
-    ModSim &sim = m_rig.m_sim;
+    ModSim &sim = m_rig.sim;
     sim.HoldSet(219, 0x0101);
     Click(m_pForm, QStringLiteral("cmdPoll"));
     ModalScript script;
@@ -372,7 +372,7 @@ TEST_F(SiteWndw, PasswordOpensWhileATransactionIsInFlight)
     ASSERT_TRUE(first.Done());
     ASSERT_EQ(PortLocl.CnctLvl, CnctLvlWrit);
 
-    ModSim &sim = m_rig.m_sim;
+    ModSim &sim = m_rig.sim;
     sim.FaltSet(3, 0, ModSimFalt::Gate());
     MbusTranSet(m_rig.Ocx(), 3, 0, 2);
     MbusRfsh(nullptr, QString());

@@ -1,18 +1,26 @@
 #pragma once
 // The simulated link that tests and benchmarks drive (header only: the benchmarks do not link the
-// test support library): a simulated module on a pty pair, a COM map naming its line COM3, the PC
-// side's port settings that reach it, a serial control of its own when asked, and the module's
-// request log.
+// test support library): a simulated module on a pty pair, a COM map naming its line COM3, a
+// module of a project's type on it when asked, the PC side's port settings that reach it, a serial
+// control of its own when asked, and the module's request log.
 #include "CommCnct.h"
+#include "DictMetr.h"
 #include "LinkForm.h"
 #include "LinkState.h"
 #include "MbusCtrl.h"
 #include "MbusUtil.h"
+#include "MdlType.h"
 #include "ModSim.h"
+#include "MsysInfo.h"
 #include "PortConfTemp.h"
+#include "SimIdnt.h"
+#include "SimMetr.h"
+#include "SimPrvr.h"
+#include "SimSite.h"
 
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QTimer>
 
@@ -39,24 +47,67 @@ public:
     // then. A test that wants a silent module pays it once.
     static constexpr int16_t TmotSure = 2000;
 
-    // Starts the module at slave address nSlav and names its line COM3.
-    bool Start(ModSim::Mode eMode = ModSim::Rtu, int nSlav = 1)
+    // Starts the module at slave address nSlav and names its line COM3 (sMore: further lines of
+    // the COM map).
+    bool Start(ModSim::Mode eMode = ModSim::Rtu, int nSlav = 1, const QString &sMore = QString())
     {
         if (!sim.Start(eMode, nSlav))
             return false;
-        conf.Set(QStringLiteral("COM3=%1\n").arg(sim.MstrDvce()));
+        conf.Set(QStringLiteral("COM3=%1\n").arg(sim.MstrDvce()) + sMore);
         return true;
+    }
+
+    // Makes the started module one of type t: its identity, the site and meter behaviour of its
+    // firmware, naming by their other half the points the loaded dictionary marks so, and from 2.07
+    // the prover (taking writes as ePrvr says) when bPrvr.
+    void Mdul(int t, bool bPrvr = false, SimPrvrWrit ePrvr = SimPrvrWrit::Take)
+    {
+        const MdlTInfoRec &r = MdlTInfo[t];
+        SimIdntRec idnt;
+        idnt.ProdCod1 = uint16_t(r.Code1);
+        idnt.ProdCod2 = uint16_t(r.Code2);
+        idnt.FirmCode = uint16_t(r.FirmVrsn);
+        idnt.FirmRvsn = 0;
+        pIdnt = SimIdnt::Install(sim, idnt);
+        pSite = SimSiteInstall(sim, r.FirmVrsn);
+        SimMetrCnfg cnfg;
+        cnfg.nFirm = r.FirmVrsn;
+        cnfg.nMtrs = r.Mtrs;
+        cnfg.nStrs = r.Strs;
+        auto pSwap = std::make_shared<QSet<int>>();
+        for (int a = 0; a < 2048; ++a)
+            if (DictAddrFlip(a))
+                pSwap->insert(a);
+        cnfg.fSwap = [pSwap](int nOfst) { return pSwap->contains(nOfst); };
+        SimMetrInstall(sim, cnfg);
+        if (bPrvr && r.FirmVrsn >= 0x0207)
+            SimPrvrInstall(sim, ePrvr, PtfmInfo[size_t(r.PtfmIndx)].PlcI);
     }
 
     // Sets the PC side's settings that reach the module at nSlav: COM3 at 19200 baud, the
     // module's framing, a reply time-out of nTmot ms; the others stay as they are.
     void PortPut(PortLoclRec &port, int nSlav, int16_t nTmot) const
     {
+        PortPut(port, nSlav, nTmot, sim.ModeGet() == ModSim::Ascii);
+    }
+    // The same for a module on COM3 that this link does not run.
+    static void PortPut(PortLoclRec &port, int nSlav, int16_t nTmot, bool bAsci)
+    {
         port.ComIndx = ComIndx;
         port.RspTmot = nTmot;
         port.SlavAddr = int16_t(nSlav);
         port.Baud = 6;
-        port.Mode = sim.ModeGet() == ModSim::Ascii ? 1 : 0;
+        port.Mode = bAsci ? 1 : 0;
+    }
+    // The program's local port settings reaching the module at nSlav, 8N1 and the sure time-out,
+    // given to the control pOcx.
+    bool PortLink(MbusCtrl *pOcx, int nSlav) const
+    {
+        PortPut(PortLocl, nSlav, TmotSure);
+        PortLocl.Prty = 0;
+        PortLocl.Dbts = 0;
+        PortLocl.Sbts = 0;
+        return MbusPortCnfg(pOcx, PortLocl);
     }
     // Those settings, 8N1 otherwise.
     PortLoclRec Port(int nSlav, int16_t nTmot) const
@@ -107,6 +158,9 @@ public:
     ModSim sim;
     PortConfTemp conf;
     std::unique_ptr<MbusCtrl> ocx;
+    // The module's identity and site behaviour, as Mdul installed them.
+    std::shared_ptr<SimIdnt> pIdnt;
+    std::shared_ptr<SimSiteStat> pSite;
 };
 
 // A 5 ms timer of the user interface that counts its ticks while the module holds an answer at its

@@ -1,44 +1,13 @@
 #pragma once
-// Whole-project transfers against the simulated module: the real tables and dictionary, the main
-// window with its menus, the serial control bound to the connection manager, and a module of the
-// project's type (identification, site, meters and prover) on COM3. PjctFullMake fills a project
-// in which every meter, stream, analysis, curve, archive layout and the prover differ from the
-// defaults. Shared by the link tests, the program's round-trip test and the benchmark.
-#include "SimLink.h"
-#include "AnlzXfer.h"
-#include "ApplTabl.h"
-#include "ApplGlob.h"
-#include "CommCnct.h"
-#include "LinkForm.h"
-#include "DictMetr.h"
-#include "LinkState.h"
-#include "MbusCtrl.h"
-#include "MbusUtil.h"
+// A full project for whole-project transfers: PjctFullMake fills a project in which every meter,
+// stream, analysis, curve, archive layout and the prover differ from the defaults. Shared by the
+// link tests, the program's round-trip test and the benchmarks (header only).
 #include "MdlType.h"
 #include "MetrClss.h"
-#include "MetrXfer.h"
-#include "ModSim.h"
-#include "MsysInfo.h"
 #include "PjctData.h"
-#include "PrvrXfer.h"
-#include "RegBlk.h"
-#include "SimIdnt.h"
-#include "SimMetr.h"
-#include "SimPrvr.h"
-#include "SimSite.h"
-#include "SiteXfer.h"
 #include "StrmData.h"
-#include "UnitUtil.h"
-#include "frmMain_MDI.h"
-#include "frmTrak.h"
-
-#include <QAction>
-#include <QCoreApplication>
-#include <QSet>
-#include <QTemporaryFile>
 
 #include <algorithm>
-#include <memory>
 
 // The 16-meter 4-stream type of the given firmware (major * 256 + minor).
 inline int16_t PjctXferMdlT(int32_t nFirm)
@@ -181,105 +150,3 @@ inline void PjctFullMake()
                   QStringLiteral("77"), QStringLiteral("Steel")};
     }
 }
-
-// The program's side and the module's side of a whole-project transfer.
-class PjctXferRig {
-public:
-    // Loads the tables, binds a serial control to the manager and, unless bMain is false, the main
-    // window (which then opens with the first module type selected).
-    bool Init(bool bMain = true)
-    {
-        ApplStateReset();
-        if (!ApplTablesInit())
-            return false;
-        if (!DictLoadFile(QStringLiteral(QMX_BIN_DIR "/DictMetr.dat")))
-            return false;
-        BanrHook = [](QWidget *) { return true; };
-        if (bMain)
-            MainWndwBind();
-        PjctNew(0);
-        CommReset();
-        m_pOcx = std::make_unique<MbusCtrl>();
-        CommCnctBind(m_pOcx.get());
-        LinkFormReg();
-        // Going on line reads what the transfers read; the program binds the same routines.
-        LinkSesn.Poll.SiteRead = SiteRead;
-        LinkSesn.Poll.MetrPoll = MetrPoll;
-        LinkSesn.Poll.PrvrPoll = PrvrPoll;
-        return true;
-    }
-
-    // Back to the start-up state (a test fixture checks what was left first).
-    void Term()
-    {
-        ApplStateReset();
-        m_pOcx.reset();
-        m_link.Stop();
-        QCoreApplication::processEvents();
-    }
-
-    // A module of type t on COM3, blank but for its identity, and the link set up to reach it
-    // (level 1, as the local port settings window leaves it).
-    bool Start(int16_t t, ModSim::Mode eMode = ModSim::Rtu, SimPrvrWrit ePrvr = SimPrvrWrit::Take)
-    {
-        if (t < 1)
-            return false;
-        const MdlTInfoRec &r = MdlTInfo[t];
-        if (!m_link.Start(eMode, 1))
-            return false;
-        SimIdntRec rIdnt;
-        rIdnt.ProdCod1 = uint16_t(r.Code1);
-        rIdnt.ProdCod2 = uint16_t(r.Code2);
-        rIdnt.FirmCode = uint16_t(r.FirmVrsn);
-        rIdnt.FirmRvsn = 0;
-        m_pIdnt = SimIdnt::Install(m_sim, rIdnt);
-        m_pSite = SimSiteInstall(m_sim, r.FirmVrsn);
-        SimMetrCnfg cnfg;
-        cnfg.nFirm = r.FirmVrsn;
-        cnfg.nMtrs = r.Mtrs;
-        cnfg.nStrs = r.Strs;
-        auto pSwap = std::make_shared<QSet<int>>();
-        for (int a = 0; a < 2048; ++a)
-            if (DictAddrFlip(a))
-                pSwap->insert(a);
-        cnfg.fSwap = [pSwap](int nOfst) { return pSwap->contains(nOfst); };
-        SimMetrInstall(m_sim, cnfg);
-        if (r.FirmVrsn >= 0x0207)
-            SimPrvrInstall(m_sim, ePrvr, PtfmInfo[size_t(MdlTInfo[t].PtfmIndx)].PlcI);
-        Link();
-        return true;
-    }
-
-    // The link at level 1 to the module's current address.
-    void Link()
-    {
-        CommCnctRlse(0);
-        m_link.PortPut(PortLocl, m_sim.Slav(), SimLink::TmotSure);
-        PortLocl.Prty = 0;
-        PortLocl.Dbts = 0;
-        PortLocl.Sbts = 0;
-        PortLocl.CnctLvl = CnctLvlPort;
-        MbusPortCnfg(m_pOcx.get(), PortLocl);
-    }
-
-    // Clicks a menu item of the main window; false when it is missing or disabled.
-    bool Click(const char *pName)
-    {
-        frmMain_MDI *w = MainWndw();
-        w->MenuRfsh();
-        QAction *a = w->findChild<QAction *>(QLatin1String(pName));
-        if (!a || !a->isEnabled())
-            return false;
-        a->trigger();
-        return true;
-    }
-
-    MbusCtrl *Ocx() { return m_pOcx.get(); }
-
-    SimLink m_link;
-    ModSim &m_sim = m_link.sim;
-    PortConfTemp &m_conf = m_link.conf;
-    std::unique_ptr<MbusCtrl> m_pOcx;
-    std::shared_ptr<SimSiteStat> m_pSite;
-    std::shared_ptr<SimIdnt> m_pIdnt;
-};
