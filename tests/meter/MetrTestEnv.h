@@ -17,6 +17,7 @@
 #include "ModSim.h"
 #include "MsysInfo.h"
 #include "PjctData.h"
+#include "PjctFull.h"
 #include "SeamRec.h"
 #include "SimLink.h"
 #include "SimMdul.h"
@@ -58,16 +59,6 @@ public:
     void Form_SlctMetr() override { aSeen.append(CurrMetr); }
     QList<int> aSeen;
 };
-
-// Classification of meter m, then its defaults.
-inline void MetrClssSet(int m, int16_t nWord, int16_t nGrup)
-{
-    MetrCnfgRec &c = MetrCnfg[m - 1];
-    c.Clss.ClssWord = nWord;
-    c.Clss.PrdGrup = nGrup;
-    ClassDcod(c.Clss);
-    MetrDflt(m);
-}
 
 class MetrWndwTest : public ApplTest {
 protected:

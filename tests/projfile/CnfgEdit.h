@@ -3,20 +3,12 @@
 // but valid values. Built on a 2.07 multi-stream module type of a platform with PLC images.
 #include "MetrClss.h"
 #include "PjctData.h"
+#include "PjctFull.h"
 #include "RmapTabl.h"
 #include "StrmData.h"
 #include "UnitUtil.h"
 
 #include <cmath>
-
-inline void EditMetrClss(int m, int16_t nWord, int16_t nGrup)
-{
-    MetrCnfgRec &c = MetrCnfg[m - 1];
-    c.Clss.ClssWord = nWord;
-    c.Clss.PrdGrup = nGrup;
-    ClassDcod(c.Clss);
-    MetrDflt(m);
-}
 
 inline void EditAll()
 {
@@ -44,7 +36,7 @@ inline void EditAll()
     s.SiteName = QStringLiteral("North \"Field\", \u00C5sg\u00E5rd \u20AC station");
 
     // Meter 1: a US liquid linear meter (API gravity) with a frequency input, everything changed.
-    EditMetrClss(1, 0x1B, 2);
+    MetrClssSet(1, 0x1B, 2);
     MetrCnfgRec &a = MetrCnfg[0];
     a.Tag = QStringLiteral("FT-101 crude");
     a.Dvid = {QStringLiteral("Turbine"), QStringLiteral("Maker & Sons, Ltd."), QStringLiteral("T-4"),
@@ -127,7 +119,7 @@ inline void EditAll()
     a.Anlz[3].MolFlot[3] = 0.0001f;
 
     // Meter 2: SI gas orifice meter with a flow-rate input at the flow-rate threshold limit.
-    EditMetrClss(2, 0x10, 0);
+    MetrClssSet(2, 0x10, 0);
     MetrCnfg[1].FlowThrs = 1e+12f;
     MetrCnfg[1].Unit.PrmPerd = 3;
     UnitTextRfsh(MetrCnfg[1].Unit, SiteCnfg.MdlTIndx, MetrCnfg[1].Clss.Devc);
@@ -135,7 +127,7 @@ inline void EditAll()
     MetrCnfg[1].DmtrParm[0] = 20.0f;
     MetrCnfg[1].DmtrParm[1] = 1.0f;
     // Meter 16: relative density, enabled.
-    EditMetrClss(16, 0x04, 8);
+    MetrClssSet(16, 0x04, 8);
     MetrCnfg[15].CtrlOpts = 0x8000;
     MetrCnfg[15].Tag = QStringLiteral("LAST");
 

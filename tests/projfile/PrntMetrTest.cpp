@@ -4,21 +4,12 @@
 
 #include "DictMetr.h"
 #include "MetrClss.h"
+#include "PjctFull.h"
 #include "PrntCnfg.h"
 #include "RmapTabl.h"
 #include "RkivTabl.h"
 
 namespace {
-
-// Meter m becomes the class of the classification word and product group, with its defaults.
-void MetrClassSet(int m, int16_t nWord, int16_t nGrup)
-{
-    MetrClss &c = MetrCnfg[m - 1].Clss;
-    c.ClssWord = nWord;
-    c.PrdGrup = nGrup;
-    ClassDcod(c);
-    MetrDflt(m);
-}
 
 QString Line(const PrntSinkRec &r, const QString &sStart)
 {
@@ -69,7 +60,7 @@ TEST_F(PrntMetrTest, GasOrificeMeterAllPages)
 TEST_F(PrntMetrTest, LiquidLinearMeterWithItsCurve)
 {
     PjctOf(3100, 164, 0x207); // Quantum: PLC image addresses
-    MetrClassSet(2, 0x01, 2); // linear, counting pulses, crude oils
+    MetrClssSet(2, 0x01, 2); // linear, counting pulses, crude oils
     MetrCnfgRec &metr = MetrCnfg[1];
     metr.PlcAddr = {400001, 400101, 400201, 400301, 400401};
     const float rate[5] = {100, 200, 300, 400, 500};
@@ -148,7 +139,7 @@ TEST_F(PrntMetrTest, LinearMeterPulseFrequencyRowFrom205)
 {
     for (int32_t v : {0x204, 0x205}) {
         PjctOf(1756, 164, v);
-        MetrClassSet(1, 0x01, 3);
+        MetrClssSet(1, 0x01, 3);
         PrntSinkRec &r = Metr(1);
         EXPECT_EQ(Has(r, QStringLiteral("Pulse Frequency (Hz)")), v >= 0x205) << v;
         EXPECT_TRUE(Has(r, QStringLiteral("Pulse input rollover")));
@@ -316,7 +307,7 @@ TEST_F(PrntMetrTest, SixteenMetersPrintWithPageBreaksNeverIntoTheFooter)
     const std::pair<int16_t, int16_t> classes[] = {{0x01, 4}, {0x11, 8}, {0x00, 0}, {0x10, 0},
                                                    {0x03, 6}, {0x05, 2}, {0x09, 1}, {0x12, 0}};
     for (int m = 1; m <= 16; ++m) {
-        MetrClassSet(m, classes[(m - 1) % 8].first, classes[(m - 1) % 8].second);
+        MetrClssSet(m, classes[(m - 1) % 8].first, classes[(m - 1) % 8].second);
         MetrCnfg[m - 1].CalcOpts |= 0x10; // V-cone: the longest differential page
     }
     PrvrCnfg.Type = 3;
@@ -348,7 +339,7 @@ TEST_F(PrntMetrTest, SixteenMetersPrintWithPageBreaksNeverIntoTheFooter)
 TEST_F(PrntMetrTest, VapourSpelledForTheUsersLanguage)
 {
     PjctOf(1756, 164, 0x207);
-    MetrClassSet(1, 0x00, 3);
+    MetrClssSet(1, 0x00, 3);
     for (bool bUs : {true, false}) {
         Appl.UsEnglish = bUs;
         PrntSinkRec &r = Metr(1);

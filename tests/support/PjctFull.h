@@ -1,7 +1,8 @@
 #pragma once
 // A full project for whole-project transfers: PjctFullMake fills a project in which every meter,
 // stream, analysis, curve, archive layout and the prover differ from the defaults. Shared by the
-// link tests, the program's round-trip test and the benchmarks (header only).
+// link tests, the program's round-trip test and the benchmarks (header only), and the meter class
+// setting by every test that fills meters of several kinds.
 #include "MdlType.h"
 #include "MetrClss.h"
 #include "PjctData.h"
@@ -15,7 +16,8 @@ inline int16_t PjctXferMdlT(int32_t nFirm)
     return MdlTFind(1756, 164, nFirm);
 }
 
-inline void PjctFullClss(int m, int16_t nWord, int16_t nGrup)
+// Meter m becomes the class of the classification word and product group, with its defaults.
+inline void MetrClssSet(int m, int16_t nWord, int16_t nGrup)
 {
     MetrCnfgRec &c = MetrCnfg[m - 1];
     c.Clss.ClssWord = nWord;
@@ -53,7 +55,7 @@ inline void PjctFullMake()
     // meter and an SI liquid linear meter.
     static const int16_t aClss[4][2] = {{0x10, 0}, {0x1B, 2}, {0x01, 0}, {0x01, 1}};
     for (int m = 1; m <= MdlTCurr.Mtrs; ++m) {
-        PjctFullClss(m, aClss[(m - 1) % 4][0], aClss[(m - 1) % 4][1]);
+        MetrClssSet(m, aClss[(m - 1) % 4][0], aClss[(m - 1) % 4][1]);
         MetrCnfgRec &c = MetrCnfg[m - 1];
         c.Tag = QStringLiteral("FT-%1").arg(100 + m);
         if (bV207) {
