@@ -18,6 +18,7 @@ inline void PrintTo(const QString &s, std::ostream *os)
 #include "LumoUtl.h"
 #include "RegBlk.h"
 #include "SeamRec.h"
+#include "frmTrak.h"
 
 #include <QFile>
 #include <QTemporaryDir>

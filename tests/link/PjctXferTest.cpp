@@ -8,6 +8,7 @@
 #include "CnfgScript.h"
 #include "LumoUtl.h"
 #include "RegBlk.h"
+#include "frmTrak.h"
 
 #include <QElapsedTimer>
 
