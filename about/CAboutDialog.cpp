@@ -1,7 +1,7 @@
-#include "CAboutDialog.h"
+#include "about/CAboutDialog.h"
 
-#include "CLinkStatic.h"
-#include "TvAboutUtil.h"
+#include "about/CLinkStatic.h"
+#include "about/TvAboutUtil.h"
 
 #include <QFontInfo>
 #include <QGuiApplication>

@@ -1,7 +1,7 @@
 #pragma once
 // The about box: banner, title, the caller's icon and version lines, an optional link, the
 // company block, the legal text and the library's own version line, stacked to fit.
-#include "TvAbout.h"
+#include "about/TvAbout.h"
 
 #include <QDialog>
 

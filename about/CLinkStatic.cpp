@@ -1,6 +1,6 @@
-#include "CLinkStatic.h"
+#include "about/CLinkStatic.h"
 
-#include "TvAboutUtil.h"
+#include "about/TvAboutUtil.h"
 
 #include <QApplication>
 #include <QEnterEvent>

@@ -2,7 +2,7 @@
 // A static text that acts as a web-style link: blue, red under the mouse, purple once visited,
 // underlined while hovered, a hand cursor, the target as tooltip, and a click that opens the
 // target with the desktop's URL handler.
-#include "TvAbout.h"
+#include "about/TvAbout.h"
 
 #include <QColor>
 #include <QFont>

@@ -1,6 +1,6 @@
-#include "CSplashDialog.h"
+#include "about/CSplashDialog.h"
 
-#include "TvAboutUtil.h"
+#include "about/TvAboutUtil.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>

@@ -2,7 +2,7 @@
 // The splash: a borderless window above the others with a picture scaled to fill it, a title
 // at the caller's position and a version text. A normal splash closes by itself after 3 s or
 // at a click; a beta splash shows a warning and OK and Cancel and waits for one of them.
-#include "TvAbout.h"
+#include "about/TvAbout.h"
 
 #include <QColor>
 #include <QDialog>

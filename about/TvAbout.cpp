@@ -1,11 +1,11 @@
 // The library's exports. Each runs on the caller's thread, builds its dialog, runs it and
 // destroys it before it returns; nothing is kept between calls. No failure leaves an export:
 // a C caller could not receive it.
-#include "TvAbout.h"
+#include "about/TvAbout.h"
 
-#include "CAboutDialog.h"
-#include "CSplashDialog.h"
-#include "TvAboutUtil.h"
+#include "about/CAboutDialog.h"
+#include "about/CSplashDialog.h"
+#include "about/TvAboutUtil.h"
 
 #include <QCoreApplication>
 

@@ -1,4 +1,4 @@
-#include "TvAboutUtil.h"
+#include "about/TvAboutUtil.h"
 
 #include <QApplication>
 #include <QDesktopServices>

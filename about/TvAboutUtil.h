@@ -1,7 +1,7 @@
 #pragma once
 // Helpers shared by the library's dialogs, and the seams through which tests answer its message
 // boxes and see the links it would open.
-#include "TvAbout.h"
+#include "about/TvAbout.h"
 
 #include <QString>
 #include <functional>

@@ -1,8 +1,8 @@
-#include "CommCmnd.h"
+#include "app/CommCmnd.h"
 
-#include "ApplNtfy.h"
-#include "CommCnct.h"
-#include "frmMain_MDI.h"
+#include "forms/frmMain_MDI.h"
+#include "link/CommCnct.h"
+#include "model/ApplNtfy.h"
 
 void CommCmndBind()
 {

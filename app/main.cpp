@@ -1,8 +1,9 @@
-#include "ApplBind.h"
-#include "ApplGlob.h"
-#include "DictMetr.h"
-#include "FontWarm.h"
-#include "frmMain_MDI.h"
+#include "app/ApplBind.h"
+#include "dict/DictMetr.h"
+#include "forms/FontWarm.h"
+#include "forms/frmMain_MDI.h"
+#include "model/ApplGlob.h"
+#include "start/ApplInit.h"
 
 #include <QApplication>
 #include <QFileInfo>

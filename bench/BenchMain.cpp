@@ -1,7 +1,7 @@
 // The one main of the benchmarks: the offscreen platform unless another is given, a QApplication
 // (the benchmarked code shows windows and yields to their event loop), the benchmarks, then the
 // rows a benchmark prints over the whole run (BenchTail).
-#include "BenchRow.h"
+#include "bench/BenchRow.h"
 
 #include <QApplication>
 

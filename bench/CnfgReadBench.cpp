@@ -2,16 +2,16 @@
 // site section is mostly junk lines. The reader indexes the text once, so both cost one pass
 // over the file; the counters give the time per read and the file's size. Then a save and a
 // load of the whole project, progress window and all, against the time a user may notice.
-#include "BenchRow.h"
-#include "CnfgRead.h"
-#include "CnfgScript.h"
-#include "CnfgText.h"
+#include "bench/BenchRow.h"
+#include "projfile/CnfgRead.h"
+#include "projfile/CnfgScript.h"
+#include "projfile/CnfgText.h"
 
-#include "DictMetr.h"
-#include "MdlType.h"
-#include "MsysInfo.h"
-#include "PjctData.h"
-#include "RegBlk.h"
+#include "dict/DictMetr.h"
+#include "model/MdlType.h"
+#include "model/MsysInfo.h"
+#include "model/PjctData.h"
+#include "regmap/RegBlk.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

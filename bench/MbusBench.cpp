@@ -2,12 +2,12 @@
 // the same simulated module over a pseudo-terminal: the median round trip of three requests, the
 // CPU time the master spends per 1,000 requests, and ASCII at an emulated 19200 baud against the
 // time its bytes take on the wire. Prints its rows of `make bench`'s table.
-#include "BenchRow.h"
-#include "LinkState.h"
-#include "MbusCtrl.h"
-#include "MbusUtil.h"
-#include "ModSim.h"
-#include "SimLink.h"
+#include "bench/BenchRow.h"
+#include "link/MbusUtil.h"
+#include "model/LinkState.h"
+#include "platform/MbusCtrl.h"
+#include "tests/modsim/ModSim.h"
+#include "tests/support/SimLink.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

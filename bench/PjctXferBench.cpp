@@ -2,12 +2,13 @@
 // prover) from the simulated module emulating a 19200 baud line: the wall time of the command
 // against the time its transactions spend on the wire. The counters give both and their ratio;
 // the program may add at most a twentieth to the line's own time.
-#include "BenchRow.h"
-#include "PjctCmnd.h"
-#include "PjctFull.h"
-#include "SimProg.h"
+#include "app/PjctCmnd.h"
+#include "bench/BenchRow.h"
+#include "project/PjctOper.h"
+#include "tests/support/PjctFull.h"
+#include "tests/support/SimProg.h"
 
-#include "MsgBox.h"
+#include "platform/MsgBox.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

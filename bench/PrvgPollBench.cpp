@@ -3,19 +3,19 @@
 // average and the line meter's flow rate) against the simulated module emulating a 19200 baud
 // line: the wall time of the poll against the time its transactions spend on the wire. The
 // program may add at most a twentieth to the line's own time.
-#include "CommCnct.h"
-#include "LinkState.h"
-#include "MbusCtrl.h"
-#include "MbusUtil.h"
-#include "ModSim.h"
-#include "SimLink.h"
-#include "MsysInfo.h"
-#include "PrvgLogc.h"
-#include "PrvgPoll.h"
-#include "PrvgRead.h"
-#include "SimPrvg.h"
+#include "link/CommCnct.h"
+#include "link/MbusUtil.h"
+#include "link/PrvgRead.h"
+#include "model/LinkState.h"
+#include "model/MsysInfo.h"
+#include "platform/MbusCtrl.h"
+#include "proving/PrvgLogc.h"
+#include "proving/PrvgPoll.h"
+#include "tests/modsim/ModSim.h"
+#include "tests/modsim/SimPrvg.h"
+#include "tests/support/SimLink.h"
 
-#include "BenchRow.h"
+#include "bench/BenchRow.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

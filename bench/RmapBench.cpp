@@ -1,15 +1,16 @@
 // The remap editor's Write on a module older than 2.05 (all 249 definition blocks) against the
 // simulated module emulating a 19200 baud line: the wall time of the command against the time its
 // transactions spend on the wire. The program may add at most a twentieth to the line's own time.
-#include "PjctFull.h"
-#include "SimProg.h"
-#include "FormUtil.h"
-#include "MsgBox.h"
-#include "RmapTabl.h"
-#include "SimRmap.h"
-#include "SiteForm.h"
+#include "forms/FormUtil.h"
+#include "model/RmapTabl.h"
+#include "platform/MsgBox.h"
+#include "project/PjctOper.h"
+#include "site/SiteForm.h"
+#include "tests/modsim/SimRmap.h"
+#include "tests/support/PjctFull.h"
+#include "tests/support/SimProg.h"
 
-#include "BenchRow.h"
+#include "bench/BenchRow.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -2,9 +2,9 @@
 // Audit scans: the module captures up to eight consecutive calculation scans of a meter; the
 // exchange sets the capture up, polls until it completes, reads the header values the meter's
 // kind calls for and then every scan's block into the scan store.
-#include "HistStor.h"
-#include "RegHist.h"
-#include "RegWord.h"
+#include "model/HistStor.h"
+#include "regmap/RegHist.h"
+#include "regmap/RegWord.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #pragma once
 // The audit report: after each scan read, its page(s) (a main page, and for a gas meter an
 // analysis page) and its column of the CSV table.
-#include "AudtRead.h"
+#include "history/AudtRead.h"
 
 #include <QString>
 #include <QStringList>

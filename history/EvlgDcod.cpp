@@ -1,9 +1,9 @@
-#include "EvlgDcod.h"
+#include "history/EvlgDcod.h"
 
-#include "ApplGlob.h"
-#include "EntryUtil.h"
-#include "MdlType.h"
-#include "NumText.h"
+#include "forms/EntryUtil.h"
+#include "model/ApplGlob.h"
+#include "model/MdlType.h"
+#include "platform/NumText.h"
 
 #include <QStringList>
 #include <cstring>

@@ -1,7 +1,7 @@
 #pragma once
 // Event log records as the module delivers them (eight registers: ID tag, timestamp, old and new
 // value, each 32 bits high word first) and their decoding into the six texts of a grid row.
-#include "RegWord.h"
+#include "regmap/RegWord.h"
 
 #include <QString>
 #include <array>

@@ -1,9 +1,9 @@
-#include "EvlgRpt.h"
+#include "history/EvlgRpt.h"
 
-#include "ApplGlob.h"
-#include "EntryUtil.h"
-#include "PrntPage.h"
-#include "PrntSink.h"
+#include "forms/EntryUtil.h"
+#include "model/ApplGlob.h"
+#include "platform/PrntSink.h"
+#include "projfile/PrntPage.h"
 
 namespace {
 

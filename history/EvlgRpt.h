@@ -1,7 +1,7 @@
 #pragma once
 // The event log report: fixed-width lines (line 0 the page header, then one line an event) and
 // three CSV texts (head, column titles, event lines), built as the events arrive.
-#include "EvlgDcod.h"
+#include "history/EvlgDcod.h"
 
 #include <QString>
 #include <QStringList>

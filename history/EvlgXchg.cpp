@@ -1,14 +1,14 @@
-#include "EvlgXchg.h"
+#include "history/EvlgXchg.h"
 
-#include "CommCnct.h"
-#include "LinkState.h"
-#include "MbusCtrl.h"
-#include "MbusUtil.h"
-#include "MdlType.h"
-#include "MsgBox.h"
-#include "RegHist.h"
-#include "RegMap.h"
-#include "XferTran.h"
+#include "link/CommCnct.h"
+#include "link/MbusUtil.h"
+#include "link/XferTran.h"
+#include "model/LinkState.h"
+#include "model/MdlType.h"
+#include "platform/MbusCtrl.h"
+#include "platform/MsgBox.h"
+#include "regmap/RegHist.h"
+#include "regmap/RegMap.h"
 
 #include <QTimer>
 #include <QWidget>

@@ -4,8 +4,8 @@
 // from 2.06), Log or Print saves them, Commit marks them downloaded (or purges them), Abandon
 // leaves the module's status as it was. The step decides which of these the window offers; the
 // session timer mirrors the module's own session time-out.
-#include "EvlgDcod.h"
-#include "RegWord.h"
+#include "history/EvlgDcod.h"
+#include "regmap/RegWord.h"
 
 #include <QObject>
 #include <QString>

@@ -1,10 +1,10 @@
-#include "HistBind.h"
+#include "history/HistBind.h"
 
-#include "LogCat.h"
+#include "model/LogCat.h"
 
-#include "frmAudt.h"
-#include "frmEvlg.h"
-#include "frmRkiv.h"
+#include "history/frmAudt.h"
+#include "history/frmEvlg.h"
+#include "history/frmRkiv.h"
 
 Q_LOGGING_CATEGORY(lcHistory, "qmx.history", QtWarningMsg)
 

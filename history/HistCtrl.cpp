@@ -1,11 +1,12 @@
-#include "HistCtrl.h"
+#include "history/HistCtrl.h"
+#include "forms/FormSlct.h"
 
-#include "ApplGlob.h"
-#include "EntryUtil.h"
-#include "MdlType.h"
-#include "MsgBox.h"
-#include "PjctData.h"
-#include "frmLogf.h"
+#include "editors/frmLogf.h"
+#include "forms/EntryUtil.h"
+#include "model/ApplGlob.h"
+#include "model/MdlType.h"
+#include "model/PjctData.h"
+#include "platform/MsgBox.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

@@ -1,9 +1,9 @@
 #pragma once
-// Small pieces the reader windows share beside core's spin button: the keyboard stepping of
+// Small pieces the reader windows share beside the framework's spin button: the keyboard stepping of
 // selector boxes, the wait of a window for its pop-up, and typed selector numbers.
-#include "ApplGlob.h"
-#include "FormIntf.h"
-#include "SpinBtn.h"
+#include "forms/FormIntf.h"
+#include "forms/SpinBtn.h"
+#include "model/ApplGlob.h"
 
 #include <QWidget>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #pragma once
-// Archive records of the current meter: the store (RkivStor, core) laid out, read and decoded. The
+// Archive records of the current meter: the store (RkivStor, model) laid out, read and decoded. The
 // archive window mirrors the store in its grid through the RkivView it hands to each routine.
-#include "HistStor.h"
+#include "model/HistStor.h"
 
 #include <QString>
 #include <array>

@@ -31,5 +31,4 @@ add_library(qmx_history STATIC
   history/frmRkivPlot.cpp
   history/frmRkivPlot.h
 )
-target_include_directories(qmx_history PUBLIC ${CMAKE_CURRENT_LIST_DIR})
-target_link_libraries(qmx_history PUBLIC qmx_core qmx_link qmx_projfile)
+target_link_libraries(qmx_history PUBLIC qmx_link qmx_projfile qmx_editors qmx_dict)

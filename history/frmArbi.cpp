@@ -1,12 +1,12 @@
-#include "frmArbi.h"
+#include "history/frmArbi.h"
 
-#include "ApplGlob.h"
-#include "CtrlKit.h"
-#include "EntryUtil.h"
-#include "FormName.h"
-#include "FormUtil.h"
-#include "HistCtrl.h"
-#include "NumText.h"
+#include "forms/CtrlKit.h"
+#include "forms/EntryUtil.h"
+#include "forms/FormName.h"
+#include "forms/FormUtil.h"
+#include "history/HistCtrl.h"
+#include "model/ApplGlob.h"
+#include "platform/NumText.h"
 
 #include <QGridLayout>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #pragma once
 // The value interpretation window: one archived 32-bit value whose meaning the dictionary leaves
 // open, in six readings. Modeless; while it is loaded the archive window opens no other.
-#include "FormIntf.h"
+#include "forms/FormIntf.h"
 #include <QWidget>
 #include <array>
 #include <cstdint>

@@ -1,9 +1,9 @@
 #pragma once
 // The Meter Audit Scan window: selects the meter and the number of scans, runs the audit, shows
 // the header values the meter's kind calls for, opens the scan details, and logs or prints.
-#include "AudtRead.h"
-#include "AudtRpt.h"
-#include "HistCtrl.h"
+#include "history/AudtRead.h"
+#include "history/AudtRpt.h"
+#include "history/HistCtrl.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -1,7 +1,7 @@
 #pragma once
 // The scan details window (every value of one audit scan as label and value pairs, in the
 // sequence the meter's kind calls for) and the analysis window (the scan's 24 molar fractions).
-#include "FormIntf.h"
+#include "forms/FormIntf.h"
 #include <QList>
 #include <QPointer>
 #include <QString>

@@ -1,9 +1,9 @@
 #pragma once
 // The Event Log window: Poll, Download, Log or Print, then Commit or Abandon, the selection of the
 // events and the acknowledgement method, the downloaded events in a grid, and the report.
-#include "EvlgRpt.h"
-#include "EvlgXchg.h"
-#include "HistCtrl.h"
+#include "history/EvlgRpt.h"
+#include "history/EvlgXchg.h"
+#include "history/HistCtrl.h"
 
 #include <QWidget>
 #include <array>

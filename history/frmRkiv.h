@@ -2,9 +2,9 @@
 // The Meter Archive window: reads archive records of the current meter, one grid column per age,
 // shows the cumulative alarm and status words as bit lists, hands arbitrary values to the value
 // interpretation window and the table to the chart, and logs or prints it all.
-#include "RkivRead.h"
-#include "HistCtrl.h"
-#include "RkivRpt.h"
+#include "history/HistCtrl.h"
+#include "history/RkivRead.h"
+#include "history/RkivRpt.h"
 
 #include <QPointer>
 #include <QWidget>

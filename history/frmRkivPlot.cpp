@@ -1,15 +1,15 @@
-#include "frmRkivPlot.h"
+#include "history/frmRkivPlot.h"
 
-#include "AboutCall.h"
-#include "ApplGlob.h"
-#include "CtrlKit.h"
-#include "DictMetr.h"
-#include "DictText.h"
-#include "EntryUtil.h"
-#include "FormName.h"
-#include "FormUtil.h"
-#include "RkivRead.h"
-#include "chart/RkivChrt.h"
+#include "dict/DictMetr.h"
+#include "dict/DictText.h"
+#include "forms/AboutCall.h"
+#include "forms/CtrlKit.h"
+#include "forms/EntryUtil.h"
+#include "forms/FormName.h"
+#include "forms/FormUtil.h"
+#include "history/chart/RkivChrt.h"
+#include "history/RkivRead.h"
+#include "model/ApplGlob.h"
 
 #include <QComboBox>
 #include <QGroupBox>

@@ -1,16 +1,16 @@
-#include "AnlzXfer.h"
+#include "link/AnlzXfer.h"
 
-#include "CnfgCdec.h"
-#include "DictMetr.h"
-#include "LinkState.h"
-#include "MbusCtrl.h"
-#include "MbusUtil.h"
-#include "MdlType.h"
-#include "MetrXfer.h"
-#include "RegBlk.h"
-#include "RegMap.h"
-#include "RkivTabl.h"
-#include "XferTran.h"
+#include "dict/DictMetr.h"
+#include "link/CnfgCdec.h"
+#include "link/MbusUtil.h"
+#include "link/MetrXfer.h"
+#include "link/XferTran.h"
+#include "model/LinkState.h"
+#include "model/MdlType.h"
+#include "model/RkivTabl.h"
+#include "platform/MbusCtrl.h"
+#include "regmap/RegBlk.h"
+#include "regmap/RegMap.h"
 
 #include <bit>
 #include <cmath>

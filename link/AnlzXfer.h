@@ -2,7 +2,7 @@
 // The parts of a meter's configuration that also move alone: the molar analysis of an analysis
 // slot, the linearization curve of a stream, and the layout and header of the daily and hourly
 // archive files. Each routine runs one transaction and answers true when its result was 0.
-#include "PjctData.h"
+#include "model/PjctData.h"
 
 #include <cstdint>
 

@@ -1,11 +1,11 @@
-#include "CnfgCdec.h"
+#include "link/CnfgCdec.h"
 
-#include "DictMetr.h"
-#include "LinkState.h"
-#include "MdlType.h"
-#include "MetrClss.h"
-#include "UnitUtil.h"
-#include "XferText.h"
+#include "dict/DictMetr.h"
+#include "model/LinkState.h"
+#include "model/MdlType.h"
+#include "model/MetrClss.h"
+#include "model/UnitUtil.h"
+#include "model/XferText.h"
 
 #include <cmath>
 

@@ -3,9 +3,9 @@
 // as one through MbusImag). None starts a transaction or reports a failure: the caller has run the
 // read, or runs the write after. n is the first word; 32-bit values take two words, high half
 // first.
-#include "OnlnData.h"
-#include "PjctData.h"
-#include "RegWord.h"
+#include "model/OnlnData.h"
+#include "model/PjctData.h"
+#include "regmap/RegWord.h"
 
 #include <cstdint>
 

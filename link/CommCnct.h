@@ -9,7 +9,7 @@
 // window without them works the same:
 //   lblMbusStat   a label: the status text, "Success" in blue or the result text in dark red
 //   lblMbusTime   a label: the elapsed milliseconds of the last transaction
-#include "LinkSesn.h"
+#include "model/LinkSesn.h"
 
 #include <QString>
 #include <cstdint>

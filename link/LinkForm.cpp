@@ -1,11 +1,11 @@
-#include "LinkForm.h"
+#include "link/LinkForm.h"
 
-#include "FormName.h"
-#include "FormUtil.h"
-#include "frmMain_MDI.h"
-#include "frmMbusMstr.h"
-#include "frmPortLocl.h"
-#include "frmPswd.h"
+#include "forms/FormName.h"
+#include "forms/FormUtil.h"
+#include "forms/frmMain_MDI.h"
+#include "link/frmMbusMstr.h"
+#include "link/frmPortLocl.h"
+#include "link/frmPswd.h"
 
 void LinkFormReg()
 {

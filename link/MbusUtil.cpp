@@ -1,9 +1,9 @@
-#include "MbusUtil.h"
+#include "link/MbusUtil.h"
 
-#include "LinkSesn.h"
-#include "LinkState.h"
-#include "MbusCtrl.h"
-#include "ApplGlob.h"
+#include "model/ApplGlob.h"
+#include "model/LinkSesn.h"
+#include "model/LinkState.h"
+#include "platform/MbusCtrl.h"
 
 #include <QCoreApplication>
 #include <algorithm>

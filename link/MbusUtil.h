@@ -3,7 +3,7 @@
 // the codecs between the control's 16-bit data words and the program's values, the application
 // and release of the PC link settings, the wait for a transaction's end, and the result texts.
 // Every routine takes the control first and keeps no state of its own.
-#include "RegWord.h"
+#include "regmap/RegWord.h"
 
 #include <QString>
 #include <cstdint>

@@ -1,12 +1,12 @@
-#include "MdulVrfy.h"
+#include "link/MdulVrfy.h"
 
-#include "ApplGlob.h"
-#include "CommCnct.h"
-#include "EntryUtil.h"
-#include "LinkState.h"
-#include "MbusCtrl.h"
-#include "MbusUtil.h"
-#include "MdlType.h"
+#include "forms/EntryUtil.h"
+#include "link/CommCnct.h"
+#include "link/MbusUtil.h"
+#include "model/ApplGlob.h"
+#include "model/LinkState.h"
+#include "model/MdlType.h"
+#include "platform/MbusCtrl.h"
 
 int16_t MdulVrfyRegs(const uint16_t aReg[IdntRegCnt], int16_t nMdlT)
 {

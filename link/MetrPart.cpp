@@ -1,11 +1,11 @@
-#include "MetrPart.h"
+#include "link/MetrPart.h"
 
-#include "AnlzXfer.h"
-#include "ApplGlob.h"
-#include "MdlType.h"
-#include "MsgBox.h"
-#include "PjctData.h"
-#include "StrmData.h"
+#include "link/AnlzXfer.h"
+#include "model/ApplGlob.h"
+#include "model/MdlType.h"
+#include "model/PjctData.h"
+#include "platform/MsgBox.h"
+#include "project/StrmData.h"
 
 QString CrvgAmbgText(int16_t m, int16_t s, int32_t nStrmOpts)
 {

@@ -1,14 +1,14 @@
-#include "MetrSync.h"
+#include "link/MetrSync.h"
 
-#include "LinkState.h"
-#include "MbusCtrl.h"
-#include "MbusUtil.h"
-#include "MdlType.h"
-#include "MetrXfer.h"
-#include "CnfgCdec.h"
-#include "RegBlk.h"
-#include "RegMap.h"
-#include "XferTran.h"
+#include "link/CnfgCdec.h"
+#include "link/MbusUtil.h"
+#include "link/MetrXfer.h"
+#include "link/XferTran.h"
+#include "model/LinkState.h"
+#include "model/MdlType.h"
+#include "platform/MbusCtrl.h"
+#include "regmap/RegBlk.h"
+#include "regmap/RegMap.h"
 
 namespace {
 

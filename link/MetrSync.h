@@ -3,8 +3,8 @@
 // the module runs (active stream, stream mask, calibration bits, control options) in MetrOnln;
 // MetrMonrRead then reads the meter's live values into OnlnData. Both only read (function 3);
 // the caller has checked MbusBusy and obtained connection level 3.
-#include "CnfgCdec.h"
-#include "OnlnData.h"
+#include "link/CnfgCdec.h"
+#include "model/OnlnData.h"
 
 #include <QString>
 #include <array>

@@ -3,8 +3,8 @@
 // and the program: the whole of it into the project (MetrUpld), the key part into the module image
 // (MetrPoll), the project's meter and stream groups into the module (MetrDnld). Each stops at the
 // first failed transaction and answers false; the control's Result tells why.
-#include "PjctData.h"
-#include "RegWord.h"
+#include "model/PjctData.h"
+#include "regmap/RegWord.h"
 
 #include <cstdint>
 

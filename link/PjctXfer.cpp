@@ -1,12 +1,12 @@
-#include "PjctXfer.h"
+#include "link/PjctXfer.h"
 
-#include "ApplGlob.h"
-#include "MdlType.h"
-#include "MetrPart.h"
-#include "MetrXfer.h"
-#include "PjctData.h"
-#include "PrvrXfer.h"
-#include "SiteXfer.h"
+#include "link/MetrPart.h"
+#include "link/MetrXfer.h"
+#include "link/PrvrXfer.h"
+#include "link/SiteXfer.h"
+#include "model/ApplGlob.h"
+#include "model/MdlType.h"
+#include "model/PjctData.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "PortPanl.h"
+#include "link/PortPanl.h"
 
-#include "CtrlKit.h"
-#include "PortMap.h"
+#include "forms/CtrlKit.h"
+#include "platform/PortMap.h"
 
-#include "EntryUtil.h"
-#include "FormUtil.h"
+#include "forms/EntryUtil.h"
+#include "forms/FormUtil.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

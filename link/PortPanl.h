@@ -4,7 +4,7 @@
 // Settings edits the program's PortLocl with it, the Modbus master its own copy. Each window makes
 // the controls in its own order (the order is the tab order) and places them in its own layout; a
 // change the user makes is stored in the record and handed to the window.
-#include "LinkState.h"
+#include "model/LinkState.h"
 
 #include <QObject>
 #include <functional>

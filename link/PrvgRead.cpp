@@ -1,12 +1,12 @@
-#include "PrvgRead.h"
+#include "link/PrvgRead.h"
 
-#include "CnfgCdec.h"
-#include "LinkState.h"
-#include "MbusCtrl.h"
-#include "MbusUtil.h"
-#include "MdlType.h"
-#include "RegMap.h"
-#include "XferTran.h"
+#include "link/CnfgCdec.h"
+#include "link/MbusUtil.h"
+#include "link/XferTran.h"
+#include "model/LinkState.h"
+#include "model/MdlType.h"
+#include "platform/MbusCtrl.h"
+#include "regmap/RegMap.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 // configuration in use, global calculations and run records into PrvgData (the blocks and their
 // fields: RegMap.h). Each returns true when all its transactions succeeded; a failure stops
 // at once, leaving the blocks read before it new and the rest as they were.
-#include "OnlnData.h"
+#include "model/OnlnData.h"
 
 #include <QString>
 #include <array>

@@ -1,15 +1,15 @@
-#include "PrvrXfer.h"
+#include "link/PrvrXfer.h"
 
-#include "CnfgCdec.h"
-#include "CommCnct.h"
-#include "LinkState.h"
-#include "MbusCtrl.h"
-#include "MbusUtil.h"
-#include "MdlType.h"
-#include "PlcgTabl.h"
-#include "RegMap.h"
-#include "UnitUtil.h"
-#include "XferTran.h"
+#include "link/CnfgCdec.h"
+#include "link/CommCnct.h"
+#include "link/MbusUtil.h"
+#include "link/XferTran.h"
+#include "model/LinkState.h"
+#include "model/MdlType.h"
+#include "model/PlcgTabl.h"
+#include "model/UnitUtil.h"
+#include "platform/MbusCtrl.h"
+#include "regmap/RegMap.h"
 
 namespace {
 

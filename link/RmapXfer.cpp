@@ -1,11 +1,12 @@
-#include "RmapXfer.h"
+#include "link/RmapXfer.h"
+#include "project/PjctOper.h"
 
-#include "MbusCtrl.h"
-#include "MbusUtil.h"
-#include "MdlType.h"
-#include "RegMap.h"
-#include "RmapTabl.h"
-#include "XferTran.h"
+#include "link/MbusUtil.h"
+#include "link/XferTran.h"
+#include "model/MdlType.h"
+#include "model/RmapTabl.h"
+#include "platform/MbusCtrl.h"
+#include "regmap/RegMap.h"
 
 #include <array>
 #include <vector>

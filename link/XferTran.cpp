@@ -1,11 +1,11 @@
-#include "XferTran.h"
+#include "link/XferTran.h"
 
-#include "ApplGlob.h"
-#include "CmndGard.h"
-#include "CommCnct.h"
-#include "MbusCtrl.h"
-#include "MbusUtil.h"
-#include "frmTrak.h"
+#include "forms/CmndGard.h"
+#include "forms/frmTrak.h"
+#include "link/CommCnct.h"
+#include "link/MbusUtil.h"
+#include "model/ApplGlob.h"
+#include "platform/MbusCtrl.h"
 
 int16_t XferRun(QWidget *frmForm, MbusCtrl *pOcx, const QString &sStat)
 {

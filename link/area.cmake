@@ -39,5 +39,4 @@ add_library(qmx_link STATIC
   link/frmPswd.cpp
   link/frmPswd.h
 )
-target_include_directories(qmx_link PUBLIC ${CMAKE_CURRENT_LIST_DIR})
-target_link_libraries(qmx_link PUBLIC qmx_core)
+target_link_libraries(qmx_link PUBLIC qmx_dict qmx_forms)

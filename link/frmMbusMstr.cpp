@@ -1,18 +1,18 @@
-#include "frmMbusMstr.h"
+#include "link/frmMbusMstr.h"
 
-#include "CmndGard.h"
-#include "CtrlKit.h"
-#include "PortPanl.h"
+#include "forms/CmndGard.h"
+#include "forms/CtrlKit.h"
+#include "link/PortPanl.h"
 
-#include "ApplGlob.h"
-#include "CommCnct.h"
-#include "EntryUtil.h"
-#include "FormName.h"
-#include "FormUtil.h"
-#include "MbusCtrl.h"
-#include "MbusUtil.h"
-#include "MsgBox.h"
-#include "NumText.h"
+#include "forms/EntryUtil.h"
+#include "forms/FormName.h"
+#include "forms/FormUtil.h"
+#include "link/CommCnct.h"
+#include "link/MbusUtil.h"
+#include "model/ApplGlob.h"
+#include "platform/MbusCtrl.h"
+#include "platform/MsgBox.h"
+#include "platform/NumText.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -2,8 +2,8 @@
 // The engineer's general Modbus tool: any register or bit of the module, read or written once or
 // on a timer, shown as 16-bit words and as 32-bit pairs. It keeps its own copy of the PC link
 // settings and talks to the shared control directly, without the connection levels.
-#include "FormIntf.h"
-#include "LinkState.h"
+#include "forms/FormIntf.h"
+#include "model/LinkState.h"
 
 #include <QWidget>
 #include <array>

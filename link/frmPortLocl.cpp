@@ -1,13 +1,13 @@
-#include "frmPortLocl.h"
+#include "link/frmPortLocl.h"
 
-#include "CtrlKit.h"
-#include "PortPanl.h"
+#include "forms/CtrlKit.h"
+#include "link/PortPanl.h"
 
-#include "CommCnct.h"
-#include "EntryUtil.h"
-#include "FormUtil.h"
-#include "LinkState.h"
-#include "PjctData.h"
+#include "forms/EntryUtil.h"
+#include "forms/FormUtil.h"
+#include "link/CommCnct.h"
+#include "model/LinkState.h"
+#include "model/PjctData.h"
 
 #include <QApplication>
 #include <QButtonGroup>

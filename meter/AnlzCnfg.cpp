@@ -1,7 +1,7 @@
-#include "AnlzCnfg.h"
+#include "meter/AnlzCnfg.h"
 
-#include "ApplGlob.h"
-#include "MdlType.h"
+#include "model/ApplGlob.h"
+#include "model/MdlType.h"
 
 
 QString CmptName(int i)

@@ -1,6 +1,6 @@
-#include "MdlgUtil.h"
+#include "meter/MdlgUtil.h"
 
-#include "CtrlKit.h"
+#include "forms/CtrlKit.h"
 
 
 #include <QGroupBox>

@@ -7,7 +7,7 @@
 class QWidget;
 struct BmapDefn;
 
-// Registers the meter window's dialogs and child windows with core's openers.
+// Registers the meter window's dialogs and child windows with the window framework's openers.
 void MdlgFormReg();
 
 // The scaling rows of meter m by its classification, in display order (IsclItem).

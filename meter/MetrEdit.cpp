@@ -1,14 +1,16 @@
-#include "MetrEdit.h"
+#include "meter/MetrEdit.h"
+#include "forms/FormSlct.h"
+#include "project/PjctOper.h"
 
-#include "ApplGlob.h"
-#include "CommCnct.h"
-#include "LogCat.h"
-#include "MbusUtil.h"
-#include "MdlType.h"
-#include "MetrPart.h"
-#include "MetrXfer.h"
-#include "MsgBox.h"
-#include "PjctData.h"
+#include "link/CommCnct.h"
+#include "link/MbusUtil.h"
+#include "link/MetrPart.h"
+#include "link/MetrXfer.h"
+#include "model/ApplGlob.h"
+#include "model/LogCat.h"
+#include "model/MdlType.h"
+#include "model/PjctData.h"
+#include "platform/MsgBox.h"
 
 namespace {
 

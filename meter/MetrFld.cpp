@@ -1,13 +1,14 @@
-#include "MetrFld.h"
+#include "meter/MetrFld.h"
+#include "project/PjctOper.h"
 
-#include "ApplGlob.h"
-#include "LinkState.h"
-#include "MdlType.h"
-#include "MetrClss.h"
-#include "MsysInfo.h"
-#include "NumText.h"
-#include "PjctData.h"
-#include "UnitUtil.h"
+#include "model/ApplGlob.h"
+#include "model/LinkState.h"
+#include "model/MdlType.h"
+#include "model/MetrClss.h"
+#include "model/MsysInfo.h"
+#include "model/PjctData.h"
+#include "model/UnitUtil.h"
+#include "platform/NumText.h"
 
 #include <cmath>
 

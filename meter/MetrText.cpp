@@ -1,4 +1,4 @@
-#include "MetrText.h"
+#include "meter/MetrText.h"
 
 #include <QLineEdit>
 #include <QRegularExpression>

@@ -1,7 +1,7 @@
-#include "RkivWork.h"
+#include "meter/RkivWork.h"
 
-#include "DictMetr.h"
-#include "RkivTabl.h"
+#include "dict/DictMetr.h"
+#include "model/RkivTabl.h"
 
 #include <algorithm>
 

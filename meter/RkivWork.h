@@ -2,7 +2,7 @@
 // An archive file's record layout as the archive configuration window edits it: the working copy
 // of one file, its items word by word, and the edits (record size, insert, remove, moves) that keep
 // the items covering the record's data words exactly.
-#include "PjctData.h"
+#include "model/PjctData.h"
 
 #include <array>
 #include <cstdint>

@@ -36,5 +36,4 @@ add_library(qmx_meter STATIC
   meter/frmRkivAddr.cpp
   meter/frmRkivAddr.h
 )
-target_include_directories(qmx_meter PUBLIC ${CMAKE_CURRENT_LIST_DIR})
-target_link_libraries(qmx_meter PUBLIC qmx_core qmx_link)
+target_link_libraries(qmx_meter PUBLIC qmx_link qmx_editors qmx_dict)

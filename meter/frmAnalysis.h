@@ -3,7 +3,7 @@
 // is assigned to, in that slot's precision, checked for normalization, read from and written to
 // the module, and copied from another meter and stream. A child window; it keeps the meter and
 // stream that were current when it opened.
-#include "PjctData.h"
+#include "model/PjctData.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -2,7 +2,7 @@
 // The analysis configuration of the current meter: which components its analyses carry, the
 // normalization tolerance, and (from firmware 2.06) the precision of its analysis slots and the
 // slot each stream reads. A working copy, stored by OK.
-#include "AnlzCnfg.h"
+#include "meter/AnlzCnfg.h"
 
 #include <QDialog>
 #include <array>

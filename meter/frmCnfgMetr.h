@@ -3,8 +3,8 @@
 // program's current meter and stream. It edits the project's meter record in place, copies another
 // meter over it, reads the meter from the module or writes it there, and opens the meter's dialogs
 // from its button row.
-#include "ApplGlob.h"
-#include "FormIntf.h"
+#include "forms/FormIntf.h"
+#include "model/ApplGlob.h"
 
 #include <QHash>
 #include <QList>

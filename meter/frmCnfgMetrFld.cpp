@@ -1,24 +1,26 @@
 // The meter window's fields: tag and classification, reference conditions, the indicated quantity
 // and unit pickers, thresholds and rollovers, and the stream's parameters. Each handler changes the
 // record of the current meter or stream and redraws through MetrShow.
-#include "frmCnfgMetr.h"
+#include "forms/FormSlct.h"
+#include "meter/frmCnfgMetr.h"
+#include "project/PjctOper.h"
 
-#include "ApplGlob.h"
-#include "CtrlKit.h"
-#include "EntryUtil.h"
-#include "FormName.h"
-#include "FormUtil.h"
-#include "LinkState.h"
-#include "MdlType.h"
-#include "MetrEdit.h"
-#include "MetrFld.h"
-#include "MsgBox.h"
-#include "MsysInfo.h"
-#include "NumText.h"
-#include "PjctData.h"
-#include "RegMap.h"
-#include "UnitUtil.h"
-#include "frmEnum.h"
+#include "editors/frmEnum.h"
+#include "forms/CtrlKit.h"
+#include "forms/EntryUtil.h"
+#include "forms/FormName.h"
+#include "forms/FormUtil.h"
+#include "meter/MetrEdit.h"
+#include "meter/MetrFld.h"
+#include "model/ApplGlob.h"
+#include "model/LinkState.h"
+#include "model/MdlType.h"
+#include "model/MsysInfo.h"
+#include "model/PjctData.h"
+#include "model/UnitUtil.h"
+#include "platform/MsgBox.h"
+#include "platform/NumText.h"
+#include "regmap/RegMap.h"
 
 #include <QApplication>
 #include <QComboBox>

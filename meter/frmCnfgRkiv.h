@@ -1,7 +1,7 @@
 #pragma once
 // The layouts of the daily and hourly archive files of the current meter, edited in working copies
 // and stored by OK after a warning when a change would restart a running archive.
-#include "RkivWork.h"
+#include "meter/RkivWork.h"
 
 #include <QDialog>
 #include <array>

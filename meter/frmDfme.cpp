@@ -1,14 +1,15 @@
-#include "frmDfme.h"
+#include "meter/frmDfme.h"
+#include "project/PjctOper.h"
 
-#include "ApplGlob.h"
-#include "CtrlKit.h"
-#include "EntryUtil.h"
-#include "FormUtil.h"
-#include "MetrFld.h"
-#include "MsgBox.h"
-#include "MsysInfo.h"
-#include "NumText.h"
-#include "PjctData.h"
+#include "forms/CtrlKit.h"
+#include "forms/EntryUtil.h"
+#include "forms/FormUtil.h"
+#include "meter/MetrFld.h"
+#include "model/ApplGlob.h"
+#include "model/MsysInfo.h"
+#include "model/PjctData.h"
+#include "platform/MsgBox.h"
+#include "platform/NumText.h"
 
 #include <QApplication>
 #include <QGridLayout>

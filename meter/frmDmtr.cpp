@@ -1,14 +1,15 @@
-#include "frmDmtr.h"
+#include "meter/frmDmtr.h"
+#include "project/PjctOper.h"
 
-#include "ApplGlob.h"
-#include "CtrlKit.h"
-#include "EntryUtil.h"
-#include "FormUtil.h"
-#include "IsclTabl.h"
-#include "MetrClss.h"
-#include "MsgBox.h"
-#include "NumText.h"
-#include "PjctData.h"
+#include "forms/CtrlKit.h"
+#include "forms/EntryUtil.h"
+#include "forms/FormUtil.h"
+#include "model/ApplGlob.h"
+#include "model/IsclTabl.h"
+#include "model/MetrClss.h"
+#include "model/PjctData.h"
+#include "platform/MsgBox.h"
+#include "platform/NumText.h"
 
 #include <QComboBox>
 #include <QEvent>

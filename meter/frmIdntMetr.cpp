@@ -1,14 +1,15 @@
-#include "frmIdntMetr.h"
+#include "meter/frmIdntMetr.h"
+#include "project/PjctOper.h"
 
-#include "ApplGlob.h"
-#include "CtrlKit.h"
-#include "EntryUtil.h"
-#include "FormName.h"
-#include "FormUtil.h"
-#include "MdlType.h"
-#include "MetrText.h"
-#include "MsgBox.h"
-#include "PjctData.h"
+#include "forms/CtrlKit.h"
+#include "forms/EntryUtil.h"
+#include "forms/FormName.h"
+#include "forms/FormUtil.h"
+#include "meter/MetrText.h"
+#include "model/ApplGlob.h"
+#include "model/MdlType.h"
+#include "model/PjctData.h"
+#include "platform/MsgBox.h"
 
 #include <QApplication>
 #include <QGridLayout>

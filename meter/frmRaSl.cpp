@@ -1,11 +1,12 @@
-#include "frmRaSl.h"
+#include "meter/frmRaSl.h"
+#include "project/PjctOper.h"
 
-#include "ApplGlob.h"
-#include "CtrlKit.h"
-#include "EntryUtil.h"
-#include "FormUtil.h"
-#include "PjctData.h"
-#include "UnitUtil.h"
+#include "forms/CtrlKit.h"
+#include "forms/EntryUtil.h"
+#include "forms/FormUtil.h"
+#include "model/ApplGlob.h"
+#include "model/PjctData.h"
+#include "model/UnitUtil.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,14 +1,14 @@
-#include "frmRkivAddr.h"
+#include "meter/frmRkivAddr.h"
 
-#include "ApplGlob.h"
-#include "CtrlKit.h"
-#include "EntryUtil.h"
-#include "FormUtil.h"
-#include "MsgBox.h"
-#include "PjctData.h"
-#include "RegHist.h"
-#include "RkivTabl.h"
-#include "SpinBtn.h"
+#include "forms/CtrlKit.h"
+#include "forms/EntryUtil.h"
+#include "forms/FormUtil.h"
+#include "forms/SpinBtn.h"
+#include "model/ApplGlob.h"
+#include "model/PjctData.h"
+#include "model/RkivTabl.h"
+#include "platform/MsgBox.h"
+#include "regmap/RegHist.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

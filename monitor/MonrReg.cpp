@@ -1,9 +1,9 @@
-#include "MonrReg.h"
+#include "monitor/MonrReg.h"
 
-#include "MtrdDetl.h"
-#include "frmCkAl.h"
-#include "frmMtrd.h"
-#include "frmOvrl.h"
+#include "monitor/frmCkAl.h"
+#include "monitor/frmMtrd.h"
+#include "monitor/frmOvrl.h"
+#include "monitor/MtrdDetl.h"
 
 void MonrFormReg()
 {

@@ -1,14 +1,14 @@
-#include "MonrRpt.h"
+#include "monitor/MonrRpt.h"
 
-#include "ApplGlob.h"
-#include "EntryUtil.h"
-#include "LinkState.h"
-#include "MdlType.h"
-#include "MetrSync.h"
-#include "MsysInfo.h"
-#include "PrntPage.h"
-#include "OvrlRow.h"
-#include "UnitUtil.h"
+#include "forms/EntryUtil.h"
+#include "link/MetrSync.h"
+#include "model/ApplGlob.h"
+#include "model/LinkState.h"
+#include "model/MdlType.h"
+#include "model/MsysInfo.h"
+#include "model/UnitUtil.h"
+#include "monitor/OvrlRow.h"
+#include "projfile/PrntPage.h"
 
 #include <QStringList>
 

@@ -3,7 +3,7 @@
 // the monitor's refreshes through Form_Rfsh and clears its open flag when it closes. Flow Rates,
 // Pulse Counts, Volume Correction Factors and Temperature & Pressure Factors only show; the
 // process-input and accumulator windows (frmPvin, frmAcma) also send one command each.
-#include "FormIntf.h"
+#include "forms/FormIntf.h"
 #include <QWidget>
 #include <array>
 #include <cstdint>

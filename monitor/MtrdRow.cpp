@@ -1,14 +1,15 @@
-#include "MtrdRow.h"
+#include "monitor/MtrdRow.h"
+#include "model/DomnText.h"
 
-#include "FormUtil.h"
-#include "IsclTabl.h"
-#include "LinkState.h"
-#include "MdlType.h"
-#include "MonrRpt.h"
-#include "MsysInfo.h"
-#include "OnlnData.h"
-#include "PinpText.h"
-#include "UnitUtil.h"
+#include "forms/FormUtil.h"
+#include "model/IsclTabl.h"
+#include "model/LinkState.h"
+#include "model/MdlType.h"
+#include "model/MsysInfo.h"
+#include "model/OnlnData.h"
+#include "model/PinpText.h"
+#include "model/UnitUtil.h"
+#include "monitor/MonrRpt.h"
 
 namespace {
 

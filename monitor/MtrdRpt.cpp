@@ -1,14 +1,15 @@
-#include "MonrRpt.h"
+#include "model/DomnText.h"
+#include "monitor/MonrRpt.h"
 
-#include "ApplGlob.h"
-#include "EntryUtil.h"
-#include "FormUtil.h"
-#include "LinkState.h"
-#include "MdlType.h"
-#include "MetrSync.h"
-#include "MtrdRow.h"
-#include "PrntPage.h"
-#include "UnitUtil.h"
+#include "forms/EntryUtil.h"
+#include "forms/FormUtil.h"
+#include "link/MetrSync.h"
+#include "model/ApplGlob.h"
+#include "model/LinkState.h"
+#include "model/MdlType.h"
+#include "model/UnitUtil.h"
+#include "monitor/MtrdRow.h"
+#include "projfile/PrntPage.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,11 +1,11 @@
-#include "OvrlRow.h"
+#include "monitor/OvrlRow.h"
 
-#include "LinkState.h"
-#include "MdlType.h"
-#include "MonrRpt.h"
-#include "MsysInfo.h"
-#include "OnlnData.h"
-#include "UnitUtil.h"
+#include "model/LinkState.h"
+#include "model/MdlType.h"
+#include "model/MsysInfo.h"
+#include "model/OnlnData.h"
+#include "model/UnitUtil.h"
+#include "monitor/MonrRpt.h"
 
 namespace {
 

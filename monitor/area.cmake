@@ -24,5 +24,4 @@ add_library(qmx_monitor STATIC
   monitor/frmPvin.cpp
   monitor/frmPvin.h
 )
-target_include_directories(qmx_monitor PUBLIC ${CMAKE_CURRENT_LIST_DIR})
-target_link_libraries(qmx_monitor PUBLIC qmx_core qmx_link qmx_projfile)
+target_link_libraries(qmx_monitor PUBLIC qmx_link qmx_projfile qmx_editors)

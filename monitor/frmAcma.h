@@ -1,7 +1,7 @@
 #pragma once
 // Accumulators: the current meter's accumulators, of the meter or of one stream, and the reset of
 // its resettable accumulators.
-#include "MtrdDetl.h"
+#include "monitor/MtrdDetl.h"
 
 class QCheckBox;
 class QGroupBox;

@@ -1,7 +1,7 @@
 #pragma once
 // Checksum alarms: the site's and every meter's checksum-alarm word as a grid of bits, re-read on
 // Poll, cleared in the module on Clear while the module reports an alarm.
-#include "ApplGlob.h"
+#include "model/ApplGlob.h"
 
 #include <QStringList>
 #include <QWidget>

@@ -2,9 +2,9 @@
 // The meter monitor: the current meter polled once or in Auto, shown as the meter's kind and
 // product ask, each good poll's report and CSV kept per meter for Print and Log; the boxes that
 // open the detail windows and the alarm viewer. Its selector moves the program's current meter.
-#include "ApplGlob.h"
-#include "FormIntf.h"
-#include "frmBmap.h"
+#include "editors/frmBmap.h"
+#include "forms/FormIntf.h"
+#include "model/ApplGlob.h"
 
 #include <QPointer>
 #include <QString>

@@ -2,8 +2,8 @@
 // The overall monitor: every meter of the connected module polled once or in Auto, shown two
 // columns at a time, each poll's report and growing CSV left in the program's log texts for Print
 // and Log.
-#include "ApplGlob.h"
-#include "FormIntf.h"
+#include "forms/FormIntf.h"
+#include "model/ApplGlob.h"
 
 #include <QString>
 #include <QWidget>

@@ -1,7 +1,7 @@
 #pragma once
 // Process Inputs: the current meter's inputs with their last raw and scaled values and the
 // calibration bits, which Apply writes to the module.
-#include "MtrdDetl.h"
+#include "monitor/MtrdDetl.h"
 
 class QCheckBox;
 

@@ -1,4 +1,4 @@
-#include "FileSave.h"
+#include "platform/FileSave.h"
 
 #include <QFile>
 #include <QFileInfo>

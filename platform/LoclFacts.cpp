@@ -1,4 +1,4 @@
-#include "LoclFacts.h"
+#include "platform/LoclFacts.h"
 
 #include <QLocale>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "LumoUtl.h"
+#include "platform/LumoUtl.h"
 
 #include <QDateTime>
 #include <cstring>

@@ -1,7 +1,7 @@
-#include "MbusCtrl.h"
-#include "PortMap.h"
+#include "platform/MbusCtrl.h"
+#include "platform/PortMap.h"
 
-#include "MbusFram.h"
+#include "platform/MbusFram.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "MbusFram.h"
+#include "platform/MbusFram.h"
 
-#include "MbusCtrl.h"
+#include "platform/MbusCtrl.h"
 
 #include <QStringList>
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "PortMap.h"
+#include "platform/PortMap.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "PrntSink.h"
+#include "platform/PrntSink.h"
 
-#include "FileSave.h"
+#include "platform/FileSave.h"
 
 #include <QBuffer>
 #include <QFont>

@@ -20,5 +20,4 @@ add_library(qmx_platform STATIC
   platform/PrntSink.cpp
   platform/PrntSink.h
 )
-target_include_directories(qmx_platform PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(qmx_platform PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets PRIVATE Qt6::PrintSupport Qt6::SerialPort)

@@ -1,4 +1,4 @@
-#include "DictNode.h"
+#include "plctags/DictNode.h"
 
 #include <QTextStream>
 

@@ -1,5 +1,5 @@
 // The PLC data dictionary that the tag generator declares, lays out and writes for one Generate
-// command. It is a store of its own, unrelated to core's register dictionary.
+// command. It is a store of its own, unrelated to the register dictionary (dict).
 #pragma once
 
 #include <QIODevice>

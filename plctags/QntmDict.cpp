@@ -1,5 +1,5 @@
-#include "QntmDict.h"
-#include "TagFile.h"
+#include "plctags/QntmDict.h"
+#include "plctags/TagFile.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 // variable for every block whose PLC image address the project sets.
 #pragma once
 
-#include "DictNode.h"
+#include "plctags/DictNode.h"
 
 #include <QIODevice>
 

@@ -1,4 +1,4 @@
-#include "TagFile.h"
+#include "plctags/TagFile.h"
 
 #include <QFont>
 #include <QFontMetrics>

@@ -3,7 +3,7 @@
 // write; the caller opens the file and reports its fate.
 #pragma once
 
-#include "DictNode.h"
+#include "plctags/DictNode.h"
 
 #include <QIODevice>
 #include <QString>

@@ -11,5 +11,4 @@ add_library(qmx_plctags STATIC
   plctags/frmPlcTagGn.cpp
   plctags/frmPlcTagGn.h
 )
-target_include_directories(qmx_plctags PUBLIC ${CMAKE_CURRENT_LIST_DIR})
-target_link_libraries(qmx_plctags PUBLIC qmx_core)
+target_link_libraries(qmx_plctags PUBLIC qmx_dict qmx_forms)

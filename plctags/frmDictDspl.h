@@ -3,8 +3,8 @@
 // project's module type, worded for the open project or the module as last read, narrowed by
 // register block and meter, with bit points on or off, a text search and the long explanation of
 // the selected point. It never talks to the module.
-#include "ApplGlob.h"
-#include "FormIntf.h"
+#include "forms/FormIntf.h"
+#include "model/ApplGlob.h"
 
 #include <QString>
 #include <QWidget>

@@ -1,16 +1,16 @@
-#include "frmPlcTagGn.h"
+#include "plctags/frmPlcTagGn.h"
 
-#include "ApplGlob.h"
-#include "CtrlKit.h"
-#include "EntryUtil.h"
-#include "FileSave.h"
-#include "FormName.h"
-#include "FormUtil.h"
-#include "LogCat.h"
-#include "MdlType.h"
-#include "MsgBox.h"
-#include "PjctData.h"
-#include "PlcgTabl.h"
+#include "forms/CtrlKit.h"
+#include "forms/EntryUtil.h"
+#include "forms/FormName.h"
+#include "forms/FormUtil.h"
+#include "model/ApplGlob.h"
+#include "model/LogCat.h"
+#include "model/MdlType.h"
+#include "model/PjctData.h"
+#include "model/PlcgTabl.h"
+#include "platform/FileSave.h"
+#include "platform/MsgBox.h"
 
 #include <QDir>
 #include <QEvent>

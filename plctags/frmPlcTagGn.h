@@ -2,8 +2,8 @@
 // The PLC Tag Generation window: from the saved project alone it writes the type file, the tag
 // list, the templates and the clock section that the PLC programming package imports, into the
 // folder beside the project file. The dictionary is built and dropped within each Generate.
-#include "ApplGlob.h"
-#include "QntmDict.h"
+#include "model/ApplGlob.h"
+#include "plctags/QntmDict.h"
 
 #include <QBuffer>
 #include <QString>

@@ -1,18 +1,19 @@
 // File > Load, File > Save and File > Save As.
-#include "CnfgRead.h"
-#include "CnfgScript.h"
+#include "project/PjctOper.h"
+#include "projfile/CnfgRead.h"
+#include "projfile/CnfgScript.h"
 
-#include "ApplGlob.h"
-#include "ApplNtfy.h"
-#include "LinkState.h"
-#include "LogCat.h"
-#include "MdlType.h"
-#include "MsgBox.h"
-#include "PjctData.h"
-#include "FormName.h"
-#include "FormUtil.h"
-#include "frmMain_MDI.h"
-#include "frmPrnt.h"
+#include "forms/FormName.h"
+#include "forms/FormUtil.h"
+#include "forms/frmMain_MDI.h"
+#include "model/ApplGlob.h"
+#include "model/ApplNtfy.h"
+#include "model/LinkState.h"
+#include "model/LogCat.h"
+#include "model/MdlType.h"
+#include "model/PjctData.h"
+#include "platform/MsgBox.h"
+#include "projfile/frmPrnt.h"
 
 #include <QDir>
 #include <QFileInfo>

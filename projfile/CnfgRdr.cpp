@@ -1,10 +1,10 @@
 // Reader mechanics: the file as lines, the section and key finders, tokens, the typed readers
 // and the load error log.
-#include "CnfgRead.h"
-#include "CnfgText.h"
+#include "projfile/CnfgRead.h"
+#include "projfile/CnfgText.h"
 
-#include "ApplGlob.h"
-#include "FileSave.h"
+#include "model/ApplGlob.h"
+#include "platform/FileSave.h"
 
 #include <QHash>
 #include <QStringList>

@@ -1,9 +1,9 @@
 #pragma once
 // The configuration script's lines of a register group, read and written through the group's
 // table (RegFld.h). A rule row is read and written by the section's own routine (fRule).
-#include "CnfgRead.h"
-#include "CnfgText.h"
-#include "RegFld.h"
+#include "projfile/CnfgRead.h"
+#include "projfile/CnfgText.h"
+#include "regmap/RegFld.h"
 
 #include <QStringList>
 #include <cstring>

@@ -1,8 +1,8 @@
-#include "CnfgText.h"
+#include "projfile/CnfgText.h"
 
-#include "ApplGlob.h"
-#include "EntryUtil.h"
-#include "NumText.h"
+#include "forms/EntryUtil.h"
+#include "model/ApplGlob.h"
+#include "platform/NumText.h"
 
 #include <QLocale>
 #include <cfloat>

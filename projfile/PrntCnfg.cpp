@@ -1,14 +1,14 @@
-#include "PrntCnfg.h"
+#include "projfile/PrntCnfg.h"
 
-#include "ApplGlob.h"
-#include "EntryUtil.h"
-#include "LumoUtl.h"
-#include "MdlType.h"
-#include "PjctData.h"
-#include "PrntPage.h"
-#include "PrntSink.h"
-#include "frmMain_MDI.h"
-#include "frmPrnt.h"
+#include "forms/EntryUtil.h"
+#include "forms/frmMain_MDI.h"
+#include "model/ApplGlob.h"
+#include "model/MdlType.h"
+#include "model/PjctData.h"
+#include "platform/LumoUtl.h"
+#include "platform/PrntSink.h"
+#include "projfile/frmPrnt.h"
+#include "projfile/PrntPage.h"
 
 #include <algorithm>
 #include <QApplication>

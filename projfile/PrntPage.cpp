@@ -1,13 +1,13 @@
-#include "PrntPage.h"
+#include "projfile/PrntPage.h"
 
-#include "ApplGlob.h"
-#include "EntryUtil.h"
-#include "LumoUtl.h"
-#include "MdlType.h"
-#include "MsgBox.h"
-#include "NumText.h"
-#include "PjctData.h"
-#include "PrntSink.h"
+#include "forms/EntryUtil.h"
+#include "model/ApplGlob.h"
+#include "model/MdlType.h"
+#include "model/PjctData.h"
+#include "platform/LumoUtl.h"
+#include "platform/MsgBox.h"
+#include "platform/NumText.h"
+#include "platform/PrntSink.h"
 
 #include <algorithm>
 #include <QApplication>

@@ -3,7 +3,7 @@
 // the report date, the page header, start and footer, single lines, bit labels, and the shortening
 // and wrapping of file paths. A report runs: PrntDateSet; PrntSlct(-1); when that answers true,
 // for each page PrntPage(PrntHead(...)), PrntLine/PrntBlnk, PrntFoot; at the end PrntDone.
-#include "PrntJob.h"
+#include "model/PrntJob.h"
 
 #include <QString>
 #include <cstdint>

@@ -1,16 +1,16 @@
-#include "PrntCnfg.h"
+#include "projfile/PrntCnfg.h"
 
-#include "ApplGlob.h"
-#include "EntryUtil.h"
-#include "LumoUtl.h"
-#include "MdlType.h"
-#include "MsysInfo.h"
-#include "PjctData.h"
-#include "PlcgTabl.h"
-#include "PrntPage.h"
+#include "forms/EntryUtil.h"
+#include "model/ApplGlob.h"
+#include "model/MdlType.h"
+#include "model/MsysInfo.h"
+#include "model/PjctData.h"
+#include "model/PlcgTabl.h"
+#include "platform/LumoUtl.h"
+#include "projfile/PrntPage.h"
 
 #include <algorithm>
-#include "RmapTabl.h"
+#include "model/RmapTabl.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "PrntCnfg.h"
+#include "projfile/PrntCnfg.h"
 
-#include "ApplGlob.h"
-#include "EntryUtil.h"
-#include "LumoUtl.h"
-#include "MdlType.h"
-#include "MsysInfo.h"
-#include "PjctData.h"
-#include "PrntPage.h"
+#include "forms/EntryUtil.h"
+#include "model/ApplGlob.h"
+#include "model/MdlType.h"
+#include "model/MsysInfo.h"
+#include "model/PjctData.h"
+#include "platform/LumoUtl.h"
+#include "projfile/PrntPage.h"
 
 #include <algorithm>
 

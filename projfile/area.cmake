@@ -20,5 +20,4 @@ add_library(qmx_projfile STATIC
   projfile/frmPrnt.cpp
   projfile/frmPrnt.h
 )
-target_include_directories(qmx_projfile PUBLIC ${CMAKE_CURRENT_LIST_DIR})
-target_link_libraries(qmx_projfile PUBLIC qmx_core)
+target_link_libraries(qmx_projfile PUBLIC qmx_dict qmx_forms)

@@ -1,11 +1,11 @@
-#include "frmPrnt.h"
+#include "projfile/frmPrnt.h"
 
-#include "CtrlKit.h"
-#include "FormUtil.h"
-#include "LumoUtl.h"
-#include "MdlType.h"
-#include "PjctData.h"
-#include "PrntCnfg.h"
+#include "forms/CtrlKit.h"
+#include "forms/FormUtil.h"
+#include "model/MdlType.h"
+#include "model/PjctData.h"
+#include "platform/LumoUtl.h"
+#include "projfile/PrntCnfg.h"
 
 #include <QCheckBox>
 #include <QLabel>

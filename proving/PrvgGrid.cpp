@@ -1,11 +1,12 @@
-#include "PrvgGrid.h"
+#include "proving/PrvgGrid.h"
+#include "model/DomnText.h"
 
-#include "ApplGlob.h"
-#include "EntryUtil.h"
-#include "FormUtil.h"
-#include "PrvgLogc.h"
-#include "PrvgRead.h"
-#include "frmBmap.h"
+#include "editors/frmBmap.h"
+#include "forms/EntryUtil.h"
+#include "forms/FormUtil.h"
+#include "link/PrvgRead.h"
+#include "model/ApplGlob.h"
+#include "proving/PrvgLogc.h"
 
 #include <QApplication>
 #include <QPalette>

@@ -1,13 +1,13 @@
-#include "PrvgLogc.h"
+#include "proving/PrvgLogc.h"
 
-#include "ApplGlob.h"
-#include "EntryUtil.h"
-#include "LinkState.h"
-#include "MdlType.h"
-#include "MsysInfo.h"
-#include "NumText.h"
-#include "PrvgRead.h"
-#include "UnitUtil.h"
+#include "forms/EntryUtil.h"
+#include "link/PrvgRead.h"
+#include "model/ApplGlob.h"
+#include "model/LinkState.h"
+#include "model/MdlType.h"
+#include "model/MsysInfo.h"
+#include "model/UnitUtil.h"
+#include "platform/NumText.h"
 
 #include <algorithm>
 

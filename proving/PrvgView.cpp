@@ -1,9 +1,9 @@
-#include "PrvgView.h"
+#include "proving/PrvgView.h"
 
-#include "FormIntf.h"
-#include "FormName.h"
-#include "FormUtil.h"
-#include "frmVRsl.h"
+#include "forms/FormIntf.h"
+#include "forms/FormName.h"
+#include "forms/FormUtil.h"
+#include "proving/frmVRsl.h"
 
 #include <QEvent>
 #include <QMdiSubWindow>

@@ -23,7 +23,7 @@ void PrvgViewRfshOne(int nView, bool bFmat);
 void PrvgViewClos(int nFrst = PrvgViewRept);
 // Opens a view (loading it when needed) and gives it the focus.
 bool PrvgViewOpen(int nView);
-// Registers the four views with core's openers.
+// Registers the four views with the window framework's openers.
 void PrvgViewReg();
 
 // For a window's event(): calls fn whenever the window becomes the active one, as a child window

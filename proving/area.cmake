@@ -15,5 +15,4 @@ add_library(qmx_proving STATIC
   proving/frmVRsl.cpp
   proving/frmVRsl.h
 )
-target_include_directories(qmx_proving PUBLIC ${CMAKE_CURRENT_LIST_DIR})
-target_link_libraries(qmx_proving PUBLIC qmx_core qmx_link qmx_projfile)
+target_link_libraries(qmx_proving PUBLIC qmx_link qmx_projfile qmx_editors)

@@ -2,10 +2,10 @@
 // The Meter Proving window: sets up, starts and steers a prove that the module runs, polls the
 // prover by hand or on a timer, and shows the staging lamps, the prove's status and the readings
 // and calculations of every completed run in a grid whose alarm words open a bit display.
-#include "PrvgGrid.h"
-#include "PrvgLogc.h"
+#include "proving/PrvgGrid.h"
+#include "proving/PrvgLogc.h"
 
-#include "ApplGlob.h"
+#include "model/ApplGlob.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -25,7 +25,7 @@ class QTableWidget;
 class QTimer;
 class frmBmap;
 
-// Registers the proving window and its result views with core's openers.
+// Registers the proving window and its result views with the window framework's openers.
 void PrvgFormReg();
 
 class frmPrvg : public QWidget {

@@ -3,7 +3,7 @@
 // prover identification and live flow rates) and the three detail views (process inputs, pulse
 // counts, calculations), each a table of one row per run and a row for the prove average. They
 // show only the prove records; the proving window refreshes the open ones after each poll.
-#include "FormIntf.h"
+#include "forms/FormIntf.h"
 #include <QStringList>
 #include <QWidget>
 #include <array>

@@ -1,8 +1,8 @@
-#include "SiteChld.h"
+#include "site/SiteChld.h"
 
-#include "FormUtil.h"
-#include "ApplGlob.h"
-#include "CommCnct.h"
+#include "forms/FormUtil.h"
+#include "link/CommCnct.h"
+#include "model/ApplGlob.h"
 
 #include <QCloseEvent>
 #include <QLabel>

@@ -2,7 +2,7 @@
 // What the area's child windows (site, remap, prover) share: the link settings applied again each
 // time the window is activated, the detach from the serial control and the menu lock's release
 // when it closes, and the note line that explains the control with the focus.
-#include "ApplGlob.h"
+#include "model/ApplGlob.h"
 
 #include <QHash>
 #include <QWidget>

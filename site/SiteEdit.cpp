@@ -1,14 +1,15 @@
-#include "SiteEdit.h"
+#include "site/SiteEdit.h"
+#include "project/PjctOper.h"
 
-#include "ApplGlob.h"
-#include "LinkState.h"
-#include "MdlType.h"
-#include "MsysInfo.h"
-#include "NumText.h"
-#include "PjctData.h"
-#include "RegMap.h"
-#include "SiteEntr.h"
-#include "frmBmap.h"
+#include "editors/frmBmap.h"
+#include "model/ApplGlob.h"
+#include "model/LinkState.h"
+#include "model/MdlType.h"
+#include "model/MsysInfo.h"
+#include "model/PjctData.h"
+#include "platform/NumText.h"
+#include "regmap/RegMap.h"
+#include "site/SiteEntr.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
 #pragma once
 // Field binding of the site and prover editors.
-#include "EntryUtil.h"
+#include "forms/EntryUtil.h"
 
 #include <QLineEdit>
 #include <QPointer>

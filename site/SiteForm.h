@@ -5,7 +5,7 @@
 
 class QWidget;
 
-// Registers the site, remap and prover windows with core's openers.
+// Registers the site, remap and prover windows with the window framework's openers.
 void SiteFormReg();
 
 // Answers of SiteRead that the user must hear of: 2 (another module type) and 3 (a module too new

@@ -1,6 +1,6 @@
-#include "SpinPair.h"
+#include "site/SpinPair.h"
 
-#include "CtrlKit.h"
+#include "forms/CtrlKit.h"
 
 
 #include <QToolButton>

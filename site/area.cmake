@@ -26,5 +26,4 @@ add_library(qmx_site STATIC
   site/frmVlmt.cpp
   site/frmVlmt.h
 )
-target_include_directories(qmx_site PUBLIC ${CMAKE_CURRENT_LIST_DIR})
-target_link_libraries(qmx_site PUBLIC qmx_core qmx_link)
+target_link_libraries(qmx_site PUBLIC qmx_link qmx_editors)

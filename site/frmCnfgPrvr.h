@@ -3,7 +3,7 @@
 // density unit and tag, the fields that apply to the type and options, and the dialogs for
 // identification, variation limits, options, process inputs and PLC images; Read and Write
 // exchange it with a module of firmware 2.07 or later.
-#include "SiteChld.h"
+#include "site/SiteChld.h"
 
 #include <QHash>
 #include <array>

@@ -2,7 +2,7 @@
 // "Site Configuration": edits the project's site record in place, shows what the module last
 // reported about itself, exchanges the site with the module, and opens the port, remap, change
 // flag, prover, meter, PLC image and password windows.
-#include "SiteChld.h"
+#include "site/SiteChld.h"
 
 #include <array>
 

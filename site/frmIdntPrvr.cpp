@@ -1,11 +1,11 @@
-#include "frmIdntPrvr.h"
+#include "site/frmIdntPrvr.h"
 
-#include "CtrlKit.h"
-#include "EntryUtil.h"
-#include "FormUtil.h"
-#include "MsgBox.h"
-#include "PrvrEdit.h"
-#include "SiteEntr.h"
+#include "forms/CtrlKit.h"
+#include "forms/EntryUtil.h"
+#include "forms/FormUtil.h"
+#include "platform/MsgBox.h"
+#include "site/PrvrEdit.h"
+#include "site/SiteEntr.h"
 
 #include <QEvent>
 #include <QFrame>

@@ -1,13 +1,13 @@
-#include "frmMchg.h"
+#include "site/frmMchg.h"
 
-#include "CtrlKit.h"
-#include "EntryUtil.h"
-#include "FormUtil.h"
-#include "LinkState.h"
-#include "MdlType.h"
-#include "MsgBox.h"
-#include "SiteEntr.h"
-#include "SpinPair.h"
+#include "forms/CtrlKit.h"
+#include "forms/EntryUtil.h"
+#include "forms/FormUtil.h"
+#include "model/LinkState.h"
+#include "model/MdlType.h"
+#include "platform/MsgBox.h"
+#include "site/SiteEntr.h"
+#include "site/SpinPair.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -1,13 +1,14 @@
-#include "frmPortRmot.h"
+#include "site/frmPortRmot.h"
+#include "project/PjctOper.h"
 
-#include "CtrlKit.h"
-#include "EntryUtil.h"
-#include "FormUtil.h"
-#include "LinkState.h"
-#include "MdlType.h"
-#include "MsgBox.h"
-#include "PjctData.h"
-#include "SiteEntr.h"
+#include "forms/CtrlKit.h"
+#include "forms/EntryUtil.h"
+#include "forms/FormUtil.h"
+#include "model/LinkState.h"
+#include "model/MdlType.h"
+#include "model/PjctData.h"
+#include "platform/MsgBox.h"
+#include "site/SiteEntr.h"
 
 #include <QCheckBox>
 #include <QComboBox>

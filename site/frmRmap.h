@@ -2,7 +2,7 @@
 // "Indirect Address Remapping": the project's virtual-slave remap table, ten rows at a time from
 // a block of up to 100 registers of the holding or input bank, with searches for defined entries
 // and the table's read from and write to the module.
-#include "SiteChld.h"
+#include "site/SiteChld.h"
 
 #include <array>
 #include <cstdint>

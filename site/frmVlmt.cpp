@@ -1,14 +1,14 @@
-#include "frmVlmt.h"
+#include "site/frmVlmt.h"
 
-#include "CtrlKit.h"
-#include "EntryUtil.h"
-#include "FormUtil.h"
-#include "MsgBox.h"
-#include "NumText.h"
-#include "PjctData.h"
-#include "PrvrEdit.h"
-#include "SiteEntr.h"
-#include "ApplGlob.h"
+#include "forms/CtrlKit.h"
+#include "forms/EntryUtil.h"
+#include "forms/FormUtil.h"
+#include "model/ApplGlob.h"
+#include "model/PjctData.h"
+#include "platform/MsgBox.h"
+#include "platform/NumText.h"
+#include "site/PrvrEdit.h"
+#include "site/SiteEntr.h"
 
 #include <QFrame>
 #include <QGridLayout>

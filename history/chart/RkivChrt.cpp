@@ -1,4 +1,4 @@
-#include "RkivChrt.h"
+#include "history/chart/RkivChrt.h"
 
 #include <QChart>
 #include <QChartView>

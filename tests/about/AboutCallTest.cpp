@@ -1,9 +1,9 @@
 // The program's side: the library found by name in the program's folder, the record the
 // program hands it, and going on without it.
-#include "AboutCall.h"
-#include "AboutTestUtil.h"
-#include "ApplGlob.h"
-#include "CAboutDialog.h"
+#include "about/CAboutDialog.h"
+#include "forms/AboutCall.h"
+#include "model/ApplGlob.h"
+#include "tests/about/AboutTestUtil.h"
 
 #include <QIcon>
 #include <QLabel>

@@ -1,7 +1,7 @@
 // The about box itself: default texts, beta colours and the stacking layout.
-#include "AboutTestUtil.h"
-#include "WdgtUtil.h"
-#include "CAboutDialog.h"
+#include "about/CAboutDialog.h"
+#include "tests/about/AboutTestUtil.h"
+#include "tests/support/WdgtUtil.h"
 
 #include <QFontInfo>
 #include <QLabel>

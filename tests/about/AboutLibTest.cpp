@@ -1,8 +1,8 @@
 // The library as a caller sees it: loaded by name, the four exports and their results.
-#include "AboutTestUtil.h"
-#include "CAboutDialog.h"
-#include "CSplashDialog.h"
-#include "TvAboutUtil.h"
+#include "about/CAboutDialog.h"
+#include "about/CSplashDialog.h"
+#include "about/TvAboutUtil.h"
+#include "tests/about/AboutTestUtil.h"
 
 #include <QElapsedTimer>
 #include <QKeyEvent>

@@ -1,7 +1,7 @@
 #pragma once
 // Shared by the about tests: the library loaded by name as the program loads it, and a runner
 // that looks at a modal dialog while an export holds it open.
-#include "TvAbout.h"
+#include "about/TvAbout.h"
 
 #include <QApplication>
 #include <QDialog>

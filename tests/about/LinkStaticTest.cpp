@@ -1,8 +1,8 @@
 // The hyperlink control: attach rules, hover and underline modes, visited state, what a click
 // may open, the error texts, the tooltip's area and fitting to the text.
-#include "AboutTestUtil.h"
-#include "CLinkStatic.h"
-#include "TvAboutUtil.h"
+#include "about/CLinkStatic.h"
+#include "about/TvAboutUtil.h"
+#include "tests/about/AboutTestUtil.h"
 
 #include <QEnterEvent>
 #include <QHelpEvent>

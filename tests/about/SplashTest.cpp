@@ -1,7 +1,7 @@
 // The splash: its texts and timer by record, growing to a large picture, where the picture,
 // title and lower text go, and what it paints.
-#include "AboutTestUtil.h"
-#include "CSplashDialog.h"
+#include "about/CSplashDialog.h"
+#include "tests/about/AboutTestUtil.h"
 
 #include <QImage>
 #include <QPainter>

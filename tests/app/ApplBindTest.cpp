@@ -1,9 +1,9 @@
-#include "ApplBind.h"
-#include "ApplNtfy.h"
-#include "CommCnct.h"
-#include "FormUtil.h"
-#include "MbusUtil.h"
-#include "frmMain_MDI.h"
+#include "app/ApplBind.h"
+#include "forms/FormUtil.h"
+#include "forms/frmMain_MDI.h"
+#include "link/CommCnct.h"
+#include "link/MbusUtil.h"
+#include "model/ApplNtfy.h"
 
 #include <gtest/gtest.h>
 

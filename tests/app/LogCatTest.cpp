@@ -1,4 +1,4 @@
-#include "LogCat.h"
+#include "model/LogCat.h"
 
 #include <QLoggingCategory>
 #include <gtest/gtest.h>

@@ -9,16 +9,17 @@ inline void PrintTo(const QString &s, std::ostream *os)
     *os << '"' << s.toStdString() << '"';
 }
 
-#include "PjctCmnd.h"
-#include "ApplTest.h"
-#include "PjctFull.h"
-#include "SimProg.h"
+#include "app/PjctCmnd.h"
+#include "project/PjctOper.h"
+#include "tests/support/ApplTest.h"
+#include "tests/support/PjctFull.h"
+#include "tests/support/SimProg.h"
 
-#include "CnfgScript.h"
-#include "LumoUtl.h"
-#include "RegBlk.h"
-#include "SeamRec.h"
-#include "frmTrak.h"
+#include "forms/frmTrak.h"
+#include "platform/LumoUtl.h"
+#include "projfile/CnfgScript.h"
+#include "regmap/RegBlk.h"
+#include "tests/support/SeamRec.h"
 
 #include <QFile>
 #include <QTemporaryDir>

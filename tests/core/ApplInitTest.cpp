@@ -1,7 +1,8 @@
-#include "ApplGlob.h"
-#include "ApplNtfy.h"
-#include "LoclFacts.h"
-#include "SeamRec.h"
+#include "model/ApplGlob.h"
+#include "model/ApplNtfy.h"
+#include "platform/LoclFacts.h"
+#include "start/ApplInit.h"
+#include "tests/support/SeamRec.h"
 
 #include <QGuiApplication>
 #include <gtest/gtest.h>

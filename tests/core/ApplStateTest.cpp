@@ -1,13 +1,16 @@
 // The one reset of program state, the notifier, the guards, and the window openers' refusals.
-#include "ApplGlob.h"
-#include "ApplNtfy.h"
-#include "ApplTest.h"
-#include "FormName.h"
-#include "FormUtil.h"
-#include "LinkState.h"
-#include "PjctTestEnv.h"
-#include "SeamRec.h"
-#include "frmMain_MDI.h"
+#include "forms/FormName.h"
+#include "forms/FormSlct.h"
+#include "forms/FormUtil.h"
+#include "forms/frmMain_MDI.h"
+#include "model/ApplGlob.h"
+#include "model/ApplNtfy.h"
+#include "model/LinkState.h"
+#include "project/PjctOper.h"
+#include "start/ApplInit.h"
+#include "tests/core/PjctTestEnv.h"
+#include "tests/support/ApplTest.h"
+#include "tests/support/SeamRec.h"
 
 #include <QDialog>
 #include <QGuiApplication>

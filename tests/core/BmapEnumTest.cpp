@@ -1,6 +1,6 @@
-#include "frmBmap.h"
-#include "WdgtUtil.h"
-#include "frmEnum.h"
+#include "editors/frmBmap.h"
+#include "editors/frmEnum.h"
+#include "tests/support/WdgtUtil.h"
 
 #include <QApplication>
 #include <QCheckBox>

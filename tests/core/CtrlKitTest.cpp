@@ -1,6 +1,6 @@
 // The control kit: a control of each kind comes named, with its text where the kind shows one, and
 // its colours land on the roles asked for only (a frame passes them on to what it holds).
-#include "CtrlKit.h"
+#include "forms/CtrlKit.h"
 
 #include <QCheckBox>
 #include <QColor>

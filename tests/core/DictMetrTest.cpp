@@ -1,11 +1,12 @@
-#include "ApplGlob.h"
-#include "DictMetr.h"
-#include "LinkState.h"
-#include "MdlType.h"
-#include "MetrClss.h"
-#include "RegBlk.h"
-#include "SeamRec.h"
-#include "StrmData.h"
+#include "dict/DictMetr.h"
+#include "model/ApplGlob.h"
+#include "model/LinkState.h"
+#include "model/MdlType.h"
+#include "model/MetrClss.h"
+#include "project/StrmData.h"
+#include "regmap/RegBlk.h"
+#include "start/ApplInit.h"
+#include "tests/support/SeamRec.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,10 +1,10 @@
-#include "ApplGlob.h"
-#include "DictMetr.h"
-#include "DictText.h"
-#include "MdlType.h"
-#include "MetrClss.h"
-#include "MsysInfo.h"
-#include "RegBlk.h"
+#include "dict/DictMetr.h"
+#include "dict/DictText.h"
+#include "model/ApplGlob.h"
+#include "model/MdlType.h"
+#include "model/MetrClss.h"
+#include "model/MsysInfo.h"
+#include "regmap/RegBlk.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "EntryUtil.h"
-#include "FormUtil.h"
-#include "MsgBox.h"
-#include "SeamRec.h"
-#include "WdgtUtil.h"
+#include "forms/EntryUtil.h"
+#include "forms/FormUtil.h"
+#include "platform/MsgBox.h"
+#include "tests/support/SeamRec.h"
+#include "tests/support/WdgtUtil.h"
 
 #include <QApplication>
 #include <QDialog>

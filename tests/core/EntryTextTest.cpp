@@ -1,6 +1,6 @@
-#include "ApplGlob.h"
-#include "EntryUtil.h"
-#include "MdlType.h"
+#include "forms/EntryUtil.h"
+#include "model/ApplGlob.h"
+#include "model/MdlType.h"
 
 #include <QLocale>
 

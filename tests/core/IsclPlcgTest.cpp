@@ -1,12 +1,13 @@
-#include "PjctTestEnv.h"
-#include "SeamRec.h"
-#include "WdgtUtil.h"
+#include "project/PjctOper.h"
+#include "tests/core/PjctTestEnv.h"
+#include "tests/support/SeamRec.h"
+#include "tests/support/WdgtUtil.h"
 
-#include "ApplGlob.h"
-#include "IsclTabl.h"
-#include "PlcgTabl.h"
-#include "frmIscl.h"
-#include "frmPlcG.h"
+#include "editors/frmIscl.h"
+#include "editors/frmPlcG.h"
+#include "model/ApplGlob.h"
+#include "model/IsclTabl.h"
+#include "model/PlcgTabl.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,7 +1,7 @@
-#include "IsclTabl.h"
+#include "model/IsclTabl.h"
 
-#include "PjctData.h"
-#include "TablFixture.h"
+#include "model/PjctData.h"
+#include "tests/core/TablFixture.h"
 
 #include <array>
 

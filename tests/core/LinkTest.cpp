@@ -1,5 +1,6 @@
 // Link reset and the module-side images.
-#include "ShellTestEnv.h"
+#include "project/PjctOper.h"
+#include "tests/core/ShellTestEnv.h"
 
 TEST_F(ShellTest, LinkResetAfterNewTakesTheProjectsPortOne)
 {

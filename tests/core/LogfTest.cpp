@@ -1,9 +1,9 @@
-#include "ApplGlob.h"
-#include "ApplTest.h"
-#include "WdgtUtil.h"
-#include "SeamRec.h"
-#include "FileSave.h"
-#include "frmLogf.h"
+#include "editors/frmLogf.h"
+#include "model/ApplGlob.h"
+#include "platform/FileSave.h"
+#include "tests/support/ApplTest.h"
+#include "tests/support/SeamRec.h"
+#include "tests/support/WdgtUtil.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,5 +1,6 @@
 // Start-up: the order of its steps and its one early end.
-#include "ShellTestEnv.h"
+#include "start/ApplInit.h"
+#include "tests/core/ShellTestEnv.h"
 
 #include <QDir>
 #include <QMenuBar>

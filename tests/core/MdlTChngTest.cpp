@@ -1,8 +1,9 @@
-#include "MdlTChng.h"
-#include "MetrClss.h"
-#include "PjctTestEnv.h"
-#include "RmapTabl.h"
-#include "UnitUtil.h"
+#include "model/MetrClss.h"
+#include "model/RmapTabl.h"
+#include "model/UnitUtil.h"
+#include "project/MdlTChng.h"
+#include "project/PjctOper.h"
+#include "tests/core/PjctTestEnv.h"
 
 namespace {
 int TypeOf(const char *sPtfm, int32_t nFirm, int nMtrs, int nStrs)

@@ -1,8 +1,9 @@
-#include "ApplGlob.h"
-#include "ApplNtfy.h"
-#include "MdlType.h"
-#include "MsysInfo.h"
-#include "SeamRec.h"
+#include "model/ApplGlob.h"
+#include "model/ApplNtfy.h"
+#include "model/MdlType.h"
+#include "model/MsysInfo.h"
+#include "start/ApplInit.h"
+#include "tests/support/SeamRec.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,5 +1,5 @@
-#include "MetrClss.h"
-#include "PjctTestEnv.h"
+#include "model/MetrClss.h"
+#include "tests/core/PjctTestEnv.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "ApplGlob.h"
-#include "MsysInfo.h"
+#include "model/ApplGlob.h"
+#include "model/MsysInfo.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,11 @@
-#include "ApplGlob.h"
-#include "IsclTabl.h"
-#include "LumoUtl.h"
-#include "MetrClss.h"
-#include "PjctTestEnv.h"
-#include "RmapTabl.h"
-#include "StrmData.h"
+#include "model/ApplGlob.h"
+#include "model/IsclTabl.h"
+#include "model/MetrClss.h"
+#include "model/RmapTabl.h"
+#include "platform/LumoUtl.h"
+#include "project/PjctOper.h"
+#include "project/StrmData.h"
+#include "tests/core/PjctTestEnv.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,10 @@
-#include "FormIntf.h"
-#include "ApplGlob.h"
-#include "ApplNtfy.h"
-#include "LumoUtl.h"
-#include "PjctTestEnv.h"
+#include "forms/FormIntf.h"
+#include "forms/FormSlct.h"
+#include "model/ApplGlob.h"
+#include "model/ApplNtfy.h"
+#include "platform/LumoUtl.h"
+#include "project/PjctOper.h"
+#include "tests/core/PjctTestEnv.h"
 
 #include <QMainWindow>
 #include <QMdiArea>

@@ -1,10 +1,11 @@
 #pragma once
 // Reference tables loaded from the installed module-type file, and a finder for a module type
 // with given properties, for the project tests.
-#include "ApplTest.h"
-#include "MdlType.h"
-#include "MsysInfo.h"
-#include "PjctData.h"
+#include "model/MdlType.h"
+#include "model/MsysInfo.h"
+#include "model/PjctData.h"
+#include "project/PjctOper.h"
+#include "tests/support/ApplTest.h"
 
 #include <gtest/gtest.h>
 

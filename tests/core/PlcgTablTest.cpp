@@ -1,7 +1,7 @@
-#include "PlcgTabl.h"
+#include "model/PlcgTabl.h"
 
-#include "MsysInfo.h"
-#include "TablFixture.h"
+#include "model/MsysInfo.h"
+#include "tests/core/TablFixture.h"
 
 #include <set>
 

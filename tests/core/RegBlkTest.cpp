@@ -1,6 +1,7 @@
-#include "RegBlk.h"
+#include "regmap/RegBlk.h"
+#include "start/ApplInit.h"
 
-#include "ApplGlob.h"
+#include "model/ApplGlob.h"
 
 #include <gtest/gtest.h>
 

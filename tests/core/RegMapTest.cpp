@@ -1,7 +1,7 @@
 // The register tables: each block's rows stay inside the block without sharing a word, and the
 // generic codecs put the fields where the module keeps them, stated as words.
-#include "LinkState.h"
-#include "RegMap.h"
+#include "model/LinkState.h"
+#include "regmap/RegMap.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "RkivTabl.h"
+#include "model/RkivTabl.h"
 
 #include <gtest/gtest.h>
 

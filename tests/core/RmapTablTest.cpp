@@ -1,6 +1,6 @@
-#include "ApplTest.h"
-#include "MdlType.h"
-#include "RmapTabl.h"
+#include "model/MdlType.h"
+#include "model/RmapTabl.h"
+#include "tests/support/ApplTest.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,7 @@
 // The child-window framework: common set-up, placement, colour presets and the two wording helpers.
-#include "ShellTestEnv.h"
+#include "model/DomnText.h"
+#include "start/ApplInit.h"
+#include "tests/core/ShellTestEnv.h"
 
 #include <QLabel>
 #include <QLineEdit>

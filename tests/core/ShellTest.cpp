@@ -1,4 +1,6 @@
-#include "ShellTestEnv.h"
+#include "project/PjctOper.h"
+#include "start/ApplInit.h"
+#include "tests/core/ShellTestEnv.h"
 
 #include <QMenu>
 #include <QScrollBar>

@@ -1,16 +1,18 @@
 #pragma once
 // A main window over a small module-type table: type 0 on platform 0, three types of platform
 // "1746" (firmware 2.07, 2.05, 2.06) and one of platform "QNTM" (PLC tags offered).
-#include "ApplGlob.h"
-#include "ApplTest.h"
-#include "FormUtil.h"
-#include "LinkState.h"
-#include "MdlType.h"
-#include "MsysInfo.h"
-#include "PjctData.h"
-#include "SeamRec.h"
-#include "frmMain_MDI.h"
-#include "frmTrak.h"
+#include "forms/FormUtil.h"
+#include "forms/frmMain_MDI.h"
+#include "forms/frmTrak.h"
+#include "model/ApplGlob.h"
+#include "model/LinkState.h"
+#include "model/MdlType.h"
+#include "model/MsysInfo.h"
+#include "model/PjctData.h"
+#include "project/PjctOper.h"
+#include "start/ApplInit.h"
+#include "tests/support/ApplTest.h"
+#include "tests/support/SeamRec.h"
 
 #include <QAction>
 #include <QCoreApplication>

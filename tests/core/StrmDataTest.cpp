@@ -1,6 +1,6 @@
-#include "MetrClss.h"
-#include "PjctTestEnv.h"
-#include "StrmData.h"
+#include "model/MetrClss.h"
+#include "project/StrmData.h"
+#include "tests/core/PjctTestEnv.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // Every firmware-dependent answer of the reference tables, for each firmware version a module type
 // can have: each row is one version, each column one gated value.
-#include "PlcgTabl.h"
-#include "RkivTabl.h"
-#include "UnitUtil.h"
+#include "model/PlcgTabl.h"
+#include "model/RkivTabl.h"
+#include "model/UnitUtil.h"
 
-#include "TablFixture.h"
+#include "tests/core/TablFixture.h"
 
 class TablFirm : public TablTest {};
 

@@ -1,8 +1,8 @@
 #pragma once
 // Module types for the table tests: row t of MdlTInfo with a chosen firmware version and stream
 // count, restored afterwards so that other tests see the tables as they were.
-#include "ApplTest.h"
-#include "MdlType.h"
+#include "model/MdlType.h"
+#include "tests/support/ApplTest.h"
 
 #include <gtest/gtest.h>
 

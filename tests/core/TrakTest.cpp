@@ -1,6 +1,7 @@
 // The progress window of long operations and its cancel flag.
-#include "FormCheck.h"
-#include "ShellTestEnv.h"
+#include "start/ApplInit.h"
+#include "tests/core/ShellTestEnv.h"
+#include "tests/support/FormCheck.h"
 
 #include <QLabel>
 #include <QPushButton>

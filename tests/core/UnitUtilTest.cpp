@@ -1,7 +1,7 @@
-#include "UnitUtil.h"
+#include "model/UnitUtil.h"
 
-#include "PjctData.h"
-#include "TablFixture.h"
+#include "model/PjctData.h"
+#include "tests/core/TablFixture.h"
 
 namespace {
 QString L(const char *p) { return QString::fromUtf8(p); }

@@ -2,7 +2,7 @@
 // delivers them. The first bytes choose the request and how the rest is cut; a scanner must never
 // read outside what it holds, must consume what it drops, and must answer the same whether the
 // bytes came at once or piece by piece.
-#include "MbusFram.h"
+#include "platform/MbusFram.h"
 
 #include <QByteArray>
 #include <QList>

@@ -8,18 +8,18 @@
 // Seeds are small (one section each, tests/fuzz/corpus, on a 4-meter 1-stream type whose whole
 // project is a tenth of the largest) beside one whole 16-meter project, so that most inputs cost
 // little and the mutations land in the lines they change.
-#include "CnfgRead.h"
-#include "CnfgScript.h"
-#include "CnfgText.h"
+#include "projfile/CnfgRead.h"
+#include "projfile/CnfgScript.h"
+#include "projfile/CnfgText.h"
 
-#include "ApplGlob.h"
-#include "DictMetr.h"
-#include "LoclFacts.h"
-#include "LumoUtl.h"
-#include "MdlType.h"
-#include "MsysInfo.h"
-#include "PjctData.h"
-#include "RegBlk.h"
+#include "dict/DictMetr.h"
+#include "model/ApplGlob.h"
+#include "model/MdlType.h"
+#include "model/MsysInfo.h"
+#include "model/PjctData.h"
+#include "platform/LoclFacts.h"
+#include "platform/LumoUtl.h"
+#include "regmap/RegBlk.h"
 
 #include <QApplication>
 

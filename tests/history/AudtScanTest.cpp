@@ -1,7 +1,7 @@
 // The audit scan's table: every value lies in the group that reads it, and a known scan decodes
 // group by group, a value empty until its group has been read.
-#include "AudtRead.h"
-#include "ApplGlob.h"
+#include "history/AudtRead.h"
+#include "model/ApplGlob.h"
 
 #include <gtest/gtest.h>
 #include <map>

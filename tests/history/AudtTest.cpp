@@ -1,19 +1,20 @@
 // Audit scans against the simulated module: the capture and the blocks read for each meter kind,
 // the refusals and the give-up, the analysis distribution, the window's header texts, the details
 // and analysis windows, and the log files and printed pages.
-#include "AudtRead.h"
-#include "FormUtil.h"
-#include "HistCtrl.h"
-#include "HistGui.h"
-#include "MsgBox.h"
-#include "NumText.h"
-#include "PjctData.h"
-#include "PrntCnfg.h"
-#include "RkivFixt.h"
-#include "SeamRec.h"
-#include "SimAudt.h"
-#include "frmAudt.h"
-#include "frmAudtDetl.h"
+#include "forms/FormSlct.h"
+#include "forms/FormUtil.h"
+#include "history/AudtRead.h"
+#include "history/frmAudt.h"
+#include "history/frmAudtDetl.h"
+#include "history/HistCtrl.h"
+#include "model/PjctData.h"
+#include "platform/MsgBox.h"
+#include "platform/NumText.h"
+#include "projfile/PrntCnfg.h"
+#include "tests/history/HistGui.h"
+#include "tests/history/RkivFixt.h"
+#include "tests/modsim/SimAudt.h"
+#include "tests/support/SeamRec.h"
 
 #include <QGroupBox>
 #include <QLabel>

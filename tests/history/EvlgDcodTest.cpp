@@ -1,9 +1,9 @@
 // Decoding event records: every scope's description, the value types, the system events, and the
 // marks of doubtful timestamps and of meters or streams the module type does not have.
-#include "EvlgDcod.h"
-#include "ApplGlob.h"
-#include "LumoUtl.h"
-#include "MdlType.h"
+#include "history/EvlgDcod.h"
+#include "model/ApplGlob.h"
+#include "model/MdlType.h"
+#include "platform/LumoUtl.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // The event log download against the simulated module: the ring before firmware 2.06, the session
 // from 2.06 with both acknowledgements, manual selection, wrapping event numbers, a faulty block
 // count, commit and abandon, and the session timer.
-#include "EvlgXchg.h"
-#include "ApplTest.h"
-#include "RkivFixt.h"
-#include "SeamRec.h"
-#include "SimEvlg.h"
+#include "history/EvlgXchg.h"
+#include "tests/history/RkivFixt.h"
+#include "tests/modsim/SimEvlg.h"
+#include "tests/support/ApplTest.h"
+#include "tests/support/SeamRec.h"
 
 #include <QTimer>
 

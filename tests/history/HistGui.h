@@ -1,12 +1,12 @@
 #pragma once
 // Window tests of the readers: controls by name, golden files, the log dialog answered with a
 // real file, and a recording printer.
-#include "ApplGlob.h"
-#include "WdgtUtil.h"
-#include "LumoUtl.h"
-#include "PrntSink.h"
-#include "PrntSinkFwd.h"
-#include "frmLogf.h"
+#include "editors/frmLogf.h"
+#include "model/ApplGlob.h"
+#include "platform/LumoUtl.h"
+#include "platform/PrntSink.h"
+#include "tests/support/PrntSinkFwd.h"
+#include "tests/support/WdgtUtil.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 // Decoding archive records: the row layout from the archive configuration and the dictionary, and
 // every record word into its value, text and colours.
-#include "RkivFixt.h"
+#include "tests/history/RkivFixt.h"
 
 #include <array>
 

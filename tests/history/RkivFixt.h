@@ -2,15 +2,15 @@
 // Archive tests: the module type and meter 3's module-side image as a connected module left them,
 // with the daily file of a layout that holds every kind of item the decoding knows (fixture
 // dictionary) or a gas meter's layout (installed dictionary).
-#include "ApplGlob.h"
-#include "ApplTest.h"
-#include "DictMetr.h"
-#include "LinkState.h"
-#include "MdlType.h"
-#include "MsysInfo.h"
-#include "RegBlk.h"
-#include "RkivRead.h"
-#include "StrmData.h"
+#include "dict/DictMetr.h"
+#include "history/RkivRead.h"
+#include "model/ApplGlob.h"
+#include "model/LinkState.h"
+#include "model/MdlType.h"
+#include "model/MsysInfo.h"
+#include "project/StrmData.h"
+#include "regmap/RegBlk.h"
+#include "tests/support/ApplTest.h"
 
 #include <QList>
 #include <gtest/gtest.h>
@@ -77,7 +77,7 @@ protected:
     ApplGlobRec m_appl;
 };
 
-#include "SimLink.h"
+#include "tests/support/SimLink.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

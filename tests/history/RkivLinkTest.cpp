@@ -1,8 +1,8 @@
 // Reading archive records from the simulated module: which register each age comes from, the
 // extended window, failures that leave the table as it was, and a table rebuilt under a read.
-#include "NumText.h"
-#include "RkivFixt.h"
-#include "SimRkiv.h"
+#include "platform/NumText.h"
+#include "tests/history/RkivFixt.h"
+#include "tests/modsim/SimRkiv.h"
 
 #include <QTimer>
 

@@ -1,17 +1,17 @@
 // The Event Log window against the simulated module: a whole session step by step through the
 // buttons, the gate on Commit, the event boxes, and the log files and printed pages.
-#include "ApplTest.h"
-#include "MbusCtrl.h"
-#include "CommCnct.h"
-#include "FormUtil.h"
-#include "HistCtrl.h"
-#include "HistGui.h"
-#include "MsgBox.h"
-#include "PrntCnfg.h"
-#include "RkivFixt.h"
-#include "SeamRec.h"
-#include "SimEvlg.h"
-#include "frmEvlg.h"
+#include "forms/FormUtil.h"
+#include "history/frmEvlg.h"
+#include "history/HistCtrl.h"
+#include "link/CommCnct.h"
+#include "platform/MbusCtrl.h"
+#include "platform/MsgBox.h"
+#include "projfile/PrntCnfg.h"
+#include "tests/history/HistGui.h"
+#include "tests/history/RkivFixt.h"
+#include "tests/modsim/SimEvlg.h"
+#include "tests/support/ApplTest.h"
+#include "tests/support/SeamRec.h"
 
 #include <QGroupBox>
 #include <QLabel>

@@ -1,8 +1,9 @@
 // The configuration record codecs on a register image, stated as words: no link is needed.
-#include "CnfgCdec.h"
-#include "XferTestEnv.h"
+#include "link/CnfgCdec.h"
+#include "project/PjctOper.h"
+#include "tests/link/XferTestEnv.h"
 
-#include "MetrClss.h"
+#include "model/MetrClss.h"
 
 #include <gtest/gtest.h>
 

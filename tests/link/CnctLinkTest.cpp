@@ -1,9 +1,10 @@
 // Going on line against the simulated module over a pseudo-terminal, through the real windows.
-#include "CnctTestEnv.h"
-#include "ApplNtfy.h"
-#include "MdulVrfy.h"
-#include "frmPortLocl.h"
-#include "frmPswd.h"
+#include "link/frmPortLocl.h"
+#include "link/frmPswd.h"
+#include "link/MdulVrfy.h"
+#include "model/ApplNtfy.h"
+#include "project/PjctOper.h"
+#include "tests/link/CnctTestEnv.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

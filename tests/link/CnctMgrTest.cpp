@@ -1,7 +1,7 @@
 // The connection manager without a module: the completion display, the level release, and the
 // identification block's reading of type, firmware and access.
-#include "CnctTestEnv.h"
-#include "MdulVrfy.h"
+#include "link/MdulVrfy.h"
+#include "tests/link/CnctTestEnv.h"
 
 // The completion as the control reports it, after MbusRfsh started the transaction on w (with no
 // control bound, MbusRfsh only does its part on the window).

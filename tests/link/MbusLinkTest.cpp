@@ -1,12 +1,12 @@
 // The serial master and the access layer against the simulated module over a pseudo-terminal,
 // in both framings.
-#include "SimLink.h"
-#include "ApplTest.h"
-#include "LinkState.h"
-#include "MbusCtrl.h"
-#include "MbusFram.h"
-#include "MbusUtil.h"
-#include "ModSim.h"
+#include "link/MbusUtil.h"
+#include "model/LinkState.h"
+#include "platform/MbusCtrl.h"
+#include "platform/MbusFram.h"
+#include "tests/modsim/ModSim.h"
+#include "tests/support/ApplTest.h"
+#include "tests/support/SimLink.h"
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>

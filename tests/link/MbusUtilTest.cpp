@@ -1,8 +1,8 @@
 // The access layer's codecs, result texts and port settings, on a control that sends nothing.
-#include "ApplTest.h"
-#include "LinkState.h"
-#include "MbusCtrl.h"
-#include "MbusUtil.h"
+#include "link/MbusUtil.h"
+#include "model/LinkState.h"
+#include "platform/MbusCtrl.h"
+#include "tests/support/ApplTest.h"
 
 #include <QCoreApplication>
 #include <QTimer>

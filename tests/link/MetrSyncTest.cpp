@@ -1,10 +1,10 @@
 // Meter synchronisation and the monitor read against the simulated module: the blocks read for
 // one- and multi-stream module types, every field's register, split-double and full-range
 // accumulators, and a failure part-way that keeps the rest of the record.
-#include "ApplGlob.h"
-#include "RegBlk.h"
-#include "SimDataFixt.h"
-#include "SimLive.h"
+#include "model/ApplGlob.h"
+#include "regmap/RegBlk.h"
+#include "tests/link/SimDataFixt.h"
+#include "tests/modsim/SimLive.h"
 
 #include <QRegularExpression>
 

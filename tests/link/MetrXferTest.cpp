@@ -1,18 +1,19 @@
 // Meters, their streams, analyses, curves and archive layouts against the simulated module: round
 // trips into a fresh project for every firmware step and the ZNL platform, the order and size of
 // a meter download, the poll into the module image, and the analysis and archive layouts.
-#include "AnlzXfer.h"
-#include "MetrXfer.h"
-#include "SiteXfer.h"
-#include "XferTestEnv.h"
+#include "link/AnlzXfer.h"
+#include "link/MetrXfer.h"
+#include "link/SiteXfer.h"
+#include "project/PjctOper.h"
+#include "tests/link/XferTestEnv.h"
 
-#include "FormIntf.h"
-#include "IsclTabl.h"
-#include "MetrClss.h"
-#include "PlcgTabl.h"
-#include "RkivTabl.h"
-#include "StrmData.h"
-#include "UnitUtil.h"
+#include "forms/FormIntf.h"
+#include "model/IsclTabl.h"
+#include "model/MetrClss.h"
+#include "model/PlcgTabl.h"
+#include "model/RkivTabl.h"
+#include "model/UnitUtil.h"
+#include "project/StrmData.h"
 
 #include <gtest/gtest.h>
 

@@ -1,16 +1,17 @@
 // The simulated module as a user runs it by hand (the README's command): a whole module of the
 // type chosen, on which Upload, Download and the monitors work at the first try.
-#include "ApplTest.h"
-#include "PjctXfer.h"
-#include "SimProg.h"
+#include "link/PjctXfer.h"
+#include "project/PjctOper.h"
+#include "tests/support/ApplTest.h"
+#include "tests/support/SimProg.h"
 
-#include "CnfgRead.h"
-#include "CnfgScript.h"
-#include "IsclTabl.h"
-#include "MbusUtil.h"
-#include "MsgBox.h"
-#include "RegBlk.h"
-#include "XferTran.h"
+#include "link/MbusUtil.h"
+#include "link/XferTran.h"
+#include "model/IsclTabl.h"
+#include "platform/MsgBox.h"
+#include "projfile/CnfgRead.h"
+#include "projfile/CnfgScript.h"
+#include "regmap/RegBlk.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -1,14 +1,15 @@
 // The whole-project transfers on their own, against the simulated module: no main window, no
 // progress window, no message box; what they did is in their answer and the module's log.
-#include "PjctXfer.h"
-#include "ApplTest.h"
-#include "PjctFull.h"
-#include "SimProg.h"
+#include "link/PjctXfer.h"
+#include "project/PjctOper.h"
+#include "tests/support/ApplTest.h"
+#include "tests/support/PjctFull.h"
+#include "tests/support/SimProg.h"
 
-#include "CnfgScript.h"
-#include "LumoUtl.h"
-#include "RegBlk.h"
-#include "frmTrak.h"
+#include "forms/frmTrak.h"
+#include "platform/LumoUtl.h"
+#include "projfile/CnfgScript.h"
+#include "regmap/RegBlk.h"
 
 #include <QElapsedTimer>
 

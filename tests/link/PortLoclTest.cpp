@@ -1,7 +1,8 @@
 // The local port settings window: what it shows after a link reset, how each change reaches the
 // serial control at once, the range checks of its two boxes, Copy to Local, and the level it leaves.
-#include "CnctTestEnv.h"
-#include "frmPortLocl.h"
+#include "link/frmPortLocl.h"
+#include "project/PjctOper.h"
+#include "tests/link/CnctTestEnv.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

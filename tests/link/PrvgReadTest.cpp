@@ -1,9 +1,9 @@
 // Proving data reads against the simulated module: the instruction echo, a poll for 0, 1 and 8
 // completed runs, pulse values by prover type and passes, counts beyond what the records hold,
 // the factor order, acceptance data and a failure part-way.
-#include "SimDataFixt.h"
-#include "SimLive.h"
-#include "SimPrvg.h"
+#include "tests/link/SimDataFixt.h"
+#include "tests/modsim/SimLive.h"
+#include "tests/modsim/SimPrvg.h"
 
 namespace {
 

@@ -1,16 +1,17 @@
 // Going on line through the connection manager polls the prover of a 2.07 module with the prover
 // transfer, as the program wires it.
-#include "SimMdul.h"
-#include "CnctTestEnv.h"
-#include "PrvrXfer.h"
-#include "SimIdnt.h"
-#include "SimLive.h"
-#include "SimMetr.h"
-#include "SimPrvr.h"
-#include "SimSite.h"
-#include "MetrXfer.h"
-#include "SiteXfer.h"
-#include "XferTran.h"
+#include "link/MetrXfer.h"
+#include "link/PrvrXfer.h"
+#include "link/SiteXfer.h"
+#include "link/XferTran.h"
+#include "project/PjctOper.h"
+#include "tests/link/CnctTestEnv.h"
+#include "tests/modsim/SimIdnt.h"
+#include "tests/modsim/SimLive.h"
+#include "tests/modsim/SimMdul.h"
+#include "tests/modsim/SimMetr.h"
+#include "tests/modsim/SimPrvr.h"
+#include "tests/modsim/SimSite.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // Prover configuration transfer against the simulated module: a full round trip with and without
 // PLC addresses, the register forms of the packed words, exception 1 on a prover write taken as
 // written, and the poll.
-#include "PrvrXfer.h"
-#include "SimDataFixt.h"
-#include "SimPrvr.h"
-#include "UnitUtil.h"
+#include "link/PrvrXfer.h"
+#include "model/UnitUtil.h"
+#include "tests/link/SimDataFixt.h"
+#include "tests/modsim/SimPrvr.h"
 
 namespace {
 

@@ -1,7 +1,8 @@
 // The password window: its entry box, and changing a password on the simulated module.
-#include "CnctTestEnv.h"
-#include "MdulVrfy.h"
-#include "frmPswd.h"
+#include "link/frmPswd.h"
+#include "link/MdulVrfy.h"
+#include "project/PjctOper.h"
+#include "tests/link/CnctTestEnv.h"
 
 #include <QLineEdit>
 #include <QPushButton>

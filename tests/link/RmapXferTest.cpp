@@ -1,8 +1,8 @@
 // Remap table transfer against the simulated module: every block on older firmware, only the
 // blocks in the module's map from 2.05, and a failed read that leaves the project's table alone.
-#include "RmapXfer.h"
-#include "SimDataFixt.h"
-#include "SimRmap.h"
+#include "link/RmapXfer.h"
+#include "tests/link/SimDataFixt.h"
+#include "tests/modsim/SimRmap.h"
 
 namespace {
 

@@ -2,15 +2,15 @@
 // A fixture for the data services against the simulated module over a pseudo-terminal: the
 // module on RTU, the program's control on COM3, a client window that records the status text of
 // every transaction it starts, and the project's and the images' records put back to blank.
-#include "ApplGlob.h"
-#include "ApplTest.h"
-#include "FormIntf.h"
-#include "LinkState.h"
-#include "MdlType.h"
-#include "MetrSync.h"
-#include "PrvgRead.h"
-#include "RmapTabl.h"
-#include "SimLink.h"
+#include "forms/FormIntf.h"
+#include "link/MetrSync.h"
+#include "link/PrvgRead.h"
+#include "model/ApplGlob.h"
+#include "model/LinkState.h"
+#include "model/MdlType.h"
+#include "model/RmapTabl.h"
+#include "tests/support/ApplTest.h"
+#include "tests/support/SimLink.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,11 +1,11 @@
 // The site block against the simulated module: round trips into a fresh project, the register
 // words of a port, the configuration-changed flags by firmware, and the PC link following the
 // module after a write.
-#include "SiteXfer.h"
-#include "XferTestEnv.h"
+#include "link/SiteXfer.h"
+#include "tests/link/XferTestEnv.h"
 
-#include "MetrXfer.h"
-#include "PlcgTabl.h"
+#include "link/MetrXfer.h"
+#include "model/PlcgTabl.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,15 @@
 // Going on line through the connection manager reads the site and polls every meter of the type
 // with the transfer routines.
-#include "SimMdul.h"
-#include "CnctTestEnv.h"
-#include "MetrXfer.h"
-#include "RegBlk.h"
-#include "SimIdnt.h"
-#include "SimMetr.h"
-#include "SimSite.h"
-#include "SiteXfer.h"
-#include "XferTran.h"
+#include "link/MetrXfer.h"
+#include "link/SiteXfer.h"
+#include "link/XferTran.h"
+#include "project/PjctOper.h"
+#include "regmap/RegBlk.h"
+#include "tests/link/CnctTestEnv.h"
+#include "tests/modsim/SimIdnt.h"
+#include "tests/modsim/SimMdul.h"
+#include "tests/modsim/SimMetr.h"
+#include "tests/modsim/SimSite.h"
 
 #include <gtest/gtest.h>
 

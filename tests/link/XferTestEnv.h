@@ -1,14 +1,15 @@
 #pragma once
 // A project, its reference tables and the serial control linked to a simulated module of the
 // project's type (identity, site and meter behaviour), for the transfer tests.
-#include "ApplTest.h"
-#include "DictMetr.h"
-#include "LinkState.h"
-#include "MbusCtrl.h"
-#include "MbusUtil.h"
-#include "ModSim.h"
-#include "SimLink.h"
-#include "PjctData.h"
+#include "dict/DictMetr.h"
+#include "link/MbusUtil.h"
+#include "model/LinkState.h"
+#include "model/PjctData.h"
+#include "platform/MbusCtrl.h"
+#include "project/PjctOper.h"
+#include "tests/modsim/ModSim.h"
+#include "tests/support/ApplTest.h"
+#include "tests/support/SimLink.h"
 
 #include <gtest/gtest.h>
 

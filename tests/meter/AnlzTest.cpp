@@ -1,9 +1,9 @@
-#include "MdlgTestEnv.h"
+#include "tests/meter/MdlgTestEnv.h"
 
-#include "AnlzCnfg.h"
-#include "LinkState.h"
-#include "frmAnalysis.h"
-#include "frmCnfgAnlz.h"
+#include "meter/AnlzCnfg.h"
+#include "meter/frmAnalysis.h"
+#include "meter/frmCnfgAnlz.h"
+#include "model/LinkState.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,7 +1,7 @@
-#include "MdlgTestEnv.h"
+#include "tests/meter/MdlgTestEnv.h"
 
-#include "frmCrvg.h"
-#include "frmDmtr.h"
+#include "meter/frmCrvg.h"
+#include "meter/frmDmtr.h"
 
 #include <QComboBox>
 #include <QLabel>

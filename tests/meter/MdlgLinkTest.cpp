@@ -1,12 +1,12 @@
 // The curve and analysis windows against a simulated module, opened from the meter window.
-#include "MetrTestEnv.h"
+#include "tests/meter/MetrTestEnv.h"
 
-#include "FormName.h"
-#include "MetrDlgs.h"
-#include "RegBlk.h"
-#include "frmAnalysis.h"
-#include "StrmData.h"
-#include "frmCrvg.h"
+#include "forms/FormName.h"
+#include "meter/frmAnalysis.h"
+#include "meter/frmCrvg.h"
+#include "meter/MetrDlgs.h"
+#include "project/StrmData.h"
+#include "regmap/RegBlk.h"
 
 #include <QDeadlineTimer>
 #include <QPushButton>

@@ -1,14 +1,15 @@
 #pragma once
 // The meter dialogs' tests: the meter window's fixture with a new project of a module type named
 // by its menu text.
-#include "ApplGlob.h"
-#include "MetrTestEnv.h"
-#include "MdlType.h"
-#include "MetrClss.h"
-#include "MsysInfo.h"
-#include "PjctData.h"
-#include "SeamRec.h"
-#include "WdgtUtil.h"
+#include "model/ApplGlob.h"
+#include "model/MdlType.h"
+#include "model/MetrClss.h"
+#include "model/MsysInfo.h"
+#include "model/PjctData.h"
+#include "project/PjctOper.h"
+#include "tests/meter/MetrTestEnv.h"
+#include "tests/support/SeamRec.h"
+#include "tests/support/WdgtUtil.h"
 
 #include <QApplication>
 #include <QLineEdit>

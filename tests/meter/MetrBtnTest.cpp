@@ -1,10 +1,11 @@
 // The meter window's dialog buttons through the window itself: each opens its dialog or child
 // window, and what the button prepares before and takes back after.
-#include "MetrTestEnv.h"
+#include "editors/FormReg.h"
+#include "tests/meter/MetrTestEnv.h"
 
-#include "FormUtil.h"
-#include "IsclTabl.h"
-#include "MetrDlgs.h"
+#include "forms/FormUtil.h"
+#include "meter/MetrDlgs.h"
+#include "model/IsclTabl.h"
 
 #include <QCheckBox>
 #include <QDeadlineTimer>

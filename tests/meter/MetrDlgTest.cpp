@@ -1,11 +1,11 @@
 // The orifice and meter tube dialog and the resettable accumulator dialog, opened from the meter
 // window's button row.
-#include "MetrTestEnv.h"
+#include "tests/meter/MetrTestEnv.h"
 
-#include "FormName.h"
-#include "MetrFld.h"
-#include "frmDfme.h"
-#include "frmRaSl.h"
+#include "forms/FormName.h"
+#include "meter/frmDfme.h"
+#include "meter/frmRaSl.h"
+#include "meter/MetrFld.h"
 
 #include <QComboBox>
 #include <QLabel>

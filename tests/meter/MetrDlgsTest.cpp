@@ -1,10 +1,10 @@
-#include "MdlgTestEnv.h"
+#include "tests/meter/MdlgTestEnv.h"
 
-#include "IsclTabl.h"
-#include "MetrDlgs.h"
-#include "NumText.h"
-#include "PlcgTabl.h"
-#include "frmBmap.h"
+#include "editors/frmBmap.h"
+#include "meter/MetrDlgs.h"
+#include "model/IsclTabl.h"
+#include "model/PlcgTabl.h"
+#include "platform/NumText.h"
 
 #include <QCheckBox>
 #include <QPushButton>

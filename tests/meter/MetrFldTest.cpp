@@ -1,12 +1,13 @@
 // The meter window's fields offscreen: classification choices and the reset they make, tag,
 // reference conditions with their rounding question, unit pickers, thresholds and rollovers,
 // stream parameters, and the orifice and resettable accumulator dialogs.
-#include "MetrTestEnv.h"
+#include "forms/FormSlct.h"
+#include "tests/meter/MetrTestEnv.h"
 
-#include "MetrEdit.h"
-#include "MetrFld.h"
-#include "NumText.h"
-#include "frmEnum.h"
+#include "editors/frmEnum.h"
+#include "meter/MetrEdit.h"
+#include "meter/MetrFld.h"
+#include "platform/NumText.h"
 
 #include <QComboBox>
 #include <QGroupBox>

@@ -1,11 +1,12 @@
 // The meter configuration window offscreen: what it shows for a module type and a meter, how it
 // follows and changes the current meter, the copy from another meter, and the identification
 // dialog.
-#include "MetrTestEnv.h"
+#include "forms/FormSlct.h"
+#include "tests/meter/MetrTestEnv.h"
 
-#include "MetrEdit.h"
-#include "SpinBtn.h"
-#include "frmIdntMetr.h"
+#include "forms/SpinBtn.h"
+#include "meter/frmIdntMetr.h"
+#include "meter/MetrEdit.h"
 
 #include <QComboBox>
 #include <QGroupBox>

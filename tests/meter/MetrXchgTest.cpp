@@ -1,9 +1,10 @@
 // Read and Write of one meter from the meter window against the simulated module.
-#include "MetrTestEnv.h"
+#include "forms/FormSlct.h"
+#include "tests/meter/MetrTestEnv.h"
 
-#include "MetrEdit.h"
-#include "MetrPart.h"
-#include "RegBlk.h"
+#include "link/MetrPart.h"
+#include "meter/MetrEdit.h"
+#include "regmap/RegBlk.h"
 
 #include <QGroupBox>
 #include <QLabel>

@@ -1,6 +1,6 @@
-#include "MdlgTestEnv.h"
+#include "tests/meter/MdlgTestEnv.h"
 
-#include "frmRkivAddr.h"
+#include "meter/frmRkivAddr.h"
 
 #include <QLabel>
 

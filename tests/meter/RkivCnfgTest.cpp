@@ -1,10 +1,10 @@
-#include "MdlgTestEnv.h"
+#include "tests/meter/MdlgTestEnv.h"
 
-#include "DictMetr.h"
-#include "RegBlk.h"
-#include "RkivTabl.h"
-#include "RkivWork.h"
-#include "frmCnfgRkiv.h"
+#include "dict/DictMetr.h"
+#include "meter/frmCnfgRkiv.h"
+#include "meter/RkivWork.h"
+#include "model/RkivTabl.h"
+#include "regmap/RegBlk.h"
 
 #include <QComboBox>
 #include <QPushButton>

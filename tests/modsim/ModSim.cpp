@@ -1,4 +1,4 @@
-#include "ModSim.h"
+#include "tests/modsim/ModSim.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

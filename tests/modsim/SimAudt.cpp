@@ -1,6 +1,6 @@
-#include "SimAudt.h"
+#include "tests/modsim/SimAudt.h"
 
-#include "ModSim.h"
+#include "tests/modsim/ModSim.h"
 
 #include <QList>
 #include <algorithm>

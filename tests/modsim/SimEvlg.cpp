@@ -1,6 +1,6 @@
-#include "SimEvlg.h"
+#include "tests/modsim/SimEvlg.h"
 
-#include "ModSim.h"
+#include "tests/modsim/ModSim.h"
 
 #include <QList>
 #include <chrono>

@@ -1,9 +1,9 @@
-#include "SimHand.h"
+#include "tests/modsim/SimHand.h"
 
-#include "ModSim.h"
-#include "SimAudt.h"
-#include "SimEvlg.h"
-#include "SimRkiv.h"
+#include "tests/modsim/ModSim.h"
+#include "tests/modsim/SimAudt.h"
+#include "tests/modsim/SimEvlg.h"
+#include "tests/modsim/SimRkiv.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
-#include "SimIdnt.h"
+#include "tests/modsim/SimIdnt.h"
 
-#include "ModSim.h"
+#include "tests/modsim/ModSim.h"
 
 #include <mutex>
 

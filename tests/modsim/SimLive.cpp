@@ -1,6 +1,6 @@
-#include "SimLive.h"
+#include "tests/modsim/SimLive.h"
 
-#include "ModSim.h"
+#include "tests/modsim/ModSim.h"
 
 #include <QDateTime>
 

@@ -1,7 +1,7 @@
-#include "SimMdul.h"
+#include "tests/modsim/SimMdul.h"
 
-#include "SimMetr.h"
-#include "SimSite.h"
+#include "tests/modsim/SimMetr.h"
+#include "tests/modsim/SimSite.h"
 
 void SimMdulInstall(ModSim &sim, const SimIdntRec &idnt, int nMtrs, int nStrs)
 {

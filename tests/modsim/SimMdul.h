@@ -1,6 +1,6 @@
 #pragma once
 // A whole module of one type on the simulator: its identification, site and meters.
-#include "SimIdnt.h"
+#include "tests/modsim/SimIdnt.h"
 
 class ModSim;
 

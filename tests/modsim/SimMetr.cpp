@@ -1,6 +1,6 @@
-#include "SimMetr.h"
+#include "tests/modsim/SimMetr.h"
 
-#include "ModSim.h"
+#include "tests/modsim/ModSim.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
-#include "SimMonr.h"
+#include "tests/modsim/SimMonr.h"
 
-#include "ModSim.h"
-#include "SimLive.h"
+#include "tests/modsim/ModSim.h"
+#include "tests/modsim/SimLive.h"
 
 int SimMonrAddr(int m)
 {

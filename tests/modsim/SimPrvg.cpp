@@ -1,7 +1,7 @@
-#include "SimPrvg.h"
+#include "tests/modsim/SimPrvg.h"
 
-#include "ModSim.h"
-#include "SimLive.h"
+#include "tests/modsim/ModSim.h"
+#include "tests/modsim/SimLive.h"
 
 #include <algorithm>
 #include <memory>

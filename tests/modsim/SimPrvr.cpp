@@ -1,6 +1,6 @@
-#include "SimPrvr.h"
+#include "tests/modsim/SimPrvr.h"
 
-#include "ModSim.h"
+#include "tests/modsim/ModSim.h"
 
 void SimPrvrInstall(ModSim &sim, SimPrvrWrit eWrit, bool bPlcI)
 {

@@ -1,6 +1,6 @@
-#include "SimRkiv.h"
+#include "tests/modsim/SimRkiv.h"
 
-#include "ModSim.h"
+#include "tests/modsim/ModSim.h"
 
 #include <map>
 #include <mutex>

@@ -1,6 +1,6 @@
-#include "SimRmap.h"
+#include "tests/modsim/SimRmap.h"
 
-#include "ModSim.h"
+#include "tests/modsim/ModSim.h"
 
 #include <algorithm>
 

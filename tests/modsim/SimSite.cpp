@@ -1,6 +1,6 @@
-#include "SimSite.h"
+#include "tests/modsim/SimSite.h"
 
-#include "ModSim.h"
+#include "tests/modsim/ModSim.h"
 
 namespace {
 

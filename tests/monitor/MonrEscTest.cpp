@@ -1,8 +1,8 @@
 // Esc in the on-line windows presses their Close (or Done), unless a box takes it to restore its
 // value.
-#include "MonrTestEnv.h"
-#include "MtrdDetl.h"
-#include "frmCkAl.h"
+#include "monitor/frmCkAl.h"
+#include "monitor/MtrdDetl.h"
+#include "tests/monitor/MonrTestEnv.h"
 
 #include <QLineEdit>
 #include <QMdiArea>

@@ -1,10 +1,12 @@
-#include "MonrRpt.h"
-#include "MonrTestEnv.h"
+#include "forms/FormSlct.h"
+#include "model/DomnText.h"
+#include "monitor/MonrRpt.h"
+#include "tests/monitor/MonrTestEnv.h"
 
-#include "EntryUtil.h"
-#include "FormUtil.h"
-#include "MonrUtil.h"
-#include "frmMtrd.h"
+#include "forms/EntryUtil.h"
+#include "forms/FormUtil.h"
+#include "monitor/frmMtrd.h"
+#include "monitor/MonrUtil.h"
 
 #include <QLineEdit>
 #include <QPushButton>

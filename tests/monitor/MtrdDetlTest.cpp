@@ -1,10 +1,11 @@
-#include "MonrTestEnv.h"
-#include "MonrUtil.h"
-#include "MtrdDetl.h"
-#include "frmAcma.h"
-#include "frmCkAl.h"
-#include "frmMtrd.h"
-#include "frmPvin.h"
+#include "forms/FormSlct.h"
+#include "monitor/frmAcma.h"
+#include "monitor/frmCkAl.h"
+#include "monitor/frmMtrd.h"
+#include "monitor/frmPvin.h"
+#include "monitor/MonrUtil.h"
+#include "monitor/MtrdDetl.h"
+#include "tests/monitor/MonrTestEnv.h"
 
 #include <QCheckBox>
 #include <QLabel>

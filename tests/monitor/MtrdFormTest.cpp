@@ -1,9 +1,10 @@
-#include "MonrTestEnv.h"
-#include "MonrUtil.h"
-#include "MtrdDetl.h"
-#include "frmAcma.h"
-#include "frmLogf.h"
-#include "frmMtrd.h"
+#include "editors/frmLogf.h"
+#include "forms/FormSlct.h"
+#include "monitor/frmAcma.h"
+#include "monitor/frmMtrd.h"
+#include "monitor/MonrUtil.h"
+#include "monitor/MtrdDetl.h"
+#include "tests/monitor/MonrTestEnv.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

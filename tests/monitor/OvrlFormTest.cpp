@@ -1,9 +1,9 @@
-#include "MonrTestEnv.h"
-#include "MonrRpt.h"
-#include "MonrUtil.h"
-#include "PrntSink.h"
-#include "frmLogf.h"
-#include "frmOvrl.h"
+#include "editors/frmLogf.h"
+#include "monitor/frmOvrl.h"
+#include "monitor/MonrRpt.h"
+#include "monitor/MonrUtil.h"
+#include "platform/PrntSink.h"
+#include "tests/monitor/MonrTestEnv.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 // Files written whole or not at all: a full disk, a device that takes nothing and folders that
 // refuse new files leave the old file as it was and give the system's reason.
-#include "FileSave.h"
+#include "platform/FileSave.h"
 
 #include <QDir>
 #include <QFile>

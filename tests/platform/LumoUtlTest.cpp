@@ -1,5 +1,5 @@
-#include "LumoUtl.h"
-#include "NumText.h"
+#include "platform/LumoUtl.h"
+#include "platform/NumText.h"
 
 #include <gtest/gtest.h>
 

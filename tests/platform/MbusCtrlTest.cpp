@@ -1,6 +1,6 @@
 // Which device a COM number means, and that only a terminal device is used as one.
-#include "MbusCtrl.h"
-#include "PortMap.h"
+#include "platform/MbusCtrl.h"
+#include "platform/PortMap.h"
 
 #include <QDir>
 #include <QFile>

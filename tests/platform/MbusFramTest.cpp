@@ -1,7 +1,7 @@
 // Frames of the serial master, checked against the Modbus application protocol's own examples and
 // against replies built byte by byte.
-#include "MbusCtrl.h"
-#include "MbusFram.h"
+#include "platform/MbusCtrl.h"
+#include "platform/MbusFram.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Message boxes and dialogs of their own are wide enough for the frame to show their whole title,
 // however short their text.
-#include "MsgBox.h"
-#include "SeamRec.h"
-#include "WdgtUtil.h"
+#include "platform/MsgBox.h"
+#include "tests/support/SeamRec.h"
+#include "tests/support/WdgtUtil.h"
 
 #include <QAbstractButton>
 #include <QApplication>

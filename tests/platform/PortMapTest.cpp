@@ -1,6 +1,6 @@
 // Which device a COM number reaches: the user's mapping file before the program's, then the
 // machine's adapters in a stable order, and the text every COM list shows.
-#include "PortMap.h"
+#include "platform/PortMap.h"
 
 #include <QDir>
 #include <QFile>

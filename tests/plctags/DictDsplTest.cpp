@@ -1,16 +1,19 @@
 // The Modbus dictionary window against the installed dictionary: register texts, sections, bit
 // points, the kept selection, the meter box, the search and the detail box.
-#include "frmDictDspl.h"
+#include "forms/FormSlct.h"
+#include "plctags/frmDictDspl.h"
+#include "project/PjctOper.h"
+#include "start/ApplInit.h"
 
-#include "ApplGlob.h"
-#include "ApplTest.h"
-#include "DictMetr.h"
-#include "MdlType.h"
-#include "PjctData.h"
-#include "RegBlk.h"
-#include "SeamRec.h"
-#include "SpinBtn.h"
-#include "WdgtUtil.h"
+#include "dict/DictMetr.h"
+#include "forms/SpinBtn.h"
+#include "model/ApplGlob.h"
+#include "model/MdlType.h"
+#include "model/PjctData.h"
+#include "regmap/RegBlk.h"
+#include "tests/support/ApplTest.h"
+#include "tests/support/SeamRec.h"
+#include "tests/support/WdgtUtil.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 // The dictionary model: layout of structures and unions, alias paths, the hiding rule, the tag
 // prefix and the meter groups.
-#include "DictNode.h"
+#include "plctags/DictNode.h"
 
 #include <gtest/gtest.h>
 

@@ -1,19 +1,20 @@
 // The PLC Tag Generation window, opened from the main window over a saved project and driven
 // through its controls, writing into a temporary folder.
-#include "frmPlcTagGn.h"
+#include "plctags/frmPlcTagGn.h"
+#include "project/PjctOper.h"
 
-#include "ApplTest.h"
-#include "CnfgScript.h"
-#include "FileSave.h"
-#include "FormCheck.h"
-#include "FormName.h"
-#include "FormUtil.h"
-#include "MdlType.h"
-#include "PjctData.h"
-#include "SeamRec.h"
-#include "WdgtUtil.h"
-#include "frmDictDspl.h"
-#include "frmMain_MDI.h"
+#include "forms/FormName.h"
+#include "forms/FormUtil.h"
+#include "forms/frmMain_MDI.h"
+#include "model/MdlType.h"
+#include "model/PjctData.h"
+#include "platform/FileSave.h"
+#include "plctags/frmDictDspl.h"
+#include "projfile/CnfgScript.h"
+#include "tests/support/ApplTest.h"
+#include "tests/support/FormCheck.h"
+#include "tests/support/SeamRec.h"
+#include "tests/support/WdgtUtil.h"
 
 #include <QAction>
 #include <QCoreApplication>

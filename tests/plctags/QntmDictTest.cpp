@@ -1,6 +1,6 @@
 // The dictionary content: type sizes, firmware gates, stream count, meter groups and the places
 // of the alias variables inside their blocks.
-#include "QntmDict.h"
+#include "plctags/QntmDict.h"
 
 #include <gtest/gtest.h>
 

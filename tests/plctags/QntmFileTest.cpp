@@ -1,6 +1,6 @@
 // Every file of a 2.07 Quantum project with the tag prefix Q7, four streams, every site and
 // prover block placed and meters 1 and 3 with all five blocks, byte for byte.
-#include "QntmDict.h"
+#include "plctags/QntmDict.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -1,8 +1,8 @@
 // The tag file writers against golden files: a small prefixed dictionary with a hidden block, a
 // union, alias variables and an anonymous array, written as type file, tag list, template and
 // clock section.
-#include "DictNode.h"
-#include "TagFile.h"
+#include "plctags/DictNode.h"
+#include "plctags/TagFile.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -1,12 +1,13 @@
 #pragma once
 // A fully edited project: every section and key of the script present, remap entries, and odd
 // but valid values. Built on a 2.07 multi-stream module type of a platform with PLC images.
-#include "MetrClss.h"
-#include "PjctData.h"
-#include "PjctFull.h"
-#include "RmapTabl.h"
-#include "StrmData.h"
-#include "UnitUtil.h"
+#include "model/MetrClss.h"
+#include "model/PjctData.h"
+#include "model/RmapTabl.h"
+#include "model/UnitUtil.h"
+#include "project/PjctOper.h"
+#include "project/StrmData.h"
+#include "tests/support/PjctFull.h"
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 // crash, hang or leave the writer unable to write what was read. CI runs the corpus and a short
 // mutation run; tests/fuzz/run-reader runs it for longer under the sanitizers
 // (QMX_FUZZ_SECONDS, QMX_FUZZ_SEED).
-#include "CnfgTestEnv.h"
+#include "tests/projfile/CnfgTestEnv.h"
 
 #include <QDirIterator>
 #include <QElapsedTimer>

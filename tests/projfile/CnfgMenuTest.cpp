@@ -1,13 +1,14 @@
 // File > Load, Save and Save As through the main window's menu, offscreen, with the dialogs
 // answered through the seams.
-#include "CnfgTestEnv.h"
+#include "project/PjctOper.h"
+#include "tests/projfile/CnfgTestEnv.h"
 
-#include "LinkState.h"
-#include "PrntPage.h"
-#include "RmapTabl.h"
-#include "SeamRec.h"
-#include "frmMain_MDI.h"
-#include "frmTrak.h"
+#include "forms/frmMain_MDI.h"
+#include "forms/frmTrak.h"
+#include "model/LinkState.h"
+#include "model/RmapTabl.h"
+#include "projfile/PrntPage.h"
+#include "tests/support/SeamRec.h"
 
 #include <QAction>
 #include <QLabel>

@@ -1,10 +1,10 @@
 // Reader mechanics: finders, tokens, typed readers and the load error log, over small texts.
-#include "CnfgRead.h"
-#include "CnfgText.h"
+#include "projfile/CnfgRead.h"
+#include "projfile/CnfgText.h"
 
-#include "ApplGlob.h"
-#include "FileSave.h"
-#include "QtPrint.h"
+#include "model/ApplGlob.h"
+#include "platform/FileSave.h"
+#include "tests/projfile/QtPrint.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,10 @@
 // The reader over damaged files: the values it keeps, replaces and logs, with the log's exact text.
-#include "CnfgTestEnv.h"
+#include "project/PjctOper.h"
+#include "tests/projfile/CnfgTestEnv.h"
 
-#include "DictMetr.h"
-#include "RmapTabl.h"
-#include "frmTrak.h"
+#include "dict/DictMetr.h"
+#include "forms/frmTrak.h"
+#include "model/RmapTabl.h"
 
 namespace {
 class CnfgReader : public CnfgTest {

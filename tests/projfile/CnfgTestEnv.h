@@ -1,17 +1,18 @@
 #pragma once
 // Start-up state for the project file tests: the installed tables, a pinned locale and clock,
 // module types found by their codes, and helpers to write and read scripts in a scratch folder.
-#include "CnfgRead.h"
-#include "CnfgScript.h"
-#include "CnfgText.h"
-#include "QtPrint.h"
+#include "projfile/CnfgRead.h"
+#include "projfile/CnfgScript.h"
+#include "projfile/CnfgText.h"
+#include "start/ApplInit.h"
+#include "tests/projfile/QtPrint.h"
 
-#include "ApplGlob.h"
-#include "ApplTest.h"
-#include "LoclFacts.h"
-#include "LumoUtl.h"
-#include "MdlType.h"
-#include "PjctData.h"
+#include "model/ApplGlob.h"
+#include "model/MdlType.h"
+#include "model/PjctData.h"
+#include "platform/LoclFacts.h"
+#include "platform/LumoUtl.h"
+#include "tests/support/ApplTest.h"
 
 #include <QDir>
 #include <QFile>

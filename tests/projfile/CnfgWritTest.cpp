@@ -1,10 +1,11 @@
 // The writer against golden files, byte for byte, and the round trip write, read, write.
-#include "CnfgEdit.h"
-#include "CnfgSect.h"
-#include "CnfgTestEnv.h"
+#include "project/PjctOper.h"
+#include "projfile/CnfgSect.h"
+#include "tests/projfile/CnfgEdit.h"
+#include "tests/projfile/CnfgTestEnv.h"
 
-#include "RmapTabl.h"
-#include "SeamRec.h"
+#include "model/RmapTabl.h"
+#include "tests/support/SeamRec.h"
 
 #include <csignal>
 #include <sys/resource.h>

@@ -1,12 +1,12 @@
 // The configuration report: the selection window, the order of its sections, the cover and site
 // pages, and a real PDF read back as text.
-#include "PrntTestEnv.h"
-#include "WdgtUtil.h"
+#include "tests/projfile/PrntTestEnv.h"
+#include "tests/support/WdgtUtil.h"
 
-#include "FileSave.h"
-#include "PrntCnfg.h"
-#include "frmMain_MDI.h"
-#include "frmPrnt.h"
+#include "forms/frmMain_MDI.h"
+#include "platform/FileSave.h"
+#include "projfile/frmPrnt.h"
+#include "projfile/PrntCnfg.h"
 
 #include <QCheckBox>
 #include <QDir>

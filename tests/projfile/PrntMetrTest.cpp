@@ -1,13 +1,14 @@
 // The meter, prover and remapping pages of the configuration report, and a whole report of sixteen
 // meters.
-#include "PrntTestEnv.h"
+#include "project/PjctOper.h"
+#include "tests/projfile/PrntTestEnv.h"
 
-#include "DictMetr.h"
-#include "MetrClss.h"
-#include "PjctFull.h"
-#include "PrntCnfg.h"
-#include "RmapTabl.h"
-#include "RkivTabl.h"
+#include "dict/DictMetr.h"
+#include "model/MetrClss.h"
+#include "model/RkivTabl.h"
+#include "model/RmapTabl.h"
+#include "projfile/PrntCnfg.h"
+#include "tests/support/PjctFull.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The report page framework: header, footer, page starts, paths, bit labels, the printer choice and
 // jobs that fail.
-#include "PrntTestEnv.h"
+#include "tests/projfile/PrntTestEnv.h"
 
-#include "EntryUtil.h"
+#include "forms/EntryUtil.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,16 +1,18 @@
 #pragma once
 // Shared set-up of the report tests: the program's tables from the installed data files, a pinned
 // locale and clock, and a recording sink in place of the print dialog.
-#include "PrntSinkFwd.h"
-#include "ApplGlob.h"
-#include "ApplTest.h"
-#include "LoclFacts.h"
-#include "LumoUtl.h"
-#include "MdlType.h"
-#include "MsgBox.h"
-#include "PjctData.h"
-#include "PrntPage.h"
-#include "PrntSink.h"
+#include "model/ApplGlob.h"
+#include "model/MdlType.h"
+#include "model/PjctData.h"
+#include "platform/LoclFacts.h"
+#include "platform/LumoUtl.h"
+#include "platform/MsgBox.h"
+#include "platform/PrntSink.h"
+#include "project/PjctOper.h"
+#include "projfile/PrntPage.h"
+#include "start/ApplInit.h"
+#include "tests/support/ApplTest.h"
+#include "tests/support/PrntSinkFwd.h"
 
 #include <QFile>
 #include <QLocale>

@@ -2,13 +2,13 @@
 // printer): a master-meter prove, a bidirectional prover with an external switch bar, and eight
 // runs whose first page overflows; nothing without a prover, the cancelled dialog, a failing job,
 // and one print to a PDF file read back as text.
-#include "../projfile/PrntTestEnv.h"
+#include "tests/projfile/PrntTestEnv.h"
 
-#include "LinkState.h"
-#include "PrntPrvg.h"
-#include "PrvgLogc.h"
-#include "PrvgRead.h"
-#include "UnitUtil.h"
+#include "link/PrvgRead.h"
+#include "model/LinkState.h"
+#include "model/UnitUtil.h"
+#include "proving/PrntPrvg.h"
+#include "proving/PrvgLogc.h"
 
 #include <QProcess>
 #include <QStandardPaths>

@@ -1,14 +1,14 @@
 // The readings grid as data: the rows a prover configuration has, the cells of the average and
 // the run columns (grey by the calculation method, red by the alarm conditions), the applicable
 // alarm bits and the alarm displays' labels.
-#include "PrvgGrid.h"
-#include "PrvgLogc.h"
-#include "PrvgRead.h"
+#include "link/PrvgRead.h"
+#include "proving/PrvgGrid.h"
+#include "proving/PrvgLogc.h"
 
-#include "ApplGlob.h"
-#include "ApplTest.h"
-#include "MsysInfo.h"
-#include "frmBmap.h"
+#include "editors/frmBmap.h"
+#include "model/ApplGlob.h"
+#include "model/MsysInfo.h"
+#include "tests/support/ApplTest.h"
 
 #include <gtest/gtest.h>
 

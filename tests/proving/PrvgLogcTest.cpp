@@ -1,9 +1,9 @@
 // The proving window's rules without a window: texts of states, errors and factor applications,
 // the reload of the inputs, the lamps and the operation buttons.
-#include "PrvgLogc.h"
-#include "PrvgRead.h"
+#include "link/PrvgRead.h"
+#include "proving/PrvgLogc.h"
 
-#include "ApplGlob.h"
+#include "model/ApplGlob.h"
 
 #include <gtest/gtest.h>
 

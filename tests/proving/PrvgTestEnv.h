@@ -2,18 +2,18 @@
 // The proving tests against the simulated module: the module on RTU with its proving behaviour,
 // the program's control on COM3 at write level, the reference tables, and the proving records,
 // images and view flags put back to blank around each test.
-#include "ApplGlob.h"
-#include "ApplTest.h"
-#include "LinkState.h"
-#include "MdlType.h"
-#include "MsysInfo.h"
-#include "PrvgLogc.h"
-#include "OnlnData.h"
-#include "PrvgRead.h"
-#include "SeamRec.h"
-#include "SimLink.h"
-#include "SimLive.h"
-#include "SimPrvg.h"
+#include "link/PrvgRead.h"
+#include "model/ApplGlob.h"
+#include "model/LinkState.h"
+#include "model/MdlType.h"
+#include "model/MsysInfo.h"
+#include "model/OnlnData.h"
+#include "proving/PrvgLogc.h"
+#include "tests/modsim/SimLive.h"
+#include "tests/modsim/SimPrvg.h"
+#include "tests/support/ApplTest.h"
+#include "tests/support/SeamRec.h"
+#include "tests/support/SimLink.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

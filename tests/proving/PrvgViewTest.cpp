@@ -1,20 +1,20 @@
 // The prove result views over prove records filled by hand: the report view's fields and layouts,
 // the open flags and the views' lifecycle, and the three detail tables.
-#include "PrvgLogc.h"
-#include "PrvgRead.h"
-#include "PrvgView.h"
-#include "frmPrvg.h"
-#include "frmVRsl.h"
+#include "link/PrvgRead.h"
+#include "proving/frmPrvg.h"
+#include "proving/frmVRsl.h"
+#include "proving/PrvgLogc.h"
+#include "proving/PrvgView.h"
 
-#include "ApplGlob.h"
-#include "ApplTest.h"
-#include "OnlnData.h"
-#include "WdgtUtil.h"
-#include "FormUtil.h"
-#include "LinkState.h"
-#include "MsysInfo.h"
-#include "PrntSink.h"
-#include "SeamRec.h"
+#include "forms/FormUtil.h"
+#include "model/ApplGlob.h"
+#include "model/LinkState.h"
+#include "model/MsysInfo.h"
+#include "model/OnlnData.h"
+#include "platform/PrntSink.h"
+#include "tests/support/ApplTest.h"
+#include "tests/support/SeamRec.h"
+#include "tests/support/WdgtUtil.h"
 
 #include <QApplication>
 #include <QGroupBox>

@@ -1,14 +1,14 @@
 // The Meter Proving window against the simulated module: what a poll reads in each state, the
 // instruction writes, Auto polling and its failures, the inputs, the staging and the grid.
-#include "PrvgTestEnv.h"
-#include "PrntSinkFwd.h"
-#include "PrvgView.h"
-#include "frmPrvg.h"
+#include "proving/frmPrvg.h"
+#include "proving/PrvgView.h"
+#include "tests/proving/PrvgTestEnv.h"
+#include "tests/support/PrntSinkFwd.h"
 
-#include "FormUtil.h"
-#include "WdgtUtil.h"
+#include "forms/FormUtil.h"
+#include "tests/support/WdgtUtil.h"
 
-#include "frmBmap.h"
+#include "editors/frmBmap.h"
 
 #include <QCheckBox>
 #include <QLabel>

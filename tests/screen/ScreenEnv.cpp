@@ -1,7 +1,7 @@
-#include "ScreenEnv.h"
+#include "tests/screen/ScreenEnv.h"
 
-#include "FormCheck.h"
-#include "frmMain_MDI.h"
+#include "forms/frmMain_MDI.h"
+#include "tests/support/FormCheck.h"
 
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>

@@ -1,9 +1,9 @@
 // The screen tests run on a screen of their own: a virtual X server of 1366 x 768 and a small window
 // manager, started here before the application and stopped after it, whatever display the caller
 // has (or has not). Both die with this process even when it is killed.
-#include "ApplGlob.h"
-#include "ScreenEnv.h"
-#include "SeamRec.h"
+#include "model/ApplGlob.h"
+#include "tests/screen/ScreenEnv.h"
+#include "tests/support/SeamRec.h"
 
 #include <QApplication>
 #include <QByteArray>

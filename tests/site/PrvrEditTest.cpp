@@ -1,12 +1,13 @@
 // The prover record's entry rules without a window: run counts kept in order, ranges, the scaled
 // coefficients and modulus, the rounded base temperature, the size unit, the choices that reset
 // the prover, the variation-limit list, the option editor and the process-input rows.
-#include "PrvrEdit.h"
-#include "SiteTestEnv.h"
+#include "project/PjctOper.h"
+#include "site/PrvrEdit.h"
+#include "tests/site/SiteTestEnv.h"
 
-#include "SeamRec.h"
-#include "IsclTabl.h"
-#include "frmBmap.h"
+#include "editors/frmBmap.h"
+#include "model/IsclTabl.h"
+#include "tests/support/SeamRec.h"
 
 #include <functional>
 

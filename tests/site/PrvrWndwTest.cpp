@@ -2,17 +2,18 @@
 // options, the choices that reset the prover, the master meter selector, typed entries with the
 // rounding question, the size-unit chooser, identification, variation limits, options, process
 // inputs and PLC images, and Read and Write against the simulated module.
-#include "PrvrEdit.h"
-#include "SiteLinkEnv.h"
-#include "WdgtUtil.h"
+#include "project/PjctOper.h"
+#include "site/PrvrEdit.h"
+#include "tests/site/SiteLinkEnv.h"
+#include "tests/support/WdgtUtil.h"
 
 #include <QTest>
 
-#include "FormUtil.h"
-#include "IsclTabl.h"
-#include "PlcgTabl.h"
-#include "SimPrvr.h"
-#include "frmVlmt.h"
+#include "forms/FormUtil.h"
+#include "model/IsclTabl.h"
+#include "model/PlcgTabl.h"
+#include "site/frmVlmt.h"
+#include "tests/modsim/SimPrvr.h"
 
 #include <QCheckBox>
 #include <QComboBox>

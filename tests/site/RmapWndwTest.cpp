@@ -1,14 +1,15 @@
 // The remap editor: the rows over a block, moving the block, the searches, the write-enable rule,
 // and Read and Write against the simulated module's remap table.
-#include "SiteLinkEnv.h"
-#include "WdgtUtil.h"
+#include "project/PjctOper.h"
+#include "tests/site/SiteLinkEnv.h"
+#include "tests/support/WdgtUtil.h"
 
 #include <QTest>
 
-#include "FormUtil.h"
-#include "RmapTabl.h"
-#include "SimRmap.h"
-#include "frmRmap.h"
+#include "forms/FormUtil.h"
+#include "model/RmapTabl.h"
+#include "site/frmRmap.h"
+#include "tests/modsim/SimRmap.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -1,9 +1,9 @@
 // The site record's entry rules without a window: ranges and rounding, the pass-through region
 // rules, the event-log location rule, the barometric unit follow-up and the change summary.
-#include "SiteEdit.h"
-#include "SiteTestEnv.h"
+#include "site/SiteEdit.h"
+#include "tests/site/SiteTestEnv.h"
 
-#include "frmBmap.h"
+#include "editors/frmBmap.h"
 
 #include <functional>
 

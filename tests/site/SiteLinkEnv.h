@@ -3,11 +3,11 @@
 // control bound to the connection manager, a module of the project's type on COM3), the area's
 // windows registered, message boxes answered Yes unless a test scripts them, and the window under
 // test closed before the rig goes down.
-#include "SiteForm.h"
-#include "SiteTestEnv.h"
+#include "site/SiteForm.h"
+#include "tests/site/SiteTestEnv.h"
 
-#include "SimProg.h"
-#include "SeamRec.h"
+#include "tests/support/SeamRec.h"
+#include "tests/support/SimProg.h"
 
 #include <QPointer>
 

@@ -1,11 +1,12 @@
 #pragma once
 // The reference tables and a new project of a chosen module type, for the site area's tests.
-#include "ApplTabl.h"
-#include "ApplTest.h"
-#include "LinkState.h"
-#include "MdlType.h"
-#include "MsysInfo.h"
-#include "PjctData.h"
+#include "model/LinkState.h"
+#include "model/MdlType.h"
+#include "model/MsysInfo.h"
+#include "model/PjctData.h"
+#include "project/PjctOper.h"
+#include "tests/support/ApplTabl.h"
+#include "tests/support/ApplTest.h"
 
 #include <QString>
 #include <gtest/gtest.h>

@@ -1,13 +1,14 @@
 // The site window, its port dialog and the change-flag viewer against the simulated module: Poll,
 // Read, Write and Ack Chg through the connection manager, the change summary, the visibility
 // rules, typed entries, and a port's settings as the module receives them.
-#include "SiteLinkEnv.h"
-#include "WdgtUtil.h"
+#include "project/PjctOper.h"
+#include "tests/site/SiteLinkEnv.h"
+#include "tests/support/WdgtUtil.h"
 
 #include <QTest>
 
-#include "FormUtil.h"
-#include "frmMchg.h"
+#include "forms/FormUtil.h"
+#include "site/frmMchg.h"
 
 #include <QCheckBox>
 #include <QComboBox>

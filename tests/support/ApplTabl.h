@@ -1,9 +1,9 @@
 #pragma once
 // The reference tables as start-up fills them, for tests and benchmarks alike (header only: the
 // benchmarks do not link the test support library).
-#include "MdlType.h"
-#include "MsysInfo.h"
-#include "RegBlk.h"
+#include "model/MdlType.h"
+#include "model/MsysInfo.h"
+#include "regmap/RegBlk.h"
 
 #include <QString>
 

@@ -1,7 +1,8 @@
-#include "ApplTest.h"
+#include "tests/support/ApplTest.h"
+#include "start/ApplInit.h"
 
-#include "frmMain_MDI.h"
-#include "frmTrak.h"
+#include "forms/frmMain_MDI.h"
+#include "forms/frmTrak.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -3,8 +3,9 @@
 // program's start-up state and ends there. A test that leaves the program busy or a menu locked
 // (once its windows are closed) fails in the tear-down. A fixture deriving from it calls
 // ApplTest::SetUp first and ApplTest::TearDown last.
-#include "ApplGlob.h"
-#include "ApplTabl.h"
+#include "model/ApplGlob.h"
+#include "start/ApplInit.h"
+#include "tests/support/ApplTabl.h"
 
 #include <gtest/gtest.h>
 

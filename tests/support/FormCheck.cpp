@@ -1,4 +1,4 @@
-#include "FormCheck.h"
+#include "tests/support/FormCheck.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

@@ -3,10 +3,11 @@
 // stream, analysis, curve, archive layout and the prover differ from the defaults. Shared by the
 // link tests, the program's round-trip test and the benchmarks (header only), and the meter class
 // setting by every test that fills meters of several kinds.
-#include "MdlType.h"
-#include "MetrClss.h"
-#include "PjctData.h"
-#include "StrmData.h"
+#include "model/MdlType.h"
+#include "model/MetrClss.h"
+#include "model/PjctData.h"
+#include "project/PjctOper.h"
+#include "project/StrmData.h"
 
 #include <algorithm>
 

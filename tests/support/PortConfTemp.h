@@ -1,7 +1,7 @@
 #pragma once
 // Points COM numbers at test devices: a comports.conf of its own that the serial master reads
 // while this object lives.
-#include "MbusCtrl.h"
+#include "platform/MbusCtrl.h"
 
 #include <QString>
 #include <QTemporaryFile>

@@ -1,7 +1,7 @@
 #pragma once
 // A print sink that hands everything to a recording sink the test keeps, so that the recording
 // outlives the job.
-#include "PrntSink.h"
+#include "platform/PrntSink.h"
 
 class PrntSinkFwd : public PrntSink {
 public:

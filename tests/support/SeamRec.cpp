@@ -1,6 +1,6 @@
-#include "SeamRec.h"
+#include "tests/support/SeamRec.h"
 
-#include "FormUtil.h"
+#include "forms/FormUtil.h"
 
 #include <gtest/gtest.h>
 

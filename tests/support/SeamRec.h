@@ -1,7 +1,7 @@
 #pragma once
 // Test doubles for the message-box and file-dialog seams: scripted answers, recorded calls.
 // Each recorder installs itself for its lifetime.
-#include "MsgBox.h"
+#include "platform/MsgBox.h"
 
 #include <QList>
 #include <QStringList>

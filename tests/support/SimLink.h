@@ -3,20 +3,20 @@
 // test support library): a simulated module on a pty pair, a COM map naming its line COM3, a
 // module of a project's type on it when asked, the PC side's port settings that reach it, a serial
 // control of its own when asked, and the module's request log.
-#include "CommCnct.h"
-#include "DictMetr.h"
-#include "LinkForm.h"
-#include "LinkState.h"
-#include "MbusCtrl.h"
-#include "MbusUtil.h"
-#include "MdlType.h"
-#include "ModSim.h"
-#include "MsysInfo.h"
-#include "PortConfTemp.h"
-#include "SimIdnt.h"
-#include "SimMetr.h"
-#include "SimPrvr.h"
-#include "SimSite.h"
+#include "dict/DictMetr.h"
+#include "link/CommCnct.h"
+#include "link/LinkForm.h"
+#include "link/MbusUtil.h"
+#include "model/LinkState.h"
+#include "model/MdlType.h"
+#include "model/MsysInfo.h"
+#include "platform/MbusCtrl.h"
+#include "tests/modsim/ModSim.h"
+#include "tests/modsim/SimIdnt.h"
+#include "tests/modsim/SimMetr.h"
+#include "tests/modsim/SimPrvr.h"
+#include "tests/modsim/SimSite.h"
+#include "tests/support/PortConfTemp.h"
 
 #include <QList>
 #include <QObject>

@@ -2,13 +2,15 @@
 // The simulated link with the program on its other side, for whole-project transfers driven
 // through the main window's menus: the program loaded as it starts, the serial control bound to
 // the connection manager, what going on line reads, and a module of the project's type on COM3.
-#include "ApplGlob.h"
-#include "MetrXfer.h"
-#include "PjctData.h"
-#include "PrvrXfer.h"
-#include "ProgLoad.h"
-#include "SimLink.h"
-#include "SiteXfer.h"
+#include "link/MetrXfer.h"
+#include "link/PrvrXfer.h"
+#include "link/SiteXfer.h"
+#include "model/ApplGlob.h"
+#include "model/PjctData.h"
+#include "project/PjctOper.h"
+#include "start/ApplInit.h"
+#include "tests/support/ProgLoad.h"
+#include "tests/support/SimLink.h"
 
 #include <QAction>
 #include <QCoreApplication>

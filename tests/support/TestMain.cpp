@@ -4,8 +4,8 @@
 // --gtest_filter=qmx_kind_unit (or _gui, _link, _screen) keeps the tests of one kind, as
 // tests/CMakeLists.txt declares it for the test's source file. CTest labels the kinds so that
 // `ctest -L unit` runs the fast tests alone.
-#include "SeamRec.h"
-#include "TestKind.h"
+#include "tests/support/SeamRec.h"
+#include "tests/support/TestKind.h"
 
 #include <QApplication>
 #include <QStandardPaths>

@@ -1,4 +1,4 @@
-#include "WdgtUtil.h"
+#include "tests/support/WdgtUtil.h"
 
 #include <QApplication>
 #include <QCheckBox>

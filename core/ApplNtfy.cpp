@@ -1,7 +1,0 @@
-#include "ApplNtfy.h"
-
-ApplNtfyObj *ApplNtfy()
-{
-    static ApplNtfyObj *p = new ApplNtfyObj;
-    return p;
-}

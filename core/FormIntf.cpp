@@ -1,8 +1,0 @@
-#include "FormIntf.h"
-
-#include <QObject>
-
-FormIntf *FormIf(QObject *pForm)
-{
-    return dynamic_cast<FormIntf *>(pForm);
-}

@@ -1,0 +1,235 @@
+#include "forms/CtrlFit.h"
+
+#include <QEvent>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPointer>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTimer>
+
+#include <algorithm>
+
+int BoxWdth(const QLineEdit *pBox, const QString &sText)
+{
+    QStyleOptionFrame opt;
+    opt.initFrom(pBox);
+    opt.rect = pBox->rect();
+    opt.lineWidth = pBox->hasFrame() ? pBox->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, pBox) : 0;
+    opt.midLineWidth = 0;
+    opt.state |= QStyle::State_Sunken;
+    const QMargins m = pBox->textMargins();
+    // The box keeps 2 pixels clear either side of its text, and the cursor takes one after it.
+    const int nText = pBox->fontMetrics().horizontalAdvance(sText) + 1 + 2 * 2 + m.left() + m.right();
+    return pBox->style()->sizeFromContents(QStyle::CT_LineEdit, &opt, QSize(nText, pBox->height()), pBox).width();
+}
+
+void BoxFit(QLineEdit *pBox, std::initializer_list<QString> aText)
+{
+    int n = pBox->minimumWidth();
+    for (const QString &s : aText)
+        n = std::max(n, BoxWdth(pBox, s));
+    pBox->setMinimumWidth(n);
+}
+
+namespace {
+// The width cell (r, c) needs for its text, in its own font; 0 when empty or spanning columns.
+int CellWdth(const QTableWidget *pGrid, int r, int c)
+{
+    const QTableWidgetItem *it = pGrid->item(r, c);
+    if (!it || it->text().isEmpty() || pGrid->columnSpan(r, c) > 1)
+        return 0;
+    // The grid keeps this much of a cell clear beside its text, and a pixel for its line.
+    const int nMrgn = 2 * (pGrid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, pGrid) + 1) + 2;
+    const QFontMetrics fm(it->data(Qt::FontRole).isValid() ? it->font() : pGrid->font());
+    int n = 0;
+    for (const QString &s : it->text().split(QLatin1Char('\n')))
+        n = std::max(n, fm.horizontalAdvance(s) + nMrgn);
+    return n;
+}
+} // namespace
+
+void GridCellFit(QTableWidget *pGrid, int r, int c)
+{
+    const int n = CellWdth(pGrid, r, c);
+    if (n > pGrid->columnWidth(c))
+        pGrid->setColumnWidth(c, n);
+}
+
+void GridColmFit(QTableWidget *pGrid, int c, int nLeast)
+{
+    int nWdth = nLeast;
+    for (int r = 0; r < pGrid->rowCount(); ++r)
+        nWdth = std::max(nWdth, CellWdth(pGrid, r, c));
+    if (pGrid->columnWidth(c) != nWdth)
+        pGrid->setColumnWidth(c, nWdth);
+}
+
+namespace {
+void BoxKeep(QLineEdit *pBox)
+{
+    if (pBox->text().isEmpty() || (!pBox->isReadOnly() && pBox->hasFocus()) || pBox->echoMode() != QLineEdit::Normal)
+        return;
+    const int n = BoxWdth(pBox, pBox->text());
+    if (pBox->minimumWidth() == pBox->maximumWidth()) {
+        if (n > pBox->maximumWidth())
+            pBox->setFixedWidth(n);
+    } else if (n > pBox->minimumWidth() && (n > pBox->width() || !pBox->isVisible())) {
+        pBox->setMinimumWidth(n);
+    }
+}
+
+void BoxWatch(QLineEdit *pBox)
+{
+    if (pBox->property("CtrlFit").toBool())
+        return;
+    pBox->setProperty("CtrlFit", true);
+    QObject::connect(pBox, &QLineEdit::textChanged, pBox, [pBox] { BoxKeep(pBox); });
+    BoxKeep(pBox);
+}
+
+// The grid's first column, drawn again over its left edge while the grid is scrolled sideways. It
+// shares the grid's model and selection, and a click on it is a click on the grid's cell.
+class GridFrst : public QTableView {
+public:
+    explicit GridFrst(QTableWidget *pGrid) : QTableView(pGrid), m_pGrid(pGrid), m_pView(pGrid->viewport())
+    {
+        setObjectName(QStringLiteral("GridFrst"));
+        setModel(pGrid->model());
+        setSelectionModel(pGrid->selectionModel());
+        setSelectionMode(pGrid->selectionMode());
+        setEditTriggers(QAbstractItemView::NoEditTriggers);
+        setFocusPolicy(Qt::NoFocus);
+        setFrameShape(QFrame::NoFrame);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setVerticalScrollMode(pGrid->verticalScrollMode());
+        verticalHeader()->hide();
+        hide();
+        QHeaderView *h = pGrid->horizontalHeader(), *v = pGrid->verticalHeader();
+        connect(h, &QHeaderView::sectionResized, this, [this] { Sync(); });
+        connect(v, &QHeaderView::sectionResized, this, [this](int r, int, int n) { setRowHeight(r, n); });
+        connect(pGrid->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { Sync(); });
+        connect(pGrid->verticalScrollBar(), &QScrollBar::valueChanged, verticalScrollBar(), &QScrollBar::setValue);
+        connect(pGrid->model(), &QAbstractItemModel::columnsInserted, this, [this] { Sync(); });
+        connect(pGrid->model(), &QAbstractItemModel::rowsInserted, this, [this] { Sync(); });
+        connect(this, &QTableView::clicked, pGrid, [pGrid](const QModelIndex &i) {
+            pGrid->setCurrentCell(i.row(), i.column());
+            emit pGrid->cellClicked(i.row(), i.column());
+        });
+        // A cell the grid scrolls into view on a click must not then lie under this column.
+        connect(pGrid, &QTableWidget::currentCellChanged, this, [this](int, int c) {
+            QTimer::singleShot(0, this, [this, c] { Clear(c); });
+        });
+        pGrid->viewport()->installEventFilter(this);
+    }
+
+    void Sync()
+    {
+        QTableWidget *g = Grid();
+        if (!g)
+            return;
+        const int nWdth = g->columnWidth(0);
+        const bool bShow = g->columnCount() > 1 && nWdth > 0 && !g->isColumnHidden(0) &&
+                           g->horizontalScrollBar()->value() > 0 && nWdth < g->viewport()->width() / 2;
+        if (!bShow) {
+            hide();
+            return;
+        }
+        setFont(g->font());
+        setPalette(g->palette());
+        setShowGrid(g->showGrid());
+        setGridStyle(g->gridStyle());
+        horizontalHeader()->setVisible(!g->horizontalHeader()->isHidden());
+        horizontalHeader()->setFixedHeight(g->horizontalHeader()->height());
+        for (int c = 1; c < g->columnCount(); ++c)
+            setColumnHidden(c, true);
+        setColumnWidth(0, nWdth);
+        for (int r = 0; r < g->rowCount(); ++r)
+            if (rowHeight(r) != g->rowHeight(r))
+                setRowHeight(r, g->rowHeight(r));
+        const QRect rView = g->viewport()->geometry();
+        const int nHead = horizontalHeader()->isVisible() ? horizontalHeader()->height() : 0;
+        setGeometry(rView.x(), rView.y() - nHead, nWdth + (g->showGrid() ? 1 : 0), rView.height() + nHead);
+        verticalScrollBar()->setValue(g->verticalScrollBar()->value());
+        show();
+        raise();
+    }
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::Resize && o == m_pView)
+            Sync();
+        return false;
+    }
+
+private:
+    // The grid, unless it is being destroyed (it has then fallen back to a class below its own).
+    QTableWidget *Grid() const { return qobject_cast<QTableWidget *>(m_pGrid); }
+
+    void Clear(int c)
+    {
+        QTableWidget *g = Grid();
+        if (!g || c <= 0 || !isVisible())
+            return;
+        const int nLeft = g->columnViewportPosition(c), nCovr = width();
+        if (nLeft < nCovr)
+            g->horizontalScrollBar()->setValue(std::max(0, g->horizontalScrollBar()->value() - (nCovr - nLeft)));
+    }
+
+    QObject *m_pGrid;
+    const QWidget *m_pView;
+};
+
+void GridKeep(QTableWidget *pGrid, int r0, int c0, int r1, int c1)
+{
+    for (int c = c0; c <= c1; ++c) {
+        if (pGrid->columnWidth(c) <= 0 || pGrid->isColumnHidden(c))
+            continue;
+        for (int r = r0; r <= r1; ++r)
+            GridCellFit(pGrid, r, c);
+    }
+}
+
+void GridWatch(QTableWidget *pGrid)
+{
+    if (pGrid->property("CtrlFit").toBool())
+        return;
+    pGrid->setProperty("CtrlFit", true);
+    QAbstractItemModel *m = pGrid->model();
+    // A grid being destroyed has fallen back to a class below its own: it is left alone.
+    QObject *pObj = pGrid;
+    QObject::connect(m, &QAbstractItemModel::dataChanged, pGrid, [pObj](const QModelIndex &a, const QModelIndex &b) {
+        if (auto *g = qobject_cast<QTableWidget *>(pObj))
+            GridKeep(g, a.row(), a.column(), b.row(), b.column());
+    });
+    // A width the window sets is the least the column has.
+    QObject::connect(pGrid->horizontalHeader(), &QHeaderView::sectionResized, pGrid, [pObj](int c, int, int n) {
+        auto *g = qobject_cast<QTableWidget *>(pObj);
+        if (g && n > 0 && !g->isColumnHidden(c))
+            GridColmFit(g, c, n);
+    });
+    GridKeep(pGrid, 0, 0, pGrid->rowCount() - 1, pGrid->columnCount() - 1);
+    // Scrolled by the pixel, so that a cell beside the first column shows as far as it is room for.
+    pGrid->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    new GridFrst(pGrid);
+}
+} // namespace
+
+void CtrlFitWatch(QWidget *pForm)
+{
+    if (!pForm)
+        return;
+    for (QLineEdit *p : pForm->findChildren<QLineEdit *>())
+        // A list box's or spin box's own box shows what its control gives it.
+        if (!qobject_cast<QAbstractItemView *>(p->parentWidget()) && p->parentWidget() &&
+            !p->parentWidget()->inherits("QComboBox") && !p->parentWidget()->inherits("QAbstractSpinBox"))
+            BoxWatch(p);
+    for (QTableWidget *p : pForm->findChildren<QTableWidget *>())
+        GridWatch(p);
+}

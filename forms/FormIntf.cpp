@@ -1,0 +1,8 @@
+#include "forms/FormIntf.h"
+
+#include <QObject>
+
+FormIntf *FormIf(QObject *pForm)
+{
+    return dynamic_cast<FormIntf *>(pForm);
+}
