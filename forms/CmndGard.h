@@ -50,7 +50,7 @@ bool CmndRuns(const QWidget *pForm);
 // True once a close of the window was asked while a command of it ran; it closes when the last
 // one ends.
 bool CmndClosPend(const QWidget *pForm);
-// True while any window's command runs: the main window waits for them before it closes.
+// How many commands run now: the main window waits for them before it closes.
 int32_t CmndCount();
 // Asks every command that runs now to stop at its next transaction (the main window closes, or
 // the user lets go of the link), until the last of them has ended; nothing when none runs.
