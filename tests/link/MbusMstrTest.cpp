@@ -9,11 +9,11 @@
 #include "model/LinkState.h"
 #include "platform/MbusCtrl.h"
 #include "start/ApplInit.h"
-#include "tests/core/ShellTestEnv.h"
 #include "tests/modsim/ModSim.h"
 #include "tests/support/ApplTest.h"
 #include "tests/support/SeamRec.h"
 #include "tests/support/SimLink.h"
+#include "tests/support/ShellTestEnv.h"
 #include "tests/support/WdgtUtil.h"
 
 #include <QApplication>

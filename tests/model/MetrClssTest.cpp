@@ -1,5 +1,5 @@
 #include "model/MetrClss.h"
-#include "tests/core/PjctTestEnv.h"
+#include "tests/support/PjctTestEnv.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "model/IsclTabl.h"
 
 #include "model/PjctData.h"
-#include "tests/core/TablFixture.h"
+#include "tests/model/TablFixture.h"
 
 #include <array>
 

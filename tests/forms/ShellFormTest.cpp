@@ -1,7 +1,7 @@
 // The child-window framework: common set-up, placement, colour presets and the two wording helpers.
 #include "model/DomnText.h"
 #include "start/ApplInit.h"
-#include "tests/core/ShellTestEnv.h"
+#include "tests/support/ShellTestEnv.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,6 +1,6 @@
 #include "project/PjctOper.h"
 #include "start/ApplInit.h"
-#include "tests/core/ShellTestEnv.h"
+#include "tests/support/ShellTestEnv.h"
 
 #include <QMenu>
 #include <QScrollBar>

@@ -8,8 +8,8 @@
 #include "model/LinkState.h"
 #include "project/PjctOper.h"
 #include "start/ApplInit.h"
-#include "tests/core/PjctTestEnv.h"
 #include "tests/support/ApplTest.h"
+#include "tests/support/PjctTestEnv.h"
 #include "tests/support/SeamRec.h"
 
 #include <QDialog>

@@ -1,6 +1,6 @@
 #include "model/MetrClss.h"
 #include "project/StrmData.h"
-#include "tests/core/PjctTestEnv.h"
+#include "tests/support/PjctTestEnv.h"
 
 #include <gtest/gtest.h>
 

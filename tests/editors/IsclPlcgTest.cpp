@@ -1,5 +1,5 @@
 #include "project/PjctOper.h"
-#include "tests/core/PjctTestEnv.h"
+#include "tests/support/PjctTestEnv.h"
 #include "tests/support/SeamRec.h"
 #include "tests/support/WdgtUtil.h"
 

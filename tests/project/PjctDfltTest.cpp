@@ -5,7 +5,7 @@
 #include "platform/LumoUtl.h"
 #include "project/PjctOper.h"
 #include "project/StrmData.h"
-#include "tests/core/PjctTestEnv.h"
+#include "tests/support/PjctTestEnv.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "model/ApplNtfy.h"
 #include "platform/LumoUtl.h"
 #include "project/PjctOper.h"
-#include "tests/core/PjctTestEnv.h"
+#include "tests/support/PjctTestEnv.h"
 
 #include <QMainWindow>
 #include <QMdiArea>

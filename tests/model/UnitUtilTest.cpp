@@ -1,7 +1,7 @@
 #include "model/UnitUtil.h"
 
 #include "model/PjctData.h"
-#include "tests/core/TablFixture.h"
+#include "tests/model/TablFixture.h"
 
 namespace {
 QString L(const char *p) { return QString::fromUtf8(p); }

@@ -1,7 +1,7 @@
 #include "model/PlcgTabl.h"
 
 #include "model/MsysInfo.h"
-#include "tests/core/TablFixture.h"
+#include "tests/model/TablFixture.h"
 
 #include <set>
 

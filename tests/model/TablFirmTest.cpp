@@ -4,7 +4,7 @@
 #include "model/RkivTabl.h"
 #include "model/UnitUtil.h"
 
-#include "tests/core/TablFixture.h"
+#include "tests/model/TablFixture.h"
 
 class TablFirm : public TablTest {};
 

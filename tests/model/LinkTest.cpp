@@ -1,6 +1,6 @@
 // Link reset and the module-side images.
 #include "project/PjctOper.h"
-#include "tests/core/ShellTestEnv.h"
+#include "tests/support/ShellTestEnv.h"
 
 TEST_F(ShellTest, LinkResetAfterNewTakesTheProjectsPortOne)
 {

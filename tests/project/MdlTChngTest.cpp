@@ -3,7 +3,7 @@
 #include "model/UnitUtil.h"
 #include "project/MdlTChng.h"
 #include "project/PjctOper.h"
-#include "tests/core/PjctTestEnv.h"
+#include "tests/support/PjctTestEnv.h"
 
 namespace {
 int TypeOf(const char *sPtfm, int32_t nFirm, int nMtrs, int nStrs)

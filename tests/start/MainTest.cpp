@@ -1,6 +1,6 @@
 // Start-up: the order of its steps and its one early end.
 #include "start/ApplInit.h"
-#include "tests/core/ShellTestEnv.h"
+#include "tests/support/ShellTestEnv.h"
 
 #include <QDir>
 #include <QMenuBar>

@@ -1,7 +1,7 @@
 // The progress window of long operations and its cancel flag.
 #include "start/ApplInit.h"
-#include "tests/core/ShellTestEnv.h"
 #include "tests/support/FormCheck.h"
+#include "tests/support/ShellTestEnv.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,10 +1,10 @@
-// The rules core keeps on every window: a close waits for the window's command, a closing window
-// runs no leave check, the opener of a dialog is current again after it, and the active window's
-// own access key wins over the menu bar's.
+// The rules the window framework keeps on every window: a close waits for the window's command, a
+// closing window runs no leave check, the opener of a dialog is current again after it, and the
+// active window's own access key wins over the menu bar's.
 #include "forms/CmndGard.h"
 #include "forms/EntryUtil.h"
 #include "start/ApplInit.h"
-#include "tests/core/ShellTestEnv.h"
+#include "tests/support/ShellTestEnv.h"
 
 #include <QAbstractButton>
 #include <QDialog>
