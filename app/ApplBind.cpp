@@ -23,7 +23,7 @@
 
 void ApplBind()
 {
-    CoreFormReg();
+    EdtrFormReg();
     CnfgBind();
     // The serial control and the connection manager's commands.
     CommCnctBind();

@@ -21,7 +21,7 @@ template <class T> QWidget *BmapMake()
 }
 } // namespace
 
-void CoreFormReg()
+void EdtrFormReg()
 {
     DlgTitlFitInstall();
     FormMakerSet(FormName::frmBmap, [] { return BmapMake<frmBmap>(); });

@@ -20,7 +20,7 @@ protected:
     void SetUp() override
     {
         MetrWndwTest::SetUp();
-        CoreFormReg();
+        EdtrFormReg();
         MdlgFormReg();
         m_box.nDflt = vbNo;
     }

@@ -117,7 +117,7 @@ public:
     {
         BanrHook = [](QWidget *) { return true; };
         MainWndwBind();
-        CoreFormReg();
+        EdtrFormReg();
         MonrFormReg();
         MainWndw()->show();
     }
