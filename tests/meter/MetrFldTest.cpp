@@ -437,3 +437,74 @@ TEST_F(MetrFld, AccumulatorUnitPickerLeavesTheOtherQuantities)
 
 } // namespace
 
+
+// Boxes whose words follow the meter's units and kind: caption and note in both unit systems.
+TEST_F(MetrFld, UnitBoxesWordTheMetersUnits)
+{
+    struct Case {
+        const char *sBox, *sLabl, *sCapt;
+        int16_t nWord, nGrup;
+        const char *sNote;
+    };
+    const char *const sAcum = "A number whose value is 1 greater than the highest value that the %1 accumulator may contain.  "
+                              "Enter 0 for a free-running accumulator, which rolls over to 0 from 655359999 (split) or "
+                              "4294967295 (32-bit).";
+    const Case aCase[] = {
+        {"txtDpft", "lblDpft", "DP flow threshold (kPa)", 0x00, 0, "A number between 0 and 250 kPa; default is 0.0."},
+        {"txtDpat", "lblDpat", "DP alarm threshold (hw)", 0x02, 0, "A number between 0 and 1000 hw; default is 0.0."},
+        {"txtFrft", "lblFrft", "FR flow threshold (kg/h)", 0x10, 0, "A number between 0 and 1.0e+12 kg/h; default is 0.0."},
+        {"txtFrat", "lblFrat", "FR alarm threshold (lb/h)", 0x12, 0, "A number between 0 and 1.0e+12 lb/h; default is 0.0."},
+        {"txtFqft", "lblFqft", "Frequency flow threshold (Hz)", 0x11, 0, "A number between 0 and 1.0e+06 Hz; default is 0.0."},
+        {"txtFqat", "lblFqat", "Frequency alarm threshold (Hz)", 0x13, 0, "A number between 0 and 1.0e+06 Hz; default is 0.0."},
+        {"txtPlrv", "lblPlrv", "Pulse input rollover", 0x01, 0,
+         "A number whose value is 1 greater than the highest value that the pulse input card will return.  Enter 0 for a "
+         "free-running pulse input, which rolls over to 0 from 655359999 (split) or 4294967295 (32-bit).  Enter 16777216 for "
+         "a 24-bit pulse input."},
+        {"txtRefT", "lblRefT", "Reference temperature (°C)", 0x00, 0,
+         "A number between 0 and 25 °C, rounded to the nearest 0.05 °C; default is 15."},
+        {"txtRefP", "lblRefP", "Reference pressure (psia)", 0x02, 0,
+         "A number between 7.3 and 16 psia, rounded to the nearest 0.001 psia; default is 14.73."},
+        {"txtRefP", "lblRefP", "Reference pressure (kPaa)", 0x00, 2,
+         "A number between 50 and 110 kPaa, rounded to the nearest 0.001 kPaa; default is 101.325."},
+        {"txtPsEg", "lblPsEg", "Default heating value (MJ/kg)", 0x00, 0, "A number between 0 and 150.0 MJ/kg; default is 0.0."},
+        {"txtPsEg", "lblPsEg", "Default heating value (MBTU/lb)", 0x02, 0,
+         "A number between 0 and 64.5 MBTU/lb; default is 0.0."},
+        {"txtPsDn", "lblPsDn", "Dflt reference density (°API)", 0x08, 2,
+         "A number between -60.75 and 320 °API; default is 0.0."},
+        {"txtPsDn", "lblPsDn", "Dflt reference density (Rd/60)", 0x06, 2, "A number between 0 and 2 Rd/60; default is 0.0."},
+        {"txtPsVp", "lblPsVp", "Dflt vapor pressure (kPag)", 0x00, 2, "A number between 0 and 100000 kPag; default is 0."},
+        {"txtPsVp", "lblPsVp", "Dflt vapor pressure (psig)", 0x02, 2, "A number between 0 and 14000 psig; default is 0."},
+        {"txtPsBd", "lblPsBd", "Water density at 60°F (kg/m3)", 0x02, 6,
+         "A number between 900.0 and 1200.0; default is 999.016."},
+        {"txtPsAf", "lblPsAf", "Thermal exp'n coef (/°C e-6)", 0x00, 8,
+         "0 or a number between 414 and 1674 millionths per °C;\r\ndefault is 0 which will cause a measurement alarm."},
+        {"txtPsAf", "lblPsAf", "Thermal exp'n coef (/°F e-6)", 0x02, 8,
+         "0 or a number between 230 and 930 millionths per °F;\r\ndefault is 0 which will cause a measurement alarm."},
+    };
+    New(1756, 164, 0x0207);
+    Open();
+    const auto Note = [this](const char *sBox) {
+        C("txtMtag")->setFocus(Qt::OtherFocusReason);
+        QCoreApplication::processEvents();
+        C(sBox)->setFocus(Qt::OtherFocusReason);
+        QCoreApplication::processEvents();
+        return C<QLabel>("lblNote")->text();
+    };
+    for (const Case &k : aCase) {
+        SCOPED_TRACE(std::string(k.sBox) + " " + k.sCapt);
+        MetrClssSet(1, k.nWord, k.nGrup);
+        MetrSlct(1, true);
+        ASSERT_TRUE(Shown(k.sBox));
+        EXPECT_EQ(C<QLabel>(k.sLabl)->text(), QString::fromUtf8(k.sCapt));
+        EXPECT_EQ(Note(k.sBox), QString::fromUtf8(k.sNote));
+    }
+    // Each accumulator's rollover names its quantity.
+    MetrClssSet(1, 0x00, 0);
+    MetrSlct(1, true);
+    for (int q = 0; q < 3; ++q) {
+        C<QTabWidget>("tabAcFR")->setCurrentIndex(AcfrTab(q));
+        const char *const aBox[] = {"txtArvr(0)", "txtArvr(1)", "txtArvr(2)"};
+        const QString sName = QStringList{"mass", "energy", "volume"}[q];
+        EXPECT_EQ(Note(aBox[q]), QString::fromLatin1(sAcum).arg(sName)) << q;
+    }
+}
