@@ -1,6 +1,5 @@
 #include "meter/frmCnfgMetr.h"
 #include "forms/FormSlct.h"
-#include "model/DomnText.h"
 #include "project/PjctOper.h"
 
 #include "forms/CmndGard.h"
@@ -22,7 +21,6 @@
 #include "model/PjctData.h"
 #include "model/UnitUtil.h"
 #include "platform/MsgBox.h"
-#include "platform/NumText.h"
 #include "regmap/RegMap.h"
 
 #include <QApplication>
@@ -47,11 +45,6 @@
 #include <utility>
 
 namespace {
-
-QString Flot(float x)
-{
-    return SnglText(x, Appl.DcmlSymb);
-}
 
 MetrCnfgRec &Metr()
 {
@@ -177,14 +170,10 @@ void frmCnfgMetr::ClssMake()
 void frmCnfgMetr::RfncMake()
 {
     pnlRfnc = CtrlMake<QGroupBox>(this, "pnlRfnc", "Reference Conditions");
-    lblRefT = CtrlMake<QLabel>(this, QStringLiteral("lblRefT"));
-    txtRefT = CtrlMake<QLineEdit>(this, QStringLiteral("txtRefT"));
-    lblRefP = CtrlMake<QLabel>(this, QStringLiteral("lblRefP"));
-    txtRefP = CtrlMake<QLineEdit>(this, QStringLiteral("txtRefP"));
     {
         auto *l = new QVBoxLayout(pnlRfnc);
-        RowMake(l, lblRefT, txtRefT);
-        RowMake(l, lblRefP, txtRefP);
+        RowBox(l, "txtRefT", &MetrCnfgRec::RefTemp);
+        RowBox(l, "txtRefP", &MetrCnfgRec::RefPres);
     }
 
     // Indicated quantity
@@ -209,42 +198,30 @@ void frmCnfgMetr::RfncMake()
 // Meter panels
 void frmCnfgMetr::PanlMake()
 {
+    // The thresholds: one pair of values in a pair of boxes for each kind of meter.
     pnlDfme_M = CtrlMake<QGroupBox>(this, "pnlDfme_M", "Differential Meter ( Orifice )");
-    lblDpft = CtrlMake<QLabel>(this, QStringLiteral("lblDpft"));
-    txtDpft = CtrlMake<QLineEdit>(this, QStringLiteral("txtDpft"));
-    lblDpat = CtrlMake<QLabel>(this, QStringLiteral("lblDpat"));
-    txtDpat = CtrlMake<QLineEdit>(this, QStringLiteral("txtDpat"));
     {
         auto *l = new QVBoxLayout(pnlDfme_M);
-        RowMake(l, lblDpft, txtDpft);
-        RowMake(l, lblDpat, txtDpat);
+        RowBox(l, "txtDpft", &MetrCnfgRec::FlowThrs);
+        RowBox(l, "txtDpat", &MetrCnfgRec::AlrmThrs);
         RowBox(l, "txtVdcf", &MetrCnfgRec::VconCoef);
         cmdDfme = CtrlMake<QPushButton>(this, "cmdDfme", "O&rifice");
         l->addWidget(cmdDfme, 0, Qt::AlignRight);
     }
     pnlRate_M = CtrlMake<QGroupBox>(this, "pnlRate_M", "Differential Meter ( Flow Rate )");
-    lblFrft = CtrlMake<QLabel>(this, QStringLiteral("lblFrft"));
-    txtFrft = CtrlMake<QLineEdit>(this, QStringLiteral("txtFrft"));
-    lblFrat = CtrlMake<QLabel>(this, QStringLiteral("lblFrat"));
-    txtFrat = CtrlMake<QLineEdit>(this, QStringLiteral("txtFrat"));
     {
         auto *l = new QVBoxLayout(pnlRate_M);
-        RowMake(l, lblFrft, txtFrft);
-        RowMake(l, lblFrat, txtFrat);
+        RowBox(l, "txtFrft", &MetrCnfgRec::FlowThrs);
+        RowBox(l, "txtFrat", &MetrCnfgRec::AlrmThrs);
     }
     pnlPuls_M = CtrlMake<QGroupBox>(this, "pnlPuls_M", "Linear Meter ( Pulse Frequency )");
-    txtFqft = CtrlMake<QLineEdit>(this, QStringLiteral("txtFqft"));
-    txtFqat = CtrlMake<QLineEdit>(this, QStringLiteral("txtFqat"));
-    txtPlrv = CtrlMake<QLineEdit>(this, QStringLiteral("txtPlrv"));
     {
         // Hidden rows give up their place: the rollover row comes first when it stands alone.
         auto *l = new QVBoxLayout(pnlPuls_M);
-        pnlFqft = RowMake(l, CtrlMake<QLabel>(this, QStringLiteral("lblFqft"), QStringLiteral("Frequency flow threshold (Hz)")), txtFqft,
-                      QStringLiteral("pnlFqft"));
-        pnlFqat = RowMake(l, CtrlMake<QLabel>(this, QStringLiteral("lblFqat"), QStringLiteral("Frequency alarm threshold (Hz)")), txtFqat,
-                      QStringLiteral("pnlFqat"));
-        pnlPlrv = RowMake(l, CtrlMake<QLabel>(this, QStringLiteral("lblPlrv"), QStringLiteral("Pulse input rollover")), txtPlrv,
-                      QStringLiteral("pnlPlrv"));
+        pnlFqft = RowBox(l, "txtFqft", &MetrCnfgRec::FlowThrs, QStringLiteral("pnlFqft"));
+        pnlFqat = RowBox(l, "txtFqat", &MetrCnfgRec::AlrmThrs, QStringLiteral("pnlFqat"));
+        pnlPlrv = RowCapt(l, RowBind(QStringLiteral("txtPlrv"), []() -> int32_t & { return Metr().PulsRovr; }),
+                          QStringLiteral("pnlPlrv"));
         l->addStretch();
     }
 
@@ -276,7 +253,8 @@ void frmCnfgMetr::AcfrMake()
             txtUntP[size_t(q)] = CtrlMake<QLineEdit>(this, CtrlIndx("txtUntP", q));
             txtUntR[size_t(q)] = CtrlMake<QLineEdit>(this, CtrlIndx("txtUntR", q));
             txtUntA[size_t(q)] = CtrlMake<QLineEdit>(this, CtrlIndx("txtUntA", q));
-            txtArvr[size_t(q)] = CtrlMake<QLineEdit>(this, CtrlIndx("txtArvr", q));
+            txtArvr[size_t(q)] = RowBind(CtrlIndx("txtArvr", q),
+                                         [q]() -> int32_t & { return Metr().AcumRovr[size_t(q)]; }, AcfrTab(q));
             auto *l = new QVBoxLayout(pnlAc_P[size_t(k)]);
             RowMake(l, CtrlMake<QLabel>(this, QString(), "Flow rate period unit"), txtUntP[size_t(q)]);
             RowMake(l, CtrlMake<QLabel>(this, QString(), "Flow rate unit"), txtUntR[size_t(q)]);
@@ -339,29 +317,21 @@ void frmCnfgMetr::StrmPanlMake()
         RowBox(l, "txtPsIk", &StrmCnfg::IsxExp);
         RowBox(l, "txtPsRd", &StrmCnfg::DfltRd);
         RowBox(l, "txtPsFv", &StrmCnfg::DfltFpv);
-        lblPsEg = CtrlMake<QLabel>(this, QStringLiteral("lblPsEg"));
-        txtPsEg = CtrlMake<QLineEdit>(this, QStringLiteral("txtPsEg"));
-        RowMake(l, lblPsEg, txtPsEg);
+        RowBox(l, "txtPsEg", &StrmCnfg::DfltEngy);
+        txtPsEg = m_aRow.back().pBox;
+        lblPsEg = m_aRow.back().pCapt;
     }
     pnlLiqd_S = CtrlMake<QGroupBox>(this, "pnlLiqd_S", "Liquid");
-    lblPsDn = CtrlMake<QLabel>(this, QStringLiteral("lblPsDn"));
-    txtPsDn = CtrlMake<QLineEdit>(this, QStringLiteral("txtPsDn"));
-    lblPsVp = CtrlMake<QLabel>(this, QStringLiteral("lblPsVp"));
-    txtPsVp = CtrlMake<QLineEdit>(this, QStringLiteral("txtPsVp"));
     {
         // Boxes are made in the order the focus visits them.
         auto *l = new QVBoxLayout(pnlLiqd_S);
-        RowMake(l, lblPsDn, txtPsDn);
-        RowMake(l, lblPsVp, txtPsVp);
+        RowBox(l, "txtPsDn", &StrmCnfg::DfltDens);
+        RowBox(l, "txtPsVp", &StrmCnfg::DfltVapr);
         RowBox(l, "txtPsCt", &StrmCnfg::DfltCtl);
         RowBox(l, "txtPsCp", &StrmCnfg::DfltCpl);
-        lblPsBd = CtrlMake<QLabel>(this, QStringLiteral("lblPsBd"), QStringLiteral("Water density at 60°F (kg/m3)"));
-        txtPsBd = CtrlMake<QLineEdit>(this, QStringLiteral("txtPsBd"));
-        pnlPsBd = RowMake(l, lblPsBd, txtPsBd, QStringLiteral("pnlPsBd"));
+        pnlPsBd = RowBox(l, "txtPsBd", &StrmCnfg::WtrDens, QStringLiteral("pnlPsBd"));
         pnlPsSf = RowBox(l, "txtPsSf", &StrmCnfg::Shrk, QStringLiteral("pnlPsSf"));
-        lblPsAf = CtrlMake<QLabel>(this, QStringLiteral("lblPsAf"));
-        txtPsAf = CtrlMake<QLineEdit>(this, QStringLiteral("txtPsAf"));
-        pnlPsAf = RowMake(l, lblPsAf, txtPsAf, QStringLiteral("pnlPsAf"));
+        pnlPsAf = RowBox(l, "txtPsAf", &StrmCnfg::Alfa, QStringLiteral("pnlPsAf"));
     }
     cmdSopt = CtrlMake<QPushButton>(this, "cmdSopt", "&Stream Opts");
     cmdAnlz = CtrlMake<QPushButton>(this, "cmdAnlz", "Analy&sis");
@@ -544,9 +514,7 @@ void frmCnfgMetr::FormLoad()
     for (int q = 0; q < 3; ++q)
         for (QLineEdit *p : {txtUntP[size_t(q)], txtUntR[size_t(q)], txtUntA[size_t(q)]})
             StylEdit(p, true);
-    for (QWidget *p : std::initializer_list<QWidget *>{
-             txtMtag, cboPrdG, txtRefT, txtRefP, txtDpft, txtDpat, txtFrft, txtFrat, txtFqft, txtFqat, txtPlrv,
-             txtArvr[0], txtArvr[1], txtArvr[2], txtPsEg, txtPsDn, txtPsVp, txtPsBd, txtPsAf})
+    for (QWidget *p : std::initializer_list<QWidget *>{txtMtag, cboPrdG})
         StylEdit(p, false);
     for (const RowFld &r : m_aRow)
         StylEdit(r.pBox, false);
@@ -1013,41 +981,20 @@ void frmCnfgMetr::MetrShow()
     MetrTextShow();
 }
 
-// 12: captions with units
+// 12, 13: the values, and the captions that follow the units
 void frmCnfgMetr::MetrTextShow()
 {
     const MetrCnfgRec &c = Metr();
     const StrmCnfg &r = Strm();
-    const MsysInfoRec &y = MsysInfo[size_t(qBound<int>(0, c.Clss.UnitSyst, 1))];
-    const DnsUInfoRec &d = DnsUInfo[size_t(qBound<int>(0, c.Clss.DnsUnit, 2))];
     const int16_t t = MdlTCurr.MdlTIndx;
     const QColor ColrOn(0, 0xA0, 0), ColrOff(0x60, 0x60, 0x60);
-    const QString sRate = c.Unit.UnitText[10];
-    lblRefT->setText(QStringLiteral("Reference temperature (") + y.TempUnit + QStringLiteral(")"));
-    lblRefP->setText(QStringLiteral("Reference pressure (") + y.PrsUnit + QStringLiteral("a)"));
-    lblDpft->setText(QStringLiteral("DP flow threshold (") + y.DfPrUnit + QStringLiteral(")"));
-    lblDpat->setText(QStringLiteral("DP alarm threshold (") + y.DfPrUnit + QStringLiteral(")"));
-    lblFrft->setText(QStringLiteral("FR flow threshold (") + sRate + QStringLiteral(")"));
-    lblFrat->setText(QStringLiteral("FR alarm threshold (") + sRate + QStringLiteral(")"));
-    lblPsEg->setText(QStringLiteral("Default heating value (") + y.EngyUnit + QStringLiteral("/") + y.MassUnit
-                     + QStringLiteral(")"));
-    lblPsDn->setText(QStringLiteral("Dflt reference density (") + d.Unit + QStringLiteral(")"));
-    lblPsVp->setText(QStringLiteral("Dflt vapo") + VapoSpel() + QStringLiteral("r pressure (") + y.PrsUnit
-                     + QStringLiteral("g)"));
-    lblPsAf->setText(QStringLiteral("Thermal exp'n coef (/") + y.TempUnit + QStringLiteral(" e-6)"));
-
     // 13: the meter's values
     txtMtag->setText(c.Tag);
-    for (QLineEdit *p : {txtDpft, txtFrft, txtFqft})
-        p->setText(Flot(c.FlowThrs));
-    for (QLineEdit *p : {txtDpat, txtFrat, txtFqat})
-        p->setText(Flot(c.AlrmThrs));
     RowFldShow();
     for (int16_t q = 0; q < 3; ++q) {
         txtUntP[size_t(q)]->setText(RatePerdName(c.Unit.UnitCode[size_t(UnitIndx(q, 0))]));
         txtUntR[size_t(q)]->setText(UnitName(t, c.Unit.UnitCode[size_t(UnitIndx(q, 1))], q));
         txtUntA[size_t(q)]->setText(UnitName(t, c.Unit.UnitCode[size_t(UnitIndx(q, 2))], q));
-        txtArvr[size_t(q)]->setText(QString::number(c.AcumRovr[size_t(q)]));
     }
     txtKfMq->setText(QntyNameGros(c.Unit.PrmQnty));
     txtKfPd->setText(RatePerdName(c.Unit.PrmPerd));
@@ -1058,14 +1005,6 @@ void frmCnfgMetr::MetrTextShow()
     lblStrmEnab->setText(QStringLiteral("Stream ") + (bStrm ? QStringLiteral("En") : QStringLiteral("Dis"))
                          + QStringLiteral("abled"));
     CtrlFore(lblStrmEnab, bStrm ? ColrOn : ColrOff, {QPalette::WindowText});
-    txtPsEg->setText(Flot(r.DfltEngy));
-    txtPsDn->setText(Flot(r.DfltDens));
-    txtPsVp->setText(Flot(r.DfltVapr));
-    txtPsBd->setText(Flot(r.WtrDens));
-    txtPsAf->setText(Flot(r.Alfa * 1000000.0f));
-    txtRefT->setText(Flot(c.RefTemp));
-    txtRefP->setText(Flot(c.RefPres));
-    txtPlrv->setText(QString::number(c.PulsRovr));
 
     // 16: no heating value before 2.01; the record keeps it
     const bool bEg = FirmVrsn >= 0x0201;

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class QComboBox;
@@ -99,25 +100,27 @@ private:
     void FldBind(QLineEdit *pBox, FieldHooks h);
 
     // The fields (frmCnfgMetrFld.cpp).
-    struct FlotSpec;
+    struct RowFld;
     void FldLoad();
-    void FlotBind(QLineEdit *pBox, FlotSpec f);
-    void LongBind(QLineEdit *pBox, std::function<int32_t &()> fnRef, std::function<QString()> fnNote, int nTab);
-    void RfncBind(QLineEdit *pBox, bool bPres);
     void ClssClck(int eKind, int16_t nValu);
     void PickBind(QLineEdit *pBox, int nSlot, int16_t q, std::function<QString()> fnNote);
     void PickRun(QLineEdit *pBox, int nSlot, int16_t q);
     bool PickFltr(QObject *o, QEvent *e);
     void PnlPuls();
-    // A float box bound to its register-table row, of the meter or of the current stream: its
-    // caption, note, entry check and refresh come from the row. RowBind makes the box alone (for a
-    // caption the window words itself); RowBox the box with its caption, as a row of pLay.
+    // A box bound to its register-table row, of the meter or of the current stream: its caption,
+    // note, entry check, refusal and refresh come from the row, following the meter's units and
+    // kind. RowBind makes the box alone (for a caption the window words itself); RowBox the box
+    // with its caption, as a row of pLay. A whole number of the meter is found by its row (nTab:
+    // the tab that holds its box, brought back with a refusal).
     QLineEdit *RowBind(const char *sName, float MetrCnfgRec::*p);
     QLineEdit *RowBind(const char *sName, float StrmCnfg::*p);
+    QLineEdit *RowBind(const QString &sName, std::function<int32_t &()> fnRef, int nTab = -1);
     QWidget *RowBox(QLayout *pLay, const char *sName, float MetrCnfgRec::*p, const QString &sPanl = QString());
     QWidget *RowBox(QLayout *pLay, const char *sName, float StrmCnfg::*p, const QString &sPanl = QString());
-    QLineEdit *RowAdd(const char *sName, const RegShow &s, double nLo, double nHi, std::function<float &()> fnRef);
-    QWidget *RowCapt(QLayout *pLay, QLineEdit *pBox, const QString &sPanl);
+    QLineEdit *RowAdd(const QString &sName, RowFld r);
+    QWidget *RowCapt(QLayout *pLay, QLineEdit *pBox, const QString &sPanl = QString());
+    QString RowText(const RowFld &r);
+    void RowLeave(const RowFld &r);
     void RowFldBind();
     void RowFldShow();
 
@@ -148,10 +151,6 @@ public:
     std::array<QRadioButton *, 2> optPrmI{};
     QPushButton *cmdIdnt = nullptr;
     QGroupBox *pnlRfnc = nullptr;
-    QLabel *lblRefT = nullptr;
-    QLineEdit *txtRefT = nullptr;
-    QLabel *lblRefP = nullptr;
-    QLineEdit *txtRefP = nullptr;
     QGroupBox *pnlKfac = nullptr;
     QWidget *pnlKfMq = nullptr;
     QLineEdit *txtKfMq = nullptr;
@@ -160,23 +159,12 @@ public:
     QWidget *pnlKfPd = nullptr;
     QLineEdit *txtKfPd = nullptr;
     QGroupBox *pnlDfme_M = nullptr;
-    QLabel *lblDpft = nullptr;
-    QLineEdit *txtDpft = nullptr;
-    QLabel *lblDpat = nullptr;
-    QLineEdit *txtDpat = nullptr;
     QPushButton *cmdDfme = nullptr;
     QGroupBox *pnlRate_M = nullptr;
-    QLabel *lblFrft = nullptr;
-    QLineEdit *txtFrft = nullptr;
-    QLabel *lblFrat = nullptr;
-    QLineEdit *txtFrat = nullptr;
     QGroupBox *pnlPuls_M = nullptr;
     QWidget *pnlFqft = nullptr;
-    QLineEdit *txtFqft = nullptr;
     QWidget *pnlFqat = nullptr;
-    QLineEdit *txtFqat = nullptr;
     QWidget *pnlPlrv = nullptr;
-    QLineEdit *txtPlrv = nullptr;
     QPushButton *cmdIscl = nullptr;
     QPushButton *cmdCfAz = nullptr;
     QPushButton *cmdMopC = nullptr;
@@ -209,17 +197,9 @@ public:
     QLabel *lblPsEg = nullptr;
     QLineEdit *txtPsEg = nullptr;
     QGroupBox *pnlLiqd_S = nullptr;
-    QLabel *lblPsDn = nullptr;
-    QLineEdit *txtPsDn = nullptr;
-    QLabel *lblPsVp = nullptr;
-    QLineEdit *txtPsVp = nullptr;
     QWidget *pnlPsBd = nullptr;
-    QLabel *lblPsBd = nullptr;
-    QLineEdit *txtPsBd = nullptr;
     QWidget *pnlPsSf = nullptr;
     QWidget *pnlPsAf = nullptr;
-    QLabel *lblPsAf = nullptr;
-    QLineEdit *txtPsAf = nullptr;
     QPushButton *cmdSopt = nullptr;
     QPushButton *cmdAnlz = nullptr;
     QGroupBox *pnlMbus = nullptr;
@@ -245,13 +225,18 @@ private:
     QHash<QObject *, std::function<void(int)>> m_hStep;
     QHash<QObject *, std::function<QString()>> m_hNote;
     QHash<QObject *, std::function<void()>> m_hPick;
-    // The boxes bound to their rows (RowBind), in the order they were made.
+    // A box bound to its row (RowBind): a float (Ref) or a whole number (RefL) of the row's record.
     struct RowFld {
-        QLineEdit *pBox;
-        const RegShow *pShow;
-        float nLo, nHi;
-        std::function<float &()> Ref;
+        QLineEdit *pBox = nullptr;
+        QLabel *pCapt = nullptr;   // the caption the row words, if it made one
+        const RegShow *pShow = nullptr;
+        bool bZero = false;        // 0 is taken besides the limits
+        std::function<std::pair<double, double>()> Lmt{}; // the entry's limits now
+        std::function<float &()> Ref{};
+        std::function<int32_t &()> RefL{};
+        int nTab = -1;
     };
+    // The boxes bound to their rows, in the order they were made.
     std::vector<RowFld> m_aRow;
     // Controls this window makes alike.
     QWidget *RowMake(QLayout *pLay, QLabel *pLabl, QLineEdit *pBox, const QString &sPanl = QString());
@@ -276,5 +261,4 @@ private:
     void FldClssBind();
     void FldLimtBind();
     void FldAcfrBind();
-    void FldStrmBind();
 };

@@ -48,14 +48,10 @@ StrmCnfg &Strm()
     return Metr().Strm[size_t(qBound<int>(1, CurrStrm, StrmMax) - 1)];
 }
 
-const MsysInfoRec &Msys()
+// The meter whose units the rows follow.
+RegCtx Ctx()
 {
-    return MsysInfo[size_t(Metr().Clss.UnitSyst == 1 ? 1 : 0)];
-}
-
-const DnsUInfoRec &DnsU()
-{
-    return DnsUInfo[size_t(qBound<int>(0, Metr().Clss.DnsUnit, 2))];
+    return RegCtx{.pMetr = &Metr()};
 }
 
 QString Lowr(const QString &s)
@@ -68,65 +64,43 @@ const QString PickNote = QStringLiteral("Click the box or press any key to edit.
 
 } // namespace
 
-// A float field: the stored value (of the current meter or stream when the handler runs), its
-// check, its note and message, and the factor it is shown in (millionths: 1000000).
-struct frmCnfgMetr::FlotSpec {
-    std::function<float &()> Ref;
-    std::function<bool(float)> Ok;
-    std::function<QString()> Note;
-    std::function<QString()> Msg;
-    float Scal = 1.0f;
-};
-
-void frmCnfgMetr::FlotBind(QLineEdit *pBox, FlotSpec f)
+QLineEdit *frmCnfgMetr::RowAdd(const QString &sName, RowFld r)
 {
-    const auto Text = [f] { return Flot(f.Ref() * f.Scal); };
-    FldBind(pBox, {[this, f] { NoteSet(f.Note()); },
-                   [this, pBox, f, Text] {
-                       float x = 0.0f;
-                       if (!EntrFlot(pBox->text(), x) || !f.Ok(x)) {
-                           BusyMsgBox(f.Msg(), vbOKOnly);
-                           FocusBack(pBox);
-                           return;
-                       }
-                       float &v = f.Ref();
-                       // The same number again, however the scaling rounded, is no change.
-                       const bool bSame = f.Scal == 1.0f ? x == v : (x == v * f.Scal || x / f.Scal == v);
-                       if (!bSame) {
-                           v = f.Scal == 1.0f ? x : x / f.Scal;
-                           PjctChng();
-                       }
-                       pBox->setText(Text());
-                   },
-                   Text});
-}
-
-QLineEdit *frmCnfgMetr::RowAdd(const char *sName, const RegShow &s, double nLo, double nHi, std::function<float &()> fnRef)
-{
-    auto *pBox = CtrlMake<QLineEdit>(this, QLatin1String(sName));
-    // The entry check compares in float, as the value is kept.
-    m_aRow.push_back({pBox, &s, float(nLo), float(nHi), std::move(fnRef)});
-    return pBox;
+    r.pBox = CtrlMake<QLineEdit>(this, sName);
+    m_aRow.push_back(std::move(r));
+    return m_aRow.back().pBox;
 }
 
 QLineEdit *frmCnfgMetr::RowBind(const char *sName, float MetrCnfgRec::*p)
 {
     const RegFld<MetrCnfgRec> &f = *RegRowOf(MetrFlds(), p);
-    return RowAdd(sName, f.Show, f.nLo, f.nHi, [p]() -> float & { return Metr().*p; });
+    return RowAdd(QLatin1String(sName), {.pShow = &f.Show, .bZero = f.eChek == RegChek::RangNz,
+                                         .Lmt = [&f] { return RegEntr(f, Metr(), Ctx()); },
+                                         .Ref = [p]() -> float & { return Metr().*p; }});
 }
 
 QLineEdit *frmCnfgMetr::RowBind(const char *sName, float StrmCnfg::*p)
 {
     const RegFld<StrmCnfg> &f = *RegRowOf(StrmFlds(), p);
-    return RowAdd(sName, f.Show, f.nLo, f.nHi, [p]() -> float & { return Strm().*p; });
+    return RowAdd(QLatin1String(sName), {.pShow = &f.Show, .bZero = f.eChek == RegChek::RangNz,
+                                         .Lmt = [&f] { return RegEntr(f, Strm(), Ctx()); },
+                                         .Ref = [p]() -> float & { return Strm().*p; }});
+}
+
+QLineEdit *frmCnfgMetr::RowBind(const QString &sName, std::function<int32_t &()> fnRef, int nTab)
+{
+    const RegFld<MetrCnfgRec> &f = *RegRowOf(MetrFlds(), Metr(), fnRef());
+    return RowAdd(sName, {.pShow = &f.Show, .Lmt = [&f] { return RegEntr(f, Metr(), Ctx()); },
+                          .RefL = std::move(fnRef), .nTab = nTab});
 }
 
 // The caption is named after the box: txtPsVs, lblPsVs.
 QWidget *frmCnfgMetr::RowCapt(QLayout *pLay, QLineEdit *pBox, const QString &sPanl)
 {
-    const RegShow &s = *m_aRow.back().pShow;
+    RowFld &r = m_aRow.back();
     const QString sName = QStringLiteral("lbl") + pBox->objectName().mid(3);
-    return RowMake(pLay, CtrlMake<QLabel>(this, sName, QString::fromUtf8(s.pCapt ? s.pCapt : s.pLabl)), pBox, sPanl);
+    r.pCapt = CtrlMake<QLabel>(this, sName, RegShowCapt(*r.pShow, Ctx()));
+    return RowMake(pLay, r.pCapt, pBox, sPanl);
 }
 
 QWidget *frmCnfgMetr::RowBox(QLayout *pLay, const char *sName, float MetrCnfgRec::*p, const QString &sPanl)
@@ -139,101 +113,88 @@ QWidget *frmCnfgMetr::RowBox(QLayout *pLay, const char *sName, float StrmCnfg::*
     return RowCapt(pLay, RowBind(sName, p), sPanl);
 }
 
+QString frmCnfgMetr::RowText(const RowFld &r)
+{
+    return r.RefL ? QString::number(r.RefL()) : Flot(r.Ref() * r.pShow->nScal);
+}
+
 void frmCnfgMetr::RowFldBind()
 {
+    for (size_t i = 0; i < m_aRow.size(); ++i)
+        FldBind(m_aRow[i].pBox, {[this, i] { NoteSet(RegShowNote(*m_aRow[i].pShow, Ctx(), m_aRow[i].bZero)); },
+                                 [this, i] { RowLeave(m_aRow[i]); }, [this, i] { return RowText(m_aRow[i]); }});
+}
+
+// The captions follow the meter's units and kind.
+void frmCnfgMetr::RowFldShow()
+{
     for (const RowFld &r : m_aRow) {
-        const float nLo = r.nLo, nHi = r.nHi;
-        const RegShow *s = r.pShow;
-        FlotBind(r.pBox, {r.Ref, [nLo, nHi](float x) { return x >= nLo && x <= nHi; }, [s] { return RegShowNote(*s); },
-                          [s] { return RegShowRfse(*s); }});
+        r.pBox->setText(RowText(r));
+        if (r.pCapt && r.pShow->pText)
+            r.pCapt->setText(RegShowCapt(*r.pShow, Ctx()));
     }
 }
 
-void frmCnfgMetr::RowFldShow()
+// The entry checked against the row's limits and stored; a whole number from its own tab, a value
+// of a rounding step after the question.
+void frmCnfgMetr::RowLeave(const RowFld &r)
 {
-    for (const RowFld &r : m_aRow)
-        r.pBox->setText(Flot(r.Ref()));
-}
-
-// A whole-number field from 0 up (rollovers); nTab is the tab that holds it, or -1.
-void frmCnfgMetr::LongBind(QLineEdit *pBox, std::function<int32_t &()> fnRef, std::function<QString()> fnNote,
-                           int nTab)
-{
-    FldBind(pBox, {[this, fnNote] { NoteSet(fnNote()); },
-                   [this, pBox, fnRef, nTab] {
-                       int32_t n = 0;
-                       if (!EntrInt32(pBox->text(), n, 0)) {
-                           if (nTab >= 0)
-                               tabAcFR->setCurrentIndex(nTab);
-                           BusyMsgBox(GreaterMsg, vbOKOnly);
-                           FocusBack(pBox);
-                           return;
-                       }
-                       if (n != fnRef()) {
-                           fnRef() = n;
-                           PjctChng();
-                       }
-                       pBox->setText(QString::number(fnRef()));
-                   },
-                   [fnRef] { return QString::number(fnRef()); }});
-}
-
-// Reference temperature (bPres false) or pressure: the range, the rounding step and its question.
-void frmCnfgMetr::RfncBind(QLineEdit *pBox, bool bPres)
-{
-    struct Lmt {
-        float nLo, nHi, nFctr, nDflt;
-        QString sUnit;
+    // The control the user is moving to, for the focus order after a question.
+    QWidget *pActv = QApplication::focusWidget();
+    const RegCtx x = Ctx();
+    const auto [nLo, nHi] = r.Lmt();
+    const auto Rfse = [&] {
+        if (r.nTab >= 0)
+            tabAcFR->setCurrentIndex(r.nTab);
+        BusyMsgBox(RegShowRfse(*r.pShow, x, r.bZero), vbOKOnly);
+        FocusBack(r.pBox);
     };
-    const auto Get = [bPres] {
-        const MsysInfoRec &y = Msys();
-        if (bPres)
-            return Lmt{y.BrPsMin, y.BrPsMax, y.PresRefrStep,
-                       Metr().Clss.PrdGrup == 0 ? y.PresRefrGas : y.PresRefrLiqd, y.PrsUnit + QStringLiteral("a")};
-        return Lmt{y.TempRefrMin, y.TempRefrMax, y.TempRefrStep, y.TempRefr, y.TempUnit};
-    };
-    const auto Ref = [bPres]() -> float & { return bPres ? Metr().RefPres : Metr().RefTemp; };
-    FldBind(pBox, {[this, Get] {
-                       const Lmt l = Get();
-                       NoteSet(QStringLiteral("A number between ") + Flot(l.nLo) + QStringLiteral(" and ") + Flot(l.nHi)
-                               + QStringLiteral(" ") + l.sUnit + QStringLiteral(", rounded to the nearest ")
-                               + Flot(1.0f / l.nFctr) + QStringLiteral(" ") + l.sUnit + QStringLiteral("; default is ")
-                               + Flot(l.nDflt) + QStringLiteral("."));
-                   },
-                   [this, pBox, Get, Ref] {
-                       // The control the user is moving to, for the focus order after a question.
-                       QWidget *pActv = QApplication::focusWidget();
-                       const Lmt l = Get();
-                       float x = 0.0f;
-                       if (!EntrFlot(pBox->text(), x) || x < l.nLo || x > l.nHi) {
-                           BusyMsgBox(QStringLiteral("Value must lie between ") + Flot(l.nLo) + QStringLiteral(" and ")
-                                          + Flot(l.nHi) + QStringLiteral(" ") + l.sUnit + QStringLiteral("."),
-                                      vbOKOnly);
-                           FocusBack(pBox);
-                           return;
-                       }
-                       const float r = RfncRond(x, l.nFctr);
-                       bool bAskd = false;
-                       if (r != x) {
-                           if (BusyMsgBox(QStringLiteral("Entered value will be rounded to ") + Flot(r) + QStringLiteral(" ")
-                                              + l.sUnit + QStringLiteral("."),
-                                          vbOKCancel)
-                               != vbOK) {
-                               pBox->setText(Flot(Ref()));
-                               FocusBack(pBox);
-                               return;
-                           }
-                           bAskd = true;
-                       }
-                       if (r != Ref()) {
-                           Ref() = r;
-                           PjctChng();
-                       }
-                       pBox->setText(Flot(Ref()));
-                       if (bAskd)
-                           FocusRedo(pActv, pBox);
-                   },
-                   [Ref] { return Flot(Ref()); }});
+    if (r.RefL) {
+        int32_t n = 0;
+        if (!EntrInt32(r.pBox->text(), n, int32_t(nLo), int32_t(nHi)))
+            return Rfse();
+        if (n != r.RefL()) {
+            r.RefL() = n;
+            PjctChng();
+        }
+        r.pBox->setText(RowText(r));
+        return;
+    }
+    // The check compares in float, as the value is kept.
+    float v = 0.0f;
+    if (!EntrFlot(r.pBox->text(), v) || !((r.bZero && v == 0.0f) || (v >= float(nLo) && v <= float(nHi))))
+        return Rfse();
+    const RegText t = RegShowText(*r.pShow, x);
+    if (t.nStep != 0.0f) {
+        const float w = RfncRond(v, t.nStep);
+        const bool bAskd = w != v;
+        if (bAskd
+            && BusyMsgBox(QStringLiteral("Entered value will be rounded to ") + Flot(w) + QLatin1Char(' ') + t.sUnit
+                              + QLatin1Char('.'),
+                          vbOKCancel)
+                   != vbOK) {
+            r.pBox->setText(RowText(r));
+            FocusBack(r.pBox);
+            return;
+        }
+        if (w != r.Ref()) {
+            r.Ref() = w;
+            PjctChng();
+        }
+        r.pBox->setText(RowText(r));
+        if (bAskd)
+            FocusRedo(pActv, r.pBox);
+        return;
+    }
+    // The same number again, however the scaling rounded, is no change.
+    const float nScal = r.pShow->nScal;
+    float &f = r.Ref();
+    const bool bSame = nScal == 1.0f ? v == f : (v == f * nScal || v / nScal == f);
+    if (!bSame) {
+        f = nScal == 1.0f ? v : v / nScal;
+        PjctChng();
+    }
+    r.pBox->setText(RowText(r));
 }
 
 void frmCnfgMetr::ClssClck(int eKind, int16_t nValu)
@@ -366,7 +327,6 @@ void frmCnfgMetr::FldLoad()
     FldClssBind();
     FldLimtBind();
     FldAcfrBind();
-    FldStrmBind();
     RowFldBind();
 }
 
@@ -404,44 +364,15 @@ void frmCnfgMetr::FldClssBind()
     });
 }
 
-// Reference conditions
+// Indicated quantity
 void frmCnfgMetr::FldLimtBind()
 {
-    RfncBind(txtRefT, false);
-    RfncBind(txtRefP, true);
-
-    // Indicated quantity
     PickBind(txtKfMq, UnitSlotQnty, 0,
              [] { return QStringLiteral("The measured quantity ") + QStringLiteral(" of the primary process input."); });
     PickBind(txtKfUn, 0, 0, [] { return QStringLiteral("K-factor unit."); });
     PickBind(txtKfPd, UnitSlotPerd, 0, [] {
         return QStringLiteral("The period for which") + QStringLiteral(" the primary process input rate is represented.");
     });
-
-    // Thresholds: one pair of values in three pairs of boxes
-    const auto Thrs = [this](QLineEdit *pFlow, QLineEdit *pAlrm, std::function<float()> fnMax,
-                             std::function<QString()> fnMaxText) {
-        const auto Note = [fnMaxText] { return QStringLiteral("A number between 0 and ") + fnMaxText() + QStringLiteral("; default is 0.0."); };
-        const auto Msg = [fnMaxText] { return QStringLiteral("Value must lie between 0 and ") + fnMaxText() + QStringLiteral("."); };
-        const auto Ok = [fnMax](float x) { return x >= 0.0f && x <= fnMax(); };
-        FlotBind(pFlow, {[]() -> float & { return Metr().FlowThrs; }, Ok, Note, Msg});
-        FlotBind(pAlrm, {[]() -> float & { return Metr().AlrmThrs; }, Ok, Note, Msg});
-    };
-    Thrs(txtDpft, txtDpat, [] { return Msys().DfPrMax; },
-         [] { return Msys().DfPrMaxText + QStringLiteral(" ") + Msys().DfPrUnit; });
-    Thrs(txtFrft, txtFrat, [] { return LmtCnst.FlowMax; },
-         [] { return LmtCnst.FlowMaxText + QStringLiteral(" ") + Metr().Unit.UnitText[10]; });
-    Thrs(txtFqft, txtFqat, [] { return LmtCnst.FreqMax; }, [] { return LmtCnst.FreqMaxText + QStringLiteral(" Hz"); });
-    LongBind(
-        txtPlrv, [] () -> int32_t & { return Metr().PulsRovr; },
-        [] {
-            return QStringLiteral("A number whose value is 1 greater")
-                   + QStringLiteral(" than the highest value that the pulse input card will return.")
-                   + QStringLiteral("  Enter 0 for a free-running pulse input, which rolls over to 0 from")
-                   + QStringLiteral(" 655359999 (split) or 4294967295 (32-bit).")
-                   + QStringLiteral("  Enter 16777216 for a 24-bit pulse input.");
-        },
-        -1);
 }
 
 // Accumulators and flow rates
@@ -457,62 +388,5 @@ void frmCnfgMetr::FldAcfrBind()
         PickBind(txtUntR[size_t(q)], UnitIndx(q, 1), q, [q] { return QntyName(q) + QStringLiteral(" flow rate unit."); });
         PickBind(txtUntA[size_t(q)], UnitIndx(q, 2), q,
                  [q] { return QntyName(q) + QStringLiteral(" accumulation unit."); });
-        LongBind(
-            txtArvr[size_t(q)], [q]() -> int32_t & { return Metr().AcumRovr[size_t(q)]; },
-            [q] {
-                return QStringLiteral("A number whose value is 1 greater")
-                       + QStringLiteral(" than the highest value that the ") + Lowr(QntyName(q))
-                       + QStringLiteral(" accumulator may contain.")
-                       + QStringLiteral("  Enter 0 for a free-running accumulator, which rolls over to 0 from")
-                       + QStringLiteral(" 655359999 (split) or 4294967295 (32-bit).");
-            },
-            AcfrTab(q));
     }
-}
-
-// Stream parameters
-void frmCnfgMetr::FldStrmBind()
-{
-    const auto Rng = [](float nLo, float nHi) { return [nLo, nHi](float x) { return x >= nLo && x <= nHi; }; };
-    FlotBind(txtPsBd, {[]() -> float & { return Strm().WtrDens; }, Rng(900.0f, 1200.0f),
-                       [] {
-                           return QStringLiteral("A number between 900.0 and 1200.0") + QStringLiteral("; default is ")
-                                  + Flot(Msys().WtrDens) + QStringLiteral(".");
-                       },
-                       [] { return QStringLiteral("Value must lie between 900.0 and 1200.0."); }});
-    const auto EgText = [] {
-        return QStringLiteral("0 and ") + Msys().HtVlMaxText + QStringLiteral(" ") + Msys().EngyUnit + QStringLiteral("/")
-               + Msys().MassUnit;
-    };
-    FlotBind(txtPsEg, {[]() -> float & { return Strm().DfltEngy; }, [](float x) { return x >= 0.0f && x <= Msys().HtVlMax; },
-                       [EgText] { return QStringLiteral("A number between ") + EgText() + QStringLiteral("; default is 0.0."); },
-                       [EgText] { return QStringLiteral("Value must lie between ") + EgText() + QStringLiteral("."); }});
-    const auto DnText = [] {
-        return Flot(DnsU().Min) + QStringLiteral(" and ") + Flot(DnsU().Max) + QStringLiteral(" ") + DnsU().Unit;
-    };
-    FlotBind(txtPsDn, {[]() -> float & { return Strm().DfltDens; },
-                       [](float x) { return x >= DnsU().Min && x <= DnsU().Max; },
-                       [DnText] { return QStringLiteral("A number between ") + DnText() + QStringLiteral("; default is 0.0."); },
-                       [DnText] { return QStringLiteral("Value must lie between ") + DnText() + QStringLiteral("."); }});
-    FlotBind(txtPsVp, {[]() -> float & { return Strm().DfltVapr; }, [](float x) { return x >= 0.0f && x <= Msys().VapPMax; },
-                       [] {
-                           return QStringLiteral("A number between 0 and ") + Msys().VapPMaxText + QStringLiteral(" ")
-                                  + Msys().PrsUnit + QStringLiteral("g; default is 0.");
-                       },
-                       [] {
-                           return QStringLiteral("Value must lie between 0 and ") + Msys().VapPMaxText + QStringLiteral(" ")
-                                  + Msys().PrsUnit + QStringLiteral(".");
-                       }});
-    const auto AfText = [] {
-        return Msys().AlfaMinText + QStringLiteral(" and ") + Msys().AlfaMaxText + QStringLiteral(" millionths")
-               + QStringLiteral(" per ") + Msys().TempUnit;
-    };
-    FlotBind(txtPsAf, {[]() -> float & { return Strm().Alfa; },
-                       [](float x) { return x == 0.0f || (x >= Msys().AlfaMinM && x <= Msys().AlfaMaxM); },
-                       [AfText] {
-                           return QStringLiteral("0 or a number between ") + AfText() + QStringLiteral(";") + CRLF
-                                  + QStringLiteral("default is 0 which will cause a measurement alarm.");
-                       },
-                       [AfText] { return QStringLiteral("Value must be 0 or between ") + AfText() + QStringLiteral("."); },
-                       1000000.0f});
 }

@@ -95,11 +95,14 @@ struct MetrMainPrnt {
     const UnitCnfg &unit = metr.Unit;
     const int nStrs = StrmCnt();
 
-    // A value under its row's label.
-    void RowLine(float MetrCnfgRec::*p)
+    // The label of a member's row, as the meter's units and kind word it.
+    template <class T> QString RowLabl(const T &v) const
     {
-        ValuLine(QString::fromUtf8(RegRowOf(MetrFlds(), p)->Show.pLabl), PrntNmbr(metr.*p));
+        return RegShowLabl(RegRowOf(MetrFlds(), metr, v)->Show, RegCtx{.pMetr = &metr});
     }
+    // A value of the meter under its row's label, as a line of its own or as an item of a heading.
+    template <class T> void RowLine(const T &v) { ValuLine(RowLabl(v), PrntNmbr(v)); }
+    template <class T> void RowItem(const T &v) { ItemLine(RowLabl(v), PrntNmbr(v)); }
 
     // The title, the tag and the gross characterization.
     void PartIdnt()
@@ -148,8 +151,8 @@ struct MetrMainPrnt {
         }
 
         Head(QStringLiteral("Reference (contract) conditions:"));
-        ItemLine(QStringLiteral("Base temperature (") + msys.TempUnit + QStringLiteral(")"), PrntNmbr(metr.RefTemp));
-        ItemLine(QStringLiteral("Base pressure (") + msys.PrsUnit + QStringLiteral("a)"), PrntNmbr(metr.RefPres));
+        RowItem(metr.RefTemp);
+        RowItem(metr.RefPres);
 
         PrntIsclHead();
         PrntIscl(QStringLiteral("Temperature"), msys.TempUnit, metr.Iscl[0]);
@@ -166,27 +169,18 @@ struct MetrMainPrnt {
             PrntIscl(QStringLiteral("Water content"), QStringLiteral("%"), metr.Iscl[4]);
         }
 
-        if (bLinr) {
-            ValuLine(QStringLiteral("Frequency flow threshold (Hz)"), PrntNmbr(metr.FlowThrs));
-            ValuLine(QStringLiteral("Frequency alarm threshold (Hz)"), PrntNmbr(metr.AlrmThrs));
-            if (!bRate)
-                ValuLine(QStringLiteral("Pulse input rollover"), PrntNmbr(metr.PulsRovr));
-        } else if (bRate) {
-            ValuLine(QStringLiteral("Flow rate flow threshold (") + unit.UnitText[10] + QStringLiteral(")"),
-                     PrntNmbr(metr.FlowThrs));
-            ValuLine(QStringLiteral("Flow rate alarm threshold (") + unit.UnitText[10] + QStringLiteral(")"),
-                     PrntNmbr(metr.AlrmThrs));
-        } else {
-            ValuLine(QStringLiteral("Differential pressure flow threshold (") + msys.DfPrUnit + QStringLiteral(")"),
-                     PrntNmbr(metr.FlowThrs));
-            ValuLine(QStringLiteral("Differential pressure alarm threshold (") + msys.DfPrUnit + QStringLiteral(")"),
-                     PrntNmbr(metr.AlrmThrs));
+        // The thresholds are worded for the primary input.
+        RowLine(metr.FlowThrs);
+        RowLine(metr.AlrmThrs);
+        if (bLinr && !bRate)
+            RowLine(metr.PulsRovr);
+        if (!bLinr && !bRate) {
             const bool bVcon = LumoBitMskTst(metr.CalcOpts, 4) != 0;
             PrntPipe(bVcon ? QStringLiteral("V-cone/Wedge") : QStringLiteral("Orifice plate"), metr.OrfcDiam,
                      metr.OrfcTemp, metr.OrfcCoef, clss.UnitSyst);
             PrntPipe(QStringLiteral("Meter tube"), metr.TubeDiam, metr.TubeTemp, metr.TubeCoef, clss.UnitSyst);
             if (bVcon)
-                RowLine(&MetrCnfgRec::VconCoef);
+                RowLine(metr.VconCoef);
         }
     }
 
@@ -203,9 +197,9 @@ struct MetrMainPrnt {
         const auto flot = [&](const QString &sLabl, float StrmCnfg::*pFld) {
             row(sLabl, [pFld](const StrmCnfg &s) { return PrntNmbr(s.*pFld); });
         };
-        // A field under its row's label.
+        // A field under its row's label, as the meter's units word it.
         const auto fld = [&](float StrmCnfg::*pFld) {
-            flot(QString::fromUtf8(RegRowOf(StrmFlds(), pFld)->Show.pLabl), pFld);
+            flot(RegShowLabl(RegRowOf(StrmFlds(), pFld)->Show, RegCtx{.pMetr = &metr}), pFld);
         };
         if (FirmVrsn >= 0x207)
             row(QStringLiteral("Product description"), [](const StrmCnfg &s) { return s.PrdDesc; });
@@ -216,26 +210,21 @@ struct MetrMainPrnt {
         if (!bLinr && !bRate)
             fld(&StrmCnfg::Visc);
         if (!bGas) {
-            flot(QStringLiteral("Default reference density (") + sDens + QStringLiteral(")"), &StrmCnfg::DfltDens);
-            flot(QStringLiteral("Default Vapo") + VapoSpel() + QStringLiteral("r pressure (") + msys.PrsUnit +
-                     QStringLiteral("g)"),
-                 &StrmCnfg::DfltVapr);
+            fld(&StrmCnfg::DfltDens);
+            fld(&StrmCnfg::DfltVapr);
             fld(&StrmCnfg::DfltCtl);
             fld(&StrmCnfg::DfltCpl);
             if (clss.PrdGrup == 4 || clss.PrdGrup == 6) {
-                flot(QStringLiteral("Water density at ") + msys.TempBaseText + QStringLiteral(" (kg/m3)"),
-                     &StrmCnfg::WtrDens);
+                fld(&StrmCnfg::WtrDens);
                 fld(&StrmCnfg::Shrk);
             }
             if (clss.PrdGrup == 8)
-                flot(QStringLiteral("Precalculated Alpha"), &StrmCnfg::Alfa);
+                fld(&StrmCnfg::Alfa);
         } else {
             fld(&StrmCnfg::IsxExp);
             fld(&StrmCnfg::DfltRd);
             fld(&StrmCnfg::DfltFpv);
-            flot(QStringLiteral("Default heating value (") + msys.EngyUnit + QStringLiteral("/") + msys.MassUnit +
-                     QStringLiteral(")"),
-                 &StrmCnfg::DfltEngy);
+            fld(&StrmCnfg::DfltEngy);
         }
     }
 
@@ -263,10 +252,10 @@ struct MetrMainPrnt {
             }
 
         Head(QStringLiteral("Accumulator rollovers:"));
-        ItemLine(QStringLiteral("Volume"), PrntNmbr(metr.AcumRovr[2]));
+        RowItem(metr.AcumRovr[2]);
         if (bEngy)
-            ItemLine(QStringLiteral("Energy"), PrntNmbr(metr.AcumRovr[1]));
-        ItemLine(QStringLiteral("Mass"), PrntNmbr(metr.AcumRovr[0]));
+            RowItem(metr.AcumRovr[1]);
+        RowItem(metr.AcumRovr[0]);
     }
 
     void PartCrvg()

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <utility>
 #include <variant>
 
 enum class RegCdec : uint8_t {
@@ -104,9 +105,21 @@ template <class Rec, class T> const T &RegRef(T Rec::*p, const Rec &r) { return 
 template <class Rec, class T> const T &RegRef(T &(*p)(Rec &), const Rec &r) { return p(const_cast<Rec &>(r)); }
 
 // What a field is to the user, for the windows and the printed page. A window's note reads
-// "A number between <Lo> and <Hi>[ <Unit>]; default is <Dflt>." (the tail on a line of its own);
-// its entry check takes the row's limits as floats and refuses with "Value must lie between <Lo>
-// and <Hi>[ <Unit>].". A row without pLo leaves its words and its check to the window.
+// "A number between <Lo> and <Hi>[ <Unit>][, rounded to the nearest <1/Step> <Unit>]; default is
+// <Dflt>." (the tail on a line of its own); its entry check takes the row's limits as floats (0
+// besides them where the row's check is RangNz) and refuses with "Value must lie between <Lo> and
+// <Hi>[ <Unit>].". A row without words leaves its check to the window.
+//
+// Words that follow the meter's units or kind come from pText, given the meter (RegCtx::pMetr):
+// it starts from the fixed words and changes what follows. Where the box's entry limits differ
+// from the file's (a wider file check, a value shown scaled), it names the entry's own.
+struct RegText {
+    QString sLo{}, sHi{}, sUnit{}, sDflt{}, sCapt{}, sLabl{};
+    QString sNote{}, sRfse{};                   // whole texts where the words above do not make them
+    std::optional<double> nEntrLo{}, nEntrHi{}; // as the box shows the value
+    float nStep = 0.0f;                     // the entry rounds to 1 / nStep, after asking
+};
+
 struct RegShow {
     const char *pLo = nullptr;    // the limits as the user reads them: "0", "1.0e+6"
     const char *pHi = nullptr;
@@ -115,11 +128,18 @@ struct RegShow {
     const char *pTail = nullptr;  // a line the note adds
     const char *pCapt = nullptr;  // the caption beside the window's box; nullptr: the label
     const char *pLabl = nullptr;  // the label on the printed page
+    void (*pText)(RegText &, const RegCtx &) = nullptr;
+    float nScal = 1.0f;           // the box shows the value times this (millionths: 1000000)
+
+    bool Has() const { return pLo || pText; }
 };
 
-// The note and the refusal of a row with its limits' words (pLo).
-QString RegShowNote(const RegShow &s);
-QString RegShowRfse(const RegShow &s);
+// The words of a row for the meter x.pMetr, and the texts made of them.
+RegText RegShowText(const RegShow &s, const RegCtx &x = {});
+QString RegShowNote(const RegShow &s, const RegCtx &x = {}, bool bZero = false);
+QString RegShowRfse(const RegShow &s, const RegCtx &x = {}, bool bZero = false);
+QString RegShowCapt(const RegShow &s, const RegCtx &x = {});
+QString RegShowLabl(const RegShow &s, const RegCtx &x = {});
 
 template <class Rec> struct RegFld {
     RegMmbr<Rec> pMmbr{};
@@ -166,6 +186,30 @@ template <class Rec> struct RegFld {
 };
 
 template <class Rec> using RegTabl = std::span<const RegFld<Rec>>;
+
+// The limits a window's entry takes, as its box shows the value: the row's, or the entry's own.
+template <class Rec> std::pair<double, double> RegEntr(const RegFld<Rec> &f, const Rec &r, const RegCtx &x)
+{
+    const RegText t = RegShowText(f.Show, x);
+    return {t.nEntrLo.value_or(f.Lo(r, x)), t.nEntrHi.value_or(f.Hi(r, x))};
+}
+
+// The row whose member is the object v of the record r (an element of an array too); nullptr
+// when no row has it.
+template <class Rec, class T> const RegFld<Rec> *RegRowOf(RegTabl<Rec> t, const Rec &r, const T &v)
+{
+    for (const RegFld<Rec> &f : t) {
+        bool bHit = false;
+        std::visit([&](auto p) {
+            if constexpr (!std::is_same_v<decltype(p), std::monostate>)
+                if constexpr (std::is_same_v<std::remove_cvref_t<decltype(RegRef(p, r))>, T>)
+                    bHit = &RegRef(p, r) == &v;
+        }, f.pMmbr);
+        if (bHit)
+            return &f;
+    }
+    return nullptr;
+}
 
 // The row of a member; nullptr when no row has it.
 template <class Rec, class T> const RegFld<Rec> *RegRowOf(RegTabl<Rec> t, T Rec::*p)

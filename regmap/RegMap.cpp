@@ -1,6 +1,9 @@
 #include "regmap/RegMap.h"
 
 #include "model/ApplGlob.h"
+#include "model/DomnText.h"
+#include "model/UnitUtil.h"
+#include "platform/NumText.h"
 
 #include <climits>
 
@@ -9,28 +12,66 @@ int DnsURow(int16_t d) { return d >= 0 && d <= 2 ? d : 0; }
 } // namespace
 
 namespace {
-QString RangText(const RegShow &s)
+const MetrCnfgRec &CtxMetr(const RegCtx &x)
 {
-    QString t = QLatin1String(s.pLo) + QStringLiteral(" and ") + QLatin1String(s.pHi);
-    if (s.pUnit)
-        t += QLatin1Char(' ') + QLatin1String(s.pUnit);
-    return t;
+    static const MetrCnfgRec Dflt{};
+    return x.pMetr ? *x.pMetr : Dflt;
+}
+
+QString RangText(const RegText &t)
+{
+    QString s = t.sLo + QStringLiteral(" and ") + t.sHi;
+    if (!t.sUnit.isEmpty())
+        s += QLatin1Char(' ') + t.sUnit;
+    return s;
 }
 } // namespace
 
-QString RegShowNote(const RegShow &s)
+RegText RegShowText(const RegShow &s, const RegCtx &x)
 {
-    QString t = QStringLiteral("A number between ") + RangText(s) + QStringLiteral("; default is ")
-                + QLatin1String(s.pDflt) + QLatin1Char('.');
-    if (s.pTail)
-        t += CRLF + QLatin1String(s.pTail);
+    const auto Word = [](const char *p) { return p ? QString::fromUtf8(p) : QString(); };
+    RegText t{.sLo = Word(s.pLo), .sHi = Word(s.pHi), .sUnit = Word(s.pUnit), .sDflt = Word(s.pDflt),
+              .sCapt = Word(s.pCapt), .sLabl = Word(s.pLabl)};
+    if (s.pText) {
+        RegCtx y = x;
+        y.pMetr = &CtxMetr(x);
+        s.pText(t, y);
+    }
     return t;
 }
 
-QString RegShowRfse(const RegShow &s)
+QString RegShowNote(const RegShow &s, const RegCtx &x, bool bZero)
 {
-    return QStringLiteral("Value must lie between ") + RangText(s) + QLatin1Char('.');
+    const RegText t = RegShowText(s, x);
+    if (!t.sNote.isEmpty())
+        return t.sNote;
+    QString n = (bZero ? QStringLiteral("0 or a number between ") : QStringLiteral("A number between ")) + RangText(t);
+    if (t.nStep != 0.0f)
+        n += QStringLiteral(", rounded to the nearest ") + SnglText(1.0f / t.nStep, Appl.DcmlSymb) + QLatin1Char(' ')
+             + t.sUnit;
+    n += (bZero ? QStringLiteral(";") + CRLF : QStringLiteral("; ")) + QStringLiteral("default is ") + t.sDflt
+         + QLatin1Char('.');
+    if (s.pTail)
+        n += CRLF + QString::fromUtf8(s.pTail);
+    return n;
 }
+
+QString RegShowRfse(const RegShow &s, const RegCtx &x, bool bZero)
+{
+    const RegText t = RegShowText(s, x);
+    if (!t.sRfse.isEmpty())
+        return t.sRfse;
+    return (bZero ? QStringLiteral("Value must be 0 or between ") : QStringLiteral("Value must lie between "))
+           + RangText(t) + QLatin1Char('.');
+}
+
+QString RegShowCapt(const RegShow &s, const RegCtx &x)
+{
+    const RegText t = RegShowText(s, x);
+    return t.sCapt.isEmpty() ? t.sLabl : t.sCapt;
+}
+
+QString RegShowLabl(const RegShow &s, const RegCtx &x) { return RegShowText(s, x).sLabl; }
 
 double MetrPrimHigh(const MetrCnfgRec &c, const RegCtx &)
 {
@@ -69,15 +110,179 @@ double MetrCalcOptsDflt(const MetrCnfgRec &c, const RegCtx &)
     return n;
 }
 
-RegTabl<MetrCnfgRec> MetrFlds()
+namespace {
+QString Flot(float x) { return SnglText(x, Appl.DcmlSymb); }
+
+const QString RovrRfse = QStringLiteral("Value must be greater than or equal to 0.");
+
+// The reference conditions: the entry rounds to the measurement system's step.
+void RefTempText(RegText &t, const RegCtx &x)
 {
-    using Rec = MetrCnfgRec;
-    using C = RegCdec;
-    using K = RegChek;
-    using R = RegRule;
-    using U = MsysInfoRec;
-    constexpr int8_t B1 = MetrBlokCnfg1, B2 = MetrBlokCnfg2, BV = MetrBlokDvid, B3 = MetrBlokCnfg3, B4 = MetrBlokBprt;
-    static const RegFld<Rec> aFld[] = {
+    const MsysInfoRec &y = MsysRow(x.pMetr->Clss.UnitSyst);
+    t.sLo = Flot(y.TempRefrMin);
+    t.sHi = Flot(y.TempRefrMax);
+    t.sUnit = y.TempUnit;
+    t.sDflt = Flot(y.TempRefr);
+    t.sCapt = QStringLiteral("Reference temperature (") + y.TempUnit + QLatin1Char(')');
+    t.sLabl = QStringLiteral("Base temperature (") + y.TempUnit + QLatin1Char(')');
+    t.nStep = y.TempRefrStep;
+}
+
+void RefPresText(RegText &t, const RegCtx &x)
+{
+    const MsysInfoRec &y = MsysRow(x.pMetr->Clss.UnitSyst);
+    const QString sUnit = y.PrsUnit + QLatin1Char('a');
+    t.sLo = Flot(y.BrPsMin);
+    t.sHi = Flot(y.BrPsMax);
+    t.sUnit = sUnit;
+    t.sDflt = Flot(float(MetrRefPresDflt(*x.pMetr, x)));
+    t.sCapt = QStringLiteral("Reference pressure (") + sUnit + QLatin1Char(')');
+    t.sLabl = QStringLiteral("Base pressure (") + sUnit + QLatin1Char(')');
+    t.nStep = y.PresRefrStep;
+}
+
+// A threshold follows the primary input: a frequency, a flow rate or a differential pressure.
+template <bool bAlrm> void ThrsText(RegText &t, const RegCtx &x)
+{
+    const MetrCnfgRec &c = *x.pMetr;
+    const QString sWhat = bAlrm ? QStringLiteral("alarm threshold (") : QStringLiteral("flow threshold (");
+    QString sCapt, sLabl;
+    t.sLo = QStringLiteral("0");
+    if (c.Clss.Devc == 1) {
+        t.sHi = LmtCnst.FreqMaxText;
+        t.sUnit = QStringLiteral("Hz");
+        sCapt = sLabl = QStringLiteral("Frequency ");
+    } else if (c.Clss.PrmInpt == 1) {
+        t.sHi = LmtCnst.FlowMaxText;
+        t.sUnit = c.Unit.UnitText[10];
+        sCapt = QStringLiteral("FR ");
+        sLabl = QStringLiteral("Flow rate ");
+    } else {
+        const MsysInfoRec &y = MsysRow(c.Clss.UnitSyst);
+        t.sHi = y.DfPrMaxText;
+        t.sUnit = y.DfPrUnit;
+        sCapt = QStringLiteral("DP ");
+        sLabl = QStringLiteral("Differential pressure ");
+    }
+    t.sCapt = sCapt + sWhat + t.sUnit + QLatin1Char(')');
+    t.sLabl = sLabl + sWhat + t.sUnit + QLatin1Char(')');
+}
+
+void PulsRovrText(RegText &t, const RegCtx &)
+{
+    t.sNote = QStringLiteral("A number whose value is 1 greater than the highest value that the pulse input card will "
+                             "return.  Enter 0 for a free-running pulse input, which rolls over to 0 from 655359999 "
+                             "(split) or 4294967295 (32-bit).  Enter 16777216 for a 24-bit pulse input.");
+    t.sRfse = RovrRfse;
+}
+
+// The file takes any long; the user enters 0 or more.
+template <int16_t q> void AcumRovrText(RegText &t, const RegCtx &)
+{
+    t.sNote = QStringLiteral("A number whose value is 1 greater than the highest value that the ")
+              + QntyName(q).toLower()
+              + QStringLiteral(" accumulator may contain.  Enter 0 for a free-running accumulator, which rolls over "
+                               "to 0 from 655359999 (split) or 4294967295 (32-bit).");
+    t.sRfse = RovrRfse;
+    t.sLabl = QntyName(q);
+    t.nEntrLo = 0;
+}
+
+// The file takes any number; the user enters one up to the measurement system's limit.
+void DfltEngyText(RegText &t, const RegCtx &x)
+{
+    const MsysInfoRec &y = MsysRow(x.pMetr->Clss.UnitSyst);
+    t.sLo = QStringLiteral("0");
+    t.sHi = y.HtVlMaxText;
+    t.sUnit = y.EngyUnit + QLatin1Char('/') + y.MassUnit;
+    t.sLabl = QStringLiteral("Default heating value (") + t.sUnit + QLatin1Char(')');
+    t.nEntrLo = 0;
+    t.nEntrHi = y.HtVlMax;
+}
+
+void DfltDensText(RegText &t, const RegCtx &x)
+{
+    const DnsUInfoRec &d = DnsUInfo[size_t(DnsURow(x.pMetr->Clss.DnsUnit))];
+    t.sLo = Flot(d.Min);
+    t.sHi = Flot(d.Max);
+    t.sUnit = d.Unit;
+    t.sCapt = QStringLiteral("Dflt reference density (") + d.Unit + QLatin1Char(')');
+    t.sLabl = QStringLiteral("Default reference density (") + d.Unit + QLatin1Char(')');
+}
+
+// The note words the pressure gauge, the refusal not.
+void DfltVaprText(RegText &t, const RegCtx &x)
+{
+    const MsysInfoRec &y = MsysRow(x.pMetr->Clss.UnitSyst);
+    const QString sVapo = QStringLiteral("apo") + VapoSpel() + QStringLiteral("r pressure (") + y.PrsUnit
+                          + QStringLiteral("g)");
+    t.sLo = QStringLiteral("0");
+    t.sHi = y.VapPMaxText;
+    t.sUnit = y.PrsUnit;
+    t.sNote = QStringLiteral("A number between 0 and ") + y.VapPMaxText + QLatin1Char(' ') + y.PrsUnit
+              + QStringLiteral("g; default is 0.");
+    t.sCapt = QStringLiteral("Dflt v") + sVapo;
+    t.sLabl = QStringLiteral("Default V") + sVapo;
+}
+
+// The file takes any positive density (else the default); the user enters one of water's.
+void WtrDensText(RegText &t, const RegCtx &x)
+{
+    const MsysInfoRec &y = MsysRow(x.pMetr->Clss.UnitSyst);
+    t.sLo = QStringLiteral("900.0");
+    t.sHi = QStringLiteral("1200.0");
+    t.sDflt = Flot(y.WtrDens);
+    t.sLabl = QStringLiteral("Water density at ") + y.TempBaseText + QStringLiteral(" (kg/m3)");
+    t.nEntrLo = 900.0;
+    t.nEntrHi = 1200.0;
+}
+
+// Shown and entered in millionths.
+void AlfaText(RegText &t, const RegCtx &x)
+{
+    const MsysInfoRec &y = MsysRow(x.pMetr->Clss.UnitSyst);
+    t.sLo = y.AlfaMinText;
+    t.sHi = y.AlfaMaxText;
+    t.sUnit = QStringLiteral("millionths per ") + y.TempUnit;
+    t.sCapt = QStringLiteral("Thermal exp'n coef (/") + y.TempUnit + QStringLiteral(" e-6)");
+    t.nEntrLo = y.AlfaMinM;
+    t.nEntrHi = y.AlfaMaxM;
+}
+
+// A table made of parts, joined once.
+template <class Rec, size_t... N> std::array<RegFld<Rec>, (N + ...)> RegJoin(const std::array<RegFld<Rec>, N> &...a)
+{
+    std::array<RegFld<Rec>, (N + ...)> r{};
+    auto it = r.begin();
+    ((it = std::copy(a.begin(), a.end(), it)), ...);
+    return r;
+}
+
+template <class Rec, auto pArr, size_t i> auto &RegElemRef(Rec &r) { return (r.*pArr)[i]; }
+
+// Rows of the elements of an array member, element i at nWord + nStrd * i, with the codec alone.
+template <class Rec, auto pArr, size_t... I>
+std::array<RegFld<Rec>, sizeof...(I)> RegElemRows(int8_t nBlok, int16_t nWord, int16_t nStrd, RegCdec eCdec,
+                                                  std::index_sequence<I...>)
+{
+    return {RegFld<Rec>{.pMmbr = &RegElemRef<Rec, pArr, I>, .nBlok = nBlok, .nWord = int16_t(nWord + nStrd * int16_t(I)),
+                        .eCdec = eCdec}...};
+}
+} // namespace
+
+namespace MetrMap {
+using Rec = MetrCnfgRec;
+using C = RegCdec;
+using K = RegChek;
+using R = RegRule;
+using U = MsysInfoRec;
+constexpr int8_t B1 = MetrBlokCnfg1, B2 = MetrBlokCnfg2, BV = MetrBlokDvid, B3 = MetrBlokCnfg3, B4 = MetrBlokBprt;
+
+// Tag, classification, identification, input scaling, components, reference conditions, pipes and
+// thresholds.
+auto Inpt()
+{
+    return std::to_array<RegFld<Rec>>({
         {.pMmbr = &Rec::Tag, .nBlok = B1, .nWord = 10, .eCdec = C::Text, .pKywd = "TAG=", .eChek = K::Text, .nChar = 16},
         {.nBlok = B1, .nWord = 18, .eCdec = C::Rule, .pKywd = "CLASS=", .eChek = K::Rule, .eRule = R::MetrClss, .nSize = 2},
         {.nBlok = BV, .nWord = 0, .eCdec = C::Rule, .pKywd = "DVIDKIND=", .eChek = K::Rule, .nFirm = 0x0207,
@@ -102,9 +307,11 @@ RegTabl<MetrCnfgRec> MetrFlds()
          .nLo = 0, .nHi = 255, .nDflt = 0},
         {.nBlok = B2, .nWord = 3, .eCdec = C::Rule, .pKywd = "ZPSA=", .eChek = K::Rule, .eRule = R::Zpsa, .nSize = 1},
         {.pMmbr = &Rec::RefTemp, .nBlok = B1, .nWord = 20, .eCdec = C::Flot, .pKywd = "REFCND=", .eChek = K::Rang,
-         .pLo = MetrMsys<&U::TempRefrMin>, .pHi = MetrMsys<&U::TempRefrMax>, .pDflt = MetrMsys<&U::TempRefr>},
+         .pLo = MetrMsys<&U::TempRefrMin>, .pHi = MetrMsys<&U::TempRefrMax>, .pDflt = MetrMsys<&U::TempRefr>,
+         .Show = {.pText = RefTempText}},
         {.pMmbr = &Rec::RefPres, .nBlok = B1, .nWord = 22, .eCdec = C::Flot, .pKywd = "REFCND=", .eChek = K::Rang,
-         .pLo = MetrMsys<&U::BrPsMin>, .pHi = MetrMsys<&U::BrPsMax>, .pDflt = MetrRefPresDflt},
+         .pLo = MetrMsys<&U::BrPsMin>, .pHi = MetrMsys<&U::BrPsMax>, .pDflt = MetrRefPresDflt,
+         .Show = {.pText = RefPresText}},
         {.pMmbr = &Rec::OrfcTemp, .nBlok = B2, .nWord = 30, .eCdec = C::Flot, .pKywd = "PMORFC=", .eChek = K::Rang,
          .pLo = MetrMsys<&U::OrfcTempMin>, .pHi = MetrMsys<&U::OrfcTempMax>, .pDflt = MetrMsys<&U::OrfcTemp>},
         {.pMmbr = &Rec::OrfcDiam, .nBlok = B2, .nWord = 32, .eCdec = C::Flot, .pKywd = "PMORFC=", .eChek = K::Rang,
@@ -118,24 +325,31 @@ RegTabl<MetrCnfgRec> MetrFlds()
         {.pMmbr = &Rec::TubeCoef, .nBlok = B2, .nWord = 40, .eCdec = C::Flot, .pKywd = "PMTUBE=", .eChek = K::Rang,
          .pHi = MetrMsys<&U::CoefMax>, .pDflt = MetrMsys<&U::TubeCoef>},
         {.pMmbr = &Rec::FlowThrs, .nBlok = B2, .nWord = 42, .eCdec = C::Flot, .pKywd = "PMDPFT=", .eChek = K::Rang,
-         .pHi = MetrPrimHigh, .nDflt = 0},
+         .pHi = MetrPrimHigh, .nDflt = 0, .Show = {.pDflt = "0.0", .pText = ThrsText<false>}},
         {.pMmbr = &Rec::AlrmThrs, .nBlok = B2, .nWord = 44, .eCdec = C::Flot, .pKywd = "PMDPAT=", .eChek = K::Rang,
-         .pHi = MetrPrimHigh, .nDflt = 0},
+         .pHi = MetrPrimHigh, .nDflt = 0, .Show = {.pDflt = "0.0", .pText = ThrsText<true>}},
         {.pMmbr = &Rec::VconCoef, .nBlok = B2, .nWord = 46, .eCdec = C::Flot, .pKywd = "PMVDCF=", .eChek = K::Rang,
          .nHi = 1000000.0, .nDflt = 0,
          .Show = {.pLo = "0", .pHi = "1.0e+6", .pDflt = "0.0", .pCapt = "V-cone/Wedge discharge coef",
                   .pLabl = "V-cone/Wedge discharge coefficient"}},
+    });
+}
+
+// Options, units, rollovers, resettable accumulators, densitometer, archive files and backplane.
+auto Unit()
+{
+    return std::to_array<RegFld<Rec>>({
         {.pMmbr = &Rec::CalcOpts, .nBlok = B1, .nWord = 25, .eCdec = C::WordU, .pKywd = "OPTS_CALC=", .eChek = K::Bits,
          .nHi = 0x7FB7, .pDflt = MetrCalcOptsDflt},
         {.pMmbr = &Rec::CtrlOpts, .nBlok = B1, .nWord = 27, .eCdec = C::WordU, .pKywd = "OPTS_CTRL=", .eChek = K::Bits,
          .nHi = 0x8580, .nDflt = 0},
         {.nBlok = B2, .nWord = 10, .eCdec = C::Rule, .pKywd = "UNITK=", .eChek = K::Rule, .eRule = R::Unit, .nSize = 10},
         {.pMmbr = REG_ELEM(AcumRovr[0]), .nBlok = B2, .nWord = 20, .eCdec = C::Long, .pKywd = "ROLLOVERS=",
-         .eChek = K::Rang, .nLo = INT32_MIN, .nHi = INT32_MAX, .nDflt = 100000000},
+         .eChek = K::Rang, .nLo = INT32_MIN, .nHi = INT32_MAX, .nDflt = 100000000, .Show = {.pText = AcumRovrText<0>}},
         {.pMmbr = REG_ELEM(AcumRovr[1]), .nBlok = B2, .nWord = 22, .eCdec = C::Long, .pKywd = "ROLLOVERS=",
-         .eChek = K::Rang, .nLo = INT32_MIN, .nHi = INT32_MAX, .nDflt = 100000000},
+         .eChek = K::Rang, .nLo = INT32_MIN, .nHi = INT32_MAX, .nDflt = 100000000, .Show = {.pText = AcumRovrText<1>}},
         {.pMmbr = REG_ELEM(AcumRovr[2]), .nBlok = B2, .nWord = 24, .eCdec = C::Long, .pKywd = "ROLLOVERS=",
-         .eChek = K::Rang, .nLo = INT32_MIN, .nHi = INT32_MAX, .nDflt = 100000000},
+         .eChek = K::Rang, .nLo = INT32_MIN, .nHi = INT32_MAX, .nDflt = 100000000, .Show = {.pText = AcumRovrText<2>}},
         {.pMmbr = REG_ELEM(RaslSlct[0]), .nBlok = B2, .nWord = 6, .eCdec = C::Word, .pKywd = "RASLCT=", .eChek = K::Rang, .nHi = 6,
          .nDflt = 3},
         {.pMmbr = REG_ELEM(RaslSlct[1]), .nBlok = B2, .nWord = 7, .eCdec = C::Word, .pKywd = "RASLCT=", .eChek = K::Rang, .nHi = 6,
@@ -145,24 +359,17 @@ RegTabl<MetrCnfgRec> MetrFlds()
         {.pMmbr = REG_ELEM(RaslSlct[3]), .nBlok = B2, .nWord = 9, .eCdec = C::Word, .pKywd = "RASLCT=", .eChek = K::Rang, .nHi = 6,
          .nDflt = 1},
         {.pMmbr = &Rec::PulsRovr, .nBlok = B2, .nWord = 4, .eCdec = C::Long, .pKywd = "PULSROVR=", .eChek = K::Rang,
-         .nLo = 0, .nHi = INT32_MAX, .nDflt = 16777216},
+         .nLo = 0, .nHi = INT32_MAX, .nDflt = 16777216,
+         .Show = {.pLabl = "Pulse input rollover", .pText = PulsRovrText}},
         // The parameters are on the file's line only for a densitometer (type not 0): the rule reads them.
         {.pMmbr = &Rec::DmtrType, .nBlok = B3, .nWord = 11, .eCdec = C::Word, .pKywd = "DMTR=", .eChek = K::Rule,
          .eRule = R::Dmtr, .nDflt = 0},
-        {.pMmbr = REG_ELEM(DmtrParm[0]), .nBlok = B3, .nWord = 12, .eCdec = C::Flot},
-        {.pMmbr = REG_ELEM(DmtrParm[1]), .nBlok = B3, .nWord = 14, .eCdec = C::Flot},
-        {.pMmbr = REG_ELEM(DmtrParm[2]), .nBlok = B3, .nWord = 16, .eCdec = C::Flot},
-        {.pMmbr = REG_ELEM(DmtrParm[3]), .nBlok = B3, .nWord = 18, .eCdec = C::Flot},
-        {.pMmbr = REG_ELEM(DmtrParm[4]), .nBlok = B3, .nWord = 20, .eCdec = C::Flot},
-        {.pMmbr = REG_ELEM(DmtrParm[5]), .nBlok = B3, .nWord = 22, .eCdec = C::Flot},
-        {.pMmbr = REG_ELEM(DmtrParm[6]), .nBlok = B3, .nWord = 24, .eCdec = C::Flot},
-        {.pMmbr = REG_ELEM(DmtrParm[7]), .nBlok = B3, .nWord = 26, .eCdec = C::Flot},
-        {.pMmbr = REG_ELEM(DmtrParm[8]), .nBlok = B3, .nWord = 28, .eCdec = C::Flot},
-        {.pMmbr = REG_ELEM(DmtrParm[9]), .nBlok = B3, .nWord = 30, .eCdec = C::Flot},
-        {.pMmbr = REG_ELEM(DmtrParm[10]), .nBlok = B3, .nWord = 32, .eCdec = C::Flot},
-        {.pMmbr = REG_ELEM(DmtrParm[11]), .nBlok = B3, .nWord = 34, .eCdec = C::Flot},
-        {.pMmbr = REG_ELEM(DmtrParm[12]), .nBlok = B3, .nWord = 36, .eCdec = C::Flot},
-        {.pMmbr = REG_ELEM(DmtrParm[13]), .nBlok = B3, .nWord = 38, .eCdec = C::Flot},
+    });
+}
+
+auto Tail()
+{
+    return std::to_array<RegFld<Rec>>({
         // The archive files' lines; their blocks are the archive layout's.
         {.pKywd = "RKVD_OPT=", .eChek = K::Rule, .eRule = R::Rkiv, .nIndx = 0},
         {.pKywd = "RKVH_OPT=", .eChek = K::Rule, .eRule = R::Rkiv, .nIndx = 1},
@@ -170,7 +377,17 @@ RegTabl<MetrCnfgRec> MetrFlds()
          .nSize = 24},
         {.nBlok = B4, .nWord = 24, .eCdec = C::Rule, .pKywd = "BPRTPV=", .eChek = K::Rule, .eRule = R::Bprt, .nIndx = 1,
          .nSize = 11},
-    };
+    });
+}
+} // namespace MetrMap
+
+RegTabl<MetrCnfgRec> MetrFlds()
+{
+    // The densitometer's parameters follow its type.
+    static const auto aFld = RegJoin(MetrMap::Inpt(), MetrMap::Unit(),
+                                     RegElemRows<MetrCnfgRec, &MetrCnfgRec::DmtrParm>(MetrBlokCnfg3, 12, 2, RegCdec::Flot,
+                                                                                       std::make_index_sequence<14>()),
+                                     MetrMap::Tail());
     return aFld;
 }
 
@@ -208,11 +425,14 @@ RegTabl<StrmCnfg> StrmFlds()
         {.pMmbr = &Rec::DfltKfac, .nBlok = BS, .nWord = 12, .eCdec = C::Flot, .pKywd = "PMDFKF=", .eChek = K::Rang,
          .nLo = 0.1, .nHi = 100000000.0, .nDflt = 1,
          .Show = {.pLo = "0.1", .pHi = "1.0e+8", .pDflt = "1.0"}},
-        {.pMmbr = &Rec::DfltEngy, .nBlok = BS, .nWord = 14, .eCdec = C::Flot, .pKywd = "PMDFEG=", .eChek = K::Any, .nDflt = 0},
+        {.pMmbr = &Rec::DfltEngy, .nBlok = BS, .nWord = 14, .eCdec = C::Flot, .pKywd = "PMDFEG=", .eChek = K::Any, .nDflt = 0,
+         .Show = {.pDflt = "0.0", .pText = DfltEngyText}},
         {.pMmbr = &Rec::DfltDens, .nBlok = BS, .nWord = 16, .eCdec = C::Flot, .pKywd = "PMDFDN=", .eChek = K::Rang,
-         .pLo = StrmDnsLo, .pHi = StrmDnsHi, .nDflt = 0},
+         .pLo = StrmDnsLo, .pHi = StrmDnsHi, .nDflt = 0,
+         .Show = {.pDflt = "0.0", .pText = DfltDensText}},
         {.pMmbr = &Rec::DfltVapr, .nBlok = BS, .nWord = 18, .eCdec = C::Flot, .pKywd = "PMDFVP=", .eChek = K::Rang,
-         .pHi = StrmMsys<&U::VapPMax>, .nDflt = 0},
+         .pHi = StrmMsys<&U::VapPMax>, .nDflt = 0,
+         .Show = {.pText = DfltVaprText}},
         {.pMmbr = &Rec::DfltCtl, .nBlok = BS, .nWord = 22, .eCdec = C::Flot, .pKywd = "PMDCTL=", .eChek = K::Rang,
          .nLo = 0.5, .nHi = 2.0, .nDflt = 1,
          .Show = {.pLo = "0.5", .pHi = "2.0", .pDflt = "1.0",
@@ -223,12 +443,15 @@ RegTabl<StrmCnfg> StrmFlds()
          .nLo = 0.5, .nHi = 2.0, .nDflt = 1,
          .Show = {.pLo = "0.5", .pHi = "2.0", .pDflt = "1.0", .pLabl = "Default Cpl"}},
         {.pMmbr = &Rec::WtrDens, .nBlok = BS, .nWord = 20, .eCdec = C::Rule, .pKywd = "PMBNDN=", .eChek = K::Pstv,
-         .eRule = R::WtrDens, .nSize = 2, .pHi = StrmMsys<&U::WtrDens>, .pDflt = StrmMsys<&U::WtrDens>},
+         .eRule = R::WtrDens, .nSize = 2, .pHi = StrmMsys<&U::WtrDens>, .pDflt = StrmMsys<&U::WtrDens>,
+         .Show = {.pCapt = "Water density at 60°F (kg/m3)", .pText = WtrDensText}},
         {.pMmbr = &Rec::Shrk, .nBlok = BS, .nWord = 26, .eCdec = C::Flot, .pKywd = "PMSHRK=", .eChek = K::Rang,
          .nLo = 0.0, .nHi = 1.0, .nFirm = 0x0203, .nDflt = 1,
          .Show = {.pLo = "0", .pHi = "1.0", .pDflt = "1.0", .pLabl = "Shrinkage factor"}},
         {.pMmbr = &Rec::Alfa, .nBlok = BS, .nWord = 28, .eCdec = C::Flot, .pKywd = "PMALFA=", .eChek = K::RangNz,
-         .nFirm = 0x0205, .pLo = StrmMsys<&U::AlfaMin>, .pHi = StrmMsys<&U::AlfaMax>, .nDflt = 0},
+         .nFirm = 0x0205, .pLo = StrmMsys<&U::AlfaMin>, .pHi = StrmMsys<&U::AlfaMax>, .nDflt = 0,
+         .Show = {.pDflt = "0 which will cause a measurement alarm", .pLabl = "Precalculated Alpha", .pText = AlfaText,
+                  .nScal = 1000000.0f}},
         {.nBlok = BS, .nWord = 30, .eCdec = C::Rule, .pKywd = "MFLINZ=", .eChek = K::Rule, .eRule = R::Crvg, .nSize = 20},
         {.pMmbr = &Rec::PrdDesc, .nBlok = BV, .nWord = 40, .eCdec = C::Text, .pKywd = "PDSC=", .eChek = K::Text,
          .nChar = 10, .nFirm = 0x0207},

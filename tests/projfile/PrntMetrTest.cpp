@@ -148,6 +148,47 @@ TEST_F(PrntMetrTest, LinearMeterPulseFrequencyRowFrom205)
     }
 }
 
+// Labels that follow the meter's kind and units, with the value beside them; a kind prints only its own.
+TEST_F(PrntMetrTest, RowLabelsFollowTheMetersKindAndUnits)
+{
+    struct Case {
+        int16_t nWord, nGrup;
+        int32_t nCalc;
+        const char *sLine, *sNot;
+    };
+    const Case aCase[] = {
+        {0x12, 0, 0, "Flow rate alarm threshold (lb/h)", "Differential pressure alarm threshold"},
+        {0x00, 0, 0x10, "V-cone/Wedge discharge coefficient", "Flow rate alarm threshold"},
+        {0x02, 0, 0, "Differential pressure alarm threshold (hw)", "V-cone/Wedge discharge coefficient"},
+        {0x13, 0, 0, "Frequency alarm threshold (Hz)", "Pulse input rollover"},
+        {0x00, 8, 0, "Precalculated Alpha", "Water density at"},
+        {0x02, 6, 0, "Water density at 60°F (kg/m3)", "Precalculated Alpha"},
+    };
+    for (const Case &k : aCase) {
+        SCOPED_TRACE(k.sLine);
+        PjctOf(1756, 164, 0x207);
+        MetrClssSet(1, k.nWord, k.nGrup);
+        MetrCnfgRec &metr = MetrCnfg[0];
+        metr.CalcOpts = k.nCalc;
+        metr.AlrmThrs = 12.5f;
+        metr.VconCoef = 0.75f;
+        metr.Strm[0].Alfa = 0.000414f;
+        metr.Strm[0].WtrDens = 999.5f;
+        PrntSinkRec &r = Metr(1);
+        const QString sLabl = QString::fromUtf8(k.sLine);
+        const QString sLine = Line(r, sLabl).trimmed();
+        ASSERT_TRUE(sLine.startsWith(sLabl + QLatin1Char(' '))) << sLine.toStdString();
+        // The first column: the value, or stream 1's.
+        const QString sValu = sLine.mid(sLabl.size()).trimmed().section(QLatin1Char(' '), 0, 0);
+        const float nValu = k.nCalc ? metr.VconCoef
+                          : k.nGrup == 8 ? metr.Strm[0].Alfa
+                          : k.nGrup == 6 ? metr.Strm[0].WtrDens
+                                         : metr.AlrmThrs;
+        EXPECT_EQ(sValu, PrntNmbr(nValu));
+        EXPECT_FALSE(Has(r, QString::fromUtf8(k.sNot)));
+    }
+}
+
 TEST_F(PrntMetrTest, ArchiveLayoutRows)
 {
     PjctOf(1756, 164, 0x207);
