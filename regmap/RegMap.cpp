@@ -584,15 +584,18 @@ double LmtIntpMin(const PrvrCnfgRec &, const RegCtx &) { return LmtCnst.IntpMin;
 double LmtIntpMax(const PrvrCnfgRec &, const RegCtx &) { return LmtCnst.IntpMax; }
 } // namespace
 
-RegTabl<PrvrCnfgRec> PrvrFlds()
+namespace PrvrMap {
+using Rec = PrvrCnfgRec;
+using C = RegCdec;
+using K = RegChek;
+using R = RegRule;
+using U = MsysInfoRec;
+constexpr int8_t B1 = PrvrBlokCnfg1, B2 = PrvrBlokIscl, B3 = PrvrBlokDvid;
+
+// Classification, tag, runs, formats, reference conditions, the pipe and the variation limits' line.
+auto Head()
 {
-    using Rec = PrvrCnfgRec;
-    using C = RegCdec;
-    using K = RegChek;
-    using R = RegRule;
-    using U = MsysInfoRec;
-    constexpr int8_t B1 = PrvrBlokCnfg1, B2 = PrvrBlokIscl, B3 = PrvrBlokDvid;
-    static const RegFld<Rec> aFld[] = {
+    return std::to_array<RegFld<Rec>>({
         // The classification is read first: it sets the defaults the others start from.
         {.nBlok = B1, .nWord = 8, .eCdec = C::Rule, .pKywd = "CLASS=", .eChek = K::Rule, .eRule = R::PrvrClss, .nSize = 2},
         {.pMmbr = &Rec::Tag, .nBlok = B1, .nWord = 0, .eCdec = C::TextTrim, .pKywd = "TAG=", .eChek = K::Text,
@@ -647,29 +650,12 @@ RegTabl<PrvrCnfgRec> PrvrFlds()
          .bTght = true, .pWhen = PrvrPipeWall, .pDflt = PrvrMsys<&U::PrvrModu>},
         // Variation limits: one line for each that differs from its default, by its code.
         {.pKywd = "VLMT=", .eChek = K::Rule, .eRule = R::Vlmt, .pWhen = PrvrAny},
-        {.pMmbr = REG_ELEM(Vlmt[0]), .nBlok = B1, .nWord = 48, .eCdec = C::Flot},
-        {.pMmbr = REG_ELEM(Vlmt[1]), .nBlok = B1, .nWord = 50, .eCdec = C::Flot},
-        {.pMmbr = REG_ELEM(Vlmt[2]), .nBlok = B1, .nWord = 52, .eCdec = C::Flot},
-        {.pMmbr = REG_ELEM(Vlmt[3]), .nBlok = B1, .nWord = 54, .eCdec = C::Flot},
-        {.pMmbr = REG_ELEM(Vlmt[4]), .nBlok = B1, .nWord = 56, .eCdec = C::Flot},
-        {.pMmbr = REG_ELEM(Vlmt[5]), .nBlok = B1, .nWord = 58, .eCdec = C::Flot},
-        {.pMmbr = REG_ELEM(Vlmt[6]), .nBlok = B1, .nWord = 60, .eCdec = C::Flot},
-        {.pMmbr = REG_ELEM(Vlmt[7]), .nBlok = B1, .nWord = 62, .eCdec = C::Flot},
-        {.pMmbr = REG_ELEM(Vlmt[8]), .nBlok = B1, .nWord = 64, .eCdec = C::Flot},
-        {.pMmbr = REG_ELEM(Vlmt[9]), .nBlok = B1, .nWord = 66, .eCdec = C::Flot},
-        {.pMmbr = REG_ELEM(Vlmt[10]), .nBlok = B1, .nWord = 68, .eCdec = C::Flot},
-        {.pMmbr = REG_ELEM(Vlmt[11]), .nBlok = B1, .nWord = 70, .eCdec = C::Flot},
-        {.pMmbr = REG_ELEM(Vlmt[12]), .nBlok = B1, .nWord = 72, .eCdec = C::Flot},
-        {.pMmbr = REG_ELEM(Vlmt[13]), .nBlok = B1, .nWord = 74, .eCdec = C::Flot},
-        {.pMmbr = REG_ELEM(Vlmt[14]), .nBlok = B1, .nWord = 76, .eCdec = C::Flot},
-        {.pMmbr = REG_ELEM(Vlmt[15]), .nBlok = B1, .nWord = 78, .eCdec = C::Flot},
-        {.pMmbr = REG_ELEM(Vlmt[16]), .nBlok = B1, .nWord = 80, .eCdec = C::Flot},
-        {.pMmbr = REG_ELEM(Vlmt[17]), .nBlok = B1, .nWord = 82, .eCdec = C::Flot},
-        {.pMmbr = REG_ELEM(Vlmt[18]), .nBlok = B1, .nWord = 84, .eCdec = C::Flot},
-        {.pMmbr = REG_ELEM(Vlmt[19]), .nBlok = B1, .nWord = 86, .eCdec = C::Flot},
-        {.pMmbr = REG_ELEM(Vlmt[20]), .nBlok = B1, .nWord = 88, .eCdec = C::Flot},
-        {.pMmbr = REG_ELEM(Vlmt[21]), .nBlok = B1, .nWord = 90, .eCdec = C::Flot},
-        {.pMmbr = REG_ELEM(Vlmt[22]), .nBlok = B1, .nWord = 92, .eCdec = C::Flot},
+    });
+}
+
+auto Tail()
+{
+    return std::to_array<RegFld<Rec>>({
         // Input scalings: inlet temperature, outlet, switch bar, inlet pressure, outlet, density.
         {.nBlok = B2, .nWord = 0, .eCdec = C::Rule, .pKywd = "SCALTI=", .eChek = K::Rule, .eRule = R::Iscl, .nIndx = 0,
          .nSize = 7, .pLo = PrvrMsys<&U::TempFlotMin>, .pHi = PrvrMsys<&U::TempFlotMax>, .pWhen = PrvrPipe},
@@ -685,7 +671,17 @@ RegTabl<PrvrCnfgRec> PrvrFlds()
          .nSize = 7, .pLo = PrvrDnsLo, .pHi = PrvrDnsHi, .pWhen = PrvrPipeOpt<0x8>},
         {.nBlok = B3, .nWord = 0, .eCdec = C::Rule, .pKywd = "DVIDKIND=", .eChek = K::Rule, .eRule = R::Dvid,
          .nSize = 30, .pWhen = PrvrPipe},
-    };
+    });
+}
+} // namespace PrvrMap
+
+RegTabl<PrvrCnfgRec> PrvrFlds()
+{
+    // The variation limits' words follow their line.
+    static const auto aFld = RegJoin(PrvrMap::Head(),
+                                     RegElemRows<PrvrCnfgRec, &PrvrCnfgRec::Vlmt>(PrvrBlokCnfg1, 48, 2, RegCdec::Flot,
+                                                                                 std::make_index_sequence<VlmtCount>()),
+                                     PrvrMap::Tail());
     return aFld;
 }
 
