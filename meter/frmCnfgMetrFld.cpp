@@ -1,6 +1,7 @@
-// The meter window's fields: tag and classification, reference conditions, the indicated quantity
-// and unit pickers, thresholds and rollovers, and the stream's parameters. Each handler changes the
-// record of the current meter or stream and redraws through MetrShow.
+// The meter window's fields: tag and classification, the indicated quantity and unit pickers, and
+// the boxes bound to their register-table rows (reference conditions, thresholds, rollovers and the
+// stream's parameters). Each handler changes the record of the current meter or stream and redraws
+// through MetrShow.
 #include "forms/FormSlct.h"
 #include "meter/frmCnfgMetr.h"
 #include "project/PjctOper.h"
@@ -15,7 +16,6 @@
 #include "model/ApplGlob.h"
 #include "model/LinkState.h"
 #include "model/MdlType.h"
-#include "model/MsysInfo.h"
 #include "model/PjctData.h"
 #include "model/UnitUtil.h"
 #include "platform/MsgBox.h"
@@ -59,7 +59,6 @@ QString Lowr(const QString &s)
     return s.toLower();
 }
 
-const QString GreaterMsg = QStringLiteral("Value must be greater than or equal to 0.");
 const QString PickNote = QStringLiteral("Click the box or press any key to edit.");
 
 } // namespace

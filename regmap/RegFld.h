@@ -117,7 +117,7 @@ struct RegText {
     QString sLo{}, sHi{}, sUnit{}, sDflt{}, sCapt{}, sLabl{};
     QString sNote{}, sRfse{};                   // whole texts where the words above do not make them
     std::optional<double> nEntrLo{}, nEntrHi{}; // as the box shows the value
-    float nStep = 0.0f;                     // the entry rounds to 1 / nStep, after asking
+    float nStep = 0.0f;                         // the entry rounds to 1 / nStep, after asking
 };
 
 struct RegShow {
@@ -130,8 +130,6 @@ struct RegShow {
     const char *pLabl = nullptr;  // the label on the printed page
     void (*pText)(RegText &, const RegCtx &) = nullptr;
     float nScal = 1.0f;           // the box shows the value times this (millionths: 1000000)
-
-    bool Has() const { return pLo || pText; }
 };
 
 // The words of a row for the meter x.pMetr, and the texts made of them.
