@@ -7,6 +7,8 @@
 #include "editors/frmEnum.h"
 #include "meter/MetrEdit.h"
 #include "meter/MetrFld.h"
+#include "model/MetrClss.h"
+#include "regmap/RegMap.h"
 #include "platform/NumText.h"
 
 #include <QComboBox>
@@ -507,4 +509,55 @@ TEST_F(MetrFld, UnitBoxesWordTheMetersUnits)
         const QString sName = QStringList{"mass", "energy", "volume"}[q];
         EXPECT_EQ(Note(aBox[q]), QString::fromLatin1(sAcum).arg(sName)) << q;
     }
+}
+
+namespace {
+
+// The words of every row that follows the meter's units say the limits the entry takes and the
+// default, for every kind of meter in both unit systems and all density units.
+template <class Rec> int ChekUnitWords(RegTabl<Rec> t)
+{
+    int nSeen = 0;
+    for (int16_t nWord : {0x00, 0x02, 0x04, 0x06, 0x08, 0x0A, 0x10, 0x12, 0x11, 0x13}) {
+        MetrCnfgRec metr;
+        metr.Clss.ClssWord = nWord;
+        metr.Clss.PrdGrup = 2;
+        ClassDcod(metr.Clss);
+        const RegCtx x{.pMetr = &metr};
+        Rec r{};
+        if constexpr (std::is_same_v<Rec, MetrCnfgRec>)
+            r = metr;
+        for (const RegFld<Rec> &f : t) {
+            if (!f.Show.pText)
+                continue;
+            ++nSeen;
+            SCOPED_TRACE(testing::Message() << f.pKywd << " class word " << nWord);
+            const RegText w = RegShowText(f.Show, x);
+            const auto [nLo, nHi] = RegEntr(f, r, x);
+            bool bLo = false, bHi = false, bDflt = false;
+            if (w.sLo.isEmpty()) {
+                EXPECT_FALSE(w.sNote.isEmpty() || w.sRfse.isEmpty()) << "a row without limits' words words its texts";
+                continue;
+            }
+            EXPECT_EQ(w.sLo.toFloat(&bLo), float(nLo));
+            EXPECT_EQ(w.sHi.toFloat(&bHi), float(nHi));
+            EXPECT_TRUE(bLo && bHi);
+            const float nDflt = w.sDflt.toFloat(&bDflt);
+            if (bDflt) {
+                EXPECT_EQ(nDflt, float((f.pDflt ? f.pDflt(r, x) : f.nDflt.value_or(0.0)) * f.Show.nScal));
+            }
+            EXPECT_FALSE(RegShowCapt(f.Show, x).isEmpty());
+            EXPECT_FALSE(RegShowLabl(f.Show, x).isEmpty());
+        }
+    }
+    return nSeen;
+}
+
+} // namespace
+
+TEST(MetrRowWords, UnitWordsSayTheEntrysLimitsAndTheDefault)
+{
+    MsysInit();
+    EXPECT_GT(ChekUnitWords(MetrFlds()), 0);
+    EXPECT_GT(ChekUnitWords(StrmFlds()), 0);
 }
