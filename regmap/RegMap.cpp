@@ -249,7 +249,7 @@ void AlfaText(RegText &t, const RegCtx &x)
     t.nEntrHi = y.AlfaMaxM;
 }
 
-// A table made of parts, joined once.
+// A table made of shorter tables, joined once.
 template <class Rec, size_t... N> std::array<RegFld<Rec>, (N + ...)> RegJoin(const std::array<RegFld<Rec>, N> &...a)
 {
     std::array<RegFld<Rec>, (N + ...)> r{};
