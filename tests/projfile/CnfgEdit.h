@@ -1,6 +1,7 @@
 #pragma once
-// A fully edited project: every section and key of the script present, remap entries, and odd
-// but valid values. Built on a 2.07 multi-stream module type of a platform with PLC images.
+// A fully edited project: the whole project of the test rig, then every section and key of the
+// script present, remap entries, and odd but valid values on the site, meters 1, 2 and 16 and
+// the prover. Built on a 2.07 multi-stream module type of a platform with PLC images.
 #include "model/MetrClss.h"
 #include "model/PjctData.h"
 #include "model/RmapTabl.h"
@@ -13,6 +14,7 @@
 
 inline void EditAll()
 {
+    PjctFullMake();
     SiteCnfgRec &s = SiteCnfg;
     s.PlcAddr = {400001, 0, 400100, 465408, 0, 0, 465529};
     s.SlavPrim = 17;

@@ -1,8 +1,9 @@
 #pragma once
-// A full project for whole-project transfers: PjctFullMake fills a project in which every meter,
-// stream, analysis, curve, archive layout and the prover differ from the defaults. Shared by the
-// link tests, the program's round-trip test and the benchmarks (header only), and the meter class
-// setting by every test that fills meters of several kinds.
+// The one full project of the tests: PjctFullMake fills a project in which every meter, stream,
+// analysis, curve, archive layout and the prover differ from the defaults, with values that both
+// the module and the project file keep. Shared by the link tests, the program's round-trip test,
+// the project file's edited project and the benchmarks (header only), and the meter class setting
+// by every test that fills meters of several kinds.
 #include "model/MdlType.h"
 #include "model/MetrClss.h"
 #include "model/PjctData.h"
@@ -28,7 +29,8 @@ inline void MetrClssSet(int m, int16_t nWord, int16_t nGrup)
 }
 
 // A full project of the current module type. What older firmware does not hold is left at its
-// default there, so that the round trip can compare whole files.
+// default there, so that the round trip can compare whole files; values are those the file reader
+// takes back unchanged (in range for each meter's units, exactly representable as written).
 inline void PjctFullMake()
 {
     const bool bV207 = FirmVrsn >= 0x0207;
@@ -58,6 +60,8 @@ inline void PjctFullMake()
     for (int m = 1; m <= MdlTCurr.Mtrs; ++m) {
         MetrClssSet(m, aClss[(m - 1) % 4][0], aClss[(m - 1) % 4][1]);
         MetrCnfgRec &c = MetrCnfg[m - 1];
+        // The US meter's reference conditions and densities in its own units (F, psia, API).
+        const bool bUs = (m - 1) % 4 == 1;
         c.Tag = QStringLiteral("FT-%1").arg(100 + m);
         if (bV207) {
             c.Dvid = {QStringLiteral("Kind %1").arg(m), QStringLiteral("Maker & Sons"), QStringLiteral("T-%1").arg(m),
@@ -66,26 +70,30 @@ inline void PjctFullMake()
         }
         c.Iscl[0] = {-20.0f, 200.0f + float(m), 60.0f, -1};
         c.Iscl[1] = {0.0f, 1500.0f, 14.5f, 0};
-        c.RefTemp = 15.0f + float(m) / 4;
-        c.RefPres = 101.325f;
+        c.RefTemp = (bUs ? 59.0f : 15.0f) + float(m) / 4;
+        c.RefPres = bUs ? 14.73f : 101.325f;
         c.CalcOpts = 0x0101 * (m % 3);
         // Meter 3 treats its analysis as a process input and stays disabled; the others are enabled.
         c.CtrlOpts = m == 3 ? 0x0400 : 0x8000 | (m % 2 ? 0x0100 : 0);
         c.NormTolr = int16_t(m);
         c.PulsRovr = 1000000 + m;
         c.AcumRovr = {100000 + m, 200000 + m, 300000 + m};
+        // A meter without diameter correction has no parameters to keep.
         c.DmtrType = int16_t(m % 3);
-        c.DmtrParm[0] = 20.0f + float(m);
-        c.DmtrParm[13] = -1.5f;
+        if (c.DmtrType != 0) {
+            c.DmtrParm[0] = 20.0f + float(m);
+            c.DmtrParm[13] = -1.5f;
+        }
         c.OrfcDiam = 3.25f;
         c.TubeDiam = 10.5f;
         c.FlowThrs = 5.0f;
         c.VconCoef = 0.75f;
         c.CmptSlct = (1 << (3 + m % 5)) - 1;
         if (bSlot) {
-            // Streams 1 and 2 share slot 1; slots 2 and 4 are high precision.
-            c.SlotPrcs = {1, 2, 1, 2};
-            c.StrmSlot = {1, 1, 2, int16_t(m % 2 ? 3 : 4)};
+            // Streams 1 and 2 share slot 1; slot 2 is high precision and takes slot 3 as its
+            // extension, and stream 4 has slot 4 to itself or shares slot 2.
+            c.SlotPrcs = {1, 2, 0, 1};
+            c.StrmSlot = {1, 1, 2, int16_t(m % 2 ? 4 : 2)};
         }
         if (m != 3) {
             for (int k = 1; k <= 4; ++k) {
@@ -101,17 +109,18 @@ inline void PjctFullMake()
                 }
             }
         }
-        c.Rkiv[0].Opts = 0x0003 + m;
+        // Archive options within the bits a layout defines (bit 3 is none of them).
+        c.Rkiv[0].Opts = 0x0003 | (m << 4);
         c.Rkiv[0].Word[1] = int16_t(10 + m);
         c.Rkiv[1].Opts = 0x0001;
         c.Rkiv[1].Word[1] = int16_t(m);
         for (int t = 1; t <= MdlTCurr.Strs; ++t) {
             StrmCnfg &r = c.Strm[t - 1];
             r.Opts = 0x8000 | (t == 2 ? 0x0100 : 0) | (m % 2 ? 0x0080 : 0);
-            r.DfltRd = 0.6f + float(t) / 100;
+            r.DfltRd = float(60 + t) / 100;
             r.Visc = 1.25f;
             r.DfltKfac = 1000.0f + float(m * 10 + t);
-            r.DfltDens = 800.0f + float(t);
+            r.DfltDens = (bUs ? 30.0f : 800.0f) + float(t);
             r.DfltCtl = 1.001f;
             r.DfltCpl = 0.999f;
             r.Shrk = 0.98f;
