@@ -8,35 +8,15 @@
 // it, and serves until interrupted.
 #include "project/PjctOper.h"
 #include "start/ApplInit.h"
-#include "tests/modsim/ModSim.h"
-#include "tests/modsim/SimHand.h"
-#include "tests/modsim/SimIdnt.h"
-#include "tests/modsim/SimLive.h"
-#include "tests/modsim/SimMdul.h"
-#include "tests/modsim/SimMonr.h"
-#include "tests/modsim/SimPrvg.h"
-#include "tests/modsim/SimPrvr.h"
-#include "tests/modsim/SimRmap.h"
+#include "tests/support/SimLink.h"
 
-#include "link/CommCnct.h"
-#include "link/MbusUtil.h"
-#include "link/MetrPart.h"
-#include "link/MetrXfer.h"
-#include "link/PrvrXfer.h"
-#include "link/SiteXfer.h"
-#include "model/ApplGlob.h"
-#include "model/LinkState.h"
-#include "model/MdlType.h"
 #include "model/PjctData.h"
-#include "platform/MbusCtrl.h"
 #include "platform/MsgBox.h"
-#include "regmap/RegBlk.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
-#include <QTemporaryFile>
 
 #include <csignal>
 #include <cstdio>
@@ -65,50 +45,6 @@ int Fail(const char *pText)
 {
     std::fprintf(stderr, "modsim: %s\n", pText);
     return 2;
-}
-
-// Puts the current project (a new one of the module's type) into the module through the program's
-// own download on a private COM map, then leaves the port. Nothing is reported as changed then.
-bool PjctLoad(ModSim &sim, QString &sErr)
-{
-    QTemporaryFile conf;
-    if (!conf.open()) {
-        sErr = QStringLiteral("cannot write a temporary file");
-        return false;
-    }
-    conf.write(QStringLiteral("COM1=%1\n").arg(sim.MstrDvce()).toUtf8());
-    conf.flush();
-    MbusCtrl::PortConfSet(conf.fileName());
-    MbusCtrl ocx;
-    CommCnctBind(&ocx);
-    PortLocl = PortLoclRec{};
-    PortLocl.ComIndx = 0;
-    PortLocl.RspTmot = 1000;
-    PortLocl.SlavAddr = int16_t(sim.Slav());
-    PortLocl.Mode = sim.ModeGet() == ModSim::Ascii ? 1 : 0;
-    // The download writes what the module's firmware holds (slot layouts, archive layouts), as
-    // after the identification that the program's own download begins with.
-    MdulIdnt.FirmCode = uint32_t(MdlTCurr.FirmVrsn);
-    OnlnInit();
-    bool bOk = MbusPortCnfg(&ocx, PortLocl) && SiteDnld(nullptr, &ocx);
-    for (int16_t m = 1; bOk && m <= MdlTCurr.Mtrs; ++m) {
-        MetrPartFail fail;
-        bOk = MetrDnld(m, nullptr, &ocx) && MetrPartDnld(m, nullptr, &ocx, fail) && !fail.Anlz && !fail.Mfac
-            && !fail.Kfac;
-    }
-    if (bOk && FirmVrsn >= 0x0207)
-        bOk = PrvrDnld(nullptr, &ocx);
-    if (!bOk)
-        sErr = QStringLiteral("the module did not take its configuration: %1").arg(MbusErrText(ocx.Result()));
-    CommCnctUnbind();
-    MbusPortRlse(&ocx);
-    MbusCtrl::PortConfSet(QString());
-    // A module that was set up this way reports no configuration change.
-    for (int r = 218; r <= 299; ++r)
-        sim.HoldSet(r, 0);
-    sim.HoldSet(6, uint16_t(sim.Hold(6) & ~0x0020u));
-    sim.LogClr();
-    return bOk;
 }
 
 } // namespace
@@ -178,41 +114,29 @@ int main(int argc, char **argv)
     sigaddset(&aSet, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &aSet, nullptr);
 
-    const MdlTInfoRec &r = MdlTInfo[nType];
-    ModSim sim;
-    if (!sim.Start(eMode, SiteCnfg.SlavPrim)) {
+    // The module holds the new project, put there by the program's own download on a control of
+    // this program's.
+    SimLink link;
+    ModSim &sim = link.sim;
+    if (!link.Start(eMode, SiteCnfg.SlavPrim)) {
         std::fprintf(stderr, "modsim: %s\n", qPrintable(sim.Error()));
         return 1;
     }
-    // The module's behaviours: identification with read and write granted without a password,
-    // site, meters, prover, proving, remap table, a running clock and live values that move.
-    SimIdntRec idnt;
-    idnt.ProdCod1 = uint16_t(r.Code1);
-    idnt.ProdCod2 = uint16_t(r.Code2);
-    idnt.FirmCode = uint16_t(r.FirmVrsn);
-    idnt.Grnt = 3;
-    SimMdulInstall(sim, idnt, r.Mtrs, r.Strs);
-    if (r.FirmVrsn >= 0x0207) {
-        SimPrvrInstall(sim, SimPrvrWrit::Take, PtfmInfo[size_t(r.PtfmIndx)].PlcI);
-        SimPrvgInstall(sim);
-    }
-    SimRmapInstall(sim, r.FirmVrsn >= 0x205);
-    SimLiveClockRun(sim);
-    SimMonrDemo(sim, r.Mtrs);
+    MbusCtrl ocx;
+    CommCnctBind(&ocx);
     QString sErr;
-    if (!PjctLoad(sim, sErr)) {
+    const bool bOk = link.Hand(&ocx, sErr);
+    CommCnctUnbind();
+    if (!bOk) {
         std::fprintf(stderr, "modsim: %s\n", qPrintable(sErr));
         return 1;
     }
-    // A meter in service, so that its audit scans can be read.
-    sim.HoldSet(MetrAddr(1) + 27, uint16_t(sim.Hold(MetrAddr(1) + 27) | 0x8000));
-    SimHandInstall(sim, r.Mtrs, r.FirmVrsn, SimDttmNow());
     if (!sLink.isEmpty()) {
         QFile::remove(sLink);
         if (!QFile::link(sim.MstrDvce(), sLink))
             std::fprintf(stderr, "modsim: cannot link %s\n", qPrintable(sLink));
     }
-    std::printf("modsim: %s, %s slave %d on %s\n", qPrintable(r.Desc), eMode == ModSim::Rtu ? "RTU" : "ASCII",
+    std::printf("modsim: %s, %s slave %d on %s\n", qPrintable(MdlTInfo[nType].Desc), eMode == ModSim::Rtu ? "RTU" : "ASCII",
                 sim.Slav(), qPrintable(sim.MstrDvce()));
     std::fflush(stdout);
     int nSig = 0;

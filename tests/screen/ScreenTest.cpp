@@ -17,9 +17,9 @@
 #include "site/PrvrEdit.h"
 #include "tests/screen/ScreenEnv.h"
 #include "tests/support/ApplTest.h"
-#include "tests/support/PortConfTemp.h"
 #include "tests/support/ProgStart.h"
 #include "tests/support/SeamRec.h"
+#include "tests/support/SimLink.h"
 #include "tests/support/WdgtUtil.h"
 
 #include <QAction>
@@ -43,11 +43,9 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
-#include <QProcess>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -931,9 +929,10 @@ TEST_F(Screen, TheDictionarysFirstColumnStaysInView)
     });
 }
 
-// The on-line windows as a module fills them: the simulated module that a user runs by hand,
-// reached through the local port settings that the first command asks for. Questions on the way
-// take the answer that goes on; every message box is checked on the screen as it shows.
+// The on-line windows as a module fills them: the whole module that a user runs by hand, on the
+// simulated link, reached through the local port settings that the first command asks for.
+// Questions on the way take the answer that goes on; every message box is checked on the screen as
+// it shows.
 class ScreenOnln : public Screen {
 protected:
     void SetUp() override
@@ -941,22 +940,13 @@ protected:
         Screen::SetUp();
         if (HasFatalFailure())
             return;
-        ASSERT_TRUE(m_dir.isValid());
-        const QString sLink = m_dir.filePath(QStringLiteral("com1"));
-        m_proc.start(QStringLiteral(QMX_BIN_DIR "/modsim"), {QStringLiteral("--link"), sLink});
-        // It says where it serves once it holds its project.
-        QString sOut;
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < 120000 && m_proc.state() != QProcess::NotRunning && !sOut.contains(QLatin1Char('\n'))) {
-            m_proc.waitForReadyRead(100);
-            sOut += QString::fromUtf8(m_proc.readAllStandardOutput());
-        }
-        ASSERT_TRUE(sOut.contains(QLatin1Char('\n'))) << sOut.toStdString() << m_proc.readAllStandardError().toStdString();
-        m_conf.Set(QStringLiteral("COM1=%1\n").arg(sLink));
-        PortLocl.ComIndx = 0;
-        PortLocl.SlavAddr = 244;
-        PortLocl.RspTmot = 1000;
+        // The module holds the new project of the main window's type, put there through the
+        // program's own control; the project and the link start afresh after it.
+        ASSERT_TRUE(m_link.Start(ModSim::Rtu, SiteCnfg.SlavPrim)) << m_link.sim.Error().toStdString();
+        QString sErr;
+        ASSERT_TRUE(m_link.Hand(ocxMbus(), sErr)) << sErr.toStdString();
+        New(1756, 164, 0x0207);
+        m_link.PortPut(PortLocl, SiteCnfg.SlavPrim, SimLink::TmotSure);
         MsgBoxHookSet(nullptr);
         m_tmr.setInterval(20);
         QObject::connect(&m_tmr, &QTimer::timeout, [this] { Answer(); });
@@ -968,12 +958,7 @@ protected:
         m_tmr.stop();
         SeamDfltInstall();
         Screen::TearDown();
-        if (m_proc.state() != QProcess::NotRunning) {
-            m_proc.terminate();
-            if (!m_proc.waitForFinished(10000))
-                m_proc.kill();
-            m_proc.waitForFinished(5000);
-        }
+        m_link.Stop();
     }
 
     // Acts on the modal window that is up, once: the port settings are taken as they stand, a
@@ -1056,9 +1041,7 @@ protected:
         ScreenSettle(50);
     }
 
-    QTemporaryDir m_dir;
-    QProcess m_proc;
-    PortConfTemp m_conf;
+    SimLink m_link;
     QTimer m_tmr;
     QPointer<QWidget> m_pLast;
     QStringList aBox;

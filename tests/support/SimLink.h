@@ -1,20 +1,32 @@
 #pragma once
-// The simulated link that tests and benchmarks drive (header only: the benchmarks do not link the
-// test support library): a simulated module on a pty pair, a COM map naming its line COM3, a
-// module of a project's type on it when asked, the PC side's port settings that reach it, a serial
-// control of its own when asked, and the module's request log.
+// The simulated link that tests, benchmarks and the modsim program drive (header only: the
+// benchmarks do not link the test support library): a simulated module on a pty pair, a COM map
+// naming its line COM3, a module of a project's type on it when asked (or the whole module a user
+// runs by hand), the PC side's port settings that reach it, a serial control of its own when
+// asked, and the module's request log.
 #include "dict/DictMetr.h"
 #include "link/CommCnct.h"
 #include "link/LinkForm.h"
 #include "link/MbusUtil.h"
+#include "link/MetrPart.h"
+#include "link/MetrXfer.h"
+#include "link/PrvrXfer.h"
+#include "link/SiteXfer.h"
 #include "model/LinkState.h"
 #include "model/MdlType.h"
 #include "model/MsysInfo.h"
 #include "platform/MbusCtrl.h"
+#include "regmap/RegBlk.h"
 #include "tests/modsim/ModSim.h"
+#include "tests/modsim/SimHand.h"
 #include "tests/modsim/SimIdnt.h"
+#include "tests/modsim/SimLive.h"
+#include "tests/modsim/SimMdul.h"
 #include "tests/modsim/SimMetr.h"
+#include "tests/modsim/SimMonr.h"
+#include "tests/modsim/SimPrvg.h"
 #include "tests/modsim/SimPrvr.h"
+#include "tests/modsim/SimRmap.h"
 #include "tests/modsim/SimSite.h"
 #include "tests/support/PortConfTemp.h"
 
@@ -82,6 +94,38 @@ public:
         SimMetrInstall(sim, cnfg);
         if (bPrvr && r.FirmVrsn >= 0x0207)
             SimPrvrInstall(sim, ePrvr, PtfmInfo[size_t(r.PtfmIndx)].PlcI);
+    }
+
+    // Makes the started module the whole module of the current project's type that a user runs by
+    // hand (the modsim program): its identification with read and write granted without a
+    // password, site, meters, from 2.07 the prover and proving, the remap table, a running clock
+    // and live values that move, holding the current project as if it had never changed, meter 1
+    // in service, and archive records, audit scans and events not yet downloaded. The project
+    // goes in through the program's own download on pOcx, a control bound to the connection
+    // manager; the local port settings are left reaching the module, the port let go. False, with
+    // the reason in sErr, when the module does not take the project.
+    bool Hand(MbusCtrl *pOcx, QString &sErr)
+    {
+        const MdlTCurrRec &r = MdlTCurr;
+        SimIdntRec idnt;
+        idnt.ProdCod1 = uint16_t(r.Code1);
+        idnt.ProdCod2 = uint16_t(r.Code2);
+        idnt.FirmCode = uint16_t(r.FirmVrsn);
+        idnt.Grnt = 3;
+        SimMdulInstall(sim, idnt, r.Mtrs, r.Strs);
+        if (r.FirmVrsn >= 0x0207) {
+            SimPrvrInstall(sim, SimPrvrWrit::Take, r.PlcI);
+            SimPrvgInstall(sim);
+        }
+        SimRmapInstall(sim, r.FirmVrsn >= 0x205);
+        SimLiveClockRun(sim);
+        SimMonrDemo(sim, r.Mtrs);
+        if (!HandLoad(pOcx, sErr))
+            return false;
+        // A meter in service, so that its audit scans can be read.
+        sim.HoldSet(MetrAddr(1) + 27, uint16_t(sim.Hold(MetrAddr(1) + 27) | 0x8000));
+        SimHandInstall(sim, r.Mtrs, r.FirmVrsn, SimDttmNow());
+        return true;
     }
 
     // Sets the PC side's settings that reach the module at nSlav: COM3 at 19200 baud, the
@@ -154,6 +198,32 @@ public:
     }
 
     MbusCtrl *Ocx() const { return ocx.get(); }
+
+    // Hand's download of the current project, which then reports no configuration change.
+    bool HandLoad(MbusCtrl *pOcx, QString &sErr)
+    {
+        PortLocl = Port(sim.Slav(), TmotSure);
+        // The download writes what the module's firmware holds (slot layouts, archive layouts), as
+        // after the identification that the program's own download begins with.
+        MdulIdnt.FirmCode = uint32_t(MdlTCurr.FirmVrsn);
+        OnlnInit();
+        bool bOk = MbusPortCnfg(pOcx, PortLocl) && SiteDnld(nullptr, pOcx);
+        for (int16_t m = 1; bOk && m <= MdlTCurr.Mtrs; ++m) {
+            MetrPartFail fail;
+            bOk = MetrDnld(m, nullptr, pOcx) && MetrPartDnld(m, nullptr, pOcx, fail) && !fail.Anlz && !fail.Mfac
+                && !fail.Kfac;
+        }
+        if (bOk && FirmVrsn >= 0x0207)
+            bOk = PrvrDnld(nullptr, pOcx);
+        if (!bOk)
+            sErr = QStringLiteral("the module did not take its configuration: %1").arg(MbusErrText(pOcx->Result()));
+        MbusPortRlse(pOcx);
+        for (int a = 218; a <= 299; ++a)
+            sim.HoldSet(a, 0);
+        sim.HoldSet(6, uint16_t(sim.Hold(6) & ~0x0020u));
+        sim.LogClr();
+        return bOk;
+    }
 
     ModSim sim;
     PortConfTemp conf;
