@@ -119,8 +119,8 @@ protected:
     void SetUp() override
     {
         CnctBase::SetUp();
-        ASSERT_TRUE(m_link.Start(GetParam(), SiteCnfg.SlavPrim)) << m_sim.Error().toStdString();
-        m_link.conf.Set(QStringLiteral("COM3=%1\nCOM5=/dev/qmx-no-such-port\n").arg(m_sim.MstrDvce()));
+        ASSERT_TRUE(m_link.Start(GetParam(), SiteCnfg.SlavPrim, QStringLiteral("COM5=/dev/qmx-no-such-port\n")))
+            << m_sim.Error().toStdString();
     }
     void TearDown() override
     {

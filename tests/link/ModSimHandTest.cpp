@@ -115,9 +115,7 @@ TEST_F(ModSimHandRun, UploadDownloadAndMonitorsWorkAtTheFirstTry)
 
     // The user's link: the COM number mapped to the link, the slave the README names.
     rig.conf.Set(QStringLiteral("COM3=%1\n").arg(sLink));
-    PortLocl.ComIndx = SimLink::ComIndx;
-    PortLocl.RspTmot = 1000;
-    PortLocl.SlavAddr = 244;
+    SimLink::PortPut(PortLocl, 244, 1000, false);
     PortLocl.CnctLvl = CnctLvlPort;
     MbusPortCnfg(rig.Ocx(), PortLocl);
 
