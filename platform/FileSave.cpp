@@ -103,6 +103,13 @@ QString KindText(mode_t nMode)
     return QStringLiteral("a special file");
 }
 
+// A pipe or a socket is a stream, not a file: what is appended to it cannot be taken back, and
+// writing to it waits on whoever is at the other end.
+bool StrmKind(mode_t nMode)
+{
+    return S_ISFIFO(nMode) || S_ISSOCK(nMode);
+}
+
 // ".qmxsave." and six letters or digits.
 bool TempName(const char *p)
 {
@@ -299,21 +306,33 @@ bool FileApnd(const QString &sPath, const QByteArray &data, QString *pErr)
     const QByteArray sEnc = QFile::encodeName(sPath);
     struct stat st{};
     const bool bNew = ::stat(sEnc.constData(), &st) != 0;
-    if (!bNew)
+    if (!bNew) {
+        if (StrmKind(st.st_mode)) {
+            Fail(pErr, QStringLiteral("Not a plain file: it is ") + KindText(st.st_mode) + QLatin1Char('.'));
+            return false;
+        }
         if (const int e = RdonErrn(sEnc, st)) {
             Fail(pErr, e);
             return false;
         }
-    const int fd = ::open(sEnc.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    }
+    // Opened without waiting, for a pipe put in the file's place since it was looked at: opening
+    // one for writing waits for a reader, and the window with it.
+    const int fd = ::open(sEnc.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
     if (fd < 0) {
         Fail(pErr, errno);
         return false;
     }
-    if (::fstat(fd, &st) != 0) {
-        Fail(pErr, errno);
+    const bool bStat = ::fstat(fd, &st) == 0;
+    if (!bStat || StrmKind(st.st_mode)) {
+        if (bStat)
+            Fail(pErr, QStringLiteral("Not a plain file: it is ") + KindText(st.st_mode) + QLatin1Char('.'));
+        else
+            Fail(pErr, errno);
         ::close(fd);
         return false;
     }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     const bool bOk = WritAll(fd, data.constData(), data.size()) && SyncOk(fd);
     const int nErrn = errno;
     if (!bOk) {

@@ -21,7 +21,8 @@ bool FileSaveOwn(const QString &sPath, const QByteArray &data, QString *pErr = n
 
 // Appends data to the file at sPath, creating it when missing. When any part cannot be written the
 // file is cut back to what it held before (a file created here is removed) and pErr holds the
-// system's reason. A read-only file is refused as by FileSave.
+// system's reason. A read-only file is refused as by FileSave; so is a named pipe or a socket,
+// which could hold the program until someone reads it and could not be cut back.
 bool FileApnd(const QString &sPath, const QByteArray &data, QString *pErr = nullptr);
 
 // Reads the whole of the file at sPath into data. Only a plain file is read, and only when it holds

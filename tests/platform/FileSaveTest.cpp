@@ -172,6 +172,8 @@ TEST_F(FileSaveTest, LinksSpecialFilesAndReadOnlyFilesAreLeftAlone)
         {"link", Own, sLink},
         {"dangling", Own, sLink},
         {"fifo", Own, QStringLiteral("A named pipe is in its place and was left alone")},
+        // Opening a pipe to append would wait for a reader, and the window with it.
+        {"fifo", Apnd, QStringLiteral("Not a plain file: it is a named pipe.")},
         {"folder", Own, QStringLiteral("A folder is in its place and was left alone")},
         {"read-only", Save, sDeny},
         {"read-only", Apnd, sDeny},
