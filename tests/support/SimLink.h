@@ -161,13 +161,19 @@ public:
         return port;
     }
 
-    // A serial control of the link's own, bound to the connection manager and set to reach the
-    // module, with the link taken as at connection level eLvl already.
-    bool Bind(int16_t nTmot, int16_t eLvl)
+    // A serial control of the link's own, bound to the connection manager with the link's
+    // windows registered, as the program binds its own; the module need not be started yet.
+    void Bind()
     {
         ocx = std::make_unique<MbusCtrl>();
         CommCnctBind(ocx.get());
         LinkFormReg();
+    }
+    // That control set to reach the module, with the link taken as at connection level eLvl
+    // already.
+    bool Bind(int16_t nTmot, int16_t eLvl)
+    {
+        Bind();
         const PortLoclRec port = Port(sim.Slav(), nTmot);
         if (!MbusPortCnfg(ocx.get(), port))
             return false;

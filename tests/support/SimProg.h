@@ -26,9 +26,7 @@ public:
             return false;
         PjctNew(0);
         CommReset();
-        ocx = std::make_unique<MbusCtrl>();
-        CommCnctBind(ocx.get());
-        LinkFormReg();
+        Bind();
         // Going on line reads what the transfers read; the program binds the same routines.
         LinkSesn.Poll.SiteRead = SiteRead;
         LinkSesn.Poll.MetrPoll = MetrPoll;
