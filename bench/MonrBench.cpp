@@ -33,7 +33,7 @@
 #include "tests/modsim/SimIdnt.h"
 #include "tests/modsim/SimMdul.h"
 #include "tests/modsim/SimMonr.h"
-#include "tests/support/ApplTabl.h"
+#include "tests/support/ProgLoad.h"
 #include "tests/support/SimLink.h"
 
 #include <QApplication>
@@ -59,11 +59,9 @@ public:
     bool Init()
     {
         ApplStateReset();
-        if (!ApplTablesInit())
-            return false;
         MsgBoxHookSet([](const MsgBoxCall &) { ++MsgCount; return int(vbOK); });
-        BanrHook = [](QWidget *) { return true; };
-        MainWndwBind();
+        if (!ProgLoad())
+            return false;
         MonrFormReg();
         MainWndw()->show();
         const int16_t t = MdlTFind(1756, 164, 0x0207);
@@ -71,8 +69,7 @@ public:
             return false;
         PjctNew(t);
         SiteImage.MdlTIndx = t;
-        m_pOcx = std::make_unique<MbusCtrl>();
-        CommCnctBind(m_pOcx.get());
+        m_link.Bind();
         if (!m_link.Start())
             return false;
         SimIdntRec idnt;
@@ -95,7 +92,7 @@ public:
         }
         m_link.PortPut(PortLocl, 1, 1000);
         PortLocl.CnctLvl = CnctLvlPort;
-        if (!MbusPortCnfg(m_pOcx.get(), PortLocl))
+        if (!MbusPortCnfg(m_link.Ocx(), PortLocl))
             return false;
         PortLocl.CnctLvl = CnctLvlPoll;
         m_sim.WireSet(Baud);
@@ -104,10 +101,7 @@ public:
     void Term()
     {
         ApplStateReset();
-        CommCnctUnbind();
-        ocxMbusSet(nullptr);
-        m_pOcx.reset();
-        m_sim.Stop();
+        m_link.Stop();
         MsgBoxHookSet({});
         QCoreApplication::processEvents();
     }
@@ -122,7 +116,6 @@ public:
     static inline int MsgCount = 0;
     SimLink m_link;
     ModSim &m_sim = m_link.sim;
-    std::unique_ptr<MbusCtrl> m_pOcx;
 };
 
 // Runs the event loop while fnBusy holds, sleeping between events as the program's own loop does
@@ -239,7 +232,7 @@ void BM_OvrlPoll(benchmark::State &state)
     PollBench(state, rig, w->Poll(), "Overall monitor poll",
               [&] {
                   for (int16_t m = 1; m <= 16; ++m)
-                      MetrMonrRead(m, w, rig.m_pOcx.get());
+                      MetrMonrRead(m, w, rig.m_link.Ocx());
               },
               [] { return true; });
     rig.Term();
@@ -303,7 +296,7 @@ void BM_MtrdPoll(benchmark::State &state)
     PollBench(state, rig, w->Poll(), "Meter monitor poll",
               [&] {
                   for (int i = 0; i < 3; ++i)
-                      MetrMonrRead(1, w, rig.m_pOcx.get());
+                      MetrMonrRead(1, w, rig.m_link.Ocx());
               },
               [&] { return rig.m_sim.Log().size() == 11 && !w->MtrdText(1).isEmpty(); });
     rig.Term();
