@@ -1,5 +1,5 @@
 #pragma once
-// The connection manager against the simulated module: the real module-type table, a main window,
+// The connection manager against the simulated module: the program loaded with its main window,
 // a serial control bound to the manager, the simulator on COM3, a client window with the whole
 // status-line contract, and a script that answers modal windows as they come up.
 #include "forms/FormIntf.h"
@@ -18,6 +18,7 @@
 #include "tests/modsim/ModSim.h"
 #include "tests/modsim/SimIdnt.h"
 #include "tests/support/ApplTest.h"
+#include "tests/support/ProgLoad.h"
 #include "tests/support/SeamRec.h"
 #include "tests/support/SimLink.h"
 #include "tests/support/WdgtUtil.h"
@@ -88,28 +89,26 @@ protected:
     void SetUp() override
     {
         ApplTest::SetUp();
-        ASSERT_TRUE(ApplTablesInit());
-        BanrHook = [](QWidget *) { return true; };
-        MainWndwBind();
+        ASSERT_TRUE(ProgLoad());
         PjctNew(0);
         CommReset();
         MainWndw()->show();
-        m_pOcx = std::make_unique<MbusCtrl>();
-        CommCnctBind(m_pOcx.get());
-        LinkFormReg();
+        m_link.Bind();
         MainWndwLoaded()->MenuRfsh();
     }
 
     void TearDown() override
     {
         ApplTest::TearDown();
-        m_pOcx.reset();
+        m_link.Stop();
         QCoreApplication::processEvents();
     }
 
-    MbusCtrl *Ocx() { return m_pOcx.get(); }
+    MbusCtrl *Ocx() { return m_link.Ocx(); }
 
-    std::unique_ptr<MbusCtrl> m_pOcx;
+    // The control, and the simulator once CnctLink starts it.
+    SimLink m_link;
+    ModSim &m_sim = m_link.sim;
     MsgBoxRec m_box;
 };
 
@@ -122,12 +121,6 @@ protected:
         ASSERT_TRUE(m_link.Start(GetParam(), SiteCnfg.SlavPrim, QStringLiteral("COM5=/dev/qmx-no-such-port\n")))
             << m_sim.Error().toStdString();
     }
-    void TearDown() override
-    {
-        CnctBase::TearDown();
-        m_link.Stop();
-    }
-
     // The link settings for the simulator, as the settings window would leave them (level 1).
     void PortSet()
     {
@@ -135,9 +128,6 @@ protected:
         PortLocl.CnctLvl = CnctLvlPort;
         MbusPortCnfg(Ocx(), PortLocl);
     }
-
-    SimLink m_link;
-    ModSim &m_sim = m_link.sim;
 };
 
 inline std::string ModeName(const ::testing::TestParamInfo<ModSim::Mode> &i)
