@@ -9,6 +9,7 @@
 #include "project/PjctOper.h"
 #include "tests/modsim/ModSim.h"
 #include "tests/support/ApplTest.h"
+#include "tests/support/ProgLoad.h"
 #include "tests/support/SimLink.h"
 
 #include <gtest/gtest.h>
@@ -57,8 +58,9 @@ protected:
     void SetUp() override
     {
         ApplTest::SetUp();
-        ASSERT_TRUE(ApplTablesInit());
-        ASSERT_TRUE(DictLoadFile(QStringLiteral(QMX_BIN_DIR "/DictMetr.dat")));
+        ASSERT_TRUE(ProgLoad(false));
+        // The transfers are driven on the control itself, without the connection manager, which
+        // logs out of the module at each new project; the control outlives each module.
         m_pOcx = std::make_unique<MbusCtrl>();
         ocxMbusSet(m_pOcx.get());
     }
