@@ -1,5 +1,5 @@
 #pragma once
-// Shared set-up of the monitor tests: the program's tables from the installed data files, a pinned
+// Shared set-up of the monitor tests: the program loaded from the installed data files, a pinned
 // locale and clock, the main window with the monitors registered, a project of a chosen module type
 // and meters of chosen kinds in the module's images. MonrLink adds the simulated module on COM3,
 // the serial control bound to the connection manager and the link standing at level 3.
@@ -33,6 +33,7 @@
 #include "tests/modsim/SimMonr.h"
 #include "tests/support/ApplTest.h"
 #include "tests/support/PrntSinkFwd.h"
+#include "tests/support/ProgLoad.h"
 #include "tests/support/SeamRec.h"
 #include "tests/support/SimLink.h"
 #include "tests/support/WdgtUtil.h"
@@ -60,7 +61,7 @@ protected:
     void SetUp() override
     {
         ApplTest::SetUp();
-        ASSERT_TRUE(ApplTablesInit());
+        ASSERT_TRUE(ProgLoad(false));
         LoclPin(QStringLiteral(","), QStringLiteral("."), true);
         LumoDttmSysFix(LumoDttmPak("2010-03-15.14:05:09"));
     }
@@ -115,8 +116,7 @@ public:
     // The main window with the monitors registered.
     static void MainOpen()
     {
-        BanrHook = [](QWidget *) { return true; };
-        MainWndwBind();
+        ProgMain();
         EdtrFormReg();
         MonrFormReg();
         MainWndw()->show();
@@ -146,18 +146,13 @@ protected:
     {
         MonrTest::SetUp();
         MainOpen();
-        m_pOcx = std::make_unique<MbusCtrl>();
-        CommCnctBind(m_pOcx.get());
-        LinkFormReg();
+        m_link.Bind();
         LinkSesn.Poll.SiteRead = SiteRead;
         LinkSesn.Poll.MetrPoll = MetrPoll;
     }
     void TearDown() override
     {
         ApplStateLeft();
-        CommCnctUnbind();
-        ocxMbusSet(nullptr);
-        m_pOcx.reset();
         m_link.Stop();
         MonrTest::TearDown();
     }
@@ -178,7 +173,7 @@ protected:
         SiteCnfg.SlavPrim = 1;
         m_link.PortPut(PortLocl, 1, SimLink::TmotSure);
         PortLocl.CnctLvl = CnctLvlPort;
-        ASSERT_TRUE(MbusPortCnfg(m_pOcx.get(), PortLocl));
+        ASSERT_TRUE(MbusPortCnfg(Ocx(), PortLocl));
         if (bOnln) {
             ASSERT_TRUE(CommCnctNeed(nullptr, CnctLvlPoll, MdlTCurr.MdlTIndx));
         } else {
@@ -210,7 +205,8 @@ protected:
         return fnDone();
     }
 
+    MbusCtrl *Ocx() const { return m_link.Ocx(); }
+
     SimLink m_link;
     ModSim &m_sim = m_link.sim;
-    std::unique_ptr<MbusCtrl> m_pOcx;
 };

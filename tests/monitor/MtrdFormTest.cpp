@@ -249,7 +249,7 @@ TEST_F(MtrdLink, EachMeterKeepsItsOwnReport)
     EXPECT_TRUE(sHand.contains("    Meter 1:"));
 
     // Meter 3 read by another window only: its values show, but there is no report to log.
-    ASSERT_TRUE(MetrMonrRead(3, nullptr, m_pOcx.get()));
+    ASSERT_TRUE(MetrMonrRead(3, nullptr, Ocx()));
     MetrSlct(3, false);
     EXPECT_TRUE(Ctl<QPushButton>(w, "cmdLogf")->isEnabled());
     MsgBoxRec box;

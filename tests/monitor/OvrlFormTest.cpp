@@ -244,7 +244,7 @@ TEST_F(OvrlLink, ATickDuringAPollOrAnotherTransactionReturnsAtOnce)
     QTimer tmr;
     tmr.setInterval(5);
     QObject::connect(&tmr, &QTimer::timeout, [&] {
-        if (bTickd || !w->Poll()->bPolling || !m_pOcx->Busy() || !m_sim.GateHeld())
+        if (bTickd || !w->Poll()->bPolling || !Ocx()->Busy() || !m_sim.GateHeld())
             return;
         bTickd = true;
         tmr.stop();
@@ -265,9 +265,9 @@ TEST_F(OvrlLink, ATickDuringAPollOrAnotherTransactionReturnsAtOnce)
 
     // A tick while another window's transaction is in flight: no poll starts, nothing waits.
     m_sim.FaltSet(3, 0, ModSimFalt::Gate());
-    MbusTranSet(m_pOcx.get(), 3, 0, 2);
+    MbusTranSet(Ocx(), 3, 0, 2);
     MbusRfsh(nullptr, QString());
-    ASSERT_TRUE(m_pOcx->Busy());
+    ASSERT_TRUE(Ocx()->Busy());
     Click(w->Poll()->optPoll[1]);
     m_sim.LogClr();
     const auto pRan = Waited();
@@ -276,7 +276,7 @@ TEST_F(OvrlLink, ATickDuringAPollOrAnotherTransactionReturnsAtOnce)
     EXPECT_EQ(Ctl<QLabel>(w, "lblMbusStat")->text(), "Please wait for I/O to complete.");
     Click(w->Poll()->optPoll[0]);
     m_sim.GateOpen();
-    MbusWait(m_pOcx.get());
+    MbusWait(Ocx());
     EXPECT_TRUE(Reqs(1).size() == 1);
 }
 
@@ -313,7 +313,7 @@ TEST_F(OvrlLink, DisconnectEndsThePollAndNothingReconnects)
     QTest::qWait(200);
     EXPECT_FALSE(w->Poll()->Auto());
     EXPECT_EQ(PortLocl.CnctLvl, CnctLvlNone);
-    EXPECT_EQ(m_pOcx->Adapter(), MbusCtrl::AdptRlse) << "the port was opened again";
+    EXPECT_EQ(Ocx()->Adapter(), MbusCtrl::AdptRlse) << "the port was opened again";
     EXPECT_EQ(Ctl<QLabel>(w, "lblMbusStat")->text(), "Control termination requested.");
     // Only the transaction under way at the disconnect reached the module.
     const QList<ModSimTran> aLog = m_sim.Log();
