@@ -1,7 +1,8 @@
 #pragma once
-// The meter window's tests: the real reference tables, a new project of a chosen module type, the
-// main window, and the meter window opened through the program's own opener. The link variant adds
-// the serial control bound to the connection manager and a whole simulated module on COM3.
+// The meter window's tests: the program loaded as it starts, a new project of a chosen module
+// type, the main window, and the meter window opened through the program's own opener. The link
+// variant adds the serial control bound to the connection manager and a whole simulated module on
+// COM3.
 #include "forms/FormIntf.h"
 #include "forms/FormUtil.h"
 #include "forms/frmMain_MDI.h"
@@ -25,6 +26,7 @@
 #include "tests/modsim/SimMdul.h"
 #include "tests/support/ApplTest.h"
 #include "tests/support/PjctFull.h"
+#include "tests/support/ProgLoad.h"
 #include "tests/support/SeamRec.h"
 #include "tests/support/SimLink.h"
 #include "tests/support/WdgtUtil.h"
@@ -66,9 +68,7 @@ protected:
     void SetUp() override
     {
         ApplTest::SetUp();
-        ASSERT_TRUE(ApplTablesInit());
-        BanrHook = [](QWidget *) { return true; };
-        MainWndwBind();
+        ASSERT_TRUE(ProgLoad());
         MainWndw()->show();
         MetrFormReg();
     }
@@ -129,16 +129,13 @@ protected:
     void SetUp() override
     {
         MetrWndwTest::SetUp();
-        m_pOcx = std::make_unique<MbusCtrl>();
-        CommCnctBind(m_pOcx.get());
-        LinkFormReg();
+        m_link.Bind();
     }
     void TearDown() override
     {
         MetrWndwTest::TearDown();
-        m_pOcx.reset();
-        QCoreApplication::processEvents();
         m_link.Stop();
+        QCoreApplication::processEvents();
     }
 
     // A new project of that type, the module of the same type, and the link set up to level 1.
@@ -157,10 +154,11 @@ protected:
         LinkSesn.Poll.MetrPoll = MetrPoll;
         m_link.PortPut(PortLocl, PortLocl.SlavAddr, SimLink::TmotSure);
         PortLocl.CnctLvl = CnctLvlPort;
-        MbusPortCnfg(m_pOcx.get(), PortLocl);
+        MbusPortCnfg(Ocx(), PortLocl);
     }
 
-    std::unique_ptr<MbusCtrl> m_pOcx;
+    MbusCtrl *Ocx() const { return m_link.Ocx(); }
+
     SimLink m_link;
     ModSim &m_sim = m_link.sim;
 };
