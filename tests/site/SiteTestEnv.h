@@ -1,12 +1,13 @@
 #pragma once
-// The reference tables and a new project of a chosen module type, for the site area's tests.
+// The program loaded as it starts, without its main window, and a new project of a chosen module
+// type, for the site area's tests.
 #include "model/LinkState.h"
 #include "model/MdlType.h"
 #include "model/MsysInfo.h"
 #include "model/PjctData.h"
 #include "project/PjctOper.h"
-#include "tests/support/ApplTabl.h"
 #include "tests/support/ApplTest.h"
+#include "tests/support/ProgLoad.h"
 
 #include <QString>
 #include <gtest/gtest.h>
@@ -28,7 +29,7 @@ protected:
     void SetUp() override
     {
         ApplTest::SetUp();
-        ASSERT_TRUE(ApplTablesInit());
+        ASSERT_TRUE(ProgLoad(false));
     }
     // A new project of that type, unchanged.
     void New(int16_t t)
