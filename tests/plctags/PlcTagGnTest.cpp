@@ -13,6 +13,7 @@
 #include "projfile/CnfgScript.h"
 #include "tests/support/ApplTest.h"
 #include "tests/support/FormCheck.h"
+#include "tests/support/ProgLoad.h"
 #include "tests/support/SeamRec.h"
 #include "tests/support/WdgtUtil.h"
 
@@ -39,9 +40,7 @@ protected:
     void SetUp() override
     {
         ApplTest::SetUp();
-        ASSERT_TRUE(ApplTablesInit());
-        BanrHook = [](QWidget *) { return true; };
-        MainWndwBind();
+        ASSERT_TRUE(ProgLoad());
         CnfgBind();
         DictFormReg();
         const int16_t t = MdlTFind(3100, 164, 0x207);
