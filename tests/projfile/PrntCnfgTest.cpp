@@ -1,6 +1,7 @@
 // The configuration report: the selection window, the order of its sections, the cover and site
 // pages, and a real PDF read back as text.
 #include "tests/projfile/PrntTestEnv.h"
+#include "tests/support/ProgLoad.h"
 #include "tests/support/WdgtUtil.h"
 
 #include "forms/frmMain_MDI.h"
@@ -109,7 +110,7 @@ static_assert(std::is_assignable_v<decltype(MainCmdRec::PrntRprt) &, decltype(&P
 TEST_F(PrntTest, PrintReportCommandRunsTheSelection)
 {
     PjctOf(1756, 164, 0x207);
-    MainWndwBind();
+    ProgMain();
     frmMain_MDI *pMain = MainWndw();
     Qt::CursorShape eMain = Qt::ArrowCursor, eDlg = Qt::WaitCursor;
     bool bOver = true;
