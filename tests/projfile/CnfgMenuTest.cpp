@@ -8,6 +8,7 @@
 #include "model/LinkState.h"
 #include "model/RmapTabl.h"
 #include "projfile/PrntPage.h"
+#include "tests/support/ProgLoad.h"
 #include "tests/support/SeamRec.h"
 
 #include <QAction>
@@ -28,7 +29,7 @@ protected:
     void SetUp() override
     {
         CnfgTest::SetUp();
-        MainWndwBind();
+        ProgMain();
         w = MainWndw();
         CnfgBind();
         MsgBoxHookSet([this](const MsgBoxCall &c) {
