@@ -49,8 +49,7 @@ protected:
     {
         ApplTest::SetUp();
         ASSERT_TRUE(m_link.Start(ModSim::Rtu, SimSlav)) << m_sim.Error().toStdString();
-        CommCnctBind(&m_ocx);
-        LinkFormReg();
+        m_link.Bind();
         m_save = PortLocl;
         PortLocl = m_link.Port(SimSlav, SimLink::TmotSure);
         Open();
@@ -58,8 +57,6 @@ protected:
     void TearDown() override
     {
         delete m_pForm.data();
-        CommCnctUnbind();
-        ocxMbusSet(nullptr);
         PortLocl = m_save;
         m_link.Stop();
         ApplTest::TearDown();
@@ -114,7 +111,6 @@ protected:
 
     SimLink m_link;
     ModSim &m_sim = m_link.sim;
-    MbusCtrl m_ocx;
     PortLoclRec m_save;
     QPointer<frmMbusMstr> m_pForm;
 };
@@ -149,9 +145,9 @@ TEST_F(MbusMstr, LoadsWithItsStartValuesAndAppliesItsPortOnActivation)
     EXPECT_TRUE(Ctl<QRadioButton>(QStringLiteral("optPrty(0)"))->isChecked());
     EXPECT_TRUE(Ctl<QRadioButton>(QStringLiteral("optMode(0)"))->isChecked());
     EXPECT_EQ(Box("txtPsta")->text(), "Comm port is open");
-    EXPECT_EQ(m_ocx.Adapter(), 3);
-    EXPECT_EQ(m_ocx.NodeAddress(), SimSlav);
-    EXPECT_EQ(m_ocx.CommSettings(), "19200,N,8,1");
+    EXPECT_EQ(m_link.Ocx()->Adapter(), 3);
+    EXPECT_EQ(m_link.Ocx()->NodeAddress(), SimSlav);
+    EXPECT_EQ(m_link.Ocx()->CommSettings(), "19200,N,8,1");
 }
 
 TEST_F(MbusMstr, PortSettingsAreTheWindowsOwn)
@@ -160,12 +156,12 @@ TEST_F(MbusMstr, PortSettingsAreTheWindowsOwn)
     Entr("txtTmot", QStringLiteral("150"));
     Entr("txtSlav", QStringLiteral("18"));
     Ctl<QRadioButton>(QStringLiteral("optMode(1)"))->click();
-    EXPECT_EQ(m_ocx.DataMode(), 1);
+    EXPECT_EQ(m_link.Ocx()->DataMode(), 1);
     Ctl<QRadioButton>(QStringLiteral("optMode(0)"))->click();
     Ctl<QRadioButton>(QStringLiteral("optPrty(2)"))->click();
-    EXPECT_EQ(m_ocx.NodeAddress(), 18);
-    EXPECT_EQ(m_ocx.TimeoutTrans(), 150);
-    EXPECT_EQ(m_ocx.CommSettings(), "19200,E,8,1");
+    EXPECT_EQ(m_link.Ocx()->NodeAddress(), 18);
+    EXPECT_EQ(m_link.Ocx()->TimeoutTrans(), 150);
+    EXPECT_EQ(m_link.Ocx()->CommSettings(), "19200,E,8,1");
     // The program's settings and connection level stay as they were.
     EXPECT_EQ(PortLocl.SlavAddr, SimSlav);
     EXPECT_EQ(PortLocl.RspTmot, SimLink::TmotSure);
@@ -173,12 +169,12 @@ TEST_F(MbusMstr, PortSettingsAreTheWindowsOwn)
     EXPECT_EQ(PortLocl.CnctLvl, 0);
 
     // Another window puts the program's settings back; this window's activation takes its own again.
-    MbusPortCnfg(&m_ocx, PortLocl);
-    EXPECT_EQ(m_ocx.NodeAddress(), SimSlav);
+    MbusPortCnfg(m_link.Ocx(), PortLocl);
+    EXPECT_EQ(m_link.Ocx()->NodeAddress(), SimSlav);
     QEvent ev(QEvent::WindowActivate);
     QApplication::sendEvent(m_pForm, &ev);
-    EXPECT_EQ(m_ocx.NodeAddress(), 18);
-    EXPECT_EQ(m_ocx.CommSettings(), "19200,E,8,1");
+    EXPECT_EQ(m_link.Ocx()->NodeAddress(), 18);
+    EXPECT_EQ(m_link.Ocx()->CommSettings(), "19200,E,8,1");
 
     // Nobody answers at slave 18.
     Block(3, 0, 1);
@@ -598,9 +594,9 @@ TEST_F(MbusMstr, TickWaitsForAnotherWindowsTransaction)
     // Another window's slow read is in flight when the timer starts ticking: the module holds its
     // answer until the window's timer has ticked (the tick waits for that read meanwhile).
     m_sim.FaltSet(4, 10, ModSimFalt::Gate());
-    MbusTranSet(&m_ocx, 4, 10, 1);
-    m_ocx.Refresh();
-    ASSERT_TRUE(m_ocx.Busy());
+    MbusTranSet(m_link.Ocx(), 4, 10, 1);
+    m_link.Ocx()->Refresh();
+    ASSERT_TRUE(m_link.Ocx()->Busy());
     struct TickSeen : QObject {
         int n = 0;
         bool eventFilter(QObject *, QEvent *e) override
@@ -641,7 +637,7 @@ TEST_F(MbusMstr, UserInterfaceRunsDuringATransaction)
         ++nTick;
         if (!tHeld.isValid())
             tHeld.start();
-        if (m_ocx.Busy() && !bBusy) {
+        if (m_link.Ocx()->Busy() && !bBusy) {
             bBusy = true;
             // A second Send while the first waits does nothing but say so.
             Send();
@@ -672,10 +668,10 @@ TEST_F(MbusMstr, ClosingDuringATransactionIsSafe)
     m_pForm->setAttribute(Qt::WA_DeleteOnClose);
     GateAct act(m_sim, [this] { Click(QStringLiteral("cmdClos")); });
     Send();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return act.bDone && m_pForm.isNull() && !m_ocx.Busy(); }, 30000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return act.bDone && m_pForm.isNull() && !m_link.Ocx()->Busy(); }, 30000));
     EXPECT_TRUE(act.bDone);
     EXPECT_TRUE(m_pForm.isNull());
-    EXPECT_FALSE(m_ocx.Busy());
+    EXPECT_FALSE(m_link.Ocx()->Busy());
     EXPECT_EQ(BusyCnt, 0);
 }
 
@@ -704,8 +700,7 @@ protected:
         // The module's line on COM2 here, away from the default COM3.
         ASSERT_TRUE(m_link.Start(ModSim::Rtu, SimSlav)) << m_sim.Error().toStdString();
         m_link.conf.Set(QStringLiteral("COM2=%1\n").arg(m_sim.MstrDvce()));
-        CommCnctBind(&m_ocx);
-        LinkFormReg();
+        m_link.Bind();
         PortLocl.ComIndx = 1;
         PortLocl.SlavAddr = SimSlav;
         PortLocl.RspTmot = 300;
@@ -716,14 +711,11 @@ protected:
     void TearDown() override
     {
         ShellTest::TearDown();
-        CommCnctUnbind();
-        ocxMbusSet(nullptr);
         m_link.Stop();
     }
 
     SimLink m_link;
     ModSim &m_sim = m_link.sim;
-    MbusCtrl m_ocx;
 };
 
 TEST_F(MbusMstrMain, MenuOpensOneChildWindowThatAppliesItsPort)
@@ -734,18 +726,18 @@ TEST_F(MbusMstrMain, MenuOpensOneChildWindowThatAppliesItsPort)
     auto *pForm = qobject_cast<frmMbusMstr *>(FormFind(QStringLiteral("frmMbusMstr")));
     ASSERT_NE(pForm, nullptr);
     EXPECT_NE(qobject_cast<QMdiSubWindow *>(pForm->parentWidget()), nullptr);
-    EXPECT_EQ(m_ocx.Adapter(), 2);
-    EXPECT_EQ(m_ocx.NodeAddress(), SimSlav);
+    EXPECT_EQ(m_link.Ocx()->Adapter(), 2);
+    EXPECT_EQ(m_link.Ocx()->NodeAddress(), SimSlav);
     EXPECT_EQ(pForm->findChild<QLineEdit *>(QStringLiteral("txtPsta"))->text(), "Comm port is open");
 
     // Another window takes the control elsewhere; coming back to this one takes it back.
     FormOpen(QStringLiteral("frmOthr"));
-    m_ocx.setNodeAddress(99);
+    m_link.Ocx()->setNodeAddress(99);
     Act(QStringLiteral("mnuCommMbus"))->trigger();
     QCoreApplication::processEvents();
     EXPECT_EQ(FormFind(QStringLiteral("frmMbusMstr")), pForm);
     EXPECT_EQ(Main()->MdiArea()->subWindowList().size(), 2);
-    EXPECT_EQ(m_ocx.NodeAddress(), SimSlav);
+    EXPECT_EQ(m_link.Ocx()->NodeAddress(), SimSlav);
 
     m_sim.HoldSet(5, 4321);
     auto *pCont = pForm->findChild<QLineEdit *>(QStringLiteral("txtNreg"));
