@@ -25,9 +25,9 @@ inline bool ProgLoad(bool bMain = true)
         return false;
     if (!DictLoadFile(QStringLiteral(QMX_BIN_DIR "/DictMetr.dat")))
         return false;
-    // A main window bound later answers no banner either.
-    BanrHook = ProgBanr;
     if (bMain)
-        MainWndwBind();
+        ProgMain();
+    else
+        BanrHook = ProgBanr; // a main window bound later answers no banner either
     return true;
 }
