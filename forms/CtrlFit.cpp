@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QScrollBar>
 #include <QStyle>
@@ -70,6 +71,45 @@ void GridColmFit(QTableWidget *pGrid, int c, int nLeast)
 }
 
 namespace {
+// The window the box belongs to: a child window ends below its frame.
+QWidget *BoxForm(QWidget *pBox)
+{
+    QWidget *p = pBox;
+    while (!p->isWindow() && p->parentWidget() && !qobject_cast<QMdiSubWindow *>(p->parentWidget()))
+        p = p->parentWidget();
+    return p;
+}
+
+// A box of fixed width that must grow takes along the boxes of its column (the width the window
+// gave them alike, the same left edge in its window): the column, and the captions beside it, stay
+// straight. Until the window shows, where a box stands is not known: its first show straightens
+// the columns (ColmFit).
+constexpr const char *FormWdth = "CtrlFitWdth";
+
+void ColmGrow(QLineEdit *pBox, int nWdth)
+{
+    if (nWdth > pBox->maximumWidth())
+        pBox->setFixedWidth(nWdth);
+    const QVariant v = pBox->property(FormWdth);
+    if (!v.isValid() || !pBox->isVisible())
+        return;
+    QWidget *pForm = BoxForm(pBox);
+    const int x = pBox->mapTo(pForm, QPoint(0, 0)).x();
+    for (QLineEdit *p : pForm->findChildren<QLineEdit *>())
+        if (p != pBox && p->property(FormWdth) == v && p->minimumWidth() == p->maximumWidth() &&
+            p->maximumWidth() < nWdth && p->isVisible() && p->mapTo(pForm, QPoint(0, 0)).x() == x)
+            p->setFixedWidth(nWdth);
+}
+
+void ColmFit(QWidget *pForm)
+{
+    for (QLineEdit *p : pForm->findChildren<QLineEdit *>()) {
+        const QVariant v = p->property(FormWdth);
+        if (v.isValid() && p->minimumWidth() == p->maximumWidth() && p->maximumWidth() > v.toInt())
+            ColmGrow(p, p->maximumWidth());
+    }
+}
+
 void BoxKeep(QLineEdit *pBox)
 {
     if (pBox->text().isEmpty() || (!pBox->isReadOnly() && pBox->hasFocus()) || pBox->echoMode() != QLineEdit::Normal)
@@ -77,7 +117,7 @@ void BoxKeep(QLineEdit *pBox)
     const int n = BoxWdth(pBox, pBox->text());
     if (pBox->minimumWidth() == pBox->maximumWidth()) {
         if (n > pBox->maximumWidth())
-            pBox->setFixedWidth(n);
+            ColmGrow(pBox, n);
     } else if (n > pBox->minimumWidth() && (n > pBox->width() || !pBox->isVisible())) {
         pBox->setMinimumWidth(n);
     }
@@ -88,6 +128,8 @@ void BoxWatch(QLineEdit *pBox)
     if (pBox->property("CtrlFit").toBool())
         return;
     pBox->setProperty("CtrlFit", true);
+    if (pBox->minimumWidth() == pBox->maximumWidth())
+        pBox->setProperty(FormWdth, pBox->maximumWidth());
     QObject::connect(pBox, &QLineEdit::textChanged, pBox, [pBox] { BoxKeep(pBox); });
     BoxKeep(pBox);
 }
@@ -232,4 +274,6 @@ void CtrlFitWatch(QWidget *pForm)
             BoxWatch(p);
     for (QTableWidget *p : pForm->findChildren<QTableWidget *>())
         GridWatch(p);
+    if (pForm->isVisible())
+        ColmFit(pForm);
 }
