@@ -1,6 +1,5 @@
 #include "site/frmCnfgSite.h"
 #include "project/PjctOper.h"
-
 #include "editors/frmBmap.h"
 #include "forms/CmndGard.h"
 #include "forms/CtrlKit.h"
@@ -23,7 +22,6 @@
 #include "site/SiteEdit.h"
 #include "site/SiteEntr.h"
 #include "site/SiteForm.h"
-
 #include <QCloseEvent>
 #include <QFrame>
 #include <QGridLayout>
@@ -36,6 +34,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -114,6 +114,19 @@ QGridLayout *frmCnfgSite::FldMake()
             auto *lo = CtrlMake<QLabel>(this, QStringLiteral("lblIopt"), QStringLiteral("Site options"));
             Row(grdFld, lo, txtIopt);
         }
+    }
+    // The rows in frames of their own (shown by firmware) line their boxes up with the grid's:
+    // their caption takes the width of the caption column, their box the rest.
+    int nLabl = 0;
+    for (const QLabel *l : findChildren<QLabel *>())
+        if (grdFld->indexOf(l) >= 0 || l->parentWidget() == pnlEdTo || l->parentWidget() == pnlEdLc)
+            nLabl = std::max(nLabl, l->sizeHint().width());
+    grdFld->setColumnMinimumWidth(0, nLabl);
+    for (QFrame *p : {pnlEdTo, pnlEdLc}) {
+        auto *h = static_cast<QBoxLayout *>(p->layout());
+        h->itemAt(0)->widget()->setFixedWidth(nLabl);
+        h->setStretch(0, 0);
+        h->setStretch(1, 1);
     }
     txtFld[SiteFldSnam]->setMaxLength(64);
     txtFld[SiteFldPjct]->setMaxLength(20);

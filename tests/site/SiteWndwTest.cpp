@@ -8,8 +8,10 @@
 #include <QTest>
 
 #include "forms/FormUtil.h"
+#include "site/SiteEdit.h"
 #include "site/frmMchg.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCursor>
@@ -144,6 +146,26 @@ TEST_F(SiteWndw, PanelsAndButtonsFollowTheProjectFirmwareAndPlatform)
         Close();
         EXPECT_EQ(MenuLockCntr[MenuLockNewPItem], 0);
     }
+}
+
+// The event log's two rows, in frames of their own so that the firmware shows them, line their
+// boxes up with the other fields': the same left edge, the same width.
+TEST_F(SiteWndw, TheFieldBoxesStandInOneColumn)
+{
+    PjctNew(SiteMdlT("1756", 0x0207, 16, 4));
+    CommReset();
+    m_pForm = FormOpen(QStringLiteral("frmCnfgSite"));
+    ASSERT_NE(m_pForm, nullptr);
+    m_pForm->window()->show();
+    QApplication::processEvents();
+    const auto Edge = [this](const QString &sName) {
+        const QWidget *p = Ctl(m_pForm, sName);
+        return std::pair{p->mapTo(m_pForm, QPoint(0, 0)).x(), p->width()};
+    };
+    const auto want = Edge(SiteFldCtrl(SiteFldSnam));
+    for (int f = 0; f < SiteFldCount; ++f)
+        EXPECT_EQ(Edge(SiteFldCtrl(SiteFld(f))), want) << SiteFldCtrl(SiteFld(f)).toStdString();
+    Close();
 }
 
 TEST_F(SiteWndw, ReadTakesTheModulesSiteAndMarksTheProjectChanged)
