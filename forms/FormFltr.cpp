@@ -2,14 +2,18 @@
 #include "forms/FormPriv.h"
 #include "forms/FormUtil.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QLayout>
 #include <QMdiSubWindow>
+#include <QPointer>
+#include <QTimer>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVariant>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -193,7 +197,72 @@ private:
     QWidget *m_p;
     std::function<void()> m_fn;
 };
+
+// A dialog is never minimized: the program, or the window that opened it, waits on it, and a
+// window manager without a task bar would give the user no way back to it. One that the window
+// manager minimizes all the same (its frame may offer the button) is shown again, in front. The
+// window manager may act on the request a while after the program hears of it: the dialog is
+// looked at again until then.
+bool DlgAway(const QWidget *w)
+{
+    const QWindow *h = w->windowHandle();
+    return (w->windowState() & Qt::WindowMinimized) || (h && h->visibility() == QWindow::Minimized);
+}
+
+void DlgBack(QWidget *w)
+{
+    if (!w->isVisible() || !DlgAway(w))
+        return;
+    w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+    // The native window may be minimized where the dialog no longer knows it.
+    if (QWindow *h = w->windowHandle(); h && h->visibility() == QWindow::Minimized)
+        h->showNormal();
+    w->raise();
+    w->activateWindow();
+}
+
+void DlgBackSoon(QWidget *w)
+{
+    QPointer<QWidget> p(w);
+    for (int nMs : {0, 250, 1000})
+        QTimer::singleShot(nMs, w, [p] {
+            if (p)
+                DlgBack(p);
+        });
+}
+
+class DlgFrmeFltr : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if ((e->type() != QEvent::WindowStateChange && e->type() != QEvent::Show) || !o->isWidgetType())
+            return false;
+        auto *w = static_cast<QWidget *>(o);
+        if (!w->isWindow() || w->windowType() != Qt::Dialog)
+            return false;
+        // What the window manager did reaches the native window first.
+        QWindow *h = w->windowHandle();
+        if (e->type() == QEvent::Show && h && !h->property("DlgFrme").toBool()) {
+            h->setProperty("DlgFrme", true);
+            connect(h, &QWindow::visibilityChanged, w, [w](QWindow::Visibility v) {
+                if (v == QWindow::Minimized)
+                    DlgBackSoon(w);
+            });
+        }
+        if (DlgAway(w))
+            DlgBackSoon(w);
+        return false;
+    }
+};
 } // namespace
+
+void DlgFrmeWatch(QObject *pOwnr)
+{
+    qApp->installEventFilter(new DlgFrmeFltr(pOwnr));
+}
 
 void PlaceWatch(QWidget *pForm)
 {

@@ -2,6 +2,7 @@
 // Between the window framework's own units: what the registry and the set-up ask of a window's
 // lifetime and of the event filters. Not for the windows.
 class QMdiSubWindow;
+class QObject;
 class QTabWidget;
 class QWidget;
 
@@ -20,3 +21,5 @@ void PlaceWatch(QWidget *pForm);
 void GrowWatch(QMdiSubWindow *pSub);
 // The tab control takes the size of the page it shows.
 void TabFit(QTabWidget *pTabs);
+// No dialog of the program stays minimized (for as long as pOwnr lives).
+void DlgFrmeWatch(QObject *pOwnr);

@@ -7,6 +7,7 @@
 #include "forms/AboutCall.h"
 #include "forms/CmndGard.h"
 #include "forms/FontWarm.h"
+#include "forms/FormPriv.h"
 #include "forms/FormUtil.h"
 #include "model/ApplGlob.h"
 #include "model/ApplNtfy.h"
@@ -210,6 +211,7 @@ frmMain_MDI::frmMain_MDI(QWidget *pParent) : QMainWindow(pParent)
     m_pArea->viewport()->installEventFilter(this);
     connect(m_pArea, &QMdiArea::subWindowActivated, this, [this] { WndwMenuDue(); });
     qApp->installEventFilter(new MenuKeyFltr(this));
+    DlgFrmeWatch(this);
     MenuBuild();
     MenuRfsh();
 }
