@@ -13,6 +13,7 @@
 #include <QFontMetrics>
 #include <QHash>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -280,8 +281,13 @@ void FormInit(QWidget *pForm)
         StylStat(p, false);
         CtrlBold(p, true);
     }
-    if (auto *p = pForm->findChild<QWidget *>(QStringLiteral("lblNote")))
+    if (auto *p = pForm->findChild<QWidget *>(QStringLiteral("lblNote"))) {
         StylNote(p, true);
+        // A note of one line starts where one of three does, so the eye finds it in one place
+        // whatever the field that took the focus.
+        if (auto *l = qobject_cast<QLabel *>(p))
+            l->setAlignment((l->alignment() & Qt::AlignHorizontal_Mask) | Qt::AlignTop);
+    }
     // A tab control takes the focus when clicked, so that a field left for it checks its value first.
     for (QTabBar *p : pForm->findChildren<QTabBar *>())
         p->setFocusPolicy(Qt::StrongFocus);

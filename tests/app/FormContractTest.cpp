@@ -67,6 +67,10 @@ TEST_F(FormContract, EveryRegisteredWindowKeepsIt)
         const QStringList aName = FormNameFaults(pForm), aText = FormTextFaults(pForm);
         EXPECT_TRUE(aName.isEmpty()) << aName.join(QLatin1Char('\n')).toStdString();
         EXPECT_TRUE(aText.isEmpty()) << aText.join(QLatin1Char('\n')).toStdString();
+        // A note starts at the same height however many lines the focused field's note has.
+        if (auto *pNote = pForm->findChild<QLabel *>(QStringLiteral("lblNote"))) {
+            EXPECT_TRUE(pNote->alignment() & Qt::AlignTop) << "note alignment " << int(pNote->alignment());
+        }
 
         // The members every window answers, whether it implements them or not.
         MetrSlct(2, true);
