@@ -1,17 +1,17 @@
 #pragma once
 // The proving tests against the simulated module: the module on RTU with its proving behaviour,
-// the program's control on COM3 at write level, the reference tables, and the proving records,
-// images and view flags put back to blank around each test.
+// the program's control on COM3 at write level, the program loaded as it starts (without its main
+// window), and the proving records, images and view flags put back to blank around each test.
 #include "link/PrvgRead.h"
 #include "model/ApplGlob.h"
 #include "model/LinkState.h"
 #include "model/MdlType.h"
-#include "model/MsysInfo.h"
 #include "model/OnlnData.h"
 #include "proving/PrvgLogc.h"
 #include "tests/modsim/SimLive.h"
 #include "tests/modsim/SimPrvg.h"
 #include "tests/support/ApplTest.h"
+#include "tests/support/ProgLoad.h"
 #include "tests/support/SeamRec.h"
 #include "tests/support/SimLink.h"
 
@@ -38,8 +38,7 @@ protected:
     void SetUp() override
     {
         ApplTest::SetUp();
-        MsysInit();
-        DnsUInit();
+        ASSERT_TRUE(ProgLoad(false));
         ASSERT_TRUE(m_link.Start()) << m_sim.Error().toStdString();
         ASSERT_TRUE(m_link.Bind(SimLink::TmotSure, CnctLvlWrit));
         MdlTCurr.Mtrs = 16;
