@@ -6,7 +6,6 @@
 // serial master and the simulator set for small transactions on this machine, and libmodbus's master
 // the same reads on the same line, for what the rig alone sets.
 #include "bench/BenchRow.h"
-#include "dict/DictMetr.h"
 #include "forms/FormName.h"
 #include "forms/FormUtil.h"
 #include "history/AudtRead.h"
@@ -19,7 +18,6 @@
 #include "model/ApplGlob.h"
 #include "model/LinkState.h"
 #include "model/MdlType.h"
-#include "model/MsysInfo.h"
 #include "platform/MbusCtrl.h"
 #include "project/StrmData.h"
 #include "regmap/RegBlk.h"
@@ -27,6 +25,7 @@
 #include "tests/modsim/SimAudt.h"
 #include "tests/modsim/SimEvlg.h"
 #include "tests/modsim/SimRkiv.h"
+#include "tests/support/ProgLoad.h"
 #include "tests/support/SimLink.h"
 
 #include <QApplication>
@@ -46,17 +45,13 @@ namespace {
 
 constexpr int Baud = 19200;
 
-// The simulated link, on line at 19200 baud.
+// The program loaded as it starts, without its main window, and the simulated link, on line at
+// 19200 baud.
 class HistRig {
 public:
     bool Start()
     {
-        MsysInit();
-        DnsUInit();
-        PtfmInit();
-        RegBlkInit();
-        if (!DictLoadFile(QStringLiteral(QMX_BIN_DIR "/DictMetr.dat")) || !m_link.Start()
-            || !m_link.Bind(1000, CnctLvlPoll))
+        if (!ProgLoad(false) || !m_link.Start() || !m_link.Bind(1000, CnctLvlPoll))
             return false;
         MdlTCurr.Mtrs = 16;
         MdlTCurr.Strs = 4;
