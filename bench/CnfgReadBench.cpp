@@ -7,11 +7,8 @@
 #include "projfile/CnfgScript.h"
 #include "projfile/CnfgText.h"
 
-#include "dict/DictMetr.h"
-#include "model/MdlType.h"
-#include "model/MsysInfo.h"
 #include "model/PjctData.h"
-#include "regmap/RegBlk.h"
+#include "tests/support/ProgLoad.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -24,16 +21,6 @@
 #include <vector>
 
 namespace {
-
-bool TablLoad()
-{
-    MsysInit();
-    DnsUInit();
-    PtfmInit();
-    RegBlkInit();
-    return MdlTLoad(QStringLiteral(QMX_BIN_DIR "/ProcType.dat")) &&
-           DictLoadFile(QStringLiteral(QMX_BIN_DIR "/DictMetr.dat"));
-}
 
 QByteArray Full()
 {
@@ -53,7 +40,7 @@ QByteArray Damaged(qsizetype nBytes)
 
 void ReadBench(benchmark::State &state, const QByteArray &b)
 {
-    if (!TablLoad() || b.isEmpty()) {
+    if (!ProgLoad(false) || b.isEmpty()) {
         state.SkipWithError("tables or fixture not found");
         return;
     }
@@ -78,7 +65,7 @@ void BM_PjctSaveLoad(benchmark::State &state)
     const QString sPath = dir.filePath(QStringLiteral("full.qmx"));
     QFile f(sPath);
     const QByteArray b = Full();
-    if (!TablLoad() || b.isEmpty() || !f.open(QIODevice::WriteOnly) || f.write(b) != b.size()) {
+    if (!ProgLoad(false) || b.isEmpty() || !f.open(QIODevice::WriteOnly) || f.write(b) != b.size()) {
         state.SkipWithError("tables or fixture not found");
         return;
     }
