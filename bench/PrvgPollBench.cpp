@@ -7,12 +7,12 @@
 #include "link/MbusUtil.h"
 #include "link/PrvgRead.h"
 #include "model/LinkState.h"
-#include "model/MsysInfo.h"
 #include "platform/MbusCtrl.h"
 #include "proving/PrvgLogc.h"
 #include "proving/PrvgPoll.h"
 #include "tests/modsim/ModSim.h"
 #include "tests/modsim/SimPrvg.h"
+#include "tests/support/ProgLoad.h"
 #include "tests/support/SimLink.h"
 
 #include "bench/BenchRow.h"
@@ -32,11 +32,9 @@ constexpr int Baud = 19200;
 
 void BM_PrvgPoll(benchmark::State &state)
 {
-    MsysInit();
-    DnsUInit();
     SimLink link;
-    if (!link.Start() || !link.Bind(2000, CnctLvlPoll)) {
-        state.SkipWithError("simulator not started");
+    if (!ProgLoad(false) || !link.Start() || !link.Bind(2000, CnctLvlPoll)) {
+        state.SkipWithError("program or simulator not started");
         return;
     }
     ModSim &sim = link.sim;
