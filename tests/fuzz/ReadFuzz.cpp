@@ -12,14 +12,11 @@
 #include "projfile/CnfgScript.h"
 #include "projfile/CnfgText.h"
 
-#include "dict/DictMetr.h"
 #include "model/ApplGlob.h"
-#include "model/MdlType.h"
-#include "model/MsysInfo.h"
 #include "model/PjctData.h"
 #include "platform/LoclFacts.h"
 #include "platform/LumoUtl.h"
-#include "regmap/RegBlk.h"
+#include "tests/support/ProgLoad.h"
 
 #include <QApplication>
 
@@ -49,11 +46,7 @@ extern "C" int LLVMFuzzerInitialize(int *pArgc, char ***pArgv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     App = new QApplication(*pArgc, *pArgv);
-    MsysInit();
-    DnsUInit();
-    PtfmInit();
-    RegBlkInit();
-    if (!MdlTLoad(QStringLiteral(QMX_BIN_DIR "/ProcType.dat")) || !DictLoadFile(QStringLiteral(QMX_BIN_DIR "/DictMetr.dat"))) {
+    if (!ProgLoad(false)) {
         std::fprintf(stderr, "tables not found in " QMX_BIN_DIR "\n");
         std::abort();
     }
