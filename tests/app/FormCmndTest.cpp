@@ -39,10 +39,7 @@ protected:
     {
         ApplTest::SetUp();
         ASSERT_NO_FATAL_FAILURE(ProgStart());
-        const int16_t t = MdlTFind(1756, 164, 0x0207);
-        ASSERT_GT(t, 0);
-        PjctNew(t);
-        CommReset();
+        ASSERT_NO_FATAL_FAILURE(ProgNew());
         MainWndw()->show();
 
         ASSERT_TRUE(m_link.Start(ModSim::Rtu, 1)) << m_sim.Error().toStdString();

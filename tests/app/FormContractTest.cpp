@@ -39,12 +39,8 @@ protected:
     {
         ApplTest::SetUp();
         ASSERT_NO_FATAL_FAILURE(ProgStart());
-        // A default project of a type with several meters and streams.
-        const int16_t t = MdlTFind(1756, 164, 0x0207);
-        ASSERT_GT(t, 0);
-        ASSERT_GT(MdlTInfo[t].Strs, 1);
-        PjctNew(t);
-        CommReset();
+        ASSERT_NO_FATAL_FAILURE(ProgNew());
+        ASSERT_GT(MdlTCurr.Strs, 1);
         MainWndw()->show();
     }
 };

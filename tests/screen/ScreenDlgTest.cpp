@@ -33,10 +33,7 @@ protected:
     {
         ApplTest::SetUp();
         ASSERT_NO_FATAL_FAILURE(ProgStart());
-        const int16_t t = MdlTFind(1756, 164, 0x0207);
-        ASSERT_GT(t, 0);
-        PjctNew(t);
-        CommReset();
+        ASSERT_NO_FATAL_FAILURE(ProgNew());
         MainWndw()->MenuRfsh();
         MainWndw()->showMaximized();
         const QRect rScrn = MainWndw()->screen()->availableGeometry();

@@ -170,12 +170,9 @@ protected:
                 p->close();
         ApplTest::TearDown();
     }
-    void New(int nPtfm, int nMtrs, int nFirm)
+    void New(int16_t nPtfm, int16_t nMtrs, int32_t nFirm)
     {
-        const int16_t t = MdlTFind(nPtfm, nMtrs, nFirm);
-        ASSERT_GT(t, 0);
-        PjctNew(t);
-        CommReset();
+        ASSERT_NO_FATAL_FAILURE(ProgNew(nPtfm, nMtrs, nFirm));
         MenuRfshAll();
     }
     static void MenuRfshAll()

@@ -2,6 +2,9 @@
 // The whole program as it starts, for tests that drive it through its windows: the tables, the
 // dictionary, the main window and every library's wiring, with no start-up banner to answer.
 #include "app/ApplBind.h"
+#include "model/LinkState.h"
+#include "model/MdlType.h"
+#include "project/PjctOper.h"
 #include "tests/support/ProgLoad.h"
 
 #include <gtest/gtest.h>
@@ -10,4 +13,14 @@ inline void ProgStart()
 {
     ASSERT_TRUE(ProgLoad());
     ApplBind();
+}
+
+// A new project of the module type with these product codes and firmware, and the link reset as
+// after File > New. The default is a type with several meters and streams.
+inline void ProgNew(int16_t nCode1 = 1756, int16_t nCode2 = 164, int32_t nFirm = 0x0207)
+{
+    const int16_t t = MdlTFind(nCode1, nCode2, nFirm);
+    ASSERT_GT(t, 0) << "no module type " << nCode1 << "/" << nCode2 << " firmware " << nFirm;
+    PjctNew(t);
+    CommReset();
 }
