@@ -140,7 +140,7 @@ public:
     void CloseJob(int nFd, bool bTell);
 
     // The owner's thread.
-    void Start(const LineJob &j);      // runs j, opening the device first when needed
+    void Start(LineJob &&j);           // runs j, opening the device first when needed
     void Opened(int nFd, int nAdpt, const CommSet &c, const QString &sNote);
     void Release();                    // gives up the device (Busy until it is given up)
     bool InFlight() const { return m_eStat != Idle; }
@@ -151,6 +151,7 @@ private:
     void Send();
     void Readable();
     void TimeUp();
+    void Arm(const QDeadlineTimer &t);
     void Finish(int nRslt, const QList<uint16_t> &aWord = {});
     void Broken(int nRslt);
     int WireMs(int nByte) const;
@@ -173,9 +174,16 @@ private:
     enum Stat { Idle, Opng, Setl, Rply } m_eStat = Idle;
     LineJob m_j;
     QByteArray m_bRecv;
+    QList<uint16_t> m_aRply;  // the reply's words, its room kept from one reply to the next
     std::optional<MbusFramTrace> m_oTrac;  // from the request's write to the transaction's end
     std::unique_ptr<QSocketNotifier> m_pNtfy;
     QTimer m_tmr;
+    // The end of the wait under way (the reply's time-out, or the settling's), and the end the
+    // timer was started for. The timer outlives the transaction that started it and is started
+    // again only when it would fire too late: starting and stopping it for each request cost more
+    // than the rest of a quick exchange.
+    QDeadlineTimer m_tWait;
+    QDeadlineTimer m_tTmr;
     // After a time-out the reply may still come: until this deadline, or the line's gap after the
     // last byte that came, whatever arrives is the old reply's and goes.
     bool m_bDrty = false;
@@ -331,21 +339,21 @@ void MbusLine::CloseJob(int nFd, bool bTell)
     }
 }
 
-void MbusLine::Start(const LineJob &j)
+void MbusLine::Start(LineJob &&j)
 {
-    m_j = j;
-    if (m_nFd >= 0 && m_nFdAdpt == j.nAdpt) {
-        if (!(m_cFd == j.c)) {
-            TermApply(m_nFd, j.c);
-            m_cFd = j.c;
+    m_j = std::move(j);
+    if (m_nFd >= 0 && m_nFdAdpt == m_j.nAdpt) {
+        if (!(m_cFd == m_j.c)) {
+            TermApply(m_nFd, m_j.c);
+            m_cFd = m_j.c;
         }
         return Send();
     }
     if (m_nFd >= 0)
         Drop(false);
     m_eStat = Opng;
-    const int nAdpt = j.nAdpt;
-    const CommSet c = j.c;
+    const int nAdpt = m_j.nAdpt;
+    const CommSet c = m_j.c;
     Post([this, nAdpt, c] { OpenJob(nAdpt, c); });
 }
 
@@ -363,7 +371,7 @@ void MbusLine::Opened(int nFd, int nAdpt, const CommSet &c, const QString &sNote
     }
     if (nFd < 0) {
         m_eStat = Idle;
-        m_pCtrl->Done(MbusCtrl::RsltOpen, QByteArray(), sNote);
+        m_pCtrl->Done(MbusCtrl::RsltOpen, nullptr, 0, sNote);
         return;
     }
     m_pNtfy = std::make_unique<QSocketNotifier>(nFd, QSocketNotifier::Read);
@@ -414,7 +422,7 @@ void MbusLine::Send()
         // Wait for the line to fall quiet; what comes meanwhile is discarded (Readable).
         m_eStat = Setl;
         m_pNtfy->setEnabled(true);
-        m_tmr.start(int(std::max<qint64>(1, m_tDrty.remainingTime())));
+        Arm(m_tDrty);
         return;
     }
     m_bDrty = false;
@@ -426,11 +434,14 @@ void MbusLine::Send()
     const LineJob &j = m_j;
     const QByteArray bPdu = MbusPduRqst(j.r);
     const QByteArray bFram = j.bAsci ? MbusAsciiWrap(j.r.nNode, bPdu) : MbusRtuWrap(j.r.nNode, bPdu);
-    m_bRecv.clear();
-    m_oTrac.emplace(j.r, j.bAsci, bFram);
+    m_bRecv.resize(0);  // keeps its room for the reply
+    m_oTrac.reset();
+    if (lcMbusFram().isDebugEnabled())
+        m_oTrac.emplace(j.r, j.bAsci, bFram);
     // A request fits the driver's buffer many times over: the write does not wait, short of a
     // line that takes nothing at all.
-    const QDeadlineTimer tWrit(j.nTmot + WireMs(bFram.size()), Qt::PreciseTimer);
+    const int nWait = j.nTmot + WireMs(bFram.size());
+    const QDeadlineTimer tWrit(nWait, Qt::PreciseTimer);
     for (int nDone = 0; nDone < bFram.size();) {
         const ssize_t n = ::write(m_nFd, bFram.constData() + nDone, size_t(bFram.size() - nDone));
         if (n > 0) {
@@ -453,7 +464,7 @@ void MbusLine::Send()
     // time-out runs from there.
     m_eStat = Rply;
     m_pNtfy->setEnabled(true);
-    m_tmr.start(j.nTmot + WireMs(bFram.size()));
+    Arm(QDeadlineTimer(nWait, Qt::PreciseTimer));
 }
 
 void MbusLine::Readable()
@@ -472,7 +483,7 @@ void MbusLine::Readable()
         return Broken(MbusCtrl::RsltRead);
     if (m_eStat == Setl) {
         m_tDrty.setRemainingTime(GapMs(), Qt::PreciseTimer);
-        m_tmr.start(GapMs());
+        Arm(m_tDrty);
         return;
     }
     m_bRecv.append(aBuf, int(n));
@@ -482,12 +493,25 @@ void MbusLine::Readable()
     const int nRslt = m_j.bAsci ? MbusAsciiScan(m_bRecv, m_j.r, bRply) : MbusRtuScan(m_bRecv, m_j.r, bRply);
     if (nRslt == MbusScanMore)
         return;
-    QList<uint16_t> aWord;
-    Finish(nRslt != 0 ? nRslt : MbusPduRply(m_j.r, bRply, aWord), aWord);
+    if (nRslt != 0)
+        return Finish(nRslt);
+    const int nPdu = MbusPduRply(m_j.r, bRply, m_aRply);
+    Finish(nPdu, m_aRply);
+}
+
+void MbusLine::Arm(const QDeadlineTimer &t)
+{
+    m_tWait = t;
+    if (m_tmr.isActive() && m_tTmr <= t)
+        return;  // it fires first, and TimeUp starts it again for the rest
+    m_tTmr = t;
+    m_tmr.start(int(std::max<qint64>(1, t.remainingTime())));
 }
 
 void MbusLine::TimeUp()
 {
+    if ((m_eStat == Setl || m_eStat == Rply) && m_tTmr < m_tWait)
+        return Arm(m_tWait);  // started for an earlier wait
     if (m_eStat == Setl) {
         m_bDrty = false;
         Send();
@@ -500,13 +524,13 @@ void MbusLine::TimeUp()
 
 void MbusLine::Finish(int nRslt, const QList<uint16_t> &aWord)
 {
-    m_tmr.stop();
+    // The timer runs on: the next request most likely wants it again (TimeUp ignores it when idle).
     m_eStat = Idle;
-    if (m_oTrac)
+    if (m_oTrac) {
         m_oTrac->End(nRslt);
-    m_oTrac.reset();
-    const QByteArray bWord(reinterpret_cast<const char *>(aWord.constData()), aWord.size() * int(sizeof(uint16_t)));
-    m_pCtrl->Done(nRslt, bWord, QString());
+        m_oTrac.reset();
+    }
+    m_pCtrl->Done(nRslt, aWord.constData(), int(aWord.size()), QString());
 }
 
 MbusCtrl::MbusCtrl(QObject *pParent) : QObject(pParent)
@@ -609,7 +633,7 @@ void MbusCtrl::Refresh()
     m_bBusy = true;
     m_bRlsg = false;
     const auto Fail = [this](int nRslt) {
-        QMetaObject::invokeMethod(this, [this, nRslt] { Done(nRslt, QByteArray(), QString()); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this, nRslt] { Done(nRslt, nullptr, 0, QString()); }, Qt::QueuedConnection);
     };
     LineJob j;
     j.nAdpt = m_nAdpt;
@@ -641,17 +665,17 @@ void MbusCtrl::Refresh()
     if (MbusFctnWrit(m_nFctn)) {
         const int nWord = MbusWordCnt(m_nFctn, m_nQnty);
         j.r.aWord.resize(nWord);
+        uint16_t *pWord = j.r.aWord.data();
         for (int i = 0; i < nWord; ++i)
-            j.r.aWord[i] = uint16_t(m_aWord[i]);
+            pWord[i] = uint16_t(m_aWord[i]);
     }
-    m_pLine->Start(j);
+    m_pLine->Start(std::move(j));
 }
 
-void MbusCtrl::Done(int nRslt, const QByteArray &bWord, const QString &sNote)
+void MbusCtrl::Done(int nRslt, const uint16_t *pWord, int nWord, const QString &sNote)
 {
     m_sNote = sNote;
-    const int nWord = std::min<int>(DataWordRoom, bWord.size() / int(sizeof(uint16_t)));
-    const auto *pWord = reinterpret_cast<const uint16_t *>(bWord.constData());
+    nWord = std::min<int>(DataWordRoom, nWord);
     for (int i = 0; i < nWord; ++i)
         m_aWord[i] = int16_t(pWord[i]);
     m_nRslt = int16_t(nRslt);

@@ -89,7 +89,7 @@ signals:
 
 private:
     friend class MbusLine;
-    void Done(int nRslt, const QByteArray &bWord, const QString &sNote);
+    void Done(int nRslt, const uint16_t *pWord, int nWord, const QString &sNote);
     void RlseDone();
 
     int16_t m_nAdpt = 1;

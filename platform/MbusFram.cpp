@@ -201,13 +201,15 @@ int MbusPduRply(const MbusRqst &r, const QByteArray &bPdu, QList<uint16_t> &aWor
         }
         return 0;
     }
-    case 3: case 4:
+    case 3: case 4: {
         if (Byte(bPdu, 1) != 2 * r.nQnty)
             return MbusCtrl::RsltRead;
         aWord.resize(r.nQnty);
+        uint16_t *pWord = aWord.data();  // one detach, not one for each word
         for (int i = 0; i < r.nQnty; ++i)
-            aWord[i] = GetU16(bPdu, 2 + 2 * i);
+            pWord[i] = GetU16(bPdu, 2 + 2 * i);
         return 0;
+    }
     default: {
         // A write is confirmed by the echo of its start and of its quantity or value.
         uint8_t aEcho[5];

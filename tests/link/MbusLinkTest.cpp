@@ -175,6 +175,27 @@ TEST_P(MbusLink, SilenceTimesOutAfterTimeoutTrans)
     EXPECT_EQ(m_sim.Log()[2].nFctn, 4);  // answered, late
 }
 
+TEST_P(MbusLink, EachRequestWaitsItsOwnTimeoutTrans)
+{
+    // The reply timer is kept from one transaction to the next: a shorter wait before must not cut
+    // a longer one short, nor a longer wait before hold up a shorter one's time-out.
+    Ocx()->setTimeoutTrans(100);
+    ASSERT_EQ(Tran(3, 0, 1), 0);  // the port is open from here on: its opening is not timed
+    ASSERT_EQ(Tran(3, 0, 1), 0);
+    Ocx()->setTimeoutTrans(3000);
+    m_sim.FaltSet(3, 90, ModSimFalt::Dlay(300));
+    EXPECT_EQ(Tran(3, 90, 1), 0);
+    m_sim.FaltClr();
+    ASSERT_EQ(Tran(3, 0, 1), 0);
+    Ocx()->setTimeoutTrans(150);
+    m_sim.FaltSet(3, 91, ModSimFalt::Slnt());
+    QElapsedTimer t;
+    t.start();
+    EXPECT_EQ(Tran(3, 91, 1), MbusCtrl::RsltTmot);
+    EXPECT_GE(t.elapsed(), 150);
+    EXPECT_LT(t.elapsed(), 1000);
+}
+
 TEST_P(MbusLink, StrayBytesBeforeARequestAreDropped)
 {
     // An answer nobody asked for, that would pass for the next one: it has reached the master's
