@@ -173,6 +173,7 @@ private:
     CommSet m_cFd;
     enum Stat { Idle, Opng, Setl, Rply } m_eStat = Idle;
     LineJob m_j;
+    QByteArray m_bFram;  // the request
     QByteArray m_bRecv;
     QList<uint16_t> m_aRply;  // the reply's words, its room kept from one reply to the next
     std::optional<MbusFramTrace> m_oTrac;  // from the request's write to the transaction's end
@@ -432,8 +433,11 @@ void MbusLine::Send()
     if (::poll(&pPend, 1, 0) > 0 && (pPend.revents & POLLIN))
         ::tcflush(m_nFd, TCIFLUSH);
     const LineJob &j = m_j;
-    const QByteArray bPdu = MbusPduRqst(j.r);
-    const QByteArray bFram = j.bAsci ? MbusAsciiWrap(j.r.nNode, bPdu) : MbusRtuWrap(j.r.nNode, bPdu);
+    if (j.bAsci)
+        m_bFram = MbusAsciiWrap(j.r.nNode, MbusPduRqst(j.r));
+    else
+        MbusRtuRqst(j.r, m_bFram);
+    const QByteArray &bFram = m_bFram;
     m_bRecv.resize(0);  // keeps its room for the reply
     m_oTrac.reset();
     if (lcMbusFram().isDebugEnabled())

@@ -231,6 +231,18 @@ QByteArray MbusRtuWrap(uint8_t nNode, const QByteArray &bPdu)
     return b;
 }
 
+void MbusRtuRqst(const MbusRqst &r, QByteArray &bFram)
+{
+    const int nPdu = PduRqstLen(r);
+    bFram.resize(1 + nPdu + 2);
+    auto *p = reinterpret_cast<uint8_t *>(bFram.data());
+    p[0] = r.nNode;
+    PduRqstPut(r, p + 1, false);
+    const uint16_t nCrc = MbusCrc16(bFram.constData(), 1 + nPdu);
+    p[1 + nPdu] = uint8_t(nCrc & 0xFF);
+    p[2 + nPdu] = uint8_t(nCrc >> 8);
+}
+
 QByteArray MbusAsciiWrap(uint8_t nNode, const QByteArray &bPdu)
 {
     QByteArray bBody;

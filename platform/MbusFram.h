@@ -73,6 +73,9 @@ int MbusPduRplyLen(const MbusRqst &r);
 int MbusPduRply(const MbusRqst &r, const QByteArray &bPdu, QList<uint16_t> &aWord);
 
 QByteArray MbusRtuWrap(uint8_t nNode, const QByteArray &bPdu);
+// r's whole RTU request in bFram, which keeps its room: a master that asks again and again
+// allocates nothing for it.
+void MbusRtuRqst(const MbusRqst &r, QByteArray &bFram);
 QByteArray MbusAsciiWrap(uint8_t nNode, const QByteArray &bPdu);
 
 // Scanning the received bytes for the reply to r. Frames from another node or with another
