@@ -103,6 +103,11 @@ QString KindText(mode_t nMode)
     return QStringLiteral("a special file");
 }
 
+QString NotPlainText(mode_t nMode)
+{
+    return QStringLiteral("Not a plain file: it is ") + KindText(nMode) + QLatin1Char('.');
+}
+
 // A pipe or a socket is a stream, not a file: what is appended to it cannot be taken back, and
 // writing to it waits on whoever is at the other end.
 bool StrmKind(mode_t nMode)
@@ -308,7 +313,7 @@ bool FileApnd(const QString &sPath, const QByteArray &data, QString *pErr)
     const bool bNew = ::stat(sEnc.constData(), &st) != 0;
     if (!bNew) {
         if (StrmKind(st.st_mode)) {
-            Fail(pErr, QStringLiteral("Not a plain file: it is ") + KindText(st.st_mode) + QLatin1Char('.'));
+            Fail(pErr, NotPlainText(st.st_mode));
             return false;
         }
         if (const int e = RdonErrn(sEnc, st)) {
@@ -326,7 +331,7 @@ bool FileApnd(const QString &sPath, const QByteArray &data, QString *pErr)
     const bool bStat = ::fstat(fd, &st) == 0;
     if (!bStat || StrmKind(st.st_mode)) {
         if (bStat)
-            Fail(pErr, QStringLiteral("Not a plain file: it is ") + KindText(st.st_mode) + QLatin1Char('.'));
+            Fail(pErr, NotPlainText(st.st_mode));
         else
             Fail(pErr, errno);
         ::close(fd);
@@ -358,7 +363,7 @@ namespace {
 QString LoadBar(mode_t nMode, int64_t nSize, int64_t nMax)
 {
     if (!S_ISREG(nMode))
-        return QStringLiteral("Not a plain file: it is ") + KindText(nMode) + QLatin1Char('.');
+        return NotPlainText(nMode);
     if (nSize > nMax)
         return ErrnText(EFBIG) + QStringLiteral(" (more than %1).").arg(nMax % (1 << 20) == 0 && nMax > 0
                                                                              ? QStringLiteral("%1 MB").arg(nMax >> 20)
