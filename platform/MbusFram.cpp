@@ -219,28 +219,32 @@ int MbusPduRply(const MbusRqst &r, const QByteArray &bPdu, QList<uint16_t> &aWor
     }
 }
 
+namespace {
+// The RTU frame of node nNode whose PDU PduPut writes, into b: built in place, so that a buffer
+// kept from one request to the next allocates nothing.
+template <typename F>
+void RtuFram(QByteArray &b, uint8_t nNode, int nPdu, F PduPut)
+{
+    b.resize(1 + nPdu + 2);
+    auto *p = reinterpret_cast<uint8_t *>(b.data());
+    p[0] = nNode;
+    PduPut(p + 1);
+    const uint16_t nCrc = MbusCrc16(b.constData(), 1 + nPdu);
+    p[1 + nPdu] = uint8_t(nCrc & 0xFF);
+    p[2 + nPdu] = uint8_t(nCrc >> 8);
+}
+} // namespace
+
 QByteArray MbusRtuWrap(uint8_t nNode, const QByteArray &bPdu)
 {
     QByteArray b;
-    b.reserve(bPdu.size() + 3);
-    b.append(char(nNode));
-    b.append(bPdu);
-    const uint16_t nCrc = MbusCrc16(b.constData(), b.size());
-    b.append(char(nCrc & 0xFF));
-    b.append(char(nCrc >> 8));
+    RtuFram(b, nNode, int(bPdu.size()), [&bPdu](uint8_t *p) { std::copy(bPdu.cbegin(), bPdu.cend(), p); });
     return b;
 }
 
 void MbusRtuRqst(const MbusRqst &r, QByteArray &bFram)
 {
-    const int nPdu = PduRqstLen(r);
-    bFram.resize(1 + nPdu + 2);
-    auto *p = reinterpret_cast<uint8_t *>(bFram.data());
-    p[0] = r.nNode;
-    PduRqstPut(r, p + 1, false);
-    const uint16_t nCrc = MbusCrc16(bFram.constData(), 1 + nPdu);
-    p[1 + nPdu] = uint8_t(nCrc & 0xFF);
-    p[2 + nPdu] = uint8_t(nCrc >> 8);
+    RtuFram(bFram, r.nNode, PduRqstLen(r), [&r](uint8_t *p) { PduRqstPut(r, p, false); });
 }
 
 QByteArray MbusAsciiWrap(uint8_t nNode, const QByteArray &bPdu)

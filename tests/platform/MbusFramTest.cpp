@@ -36,6 +36,19 @@ TEST(MbusFram, RequestsFramedByteForByte)
     EXPECT_EQ(MbusPduRqst(Rqst(1, 6, 1, 1, {0x0003})), Hex("0600010003"));
 }
 
+TEST(MbusFram, RtuRequestBuiltInPlaceMatchesWrappedPdu)
+{
+    // One buffer through a long request and then shorter ones: nothing of an earlier frame stays.
+    QByteArray bFram;
+    for (const MbusRqst &r : {Rqst(1, 16, 1, 3, {0x000A, 0x0102, 0xFFFF}), Rqst(1, 3, 0, 10),
+                              Rqst(0x11, 15, 19, 10, {0xFDCD}), Rqst(0, 6, 1, 1, {0x0003}), Rqst(1, 5, 172, 1, {1})}) {
+        MbusRtuRqst(r, bFram);
+        EXPECT_EQ(bFram, MbusRtuWrap(r.nNode, MbusPduRqst(r))) << int(r.nFctn);
+    }
+    MbusRtuRqst(Rqst(1, 3, 0, 10), bFram);
+    EXPECT_EQ(bFram, Hex("01030000000AC5CD"));
+}
+
 TEST(MbusFram, RepliesCheckedAndUnpacked)
 {
     QList<uint16_t> aWord;
