@@ -439,7 +439,7 @@ void MbusLine::Send()
         MbusRtuRqst(j.r, m_bFram);
     const QByteArray &bFram = m_bFram;
     m_bRecv.resize(0);  // keeps its room for the reply
-    m_oTrac.reset();
+    // Finish ends every transaction and its trace with it: none is left from the last one.
     if (lcMbusFram().isDebugEnabled())
         m_oTrac.emplace(j.r, j.bAsci, bFram);
     // A request fits the driver's buffer many times over: the write does not wait, short of a
