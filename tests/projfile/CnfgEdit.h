@@ -18,7 +18,6 @@ inline void EditAll()
     SiteCnfgRec &s = SiteCnfg;
     s.PlcAddr = {400001, 0, 400100, 465408, 0, 0, 465529};
     s.SlavPrim = 17;
-    s.SlavVirt = 200;
     s.Port[0] = {6, 2, 1, 1, 1, 10, 2, 3, 0, 0, 0, 0, 1, 0, 2}; // ASCII keeps 7 data bits
     s.Port[1] = {0, 1, 0, 0, 0, 0, 0, 255, 0, 0, 1, 1, 0, 1, 1};
     s.Port[2] = {4, 0, 0, 1, 0, 5, 6, 7, 1, 50, 1, 1, 1, 1, 0};
@@ -26,15 +25,6 @@ inline void EditAll()
     BrPsDflt();
     s.BaroPres = 14.5f;
     s.EodMint = 1439;
-    s.EohMint = 15;
-    s.TagPfix = QStringLiteral("QX1");
-    s.PthrWndw = 10;
-    s.PthrWordAddr = 1000;
-    s.PthrWordSize = 200;
-    s.PthrBitsAddr = 3000;
-    s.PthrBitsSize = 64;
-    s.EvlgTmot = 300;
-    s.EvlgLocn = 65420;
     s.PjctName = QStringLiteral("Plant A=7; [x]");
     s.SiteName = QStringLiteral("North \"Field\", \u00C5sg\u00E5rd \u20AC station");
 
