@@ -116,7 +116,7 @@ TEST_P(CnctLink, StepByStepFromPortSettingsToPolling)
     EXPECT_EQ(Ocx()->Adapter(), 3);
     EXPECT_EQ(Ocx()->DataMode(), GetParam() == ModSim::Ascii ? 1 : 0);
     // The project of no particular module became a new project of the module's type, unasked.
-    const int16_t t = MdlTRow(1756, 164, 0x207);
+    const int16_t t = MdlTFind(1756, 164, 0x207);
     EXPECT_EQ(SiteCnfg.MdlTIndx, t);
     EXPECT_EQ(MdlTCurr.MdlTIndx, t);
     EXPECT_EQ(PjctDspl, QStringLiteral("(new file)"));
@@ -146,7 +146,7 @@ TEST_P(CnctLink, StepByStepFromPortSettingsToPolling)
 
 TEST_P(CnctRtu, IdentificationRefusesOtherTypesAndNewerFirmware)
 {
-    const int16_t t207 = MdlTRow(1756, 164, 0x207);
+    const int16_t t207 = MdlTFind(1756, 164, 0x207);
     struct Case {
         const char *sName;
         int16_t nPjct;
@@ -184,7 +184,7 @@ TEST_P(CnctRtu, IdentificationRefusesOtherTypesAndNewerFirmware)
 
 TEST_P(CnctRtu, PlainPasswordsReadThenWrite)
 {
-    const int16_t t207 = MdlTRow(1756, 164, 0x207);
+    const int16_t t207 = MdlTFind(1756, 164, 0x207);
     PjctNew(t207);
     CommReset();
     PortSet();
@@ -229,7 +229,7 @@ TEST_P(CnctRtu, PlainPasswordsReadThenWrite)
 
 TEST_P(CnctRtu, WrongPasswordAtLevelTwoDoesNotIdentifyAgain)
 {
-    PjctNew(MdlTRow(1756, 164, 0x207));
+    PjctNew(MdlTFind(1756, 164, 0x207));
     CommReset();
     PortSet();
     SimIdntRec r;
@@ -248,7 +248,7 @@ TEST_P(CnctRtu, WrongPasswordAtLevelTwoDoesNotIdentifyAgain)
 
 TEST_P(CnctLink, HardPasswordsLoginAndLogout)
 {
-    PjctNew(MdlTRow(1756, 164, 0x207));
+    PjctNew(MdlTFind(1756, 164, 0x207));
     CommReset();
     PortSet();
     SimIdntRec r;
@@ -314,7 +314,7 @@ TEST_P(CnctLink, HardPasswordsLoginAndLogout)
 
 TEST_P(CnctRtu, ProjectNameDifferenceAskedOnceForWriting)
 {
-    PjctNew(MdlTRow(1756, 164, 0x207));
+    PjctNew(MdlTFind(1756, 164, 0x207));
     CommReset();
     PortSet();
     auto idnt = SimIdnt::Install(m_sim, SimIdntRec());
@@ -340,7 +340,7 @@ TEST_P(CnctRtu, ProjectNameDifferenceAskedOnceForWriting)
 
 TEST_P(CnctRtu, PollFailuresStopTheConnection)
 {
-    PjctNew(MdlTRow(1756, 164, 0x207));
+    PjctNew(MdlTFind(1756, 164, 0x207));
     CommReset();
     PortSet();
     auto idnt = SimIdnt::Install(m_sim, SimIdntRec());
@@ -399,7 +399,7 @@ TEST_P(CnctRtu, PollFailuresStopTheConnection)
 
 TEST_P(CnctLink, TimeoutAndPulledLineKeepTheProject)
 {
-    PjctNew(MdlTRow(1756, 164, 0x207));
+    PjctNew(MdlTFind(1756, 164, 0x207));
     CommReset();
     SiteCnfg.PjctName = QStringLiteral("Keep");
     PortSet();
@@ -420,7 +420,7 @@ TEST_P(CnctLink, TimeoutAndPulledLineKeepTheProject)
     EXPECT_NE(m_box.calls[0].sPrompt, QStringLiteral("Comm error: Success"));
     EXPECT_EQ(PortLocl.CnctLvl, CnctLvlPort);
     EXPECT_EQ(SiteCnfg.PjctName, QStringLiteral("Keep"));
-    EXPECT_EQ(SiteCnfg.MdlTIndx, MdlTRow(1756, 164, 0x207));
+    EXPECT_EQ(SiteCnfg.MdlTIndx, MdlTFind(1756, 164, 0x207));
     EXPECT_FALSE(PjctChngFlag);
     EXPECT_EQ(BusyCnt, 0);
 }

@@ -90,7 +90,7 @@ TEST_F(CnctBase, CompletionLeavesQuietForgottenAndMainWindowAlone)
 
 TEST_F(CnctBase, ReleaseLowersStepByStep)
 {
-    const int16_t t = MdlTRow(1756, 164, 0x207);
+    const int16_t t = MdlTFind(1756, 164, 0x207);
     ASSERT_GT(t, 0);
     const auto Lvl4 = [t] {
         PortLocl.CnctLvl = CnctLvlWrit;
@@ -167,7 +167,7 @@ struct IdntCase {
 
 TEST_F(CnctBase, IdentificationTypeFirmwareAndAccess)
 {
-    const int16_t t207 = MdlTRow(1756, 164, 0x207);
+    const int16_t t207 = MdlTFind(1756, 164, 0x207);
     ASSERT_GT(t207, 0);
     const IdntCase aCase[] = {
         // Plain scheme.
@@ -205,7 +205,7 @@ TEST_F(CnctBase, IdentificationTypeFirmwareAndAccess)
         EXPECT_EQ(MdulIdnt.AcssBits, c.nAcss);
         if (c.nRslt == 0) {
             EXPECT_EQ(MdulIdnt.IdntFlag, -1);
-            EXPECT_EQ(MdulIdnt.MdlTIndx, MdlTRow(int16_t(c.aReg[0]), int16_t(c.aReg[1]), c.aReg[2]));
+            EXPECT_EQ(MdulIdnt.MdlTIndx, MdlTFind(int16_t(c.aReg[0]), int16_t(c.aReg[1]), c.aReg[2]));
             EXPECT_EQ(MdulIdnt.PswdWrit, c.nPswdWrit);
             EXPECT_EQ(MdulIdnt.PswdRead, c.nPswdRead);
             EXPECT_EQ(MdulIdnt.SrlNmbr, 7);

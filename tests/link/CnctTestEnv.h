@@ -81,9 +81,6 @@ inline void MenuDo(const char *sName)
     p->trigger();
 }
 
-// Rows of the real module-type file.
-inline int16_t MdlTRow(int16_t nCod1, int16_t nCod2, int32_t nFirm) { return MdlTFind(nCod1, nCod2, nFirm); }
-
 class CnctBase : public ApplTest {
 protected:
     void SetUp() override

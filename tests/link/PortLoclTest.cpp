@@ -23,7 +23,7 @@ protected:
         for (int i = 1; i <= 10; ++i)
             s += QStringLiteral("COM%1=/dev/null\n").arg(i);
         m_conf.Set(s);
-        PjctNew(MdlTRow(1756, 164, 0x207));
+        PjctNew(MdlTFind(1756, 164, 0x207));
         SiteCnfg.SlavPrim = 17;
         SiteCnfg.Port[0] = PortCnfg{};
         SiteCnfg.Port[0].Baud = 3;

@@ -16,7 +16,7 @@ protected:
     void SetUp() override
     {
         CnctLink::SetUp();
-        PjctNew(MdlTRow(1756, 164, 0x207));
+        PjctNew(MdlTFind(1756, 164, 0x207));
         CommReset();
         PortSet();
     }
