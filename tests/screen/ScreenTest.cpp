@@ -77,13 +77,6 @@ int16_t PtfmMdlT(bool PtfmInfoRec::*bFlag)
     return -1;
 }
 
-void PjctOf(int16_t t)
-{
-    ASSERT_GT(t, 0);
-    PjctNew(t);
-    CommReset();
-}
-
 // A prove the module has finished and accepted: nRuns runs on a prover of type nType with the
 // prover options nOpts, every run complete, with values and texts as long as the module sends them.
 void Prove(int16_t nType, uint32_t nOpts, int16_t nRuns)
@@ -328,7 +321,7 @@ const std::vector<Path> &Paths()
         {"frmCnfgAnlz", {"mnuPjctMetr", "frmCnfgMetr.cmdCfAz"}},
         {"frmAnalysis", {"mnuPjctMetr", "frmCnfgMetr.cmdAnlz"}, [] { MetrCnfg[0].CmptSlct = 0x3FF; }},
         {"frmIscl", {"mnuPjctMetr", "frmCnfgMetr.cmdIscl"}},
-        {"frmPlcG", {"mnuPjctMetr", "frmCnfgMetr.cmdPlcG"}, [] { PjctOf(PtfmMdlT(&PtfmInfoRec::PlcI)); }},
+        {"frmPlcG", {"mnuPjctMetr", "frmCnfgMetr.cmdPlcG"}, [] { ProgNewOf(PtfmMdlT(&PtfmInfoRec::PlcI)); }},
         {"frmDfme", {"mnuPjctMetr", "frmCnfgMetr.cmdDfme"}},
         {"frmRaSl", {"mnuPjctMetr", "frmCnfgMetr.cmdRaSl"}},
         {"frmBmap", {"mnuPjctMetr", "frmCnfgMetr.cmdMopC"}},
@@ -338,11 +331,11 @@ const std::vector<Path> &Paths()
         {"frmIscl", {"mnuPjctPrvr", "frmCnfgPrvr.cmdIscl"}, [] { PrvrTypeSet(2); }},
         {"frmBmap", {"mnuPjctPrvr", "frmCnfgPrvr.cmdVopt"}, [] { PrvrTypeSet(2); }},
         {"frmPlcG", {"mnuPjctPrvr", "frmCnfgPrvr.cmdPlcG"}, [] {
-             PjctOf(PtfmMdlT(&PtfmInfoRec::PlcI));
+             ProgNewOf(PtfmMdlT(&PtfmInfoRec::PlcI));
              PrvrTypeSet(2);
          }},
         {"frmPlcTagGn", {"mnuPjctTags"}, [] {
-             PjctOf(PtfmMdlT(&PtfmInfoRec::PlcT));
+             ProgNewOf(PtfmMdlT(&PtfmInfoRec::PlcT));
              // Tags are made from a saved project.
              PjctPath = QStringLiteral(QMX_FIXTURES "/none.qmx");
              PjctChngFlag = false;
@@ -592,7 +585,7 @@ TEST_F(Screen, EveryModuleTypeKeepsItsWindowsWhole)
                 continue;
             Path p = k.path;
             p.fnPrep = [t, fn = k.path.fnPrep] {
-                PjctOf(int16_t(t));
+                ProgNewOf(int16_t(t));
                 if (fn)
                     fn();
             };
