@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QScrollBar>
 #include <QTest>
+#include <QWindow>
 
 namespace {
 const QString SaveAsk = QStringLiteral("Project has been changed - save it?");
@@ -379,4 +380,42 @@ TEST_F(ShellTest, SlotZeroNamesTheTypeItSelects)
     pSlot->trigger();
     EXPECT_EQ(MdlTCurr.MdlTIndx, TypeGnrc);
     PtfmInfo[0].TypeList.removeLast();
+}
+
+// A dialog the window manager minimizes (its native window told so, as the frame's button has it)
+// or that is minimized through its own state comes back at once: nothing would bring it back where
+// no task bar is. A window of its own that is not a dialog may stay minimized.
+TEST_F(ShellTest, AMinimizedDialogComesBackAPlainWindowStaysDown)
+{
+    const struct {
+        const char *pName;
+        Qt::WindowType eType;
+        bool bNtve;
+        bool bBack;
+    } aCase[] = {
+        {"dialog, by its native window", Qt::Dialog, true, true},
+        {"dialog, by its own state", Qt::Dialog, false, true},
+        {"plain window", Qt::Window, true, false},
+    };
+    for (const auto &k : aCase) {
+        SCOPED_TRACE(k.pName);
+        QWidget w(nullptr, k.eType);
+        w.resize(200, 100);
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        if (k.bNtve)
+            w.windowHandle()->showMinimized();
+        else
+            w.setWindowState(w.windowState() | Qt::WindowMinimized);
+        const auto Down = [&w] {
+            return (w.windowState() & Qt::WindowMinimized) || w.windowHandle()->visibility() == QWindow::Minimized;
+        };
+        if (k.bBack) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !Down(); }, 3000));
+            EXPECT_TRUE(w.isVisible());
+        } else {
+            QTest::qWait(300);
+            EXPECT_TRUE(Down());
+        }
+    }
 }
