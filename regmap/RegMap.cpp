@@ -260,13 +260,16 @@ template <class Rec, size_t... N> std::array<RegFld<Rec>, (N + ...)> RegJoin(con
 
 template <class Rec, auto pArr, size_t i> auto &RegElemRef(Rec &r) { return (r.*pArr)[i]; }
 
-// Rows of the elements of an array member, element i at nWord + nStrd * i, with the codec alone.
-template <class Rec, auto pArr, size_t... I>
-std::array<RegFld<Rec>, sizeof...(I)> RegElemRows(int8_t nBlok, int16_t nWord, int16_t nStrd, RegCdec eCdec,
-                                                  std::index_sequence<I...>)
+// Rows of the elements of an array member, one after another from nWord, with the codec alone.
+template <class Rec, auto pArr> auto RegElemRows(int8_t nBlok, int16_t nWord, RegCdec eCdec)
 {
-    return {RegFld<Rec>{.pMmbr = &RegElemRef<Rec, pArr, I>, .nBlok = nBlok, .nWord = int16_t(nWord + nStrd * int16_t(I)),
-                        .eCdec = eCdec}...};
+    using Arr = std::remove_cvref_t<decltype(std::declval<Rec &>().*pArr)>;
+    const int16_t nSize = RegFld<Rec>{.eCdec = eCdec}.Size();
+    return [&]<size_t... I>(std::index_sequence<I...>) {
+        return std::array<RegFld<Rec>, sizeof...(I)>{RegFld<Rec>{
+            .pMmbr = &RegElemRef<Rec, pArr, I>, .nBlok = nBlok, .nWord = int16_t(nWord + nSize * int16_t(I)),
+            .eCdec = eCdec}...};
+    }(std::make_index_sequence<std::tuple_size_v<Arr>>());
 }
 } // namespace
 
@@ -385,8 +388,7 @@ RegTabl<MetrCnfgRec> MetrFlds()
 {
     // The densitometer's parameters follow its type.
     static const auto aFld = RegJoin(MetrMap::Inpt(), MetrMap::Unit(),
-                                     RegElemRows<MetrCnfgRec, &MetrCnfgRec::DmtrParm>(MetrBlokCnfg3, 12, 2, RegCdec::Flot,
-                                                                                       std::make_index_sequence<14>()),
+                                     RegElemRows<MetrCnfgRec, &MetrCnfgRec::DmtrParm>(MetrBlokCnfg3, 12, RegCdec::Flot),
                                      MetrMap::Tail());
     return aFld;
 }
@@ -679,8 +681,7 @@ RegTabl<PrvrCnfgRec> PrvrFlds()
 {
     // The variation limits' words follow their line.
     static const auto aFld = RegJoin(PrvrMap::Head(),
-                                     RegElemRows<PrvrCnfgRec, &PrvrCnfgRec::Vlmt>(PrvrBlokCnfg1, 48, 2, RegCdec::Flot,
-                                                                                 std::make_index_sequence<VlmtCount>()),
+                                     RegElemRows<PrvrCnfgRec, &PrvrCnfgRec::Vlmt>(PrvrBlokCnfg1, 48, RegCdec::Flot),
                                      PrvrMap::Tail());
     return aFld;
 }
