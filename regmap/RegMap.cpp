@@ -9,9 +9,7 @@
 
 namespace {
 int DnsURow(int16_t d) { return d >= 0 && d <= 2 ? d : 0; }
-} // namespace
 
-namespace {
 const MetrCnfgRec &CtxMetr(const RegCtx &x)
 {
     static const MetrCnfgRec Dflt{};
@@ -86,15 +84,8 @@ double MetrDnsLo(const MetrCnfgRec &c, const RegCtx &) { return DnsUInfo[size_t(
 double MetrDnsHi(const MetrCnfgRec &c, const RegCtx &) { return DnsUInfo[size_t(DnsURow(c.Clss.DnsUnit))].Max; }
 double MetrWtrCHigh(const MetrCnfgRec &c, const RegCtx &) { return 10000.0f / MsysRow(c.Clss.UnitSyst).WtrCScal; }
 
-double StrmDnsLo(const StrmCnfg &, const RegCtx &x)
-{
-    return DnsUInfo[size_t(DnsURow(x.pMetr ? x.pMetr->Clss.DnsUnit : 0))].Min;
-}
-
-double StrmDnsHi(const StrmCnfg &, const RegCtx &x)
-{
-    return DnsUInfo[size_t(DnsURow(x.pMetr ? x.pMetr->Clss.DnsUnit : 0))].Max;
-}
+double StrmDnsLo(const StrmCnfg &, const RegCtx &x) { return MetrDnsLo(CtxMetr(x), x); }
+double StrmDnsHi(const StrmCnfg &, const RegCtx &x) { return MetrDnsHi(CtxMetr(x), x); }
 
 double MetrRefPresDflt(const MetrCnfgRec &c, const RegCtx &)
 {
