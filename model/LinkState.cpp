@@ -55,20 +55,7 @@ void MdulIdntRset()
 
 void MdulIdntKeep()
 {
-    SiteImage.MdlTIndx = MdulIdnt.MdlTIndx;
-    SiteImage.ProdCod1 = MdulIdnt.ProdCod1;
-    SiteImage.ProdCod2 = MdulIdnt.ProdCod2;
-    SiteImage.FirmCode = MdulIdnt.FirmCode;
-    SiteImage.FirmRvsn = MdulIdnt.FirmRvsn;
-    SiteImage.FirmText = MdulIdnt.FirmText;
-    SiteImage.SrlNmbr = MdulIdnt.SrlNmbr;
-    SiteImage.SiteStat = MdulIdnt.SiteStat;
-    SiteImage.PlcStat = MdulIdnt.PlcStat;
-    SiteImage.EvlgSesn = MdulIdnt.EvlgSesn;
-    SiteImage.Word8 = MdulIdnt.Word8;
-    SiteImage.PswdStat = MdulIdnt.PswdStat;
-    SiteImage.PswdWrit = MdulIdnt.PswdWrit;
-    SiteImage.PswdRead = MdulIdnt.PswdRead;
+    static_cast<MdulIdntWord &>(SiteImage) = MdulIdnt;
 }
 
 void OnlnInit()

@@ -50,10 +50,8 @@ inline PswdParmRec PswdParm;
 // SiteStat bit 8: the module checks passwords itself.
 inline constexpr uint32_t SiteStatHardPswd = 0x0100;
 
-// Identity of the connected module (holding registers of the identification block).
-struct MdulIdntRec {
-    uint16_t AcssBits = 0;  // bits are only added until the next reset
-    int16_t IdntFlag = 0;   // -1 after a successful identification
+// What the identification block says of the module (holding registers), kept by the site image too.
+struct MdulIdntWord {
     int16_t MdlTIndx = 0;
     int16_t ProdCod1 = 0;   // register 0
     int16_t ProdCod2 = 0;   // register 1
@@ -68,6 +66,13 @@ struct MdulIdntRec {
     int16_t PswdStat = 0;   // register 18
     int16_t PswdWrit = 0;   // register 9, 0 when not needed
     int16_t PswdRead = 0;   // register 19, 0 when not needed
+    bool operator==(const MdulIdntWord &) const = default;
+};
+
+// Identity of the connected module.
+struct MdulIdntRec : MdulIdntWord {
+    uint16_t AcssBits = 0;  // bits are only added until the next reset
+    int16_t IdntFlag = 0;   // -1 after a successful identification
     uint16_t GrntBits = 0;  // access granted without a password
     // For the connection manager's refusal message: the module name of the type the
     // identification found and the module's firmware version text.
@@ -81,23 +86,9 @@ inline constexpr int ChngFlagCount = 18;
 inline constexpr int PlcAddrCount = 7;
 
 // The module's site block as last read; seeded from the project until a site read completes.
-struct SiteImageRec {
+struct SiteImageRec : MdulIdntWord {
     int16_t Vald = 0;       // -1 after a complete site read, 0 after seeding
-    int16_t MdlTIndx = 0;
     int16_t BaroUnit = 0;   // 0 SI, 1 US
-    int16_t ProdCod1 = 0;
-    int16_t ProdCod2 = 0;
-    uint32_t FirmCode = 0;
-    uint32_t FirmRvsn = 0;
-    QString FirmText;
-    int32_t SrlNmbr = 0;
-    uint32_t SiteStat = 0;
-    int16_t PlcStat = 0;
-    int16_t EvlgSesn = 0;
-    int16_t Word8 = 0;
-    int16_t PswdStat = 0;
-    int16_t PswdWrit = 0;
-    int16_t PswdRead = 0;
     int16_t SlavPrim = 1;   // site register 100
     int16_t SlavVirt = 0;   // site register 101
     std::array<PortCnfg, PortCount> Port{}; // site registers 102-105, 106-109, 110-113
