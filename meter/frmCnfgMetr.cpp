@@ -253,13 +253,13 @@ void frmCnfgMetr::AcfrMake()
             txtUntP[size_t(q)] = CtrlMake<QLineEdit>(this, CtrlIndx("txtUntP", q));
             txtUntR[size_t(q)] = CtrlMake<QLineEdit>(this, CtrlIndx("txtUntR", q));
             txtUntA[size_t(q)] = CtrlMake<QLineEdit>(this, CtrlIndx("txtUntA", q));
-            txtArvr[size_t(q)] = RowBind(CtrlIndx("txtArvr", q),
+            QLineEdit *txtArvr = RowBind(CtrlIndx("txtArvr", q),
                                          [q]() -> int32_t & { return Metr().AcumRovr[size_t(q)]; }, AcfrTab(q));
             auto *l = new QVBoxLayout(pnlAc_P[size_t(k)]);
             RowMake(l, CtrlMake<QLabel>(this, QString(), "Flow rate period unit"), txtUntP[size_t(q)]);
             RowMake(l, CtrlMake<QLabel>(this, QString(), "Flow rate unit"), txtUntR[size_t(q)]);
             RowMake(l, CtrlMake<QLabel>(this, QString(), "Accumulation unit"), txtUntA[size_t(q)]);
-            RowMake(l, CtrlMake<QLabel>(this, QString(), "Accumulator rollover"), txtArvr[size_t(q)]);
+            RowMake(l, CtrlMake<QLabel>(this, QString(), "Accumulator rollover"), txtArvr);
             const int w = fontMetrics().horizontalAdvance(QStringLiteral("1000000 cu feet")) + 16;
             for (QLineEdit *p : {txtUntP[size_t(q)], txtUntR[size_t(q)], txtUntA[size_t(q)]}) {
                 p->setReadOnly(true);
@@ -303,7 +303,7 @@ void frmCnfgMetr::StrmPanlMake()
     lblPsKf = CtrlMake<QLabel>(this, QStringLiteral("lblPsKf"));
     // Room for the longest K-factor wording ("K-factor (pul/1000bbl)").
     lblPsKf->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("K-factor (pul/0.001USG)")) + 8);
-    txtPsKf = RowBind("txtPsKf", &StrmCnfg::DfltKfac);
+    QLineEdit *txtPsKf = RowBind("txtPsKf", &StrmCnfg::DfltKfac);
     cmdCrvg = CtrlMake<QPushButton>(this, "cmdCrvg", "&Meter Factors");
     cmdCrvg->setMinimumWidth(cmdCrvg->sizeHint().width());
     {

@@ -179,7 +179,6 @@ public:
     std::array<QLineEdit *, 3> txtUntP{};    // by quantity
     std::array<QLineEdit *, 3> txtUntR{};
     std::array<QLineEdit *, 3> txtUntA{};
-    std::array<QLineEdit *, 3> txtArvr{};
     QFrame *sprMtSm = nullptr;
     QFrame *fraSmSl = nullptr;
     QLabel *lblSmSl = nullptr;
@@ -191,7 +190,6 @@ public:
     QGroupBox *pnlDfme_S = nullptr;
     QGroupBox *pnlPuls_S = nullptr;
     QLabel *lblPsKf = nullptr;
-    QLineEdit *txtPsKf = nullptr;
     QPushButton *cmdCrvg = nullptr;
     QGroupBox *pnlGass_S = nullptr;
     QLabel *lblPsEg = nullptr;
