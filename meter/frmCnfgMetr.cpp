@@ -220,8 +220,8 @@ void frmCnfgMetr::PanlMake()
         auto *l = new QVBoxLayout(pnlPuls_M);
         pnlFqft = RowBox(l, "txtFqft", &MetrCnfgRec::FlowThrs, QStringLiteral("pnlFqft"));
         pnlFqat = RowBox(l, "txtFqat", &MetrCnfgRec::AlrmThrs, QStringLiteral("pnlFqat"));
-        pnlPlrv = RowCapt(l, RowBind(QStringLiteral("txtPlrv"), []() -> int32_t & { return Metr().PulsRovr; }),
-                          QStringLiteral("pnlPlrv"));
+        RowBind(QStringLiteral("txtPlrv"), []() -> int32_t & { return Metr().PulsRovr; });
+        pnlPlrv = RowCapt(l, QStringLiteral("pnlPlrv"));
         l->addStretch();
     }
 

@@ -110,15 +110,16 @@ private:
     // A box bound to its register-table row, of the meter or of the current stream: its caption,
     // note, entry check, refusal and refresh come from the row, following the meter's units and
     // kind. RowBind makes the box alone (for a caption the window words itself); RowBox the box
-    // with its caption, as a row of pLay. A whole number of the meter is found by its row (nTab:
-    // the tab that holds its box, brought back with a refusal).
+    // with its caption, as a row of pLay; RowCapt gives the box made last its caption. A whole
+    // number of the meter is found by its row (nTab: the tab that holds its box, brought back with
+    // a refusal).
     QLineEdit *RowBind(const char *sName, float MetrCnfgRec::*p);
     QLineEdit *RowBind(const char *sName, float StrmCnfg::*p);
     QLineEdit *RowBind(const QString &sName, std::function<int32_t &()> fnRef, int nTab = -1);
     QWidget *RowBox(QLayout *pLay, const char *sName, float MetrCnfgRec::*p, const QString &sPanl = QString());
     QWidget *RowBox(QLayout *pLay, const char *sName, float StrmCnfg::*p, const QString &sPanl = QString());
     QLineEdit *RowAdd(const QString &sName, RowFld r);
-    QWidget *RowCapt(QLayout *pLay, QLineEdit *pBox, const QString &sPanl = QString());
+    QWidget *RowCapt(QLayout *pLay, const QString &sPanl = QString());
     QString RowText(const RowFld &r);
     void RowLeave(const RowFld &r);
     void RowFldBind();

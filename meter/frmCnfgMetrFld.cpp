@@ -93,23 +93,25 @@ QLineEdit *frmCnfgMetr::RowBind(const QString &sName, std::function<int32_t &()>
                           .RefL = std::move(fnRef), .nTab = nTab});
 }
 
-// The caption is named after the box: txtPsVs, lblPsVs.
-QWidget *frmCnfgMetr::RowCapt(QLayout *pLay, QLineEdit *pBox, const QString &sPanl)
+// The caption of the box made last, named after it: txtPsVs, lblPsVs.
+QWidget *frmCnfgMetr::RowCapt(QLayout *pLay, const QString &sPanl)
 {
     RowFld &r = m_aRow.back();
-    const QString sName = QStringLiteral("lbl") + pBox->objectName().mid(3);
+    const QString sName = QStringLiteral("lbl") + r.pBox->objectName().mid(3);
     r.pCapt = CtrlMake<QLabel>(this, sName, RegShowCapt(*r.pShow, Ctx()));
-    return RowMake(pLay, r.pCapt, pBox, sPanl);
+    return RowMake(pLay, r.pCapt, r.pBox, sPanl);
 }
 
 QWidget *frmCnfgMetr::RowBox(QLayout *pLay, const char *sName, float MetrCnfgRec::*p, const QString &sPanl)
 {
-    return RowCapt(pLay, RowBind(sName, p), sPanl);
+    RowBind(sName, p);
+    return RowCapt(pLay, sPanl);
 }
 
 QWidget *frmCnfgMetr::RowBox(QLayout *pLay, const char *sName, float StrmCnfg::*p, const QString &sPanl)
 {
-    return RowCapt(pLay, RowBind(sName, p), sPanl);
+    RowBind(sName, p);
+    return RowCapt(pLay, sPanl);
 }
 
 QString frmCnfgMetr::RowText(const RowFld &r)
