@@ -9,7 +9,7 @@
 // Without programs: QmxMgr, bench_bare and "bench_bare,menu" from its own folder. The first
 // program is compared with each of the others. The run ends each program once it is mapped.
 // Options that start with "--", which `make bench` gives every benchmark, are passed over.
-#include <xcb/xcb.h>
+#include "tests/support/XcbWatch.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -33,13 +33,6 @@ namespace {
 constexpr int RunsDflt = 31;
 constexpr int MapWaitMs = 10000;
 
-double NowMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-}
-
 struct Prog {
     std::string sPath, sArg, sName;
     std::vector<double> aMs;
@@ -54,68 +47,19 @@ double Quant(std::vector<double> a, double q)
     return a[size_t(q * double(a.size() - 1) + 0.5)];
 }
 
-// The X server picks a free display itself and writes its number into a pipe once it takes clients.
-std::string XvfbStrt(pid_t &nPid)
-{
-    int aFd[2];
-    if (pipe(aFd) != 0)
-        return {};
-    nPid = fork();
-    if (nPid == 0) {
-        prctl(PR_SET_PDEATHSIG, SIGKILL);
-        close(aFd[0]);
-        const int fd = open("/dev/null", O_WRONLY);
-        dup2(fd, 1);
-        dup2(fd, 2);
-        const std::string sFd = std::to_string(aFd[1]);
-        execlp("Xvfb", "Xvfb", "-displayfd", sFd.c_str(), "-screen", "0", "1366x768x24", "-nolisten", "tcp",
-               static_cast<char *>(nullptr));
-        _exit(127);
-    }
-    close(aFd[1]);
-    std::string sNum;
-    pollfd p{aFd[0], POLLIN, 0};
-    const double t0 = NowMs();
-    while (NowMs() - t0 < MapWaitMs && poll(&p, 1, 100) >= 0) {
-        char c;
-        if (!(p.revents & (POLLIN | POLLHUP)))
-            continue;
-        if (read(aFd[0], &c, 1) != 1 || c == '\n')
-            break;
-        sNum += c;
-    }
-    close(aFd[0]);
-    return sNum.empty() ? std::string() : ":" + sNum;
-}
-
 class Lnch
 {
 public:
     bool Open(const std::string &sDisp)
     {
         m_sDisp = sDisp;
-        m_pConn = xcb_connect(sDisp.c_str(), nullptr);
-        if (xcb_connection_has_error(m_pConn))
-            return false;
-        m_nRoot = xcb_setup_roots_iterator(xcb_get_setup(m_pConn)).data->root;
-        const uint32_t nMask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
-        xcb_void_cookie_t c = xcb_change_window_attributes_checked(m_pConn, m_nRoot, XCB_CW_EVENT_MASK, &nMask);
-        if (xcb_generic_error_t *e = xcb_request_check(m_pConn, c)) {
-            std::free(e);
-            return false;
-        }
-        return true;
-    }
-    ~Lnch()
-    {
-        if (m_pConn)
-            xcb_disconnect(m_pConn);
+        return m_x.Open(sDisp);
     }
 
     // Milliseconds from the fork to the first map of a top-level window; negative when none came.
     double Run(const Prog &pg)
     {
-        const double t0 = NowMs();
+        const double t0 = XvfbNowMs();
         const pid_t nPid = fork();
         if (nPid == 0) {
             prctl(PR_SET_PDEATHSIG, SIGKILL);
@@ -133,21 +77,18 @@ public:
             return -1;
         xcb_window_t nWndw = XCB_NONE;
         double nMs = -1;
-        Wait(t0, [&](xcb_generic_event_t *e) {
-            if ((e->response_type & 0x7f) != XCB_MAP_NOTIFY)
+        m_x.Wait(t0, MapWaitMs, [&](xcb_generic_event_t *e) {
+            nWndw = m_x.MapOnRoot(e);
+            if (nWndw == XCB_NONE)
                 return false;
-            const auto *m = reinterpret_cast<xcb_map_notify_event_t *>(e);
-            if (m->event != m_nRoot || m->override_redirect)
-                return false;
-            nMs = NowMs() - t0;
-            nWndw = m->window;
+            nMs = XvfbNowMs() - t0;
             return true;
         });
         kill(nPid, SIGKILL);
         waitpid(nPid, nullptr, 0);
         // The next launch starts once the server has let this one's windows go.
         if (nWndw != XCB_NONE)
-            Wait(NowMs(), [&](xcb_generic_event_t *e) {
+            m_x.Wait(XvfbNowMs(), MapWaitMs, [&](xcb_generic_event_t *e) {
                 return (e->response_type & 0x7f) == XCB_DESTROY_NOTIFY &&
                        reinterpret_cast<xcb_destroy_notify_event_t *>(e)->window == nWndw;
             });
@@ -155,30 +96,8 @@ public:
     }
 
 private:
-    // Takes the server's events until fnDone says so or the wait runs out.
-    template <class Fn>
-    void Wait(double t0, Fn fnDone)
-    {
-        const int fd = xcb_get_file_descriptor(m_pConn);
-        for (;;) {
-            while (xcb_generic_event_t *e = xcb_poll_for_event(m_pConn)) {
-                const bool bDone = fnDone(e);
-                std::free(e);
-                if (bDone)
-                    return;
-            }
-            const int nLeft = int(MapWaitMs - (NowMs() - t0));
-            if (nLeft <= 0 || xcb_connection_has_error(m_pConn))
-                return;
-            pollfd p{fd, POLLIN, 0};
-            if (poll(&p, 1, nLeft) < 0 && errno != EINTR)
-                return;
-        }
-    }
-
     std::string m_sDisp;
-    xcb_connection_t *m_pConn = nullptr;
-    xcb_window_t m_nRoot = XCB_NONE;
+    XcbWatch m_x;
 };
 
 std::vector<Prog> ProgsGet(int argc, char **argv, int &nRuns)
@@ -212,7 +131,7 @@ int main(int argc, char **argv)
     int nRuns = RunsDflt;
     std::vector<Prog> aProg = ProgsGet(argc, argv, nRuns);
     pid_t nXvfb = 0;
-    const std::string sDisp = XvfbStrt(nXvfb);
+    const std::string sDisp = XvfbStrt(nXvfb, std::string());
     Lnch l;
     if (sDisp.empty() || !l.Open(sDisp)) {
         std::fprintf(stderr, "bench_start: no X server (Xvfb) to start the programs on\n");

@@ -12,7 +12,6 @@
 #include <QTextStream>
 #include <algorithm>
 #include <limits>
-#include <thread>
 
 namespace {
 
@@ -262,44 +261,11 @@ DictFile DictFileRead(const QString &sPath)
     return d;
 }
 
-// The installed file, read on a thread of its own while the program sets up its connection to
-// the display, which mostly waits on the server. The load at its own step of start-up takes what
-// was read, so nothing of it is used any sooner.
-struct DictWarm {
-    QString sPath;
-    std::thread t;
-    DictFile d;
-};
-DictWarm Warm;
-
 } // namespace
-
-void DictWarmStart(const QString &sPath)
-{
-    if (Warm.t.joinable())
-        return;
-    Warm.sPath = sPath;
-    Warm.t = std::thread([] { Warm.d = DictFileRead(Warm.sPath); });
-}
-
-void DictWarmWait()
-{
-    if (Warm.t.joinable())
-        Warm.t.join();
-}
 
 bool DictLoadFile(const QString &sPath)
 {
-    DictFile d;
-    DictWarmWait();
-    if (!Warm.sPath.isEmpty() && Warm.sPath == sPath)
-        d = std::move(Warm.d);
-    else
-        d = DictFileRead(sPath);
-    // Read ahead once, for the first load only.
-    Warm.sPath.clear();
-    Warm.d = DictFile();
-
+    DictFile d = DictFileRead(sPath);
     DictList = std::move(d.aList);
     DictCnt = d.nCnt;
     DictVrsnCode = d.nVrsnCode;

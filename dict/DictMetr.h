@@ -70,10 +70,6 @@ inline constexpr DictPrcs DictPrcsNone{};
 bool DictLoad();
 // The same for any file; the path is the caller's.
 bool DictLoadFile(const QString &sPath);
-// Reads the file at that path on a thread of its own, for the next load of the same path to take
-// instead of reading it again; DictWarmWait waits for the thread (before the program ends).
-void DictWarmStart(const QString &sPath);
-void DictWarmWait();
 // The next token of a line from position n on, which moves past the token and the separator that
 // ends it. A missing token is empty.
 QString DictTokn(const QString &sLine, qsizetype &n);

@@ -11,8 +11,6 @@ add_library(qmx_forms STATIC
   forms/CtrlKit.h
   forms/EntryUtil.cpp
   forms/EntryUtil.h
-  forms/FontWarm.cpp
-  forms/FontWarm.h
   forms/FormFltr.cpp
   forms/FormIntf.cpp
   forms/FormIntf.h

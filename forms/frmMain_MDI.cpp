@@ -6,7 +6,6 @@
 
 #include "forms/AboutCall.h"
 #include "forms/CmndGard.h"
-#include "forms/FontWarm.h"
 #include "forms/FormPriv.h"
 #include "forms/FormUtil.h"
 #include "model/ApplGlob.h"
@@ -520,9 +519,8 @@ void frmMain_MDI::MenuFill()
 void frmMain_MDI::FormLoad()
 {
     // Hidden before the window takes its size: with no menu title to measure, the first frame needs
-    // no font, and the font configuration and the image plugins are read while it is drawn. With
-    // every menu hidden there is no menu bar either: it is made when they come back, and the icon
-    // of its overflow button with it.
+    // no font. With every menu hidden there is no menu bar either: it is made when they come back,
+    // and the icon of its overflow button with it.
     for (QMenu *p : std::as_const(m_topMenus))
         p->menuAction()->setVisible(false);
     // The client area comes up with the window, in its first frame, but after the window has been
@@ -533,8 +531,6 @@ void frmMain_MDI::FormLoad()
     setWindowState(windowState() | Qt::WindowMaximized);
     showMaximized();
     m_pArea->setVisible(true);
-    FontWarmStart();
-    ImgWarmStart();
     // What the first paint does not show comes once the window is on screen and drawn: the icon,
     // which the style decodes from an image, the platforms' module-type items, hidden with their
     // menus until here, and the about box. On a real display the window is exposed a round trip
@@ -549,8 +545,6 @@ void frmMain_MDI::FormLoad()
         delete pWait;
         QCoreApplication::processEvents();
     }
-    FontWarmWait();
-    ImgWarmWait();
     setWindowIcon(QApplication::windowIcon().isNull() ? style()->standardIcon(QStyle::SP_ComputerIcon)
                                                       : QApplication::windowIcon());
     PtfmMenuBuild(m_pNewP, QStringLiteral("mnuFileNewP"), [this](int n) { FileNewP(n); });

@@ -108,36 +108,6 @@ TEST(DictMetr, LoaderRefusesABrokenInstallation)
         EXPECT_EQ(DictLoadFile(Fixture(c.file)), c.ok) << c.file;
 }
 
-// Start-up reads the installed file ahead, on a thread of its own; the load takes what was read
-// only for the same file, and only once.
-TEST(DictMetr, ReadAheadIsTakenOnlyForItsOwnFileAndOnce)
-{
-    QTemporaryDir dir;
-    const QString sFile = dir.filePath(QStringLiteral("DictMetr.dat"));
-    auto put = [&](const char *fixture) {
-        QFile::remove(sFile);
-        return QFile::copy(Fixture(fixture), sFile);
-    };
-    ASSERT_TRUE(put("Lines.dat"));
-    ASSERT_TRUE(DictLoadFile(sFile));
-    const int nCnt = DictCnt;
-    const QString sDesc = DictList[1].Desc;
-
-    DictWarmStart(Fixture("OldVersion.dat"));
-    EXPECT_TRUE(DictLoadFile(sFile)) << "another file's reading is not taken";
-    DictWarmStart(sFile);
-    EXPECT_TRUE(DictLoadFile(sFile));
-    EXPECT_EQ(DictCnt, nCnt);
-    EXPECT_EQ(DictList[1].Desc, sDesc);
-    ASSERT_TRUE(put("OldVersion.dat"));
-    EXPECT_FALSE(DictLoadFile(sFile)) << "a later load reads the file as it is then";
-
-    const QString sNone = dir.filePath(QStringLiteral("none.dat"));
-    DictWarmStart(sNone);
-    EXPECT_FALSE(DictLoadFile(sNone));
-    EXPECT_EQ(DictCnt, 0);
-}
-
 TEST(DictMetr, StartUpEndsWithTheInstallMessageBeforeAnyWindow)
 {
     const QString sCwd = QDir::currentPath();

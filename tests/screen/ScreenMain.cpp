@@ -4,6 +4,7 @@
 #include "model/ApplGlob.h"
 #include "tests/screen/ScreenEnv.h"
 #include "tests/support/SeamRec.h"
+#include "tests/support/XvfbRun.h"
 
 #include <QApplication>
 #include <QByteArray>
@@ -27,71 +28,6 @@
 #include <unistd.h>
 
 namespace {
-
-pid_t ChldStrt(const std::string &sLog, const std::function<void()> &fnExec)
-{
-    const pid_t nPid = fork();
-    if (nPid != 0)
-        return nPid;
-    // The child goes when the test goes, however the test ends.
-    prctl(PR_SET_PDEATHSIG, SIGKILL);
-    const int fd = open(sLog.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd >= 0) {
-        dup2(fd, 1);
-        dup2(fd, 2);
-    }
-    fnExec();
-    _exit(127);
-}
-
-void ChldStop(pid_t &nPid)
-{
-    if (nPid <= 0)
-        return;
-    kill(nPid, SIGTERM);
-    for (int i = 0; i < 200; ++i) {
-        if (waitpid(nPid, nullptr, WNOHANG) == nPid) {
-            nPid = 0;
-            return;
-        }
-        usleep(10000);
-    }
-    kill(nPid, SIGKILL);
-    waitpid(nPid, nullptr, 0);
-    nPid = 0;
-}
-
-// The X server picks a free display itself and writes its number into a pipe once it takes clients.
-std::string XvfbStrt(pid_t &nPid, const std::string &sLog)
-{
-    int aFd[2];
-    if (pipe(aFd) != 0)
-        return {};
-    nPid = ChldStrt(sLog, [&] {
-        close(aFd[0]);
-        const std::string sFd = std::to_string(aFd[1]);
-        execlp("Xvfb", "Xvfb", "-displayfd", sFd.c_str(), "-screen", "0", ScreenGeom, "-nolisten", "tcp",
-               "-dpi", "96", static_cast<char *>(nullptr));
-    });
-    close(aFd[1]);
-    std::string sNum;
-    pollfd p{aFd[0], POLLIN, 0};
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < 20000 && sNum.find('\n') == std::string::npos) {
-        if (poll(&p, 1, 200) <= 0)
-            continue;
-        char c[16];
-        const ssize_t n = read(aFd[0], c, sizeof c);
-        if (n <= 0)
-            break;
-        sNum.append(c, size_t(n));
-    }
-    close(aFd[0]);
-    if (sNum.find('\n') == std::string::npos)
-        return {};
-    return ":" + sNum.substr(0, sNum.find('\n'));
-}
 
 // The window manager runs its start-up command once it manages the screen.
 bool WndwMgrStrt(pid_t &nPid, const std::string &sLog, const std::string &sDir)
@@ -129,7 +65,7 @@ int main(int argc, char **argv)
     const std::string sDir = ScreenShotDir().toStdString();
     QDir().mkpath(QString::fromStdString(sDir));
     pid_t nXvfb = 0, nWm = 0;
-    const std::string sDisp = XvfbStrt(nXvfb, sDir + "/xvfb.log");
+    const std::string sDisp = XvfbStrt(nXvfb, sDir + "/xvfb.log", ScreenGeom);
     if (sDisp.empty()) {
         std::fprintf(stderr, "The virtual X server did not start (see %s/xvfb.log).\n", sDir.c_str());
         ChldStop(nXvfb);
