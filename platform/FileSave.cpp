@@ -108,13 +108,6 @@ QString NotPlainText(mode_t nMode)
     return QStringLiteral("Not a plain file: it is ") + KindText(nMode) + QLatin1Char('.');
 }
 
-// A pipe or a socket is a stream, not a file: what is appended to it cannot be taken back, and
-// writing to it waits on whoever is at the other end.
-bool StrmKind(mode_t nMode)
-{
-    return S_ISFIFO(nMode) || S_ISSOCK(nMode);
-}
-
 // ".qmxsave." and six letters or digits.
 bool TempName(const char *p)
 {
@@ -227,6 +220,13 @@ bool Replace(const QByteArray &sFldr, const QByteArray &sDest, mode_t nMode, con
         return Quit(errno);
     if (sTemp.isEmpty() && !TempLink(fd, sFldr, sTemp))
         return Quit(errno);
+    // Something other than a file put in the target's place since it was looked at stays.
+    struct stat st{};
+    if (::lstat(sDest.constData(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) {
+        Quit(0);
+        Fail(pErr, NotPlainText(st.st_mode));
+        return false;
+    }
     if (::rename(sTemp.constData(), sDest.constData()) != 0)
         return Quit(errno);
     // The data reached the disk with the fsync above; the file is in place whatever close says.
@@ -264,10 +264,16 @@ bool FileSave(const QString &sPath, const QByteArray &data, QString *pErr)
         sDest = sTrgt.isEmpty() ? fi.symLinkTarget() : sTrgt;
     }
     const QByteArray sDestEnc = QFile::encodeName(sDest);
-    // The new file takes the old one's permissions, or those a new file would get.
+    // The new file takes the old one's permissions, or those a new file would get. Only a file
+    // is replaced: a pipe, socket or device in its place (or at the end of its link) would be
+    // taken from whatever else uses it.
     struct stat st{};
     mode_t nMode = NewMode();
     if (::stat(sDestEnc.constData(), &st) == 0) {
+        if (!S_ISREG(st.st_mode)) {
+            Fail(pErr, NotPlainText(st.st_mode));
+            return false;
+        }
         if (const int e = RdonErrn(sDestEnc, st)) {
             Fail(pErr, e);
             return false;
@@ -312,7 +318,7 @@ bool FileApnd(const QString &sPath, const QByteArray &data, QString *pErr)
     struct stat st{};
     const bool bNew = ::stat(sEnc.constData(), &st) != 0;
     if (!bNew) {
-        if (StrmKind(st.st_mode)) {
+        if (!S_ISREG(st.st_mode)) {
             Fail(pErr, NotPlainText(st.st_mode));
             return false;
         }
@@ -329,7 +335,7 @@ bool FileApnd(const QString &sPath, const QByteArray &data, QString *pErr)
         return false;
     }
     const bool bStat = ::fstat(fd, &st) == 0;
-    if (!bStat || StrmKind(st.st_mode)) {
+    if (!bStat || !S_ISREG(st.st_mode)) {
         if (bStat)
             Fail(pErr, NotPlainText(st.st_mode));
         else

@@ -11,7 +11,9 @@
 // file in the same folder that is written, flushed to the disk and closed, each step checked; only
 // then does it take the old file's place. After any failure the old file is untouched, the new one
 // is gone and pErr (when given) holds the system's reason. A link is followed: its target is
-// replaced. A file the user made read-only is refused ("Permission denied") and kept as it is.
+// replaced. A file the user made read-only is refused ("Permission denied") and kept as it is; so
+// is anything that is not a plain file (a named pipe, socket, device or folder, at the name or where
+// its link leads), with a text that says what it is ("Not a plain file: it is a named pipe.").
 bool FileSave(const QString &sPath, const QByteArray &data, QString *pErr = nullptr);
 
 // FileSave for a file the program names by itself (the load error log, tag files, a report named
@@ -21,8 +23,9 @@ bool FileSaveOwn(const QString &sPath, const QByteArray &data, QString *pErr = n
 
 // Appends data to the file at sPath, creating it when missing. When any part cannot be written the
 // file is cut back to what it held before (a file created here is removed) and pErr holds the
-// system's reason. A read-only file is refused as by FileSave; so is a named pipe or a socket,
-// which could hold the program until someone reads it and could not be cut back.
+// system's reason. A read-only file is refused as by FileSave; so is anything that is not a plain
+// file: a named pipe or a socket could hold the program until someone reads it, and what went to
+// any of them could not be cut back.
 bool FileApnd(const QString &sPath, const QByteArray &data, QString *pErr = nullptr);
 
 // Reads the whole of the file at sPath into data. Only a plain file is read, and only when it holds

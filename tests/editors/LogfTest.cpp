@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <QApplication>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -225,6 +226,31 @@ TEST_F(LogfTest, AFullDiskOrAReadOnlyLogKeepsTheOldLogAndSaysWhy)
             EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"mtr.csv"});
             EXPECT_FALSE(LogfDone);
         }
+}
+
+// A log the user names that is a named pipe, or a link to one, is not replaced by a file: the pipe
+// stays, and the user is told why nothing was logged.
+TEST_F(LogfTest, ALogThatIsAPipeStaysAPipe)
+{
+    const QString sFifo = Path("pipe.log");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(sFifo).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(sFifo, Path("link.log")));
+    for (const char *pName : {"pipe", "link"}) {
+        SCOPED_TRACE(pName);
+        MsgBoxRec box;
+        box.Answer(vbYes);
+        frmLogf dlg;
+        dlg.FldrSet(tmp.path());
+        Log(dlg, 2, QString::fromLatin1(pName), false);
+        // The file list shows no pipe, so no question comes before the refusal.
+        ASSERT_FALSE(box.Prompts().isEmpty());
+        EXPECT_EQ(box.Prompts().constLast(), "Data has not been logged to " + Path(QString::fromLatin1(pName) + ".log") +
+                                              ".\r\nNot a plain file: it is a named pipe.");
+        EXPECT_FALSE(LogfDone);
+    }
+    struct stat st{};
+    ASSERT_EQ(::stat(QFile::encodeName(sFifo).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 TEST_F(LogfTest, ShowHandsOverAndCancelKeepsDone)

@@ -8,6 +8,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <csignal>
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -85,13 +89,13 @@ TEST_F(FileSaveTest, AFullDiskLeavesTheOldFileWhole)
     EXPECT_FALSE(QFileInfo::exists(Path("new.csv")));
 }
 
-// Real refusals from the system: a device that is always full, a folder that is a file, a folder
-// that takes no new files (/proc refuses them to root too).
+// Real refusals: a device (not written at all, even one that is always full), a folder that is a
+// file, a folder that takes no new files (/proc refuses them to root too).
 TEST_F(FileSaveTest, SystemRefusalsAreReportedWithTheirReason)
 {
     QString sErr;
     EXPECT_FALSE(FileApnd(QStringLiteral("/dev/full"), "data", &sErr));
-    EXPECT_EQ(sErr, QStringLiteral("No space left on device"));
+    EXPECT_EQ(sErr, QStringLiteral("Not a plain file: it is a character device."));
 
     Put(Path("file"), "keep");
     const QString sRdon = geteuid() == 0 ? QStringLiteral("/proc") : Path("ro");
@@ -114,7 +118,7 @@ TEST_F(FileSaveTest, SystemRefusalsAreReportedWithTheirReason)
 
 namespace {
 struct Plnt {
-    QString sKind; // "link", "dangling", "fifo", "folder", "read-only", "link to read-only"
+    QString sKind; // "link", "dangling", "fifo", "socket", "device", "folder", "read-only", "link to ..."
     QString sTrgt; // the file at the name's place
     QString sAway; // the file a link leads to, outside the folder
 };
@@ -128,10 +132,24 @@ void Plant(const Plnt &p)
         if (p.sKind != QLatin1String("link"))
             QFile::setPermissions(p.sAway, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
         ASSERT_TRUE(QFile::link(p.sAway, p.sTrgt));
-    } else if (p.sKind == QLatin1String("dangling")) {
+    } else if (p.sKind == QLatin1String("dangling") || p.sKind == QLatin1String("link to device")) {
+        ASSERT_TRUE(QFile::link(p.sAway, p.sTrgt));
+    } else if (p.sKind.startsWith(QLatin1String("link to "))) {
+        Plant({p.sKind.mid(8), p.sAway, QString()});
         ASSERT_TRUE(QFile::link(p.sAway, p.sTrgt));
     } else if (p.sKind == QLatin1String("fifo")) {
         ASSERT_EQ(::mkfifo(t.constData(), 0644), 0);
+    } else if (p.sKind == QLatin1String("socket")) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un a{};
+        a.sun_family = AF_UNIX;
+        ASSERT_LT(size_t(t.size()), sizeof a.sun_path);
+        std::memcpy(a.sun_path, t.constData(), size_t(t.size()));
+        ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr *>(&a), sizeof a), 0);
+        ::close(fd);
+    } else if (p.sKind == QLatin1String("device")) {
+        // The same device as /dev/null: nothing is lost if a writer does reach it.
+        ASSERT_EQ(::mknod(t.constData(), S_IFCHR | 0666, makedev(1, 3)), 0);
     } else if (p.sKind == QLatin1String("folder")) {
         ASSERT_TRUE(QDir().mkdir(p.sTrgt));
     } else {
@@ -148,8 +166,10 @@ QString State(const Plnt &p)
     s += QLatin1Char(' ') + QString::fromLatin1(QFileInfo(p.sTrgt).isFile() && !QFileInfo(p.sTrgt).isSymLink()
                                                     ? Bytes(p.sTrgt)
                                                     : QByteArray());
+    // Only a plain file's bytes: reading a pipe would wait for a writer.
     if (::stat(QFile::encodeName(p.sAway).constData(), &st) == 0)
-        s += QLatin1Char(' ') + QString::number(st.st_mode, 8) + QLatin1Char(' ') + QString::fromLatin1(Bytes(p.sAway));
+        s += QLatin1Char(' ') + QString::number(st.st_mode, 8) + QLatin1Char(' ') +
+             QString::fromLatin1(S_ISREG(st.st_mode) ? Bytes(p.sAway) : QByteArray());
     return s;
 }
 } // namespace
@@ -162,6 +182,9 @@ TEST_F(FileSaveTest, LinksSpecialFilesAndReadOnlyFilesAreLeftAlone)
     enum Wrtr { Save, Apnd, Own };
     const QString sDeny = QStringLiteral("Permission denied");
     const QString sLink = QStringLiteral("A link to %1 is in its place and was left alone");
+    const QString sPipe = QStringLiteral("Not a plain file: it is a named pipe.");
+    const QString sSock = QStringLiteral("Not a plain file: it is a socket.");
+    const QString sChar = QStringLiteral("Not a plain file: it is a character device.");
     struct Case {
         const char *pKind;
         Wrtr w;
@@ -173,7 +196,7 @@ TEST_F(FileSaveTest, LinksSpecialFilesAndReadOnlyFilesAreLeftAlone)
         {"dangling", Own, sLink},
         {"fifo", Own, QStringLiteral("A named pipe is in its place and was left alone")},
         // Opening a pipe to append would wait for a reader, and the window with it.
-        {"fifo", Apnd, QStringLiteral("Not a plain file: it is a named pipe.")},
+        {"fifo", Apnd, sPipe},
         {"folder", Own, QStringLiteral("A folder is in its place and was left alone")},
         {"read-only", Save, sDeny},
         {"read-only", Apnd, sDeny},
@@ -181,13 +204,37 @@ TEST_F(FileSaveTest, LinksSpecialFilesAndReadOnlyFilesAreLeftAlone)
         {"link to read-only", Save, sDeny},
         {"link to read-only", Apnd, sDeny},
         {"link to read-only", Own, sLink},
+        // A user's file is replaced only where it is a file: what else stands there, or where its
+        // link leads, serves something else (run as root, a save through a link to /dev/null
+        // would otherwise replace /dev/null).
+        {"fifo", Save, sPipe},
+        {"link to fifo", Save, sPipe},
+        {"link to fifo", Apnd, sPipe},
+        {"link to fifo", Own, sLink},
+        {"socket", Save, sSock},
+        {"socket", Apnd, sSock},
+        {"socket", Own, QStringLiteral("A socket is in its place and was left alone")},
+        {"link to socket", Save, sSock},
+        {"link to device", Save, sChar},
+        {"link to device", Apnd, sChar},
+        {"folder", Save, QStringLiteral("Not a plain file: it is a folder.")},
+        {"folder", Apnd, QStringLiteral("Not a plain file: it is a folder.")},
+        {"device", Save, sChar},
+        {"device", Apnd, sChar},
+        {"device", Own, QStringLiteral("A character device is in its place and was left alone")},
     };
     int n = 0;
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.pKind << " writer " << int(c.w));
+        const QString sKind = QString::fromLatin1(c.pKind);
+        // Only root makes a device node; a link leads to one anyone has.
+        if (sKind == QLatin1String("device") && ::geteuid() != 0)
+            continue;
         const QString sFldr = dir.path() + QStringLiteral("/f%1").arg(++n);
         ASSERT_TRUE(QDir().mkdir(sFldr));
-        const Plnt p{QString::fromLatin1(c.pKind), sFldr + QStringLiteral("/t.log"), dir.path() + QStringLiteral("/away%1").arg(n)};
+        const Plnt p{sKind, sFldr + QStringLiteral("/t.log"),
+                     sKind == QLatin1String("link to device") ? QStringLiteral("/dev/null")
+                                                              : dir.path() + QStringLiteral("/away%1").arg(n)};
         Plant(p);
         const QString sBefr = State(p);
         QString sErr;

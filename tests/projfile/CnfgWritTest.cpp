@@ -9,6 +9,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 struct Snap {
@@ -239,6 +240,19 @@ TEST_F(CnfgWriter, SaveFailureKeepsThePreviousFile)
                                         QStringLiteral("\nPermission denied\n\nThe previous file is unchanged."));
     EXPECT_EQ(FileBytes(sFile), bRdon);
     EXPECT_EQ(QFile::permissions(sFile), nPerm);
+
+    // A project name that leads to a named pipe: the pipe stays, nothing takes its place.
+    const QByteArray sFifo = QFile::encodeName(Scratch(QStringLiteral("fifo")));
+    ASSERT_EQ(::mkfifo(sFifo.constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(Scratch(QStringLiteral("fifo")), Scratch(QStringLiteral("piped.qmx"))));
+    box.calls.clear();
+    EXPECT_FALSE(CnfgSave(Scratch(QStringLiteral("piped"))));
+    ASSERT_EQ(box.calls.size(), 1);
+    EXPECT_TRUE(box.calls[0].sPrompt.contains(QStringLiteral("\nNot a plain file: it is a named pipe.\n")))
+        << box.calls[0].sPrompt.toStdString();
+    struct stat st{};
+    ASSERT_EQ(::stat(sFifo.constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 TEST_F(CnfgWriter, MasterMeterProverWritesItsFewKeys)

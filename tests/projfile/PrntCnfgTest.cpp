@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
+#include <sys/stat.h>
 #include <QApplication>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -343,4 +344,15 @@ TEST_F(PrntTest, PdfThatCannotBeWrittenLeavesNothingAndTellsTheUser)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("OLD PDF"));
     EXPECT_TRUE(QFileInfo(sOwn).isSymLink());
+    f.close();
+
+    // A PDF file the user names through a link to a named pipe: the pipe stays a pipe.
+    const QString sFifo = dir.filePath(QStringLiteral("fifo"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(sFifo).constData(), 0600), 0);
+    const QString sPipd = dir.filePath(QStringLiteral("piped.pdf"));
+    ASSERT_TRUE(QFile::link(sFifo, sPipd));
+    PrntSinkHookSet([&] { return PrntSinkPdf(sPipd); });
+    EXPECT_EQ(PrntCnfgRun(3), QStringLiteral("The report could not be printed.\r\nNot a plain file: it is a named pipe."));
+    EXPECT_EQ(QFileInfo(sFifo).isFile(), false);
+    EXPECT_EQ(QFileInfo(sPipd).symLinkTarget(), sFifo);
 }
