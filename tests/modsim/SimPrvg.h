@@ -32,21 +32,28 @@ float SimPrvgRdng(float fSeed, int k);
 float SimPrvgPuls(float fSeed, int i);
 
 // The module's side of a prove. Instruction writes (29 words at 65280, or the command word alone
-// at 65308) stay in the echo block and drive the status: Enable sets 100h, takes the meter of the
-// block and clears the runs; Continue sets 200h and, after RunReads status reads, completes a run
-// (its blocks and the average filled, runs completed, attempted and selected one more) while word
-// 30 of the echo steps through the staging phases; Pause sets 400h; Cancel Run sets 800h and
-// clears 200h; Accept sets 1h and the acceptance time; Reject sets 10h.
+// at 65308) stay in the echo block and drive the status. Enable sets 100h, clears the runs and
+// takes what the prove is made with: the prover configuration the module holds (holding registers
+// from 65000, SimPrvr.h) as the configuration in use, the setup of the line meter of the block
+// from that meter's configuration, and as the second setup the master meter's for a master-meter
+// prover, else the prover's own tag and identification. Continue sets 200h and, after RunReads
+// status reads, completes a run (its blocks and the average filled, with the pulse values the
+// prover counts, runs completed and attempted one more, and as many selected as the
+// configuration selects at most) while word 30 of the echo steps through the staging phases,
+// with the ready and sealed bits of a pipe's displacer; Pause sets 400h; Cancel Run sets 800h
+// and clears 200h; Accept sets 1h and the acceptance time, Reject 10h, and both end the prove
+// (100h to 800h cleared).
 struct SimPrvgMdul {
-    int nType = 2;            // prover in use
+    // The prover configuration the module holds until a master writes one.
+    int nType = 2;
     int nMstrMetr = 0;
     uint16_t nOpts = 0;       // prover options
-    int16_t nRuns = 3;        // runs per prove
+    int16_t nRuns = 3;        // runs per prove, and runs to select
     int16_t nPass = 1;
     float fIntp = 1.0f;       // pulse interpolation ratio
+
     int nRunReads = 2;        // status reads a run takes
     bool bXcp1 = false;       // instruction writes answer exception 1 (and are not taken)
-    bool bPrvrCnfg = false;   // the module's prover configuration (holding 65008) names the type
 };
 void SimPrvgInstall(ModSim &sim, const SimPrvgMdul &m = SimPrvgMdul());
 // The line meter's gross volume flow rate: holding registers 1894-1895 of meter m's block.

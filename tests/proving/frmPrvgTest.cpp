@@ -9,6 +9,7 @@
 #include "tests/support/WdgtUtil.h"
 
 #include "editors/frmBmap.h"
+#include "project/PjctOper.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -194,10 +195,11 @@ TEST_F(frmPrvgLink, EnableSendsTheSetupBlockAndPauseTheCommandWord)
     EXPECT_TRUE(m_pForm->PrvgInstPut(PrvgCmndPaus, false));
     EXPECT_EQ(Reqs(1), (QList<PrvgReq>{{16, 65308, 1}}));
     EXPECT_EQ(m_sim.Hold(SimPrvgInst + 28), 0x1000);
+    EXPECT_EQ(m_sim.Inpt(SimPrvgFrst) & 0x0510, 0x0500);
     m_sim.LogClr();
     EXPECT_TRUE(m_pForm->PrvgInstPut(PrvgCmndRjct, false));
     EXPECT_EQ(m_sim.Hold(SimPrvgInst + 28), 8);
-    EXPECT_EQ(m_sim.Inpt(SimPrvgFrst) & 0x0510, 0x0510);
+    EXPECT_EQ(m_sim.Inpt(SimPrvgFrst) & 0x0510, 0x0010) << "the rejected prove is over";
 }
 
 TEST_F(frmPrvgLink, ExceptionOneCountsAsSuccessOtherFailuresDoNot)
@@ -411,6 +413,109 @@ TEST_F(frmPrvgLink, CompletedProveOpensTheViewsAndPrints)
         EXPECT_FALSE(PrvgViewIsOpen(v)) << v;
     for (int v = 0; v < PrvgViewCount; ++v)
         EXPECT_EQ(FormFind(PrvgViewName[v]), nullptr) << v;
+}
+
+} // namespace
+
+namespace {
+
+// The module a user runs by hand proves with the prover written to it: each prover type, written
+// by the program's own download, gives a prove whose configuration in use, second setup record,
+// caption, staging lamps and pulse rows are those of that prover.
+TEST_F(frmPrvgLink, TheModuleByHandProvesWithTheProverWrittenToIt)
+{
+    PjctNew(MdlTFind(1756, 164, 0x0207));
+    ASSERT_GE(MdlTCurr.MdlTIndx, 1);
+    SiteCnfg.SlavPrim = int16_t(m_sim.Slav());
+    MetrCnfg[0].Tag = QStringLiteral("FT-1");
+    MetrCnfg[1].Tag = QStringLiteral("MM-2");
+    QString sErr;
+    ASSERT_TRUE(m_link.Hand(Ocx(), sErr)) << sErr.toStdString();
+    PortLocl.CnctLvl = CnctLvlWrit;
+    ASSERT_TRUE(MbusPortCnfg(Ocx(), PortLocl));
+
+    // The lamp lit in phase 2 (the first gate, or the master meter running), and the pulse rows.
+    struct Case {
+        int16_t nType;
+        const char *pCptn, *pPanl, *pLamp;
+        std::array<bool, 3> aPuls;  // master meter, forward leg, reverse leg
+    };
+    const Case aCase[] = {
+        {1, "Meter Proving (Unidirectional Pipe)", "pnlUdir", "shpUdir(2)", {false, false, false}},
+        {2, "Meter Proving (Bidirectional Pipe)", "pnlBdir", "shpBdir(2)", {false, true, true}},
+        {3, "Meter Proving (Compact)", nullptr, nullptr, {false, false, false}},
+        {4, "Meter Proving (Master Meter)", "pnlMmtr", "shpMmtr(1)", {true, false, false}},
+    };
+    for (const Case &c : aCase) {
+        SCOPED_TRACE(c.nType);
+        PrvrCnfg.Type = c.nType;
+        PrvrCnfg.MstrMetr = int16_t(c.nType == 4 ? 2 : 0);
+        PrvrDflt();
+        PrvrCnfg.RunsTotl = int16_t(2 + c.nType);
+        PrvrCnfg.RunsSlct = 2;
+        ASSERT_TRUE(PrvrDnld(nullptr, Ocx()));
+        ASSERT_TRUE(PrvrPoll(nullptr, Ocx()));
+
+        Open();
+        Entr("txtMtr1", QStringLiteral("1"));
+        Click(QStringLiteral("cmdEnab"));
+        Click(QStringLiteral("cmdPoll"));
+        ASSERT_TRUE(Ctl<QPushButton>("cmdCtnu")->isEnabled());
+        Click(QStringLiteral("cmdCtnu"));
+        // The first poll finds the run begun, the second in its second phase and completed.
+        Click(QStringLiteral("cmdPoll"));
+        Click(QStringLiteral("cmdPoll"));
+
+        const PrvgPcfgRec &p = PrvgData.Pcfg;
+        EXPECT_EQ(p.Type, c.nType);
+        EXPECT_EQ(p.MstrMetr, PrvrCnfg.MstrMetr);
+        EXPECT_EQ(p.Opts, uint32_t(PrvrCnfg.Opts));
+        EXPECT_EQ(p.RunsTotl, PrvrCnfg.RunsTotl);
+        EXPECT_EQ(p.RunsSlct, 2);
+        EXPECT_EQ(p.Pass, PrvrCnfg.Pass);
+        EXPECT_EQ(p.IntpRato, PrvrCnfg.IntpRato);
+        EXPECT_EQ(p.Vlmt, PrvrCnfg.Vlmt);
+        EXPECT_EQ(PrvgData.Msup[0].Tag, "FT-1");
+        EXPECT_EQ(PrvgData.Msup[1].MetrNmbr, c.nType == 4 ? 2 : 0);
+        EXPECT_EQ(PrvgData.Msup[1].Tag, c.nType == 4 ? QStringLiteral("MM-2") : PrvrCnfg.Tag);
+
+        EXPECT_EQ(m_pForm->windowTitle(), QLatin1String(c.pCptn));
+        EXPECT_EQ(Shown("pnlVSm1"), c.nType == 4);
+        for (const char *pPanl : {"pnlUdir", "pnlBdir", "pnlMmtr"})
+            EXPECT_EQ(Shown(pPanl), c.pPanl && QLatin1String(pPanl) == QLatin1String(c.pPanl)) << pPanl;
+        if (c.pLamp) {
+            EXPECT_EQ(Ctl<QLabel>(QLatin1String(c.pLamp))->palette().color(QPalette::Window), QColor(0x80, 0xFF, 0x80));
+        }
+        // A pipe's displacer is ready and sealed; a master meter's Ready lamp is lit in phase 1 only.
+        EXPECT_EQ(PrvgInst.Redy, c.nType != 4);
+        EXPECT_EQ(Ctl<QLabel>("dspRCpl")->text(), "1");
+
+        auto *g = Ctl<QTableWidget>("grdVRdC");
+        EXPECT_EQ(g->columnCount(), 3);
+        EXPECT_EQ(g->item(m_pForm->KindRow(18), 2)->text(), QString::number(SimPrvgPuls(10, 0)));
+        for (int k = 0; k < 3; ++k) {
+            const int nRow = m_pForm->KindRow(19 + k);
+            EXPECT_EQ(nRow > 0, c.aPuls[size_t(k)]) << "pulse row " << 19 + k;
+            if (nRow > 0) {
+                EXPECT_EQ(g->item(nRow, 2)->text(), QString::number(SimPrvgPuls(10, k == 2 ? 2 : 1)));
+            }
+        }
+        if (c.nType == 4) {
+            ASSERT_FALSE(MetrCnfg[1].Unit.UnitText[8].isEmpty());
+            EXPECT_EQ(g->item(m_pForm->KindRow(17), 0)->text(),
+                      QStringLiteral("  Prover flow rate (%1)").arg(MetrCnfg[1].Unit.UnitText[8]));
+        }
+        // The run holds as many pulse values as the prover counts, and no more.
+        const int nPuls = c.nType == 4 ? 1 : PrvrCnfg.Pass;
+        EXPECT_EQ(PrvgData.Run[1].Puls[size_t(nPuls)], SimPrvgPuls(10, nPuls));
+        if (nPuls < 10) {
+            EXPECT_EQ(m_sim.Inpt(62728 + 116 + 32 + 2 * (nPuls + 1)), 0);
+        }
+
+        Click(QStringLiteral("cmdRjct"));
+        m_pForm->close();
+        QCoreApplication::processEvents();
+    }
 }
 
 } // namespace
