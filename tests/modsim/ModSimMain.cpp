@@ -3,9 +3,9 @@
 // and the site, meters (analyses and archive layouts included) and prover of a new project of
 // that type, put into the module by the program's own download, so that what the user uploads
 // first is what a new project holds; meter 1 is enabled. Beside them it holds archive records,
-// audit scans and an event log (SimHand). No password is asked for. It prints the
-// pseudo-terminal to map a COM port to (comports.conf: COM1=<that path>), or makes PATH a link to
-// it, and serves until interrupted.
+// audit scans and an event log (SimHand), and it proves with whatever prover is written to it
+// (SimPrvg). No password is asked for. It prints the pseudo-terminal to map a COM port to
+// (comports.conf: COM1=<that path>), or makes PATH a link to it, and serves until interrupted.
 #include "project/PjctOper.h"
 #include "start/ApplInit.h"
 #include "tests/support/SimLink.h"
@@ -38,8 +38,10 @@ const char Usage[] =
     "\n"
     "The module holds the site, meters and prover of a new project of its type (meter 1\n"
     "enabled), archive records of every meter, audit scans and 40 events not yet downloaded;\n"
-    "no password is asked for. Map a COM number to the pseudo-terminal (or PATH) in\n"
-    "~/.config/QmxMgr/comports.conf, e.g. COM1=/tmp/qmx-com1, and connect from the program.\n";
+    "no password is asked for. A prove runs with the prover last written to the module (a\n"
+    "new project has none: write one from Prover Configuration first). Map a COM number to\n"
+    "the pseudo-terminal (or PATH) in ~/.config/QmxMgr/comports.conf, e.g.\n"
+    "COM1=/tmp/qmx-com1, and connect from the program.\n";
 
 int Fail(const char *pText)
 {
