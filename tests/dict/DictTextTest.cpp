@@ -252,9 +252,18 @@ TEST(DictText, InstalledEntriesReadInTheMetersUnits)
     EXPECT_EQ(DictDesc(Entry(5, 1, 500), gas, none), QStringLiteral("Stream options"));
 
     const DictItem &ctrl = DictList[size_t(Entry(4, 0, 27))];
-    EXPECT_EQ(DictMarkup(ctrl.Detl, 0, 3), QStringLiteral("Bit 15 enables the meter.  The word is at register 12027."));
-    EXPECT_EQ(DictMarkup(ctrl.Detl, 30, 3),
-              QStringLiteral("Bit 15 enables the meter.  The\r\nword is at register 12027."));
+    EXPECT_EQ(DictMarkup(ctrl.Detl, 82, 3),
+              QStringLiteral("Bit 15 enables the meter.  Bit set:\r\n"
+                             "  7 \"Split-double pulse input\" (linear meter with a pulse count, firmware 2.05 on)\r\n"
+                             "  8 \"Split-double accumulators\"\r\n"
+                             "  10 \"Treat analysis as process input\" (gas meter)\r\n"
+                             "  15 \"Meter enable\"\r\n"
+                             "The word is at register 12027."));
+    EXPECT_TRUE(DictMarkup(ctrl.Detl, 40, 3)
+                    .startsWith(QStringLiteral("Bit 15 enables the meter.  Bit set:\r\n"
+                                               "  7 \"Split-double pulse input\" (linear\r\n"
+                                               "  meter with a pulse count, firmware\r\n"
+                                               "  2.05 on)\r\n")));
     const QString sVapr = DictList[size_t(Entry(4, 0, 25, 1, 12))].Desc;
     Appl.UsEnglish = true;
     EXPECT_EQ(DictMarkup(sVapr, 0, 1), QStringLiteral("Vapor pressure via TP-15"));
