@@ -17,6 +17,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QActionEvent>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEvent>
@@ -27,6 +28,7 @@
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
 #include <QShortcutEvent>
@@ -138,6 +140,40 @@ private:
     bool m_bAlt = false;
 };
 
+// A menu of the menu bar, whose title opens it only while it has an item to show. Dropped down
+// empty, a menu is a window of no size, which the window system cannot show: Qt leaves it marked as
+// out of the screen's range, and from then on it may never drop down again, items or not. Qt enables
+// the title again whenever the menu's window is enabled (every progress window disables the main
+// window and enables it again), so the menu keeps the rule itself, after Qt's own handling of each
+// such change and of every item that comes, goes, shows or hides.
+class MenuTopObj : public QMenu
+{
+public:
+    MenuTopObj(const QString &sText, QWidget *pPrnt) : QMenu(sText, pPrnt) { TitlSync(); }
+
+protected:
+    void actionEvent(QActionEvent *e) override
+    {
+        QMenu::actionEvent(e);
+        TitlSync();
+    }
+    void changeEvent(QEvent *e) override
+    {
+        QMenu::changeEvent(e);
+        if (e->type() == QEvent::EnabledChange)
+            TitlSync();
+    }
+
+private:
+    void TitlSync()
+    {
+        bool bItem = false;
+        for (const QAction *a : actions())
+            bItem = bItem || (a->isVisible() && !a->isSeparator());
+        menuAction()->setEnabled(isEnabled() && bItem);
+    }
+};
+
 constexpr int PtfmSlotCount = 8;
 
 // Menu texts come from the data files: a "&" there is a character, not an access key.
@@ -223,7 +259,7 @@ frmMain_MDI::~frmMain_MDI()
 QMenu *frmMain_MDI::MenuTop(const QString &sName, const QString &sText)
 {
     // The menu bar itself is made once the menus first show (FormLoad).
-    QMenu *pMenu = new QMenu(sText, this);
+    QMenu *pMenu = new MenuTopObj(sText, this);
     pMenu->setObjectName(sName);
     pMenu->menuAction()->setObjectName(sName);
     m_topMenus.append(pMenu);
@@ -324,10 +360,9 @@ void frmMain_MDI::MenuBuild()
     MenuItem(pComm, QStringLiteral("mnuCommMbus"), QStringLiteral("&Modbus Master ..."), open("mnuCommMbus"));
 
     // Filled as windows open and close: a menu bar does not open an empty menu, so filling it only
-    // when it is about to show would leave it empty for good. Empty, it is disabled: a menu bar
-    // whose empty menu was clicked waits for that menu to close, and would never open it again.
+    // when it is about to show would leave it empty for good. Empty, its title is disabled
+    // (MenuTopObj).
     m_pWndw = MenuTop(QStringLiteral("mnuWndw"), QStringLiteral("&Window"));
-    m_pWndw->menuAction()->setEnabled(false);
 
     QMenu *pHelp = MenuTop(QStringLiteral("mnuHelp"), QStringLiteral("&Help"));
     MenuItem(pHelp, QStringLiteral("mnuHelpHelp"), QStringLiteral("QMX Manager &Help ..."), [this] { HelpHelp(); })
@@ -444,7 +479,6 @@ void frmMain_MDI::WndwMenuShow()
                 m_pArea->setActiveSubWindow(ps);
         });
     }
-    m_pWndw->menuAction()->setEnabled(!subs.isEmpty());
 }
 
 void frmMain_MDI::MenuInit()

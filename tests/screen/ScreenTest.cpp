@@ -23,6 +23,8 @@
 #include "tests/support/WdgtUtil.h"
 
 #include <QAction>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QChartView>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
@@ -663,6 +665,30 @@ QString Frnt()
     return pCurr == pTop ? Name(pCurr) : Name(pCurr) + QStringLiteral(" active under ") + Name(pTop);
 }
 
+// Clicks the Window menu's title as the user does; true when its menu dropped down.
+bool WndwDrop()
+{
+    QMenuBar *pBar = MainWndw()->menuBar();
+    auto *pMenu = MainWndw()->findChild<QMenu *>(QStringLiteral("mnuWndw"));
+    EXPECT_NE(pMenu, nullptr);
+    if (!pMenu)
+        return false;
+    QTest::mouseClick(pBar, Qt::LeftButton, {}, pBar->actionGeometry(pMenu->menuAction()).center());
+    ScreenSettle();
+    return pMenu->isVisible();
+}
+
+// Closes the menu that is down, and leaves the menu bar.
+void MenuShut()
+{
+    if (QWidget *p = QApplication::activePopupWidget())
+        p->close();
+    ScreenSettle(50);
+    if (MainWndw()->menuBar()->activeAction())
+        QTest::keyClick(MainWndw()->menuBar(), Qt::Key_Escape);
+    ScreenSettle(50);
+}
+
 // Brings a window to the front as the user does, by its frame.
 void Actv(const char *pForm)
 {
@@ -1250,6 +1276,88 @@ TEST_F(ScreenOnln, OnLineWindowsAsTheModuleFillsThem)
     EXPECT_TRUE(pDone && pDone->text().toInt() >= 1) << "runs completed: " << (pDone ? pDone->text().toStdString() : "");
     Check(w, QStringLiteral("frmPrvg-runs"));
     CloseAll();
+}
+
+// The item of File > New ("mnuFileNewP") or Project > Change Module Type ("mnuPjctMdlT") that
+// makes module type t.
+std::string MdlTItem(const char *pBase, int16_t t)
+{
+    for (int p = 0; p < PtfmCnt; ++p)
+        for (int j = 0; j < std::min(int(PtfmInfo[p].TypeList.size()), p == 0 ? 1 : PtfmTypeMenuMax); ++j)
+            if (MenuItemMdlT(p * 100 + j) == t)
+                return p == 0 ? std::string(pBase) + "Ptfm(0)"
+                              : std::string(pBase) + "PtfmItem(" + std::to_string(p * 100 + j) + ")";
+    ADD_FAILURE() << "no menu item makes module type " << t;
+    return std::string(pBase);
+}
+
+// However a command leaves the main window, run while no window is open: the Window menu's title,
+// clicked, drops nothing down (an empty menu dropped down once may never drop down again); once
+// windows open it drops down, lists them, and the one chosen comes to the front. The commands that
+// put up a progress window (Load, Upload) enable the main window again as they end.
+TEST_F(ScreenOnln, TheWindowMenuOpensOnceWindowsAreOpenAfterEveryCommand)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString sLoad = dir.filePath(QStringLiteral("Dflt207.qmx"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QMX_FIXTURES "/Dflt207.qmx"), sLoad));
+    FileDlgRec file;
+    const int16_t t = MdlTCurr.MdlTIndx;
+    int16_t tOthr = -1;
+    for (int16_t i = 1; i < MdlTCnt && tOthr < 0; ++i)
+        if (i != t && MdlTInfo[i].FirmVrsn >= 0x0207)
+            tOthr = i;
+    ASSERT_GT(tOthr, 0);
+    const struct {
+        const char *pName;
+        std::function<void()> fnRun;
+    } aCmnd[] = {
+        {"upload", [this] {
+             Step("mnuPjctUpld");
+             EXPECT_TRUE(QTest::qWaitFor([this] { return aBox.contains(QStringLiteral("Upload is finished")); }, 120000))
+                 << aBox.join(QLatin1Char('|')).toStdString();
+         }},
+        {"port-settings", [] { Step("mnuCommPort"); }},
+        {"disconnect", [] { Step("mnuCommDscn"); }},
+        {"module-type", [tOthr] { Step(MdlTItem("mnuPjctMdlT", tOthr).c_str()); }},
+        {"load", [&] {
+             file.Answer(sLoad);
+             Step("mnuFileLoad");
+         }},
+        {"new", [t] { Step(MdlTItem("mnuFileNewP", t).c_str()); }},
+        {"reset", [] { Step("mnuFileRset"); }},
+    };
+    auto *pMenu = MainWndw()->findChild<QMenu *>(QStringLiteral("mnuWndw"));
+    ASSERT_NE(pMenu, nullptr);
+    for (const auto &k : aCmnd) {
+        SCOPED_TRACE(k.pName);
+        k.fnRun();
+        ASSERT_TRUE(QTest::qWaitFor([] { return BusyCnt == 0 && !QApplication::activeModalWidget(); }, 60000));
+        ScreenSettle();
+        EXPECT_FALSE(WndwDrop()) << "an empty menu drops down";
+        MenuShut();
+        Step("mnuPjctSite");
+        Step("mnuOnlnEvlg");
+        ScreenSettle();
+        ASSERT_EQ(Frnt(), QStringLiteral("frmEvlg"));
+        const bool bDrop = WndwDrop();
+        EXPECT_TRUE(bDrop) << "with windows open, the menu drops nothing down";
+        const QStringList aFlt = FrameFaults();
+        EXPECT_TRUE(aFlt.isEmpty()) << aFlt.join(QLatin1Char('\n')).toStdString();
+        ScreenShot(QStringLiteral("window-menu-after-%1").arg(QLatin1String(k.pName)));
+        QAction *pItem = nullptr;
+        for (QAction *a : pMenu->actions())
+            if (a->text().endsWith(QLatin1String(" Site Configuration")))
+                pItem = a;
+        EXPECT_NE(pItem, nullptr) << "Site Configuration is not listed";
+        if (bDrop && pItem) {
+            QTest::mouseClick(pMenu, Qt::LeftButton, {}, pMenu->actionGeometry(pItem).center());
+            ScreenSettle();
+            EXPECT_EQ(Frnt(), QStringLiteral("frmCnfgSite")) << "chosen in the menu";
+        }
+        MenuShut();
+        CloseAll();
+    }
 }
 
 } // namespace
