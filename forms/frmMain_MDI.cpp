@@ -140,6 +140,63 @@ private:
     bool m_bAlt = false;
 };
 
+// A modal window that goes leaves the activation to the window manager, which hands it to the
+// window the modal one stood over, if any. A question asked by a dialog that goes with it (the file
+// dialog's replace question), or asked while no window was active, leaves it with no window at
+// all: the keys would go nowhere until a click. Once the last modal window has gone, the window the
+// user worked in before it takes the activation back, and its control the keys.
+class ActvBack : public QObject
+{
+public:
+    explicit ActvBack(QWidget *pMain) : QObject(pMain), m_pMain(pMain) {}
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (!o->isWidgetType() || !static_cast<QWidget *>(o)->isWindow())
+            return false;
+        auto *w = static_cast<QWidget *>(o);
+        switch (e->type()) {
+        case QEvent::WindowActivate:
+            if (Work(w))
+                m_pLast = w;
+            break;
+        case QEvent::Show:
+            if (Work(w))
+                ++m_nShow;
+            break;
+        case QEvent::Hide:
+            // Once the hiding is over, and whatever follows it in the same pass has run.
+            if (w->isModal())
+                QMetaObject::invokeMethod(this, [this, n = m_nShow] { Back(n); }, Qt::QueuedConnection);
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    // A window the user works in: not modal, nor a menu, tip or the like.
+    static bool Work(const QWidget *w)
+    {
+        const Qt::WindowType t = w->windowType();
+        return !w->isModal() && (t == Qt::Window || t == Qt::Dialog);
+    }
+    void Back(int nShow)
+    {
+        // Another modal window or a menu has the keys, or a window shown since is in front by right.
+        if (QApplication::activeModalWidget() || QApplication::activePopupWidget() || nShow != m_nShow)
+            return;
+        QWidget *p = m_pLast && m_pLast->isVisible() ? m_pLast.data() : m_pMain.data();
+        if (p && p->isVisible() && QApplication::activeWindow() != p)
+            p->activateWindow();
+    }
+
+    QPointer<QWidget> m_pMain, m_pLast;
+    int m_nShow = 0; // windows the user works in shown so far
+};
+
 // A menu of the menu bar, whose title opens it only while it has an item to show. Dropped down
 // empty, a menu is a window of no size, which the window system cannot show: Qt leaves it marked as
 // out of the screen's range, and from then on it may never drop down again, items or not. Qt enables
@@ -246,6 +303,7 @@ frmMain_MDI::frmMain_MDI(QWidget *pParent) : QMainWindow(pParent)
     m_pArea->viewport()->installEventFilter(this);
     connect(m_pArea, &QMdiArea::subWindowActivated, this, [this] { WndwMenuDue(); });
     qApp->installEventFilter(new MenuKeyFltr(this));
+    qApp->installEventFilter(new ActvBack(this));
     DlgFrmeWatch(this);
     MenuBuild();
     MenuRfsh();

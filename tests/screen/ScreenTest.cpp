@@ -23,8 +23,12 @@
 #include "tests/support/WdgtUtil.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QTemporaryDir>
+#include <QWindow>
 #include <QChartView>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
@@ -1356,6 +1360,117 @@ TEST_F(ScreenOnln, TheWindowMenuOpensOnceWindowsAreOpenAfterEveryCommand)
             EXPECT_EQ(Frnt(), QStringLiteral("frmCnfgSite")) << "chosen in the menu";
         }
         MenuShut();
+        CloseAll();
+    }
+}
+
+// The keys reach the window pForm: the program's main window has the keyboard, its focus lies in
+// pForm, and a Tab pressed there, handed to the window that has the keyboard as the window system
+// hands it, moves the focus on to another control of pForm.
+void KeysReach(QWidget *pForm, const char *pWhat)
+{
+    const auto In = [pForm](const QWidget *w) {
+        while (w && w != pForm)
+            w = w->parentWidget();
+        return w != nullptr;
+    };
+    const bool bKeys = QTest::qWaitFor([&] {
+        return QGuiApplication::focusWindow() == MainWndw()->windowHandle() && In(QApplication::focusWidget());
+    }, 3000);
+    QWindow *pWndw = QGuiApplication::focusWindow();
+    QWidget *pFcus = QApplication::focusWidget();
+    EXPECT_TRUE(bKeys) << pWhat << ": the keys go to " << (pWndw ? "\"" + pWndw->title().toStdString() + "\"" : "no window")
+                       << ", to " << (pFcus ? pFcus->objectName().toStdString() : "no control");
+    if (!bKeys)
+        return;
+    QTest::keyClick(pWndw, Qt::Key_Tab);
+    ScreenSettle(50);
+    EXPECT_TRUE(In(QApplication::focusWidget()) && QApplication::focusWidget() != pFcus) << pWhat << ": Tab did not reach the window";
+}
+
+// After a question, a message box or a modal dialog, the window the user worked in has the keys
+// again. Each question comes as the user meets it, through the program's own file dialog and boxes,
+// and is answered as the user answers it.
+TEST_F(ScreenOnln, AfterAQuestionTheWindowHasTheKeysAgain)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const char *pFile : {"site.qmx", "ovrl.log"}) {
+        QFile f(dir.filePath(QLatin1String(pFile)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("old\n");
+    }
+    // Log As lists the folder the program runs in.
+    struct CurrBack {
+        QString s = QDir::currentPath();
+        ~CurrBack() { QDir::setCurrent(s); }
+    } curr;
+    QDir::setCurrent(dir.path());
+    PjctPath = dir.filePath(QStringLiteral("site"));
+    FileDlgHookSet(nullptr);
+    const struct {
+        const char *pName;
+        const char *pMenu, *pForm, *pCtrl;
+        std::function<void(QWidget *)> fnAsk;
+        const char *pFile;
+        QMessageBox::StandardButton eAnsw;
+    } aCase[] = {
+        {"save-as-replace", "mnuPjctSite", "frmCnfgSite", "txtSnam", [](QWidget *) { Step("mnuFileSvas"); }, "site.qmx",
+         QMessageBox::Yes},
+        {"save-as-no-extension", "mnuPjctSite", "frmCnfgSite", "txtSnam", [](QWidget *) { Step("mnuFileSvas"); }, "site",
+         QMessageBox::Yes},
+        // The commands that replace the project wait while the site window is open; Exit asks too.
+        {"save-changes", "mnuPjctSite", "frmCnfgSite", "txtSnam", [](QWidget *) {
+             PjctChngFlag = true;
+             Step("mnuFileExit");
+         }, "", QMessageBox::Cancel},
+        {"site-write", "mnuPjctSite", "frmCnfgSite", "txtSnam", [](QWidget *w) { Click(w, QStringLiteral("cmdWrit")); }, "",
+         QMessageBox::No},
+        {"log-as-overwrite", "mnuOnlnOvrl", "frmOvrl", "", [](QWidget *w) {
+             Press(w, "cmdPoll");
+             Click(w, QStringLiteral("cmdLogf"));
+         }, "ovrl.log", QMessageBox::Yes},
+    };
+    for (const auto &k : aCase) {
+        SCOPED_TRACE(k.pName);
+        QStringList aAsk;
+        m_fnModal = [&](QWidget *m) {
+            // Answered as the user answers, once the window manager has given it the keys.
+            EXPECT_TRUE(QTest::qWaitFor([m] { return QApplication::activeWindow() == m; }, 3000))
+                << m->windowTitle().toStdString() << " never became active";
+            ScreenSettle(100);
+            const QString sFile = dir.filePath(QLatin1String(k.pFile));
+            if (auto *f = qobject_cast<QFileDialog *>(m)) {
+                f->selectFile(sFile);
+                // Its replace question waits in a loop of its own.
+                QTimer::singleShot(0, f, [f] { static_cast<QDialog *>(f)->accept(); });
+                return true;
+            }
+            if (m->objectName() == QLatin1String("frmLogf")) {
+                Ctl<QLineEdit>(m, QStringLiteral("txtFnam"))->setText(QLatin1String(k.pFile));
+                Ctl<QCheckBox>(m, QStringLiteral("ckbApnd"))->setChecked(false);
+                QTimer::singleShot(0, m, [m] { Click(m, QStringLiteral("cmdLogf")); });
+                return true;
+            }
+            auto *b = qobject_cast<QMessageBox *>(m);
+            QAbstractButton *p = b ? b->button(k.eAnsw) : nullptr;
+            if (!p)
+                return false;
+            aAsk << b->text();
+            Click(p);
+            return true;
+        };
+        Step(k.pMenu);
+        QWidget *w = Wndw(QLatin1String(k.pForm));
+        ASSERT_NE(w, nullptr);
+        if (*k.pCtrl)
+            Click(w, QLatin1String(k.pCtrl));
+        k.fnAsk(w);
+        ASSERT_TRUE(QTest::qWaitFor([] { return BusyCnt == 0 && !QApplication::activeModalWidget(); }, 30000));
+        EXPECT_FALSE(aAsk.isEmpty()) << "no question came";
+        KeysReach(w, k.pName);
+        ScreenShot(QStringLiteral("keys-after-%1").arg(QLatin1String(k.pName)));
+        m_fnModal = {};
         CloseAll();
     }
 }
