@@ -1,17 +1,12 @@
 #include "forms/CtrlFit.h"
 
-#include <QEvent>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMdiSubWindow>
-#include <QPointer>
-#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionFrame>
-#include <QTableView>
 #include <QTableWidget>
-#include <QTimer>
 
 #include <algorithm>
 
@@ -134,100 +129,6 @@ void BoxWatch(QLineEdit *pBox)
     BoxKeep(pBox);
 }
 
-// The grid's first column, drawn again over its left edge while the grid is scrolled sideways. It
-// shares the grid's model and selection, and a click on it is a click on the grid's cell.
-class GridFrst : public QTableView {
-public:
-    explicit GridFrst(QTableWidget *pGrid) : QTableView(pGrid), m_pGrid(pGrid), m_pView(pGrid->viewport())
-    {
-        setObjectName(QStringLiteral("GridFrst"));
-        setModel(pGrid->model());
-        setSelectionModel(pGrid->selectionModel());
-        setSelectionMode(pGrid->selectionMode());
-        setEditTriggers(QAbstractItemView::NoEditTriggers);
-        setFocusPolicy(Qt::NoFocus);
-        setFrameShape(QFrame::NoFrame);
-        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        setVerticalScrollMode(pGrid->verticalScrollMode());
-        verticalHeader()->hide();
-        hide();
-        QHeaderView *h = pGrid->horizontalHeader(), *v = pGrid->verticalHeader();
-        connect(h, &QHeaderView::sectionResized, this, [this] { Sync(); });
-        connect(v, &QHeaderView::sectionResized, this, [this](int r, int, int n) { setRowHeight(r, n); });
-        connect(pGrid->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { Sync(); });
-        connect(pGrid->verticalScrollBar(), &QScrollBar::valueChanged, verticalScrollBar(), &QScrollBar::setValue);
-        connect(pGrid->model(), &QAbstractItemModel::columnsInserted, this, [this] { Sync(); });
-        connect(pGrid->model(), &QAbstractItemModel::rowsInserted, this, [this] { Sync(); });
-        connect(this, &QTableView::clicked, pGrid, [pGrid](const QModelIndex &i) {
-            pGrid->setCurrentCell(i.row(), i.column());
-            emit pGrid->cellClicked(i.row(), i.column());
-        });
-        // A cell the grid scrolls into view on a click must not then lie under this column.
-        connect(pGrid, &QTableWidget::currentCellChanged, this, [this](int, int c) {
-            QTimer::singleShot(0, this, [this, c] { Clear(c); });
-        });
-        pGrid->viewport()->installEventFilter(this);
-    }
-
-    void Sync()
-    {
-        QTableWidget *g = Grid();
-        if (!g)
-            return;
-        const int nWdth = g->columnWidth(0);
-        const bool bShow = g->columnCount() > 1 && nWdth > 0 && !g->isColumnHidden(0) &&
-                           g->horizontalScrollBar()->value() > 0 && nWdth < g->viewport()->width() / 2;
-        if (!bShow) {
-            hide();
-            return;
-        }
-        setFont(g->font());
-        setPalette(g->palette());
-        setShowGrid(g->showGrid());
-        setGridStyle(g->gridStyle());
-        horizontalHeader()->setVisible(!g->horizontalHeader()->isHidden());
-        horizontalHeader()->setFixedHeight(g->horizontalHeader()->height());
-        for (int c = 1; c < g->columnCount(); ++c)
-            setColumnHidden(c, true);
-        setColumnWidth(0, nWdth);
-        for (int r = 0; r < g->rowCount(); ++r)
-            if (rowHeight(r) != g->rowHeight(r))
-                setRowHeight(r, g->rowHeight(r));
-        const QRect rView = g->viewport()->geometry();
-        const int nHead = horizontalHeader()->isVisible() ? horizontalHeader()->height() : 0;
-        setGeometry(rView.x(), rView.y() - nHead, nWdth + (g->showGrid() ? 1 : 0), rView.height() + nHead);
-        verticalScrollBar()->setValue(g->verticalScrollBar()->value());
-        show();
-        raise();
-    }
-
-protected:
-    bool eventFilter(QObject *o, QEvent *e) override
-    {
-        if (e->type() == QEvent::Resize && o == m_pView)
-            Sync();
-        return false;
-    }
-
-private:
-    // The grid, unless it is being destroyed (it has then fallen back to a class below its own).
-    QTableWidget *Grid() const { return qobject_cast<QTableWidget *>(m_pGrid); }
-
-    void Clear(int c)
-    {
-        QTableWidget *g = Grid();
-        if (!g || c <= 0 || !isVisible())
-            return;
-        const int nLeft = g->columnViewportPosition(c), nCovr = width();
-        if (nLeft < nCovr)
-            g->horizontalScrollBar()->setValue(std::max(0, g->horizontalScrollBar()->value() - (nCovr - nLeft)));
-    }
-
-    QObject *m_pGrid;
-    const QWidget *m_pView;
-};
-
 void GridKeep(QTableWidget *pGrid, int r0, int c0, int r1, int c1)
 {
     for (int c = c0; c <= c1; ++c) {
@@ -257,9 +158,6 @@ void GridWatch(QTableWidget *pGrid)
             GridColmFit(g, c, n);
     });
     GridKeep(pGrid, 0, 0, pGrid->rowCount() - 1, pGrid->columnCount() - 1);
-    // Scrolled by the pixel, so that a cell beside the first column shows as far as it is room for.
-    pGrid->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-    new GridFrst(pGrid);
 }
 } // namespace
 

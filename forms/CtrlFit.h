@@ -24,6 +24,6 @@ void GridColmFit(QTableWidget *pGrid, int c, int nLeast);
 // it up): a box widens to show each value it is given whole, unless the user is typing in it (a box
 // of fixed width widens the boxes of its column alike, so that the column stays straight); a
 // grid column widens to show each cell whole, also after the window sets its width (a column of
-// width 0 is one the window hides, and stays so); and a grid's first column stays in view when the
-// grid scrolls sideways.
+// width 0 is one the window hides, and stays so). The kit's grid keeps its heading row and first
+// column in view itself (forms/GridCtrl.h).
 void CtrlFitWatch(QWidget *pForm);

@@ -11,9 +11,13 @@
 #include <type_traits>
 
 class QColor;
+class QTableWidget;
 
 // The name of element i of a control array: "txtFctr(1)".
 QString CtrlIndx(const QString &sName, int i);
+
+// The kit's grid (forms/GridCtrl.h): its heading row and first column stay in view as it scrolls.
+QTableWidget *GridMake(QWidget *pOwnr);
 
 // A control of kind T owned by pOwnr, named sName (left unnamed when empty), showing sText: a
 // label's text (always plain: outside texts never turn into rich text), a button's or a box's
@@ -21,7 +25,11 @@ QString CtrlIndx(const QString &sName, int i);
 template <class T>
 T *CtrlMake(QWidget *pOwnr, const QString &sName, const QString &sText = QString())
 {
-    T *p = new T(pOwnr);
+    T *p = nullptr;
+    if constexpr (std::is_same_v<T, QTableWidget>)
+        p = GridMake(pOwnr);
+    else
+        p = new T(pOwnr);
     if (!sName.isEmpty())
         p->setObjectName(sName);
     if constexpr (std::is_base_of_v<QLabel, T>) {

@@ -22,6 +22,8 @@ add_library(qmx_forms STATIC
   forms/FormSlct.h
   forms/FormStyl.cpp
   forms/FormUtil.h
+  forms/GridCtrl.cpp
+  forms/GridCtrl.h
   forms/SpinBtn.cpp
   forms/SpinBtn.h
   forms/frmMain_MDI.cpp

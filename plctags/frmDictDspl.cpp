@@ -456,8 +456,10 @@ void frmDictDspl::DictGridFill()
 void frmDictDspl::TopRowSet(int nRow)
 {
     const int nTop = std::max(nRow - 10, 1);
-    if (QTableWidgetItem *it = grdDict->item(nTop, 0))
-        grdDict->scrollToItem(it, QAbstractItemView::PositionAtTop);
+    // Through the grid's own scrollTo, which keeps the columns where they are: QTableWidget's
+    // scrollToItem goes past it.
+    if (nTop < grdDict->rowCount())
+        grdDict->scrollTo(grdDict->model()->index(nTop, 0), QAbstractItemView::PositionAtTop);
 }
 
 void frmDictDspl::DictRowSlct(int nRow)

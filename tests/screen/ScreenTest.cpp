@@ -8,6 +8,7 @@
 #include "forms/frmMain_MDI.h"
 #include "model/ApplGlob.h"
 #include "model/LinkState.h"
+#include "model/HistStor.h"
 #include "model/MdlType.h"
 #include "model/MetrClss.h"
 #include "model/OnlnData.h"
@@ -17,6 +18,7 @@
 #include "site/PrvrEdit.h"
 #include "tests/screen/ScreenEnv.h"
 #include "tests/support/ApplTest.h"
+#include "tests/support/GridCheck.h"
 #include "tests/support/ProgStart.h"
 #include "tests/support/SeamRec.h"
 #include "tests/support/SimLink.h"
@@ -42,6 +44,7 @@
 #include <QTimer>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -909,43 +912,116 @@ TEST_F(Screen, AWindowTakesTheSizeOfWhatItShows)
     });
 }
 
-// What lies at the left edge of the grid's cells, on row r: the column of the cell drawn there
-// whole from its start, else -1.
-int LeftColm(QTableWidget *g, int r)
-{
-    const QPoint pt = g->viewport()->mapTo(g, QPoint(3, g->rowViewportPosition(r) + g->rowHeight(r) / 2));
-    QWidget *w = g->childAt(pt);
-    auto *v = w ? qobject_cast<QAbstractItemView *>(w->parentWidget()) : nullptr;
-    if (!v)
-        return -1;
-    const QModelIndex i = v->indexAt(v->viewport()->mapFrom(g, pt));
-    return i.isValid() && v->visualRect(i).left() >= 0 ? i.column() : -1;
-}
-
-// Clicks cells all over the grid as the user does, the last column first: its first column stays in
-// view.
-void GridClcks(QTableWidget *g, const QString &sShot)
+// The grid as the user works it: scrolled down and sideways; a click on a cell in view, on the
+// first column beside it, on a cell cut at the right edge; what fnSrch does (a search) and a click
+// on the first column beside the row it found; then a scroll to the far end. After each step the
+// heading row and the first column are in view in step with the grid, and nothing lies half under
+// them; a click on a cell in view or on the first column leaves the grid where it is. fnQuiet tells
+// the rows whose cells open nothing when clicked.
+void GridUse(QTableWidget *g, const QString &sShot, const std::function<void()> &fnSrch = {},
+             const std::function<bool(int)> &fnQuiet = [](int) { return true; })
 {
     ASSERT_NE(g, nullptr);
-    const int r = std::min(g->rowCount() - 1, 2);
-    ASSERT_GE(r, 0);
-    for (int c : {g->columnCount() - 1, 1, g->columnCount() - 1}) {
-        if (g->columnWidth(c) <= 0 || g->isColumnHidden(c))
-            continue;
-        g->scrollTo(g->model()->index(r, c));
-        ScreenSettle(50);
-        const QRect rc = g->visualRect(g->model()->index(r, c));
-        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, QPoint(std::min(rc.right() - 2, g->viewport()->width() - 3), rc.center().y()));
-        ScreenSettle();
-        EXPECT_EQ(LeftColm(g, r), 0) << "after a click on column " << c;
+    const auto At = [g] { return QPoint(g->horizontalScrollBar()->value(), g->verticalScrollBar()->value()); };
+    const auto Keeps = [g](const char *pStep) {
+        const QStringList a = GridFixdFaults(g, true, true);
+        EXPECT_TRUE(a.isEmpty()) << pStep << ":\n" << a.join(QLatin1Char('\n')).toStdString();
+    };
+    // A click that selects a cell scrolls to it once no double click can follow.
+    const auto Clck = [g](QPoint pt) {
+        GridClick(g, pt);
+        ScreenSettle(QApplication::doubleClickInterval() + 200);
+    };
+    const int nWdth = g->columnWidth(0), nHigh = g->rowHeight(0);
+    const int nView = g->viewport()->width(), nRoom = nView - nWdth;
+    ASSERT_GT(g->verticalScrollBar()->maximum(), 0) << "no rows to scroll";
+    ASSERT_GT(g->horizontalScrollBar()->maximum(), 0) << "no columns to scroll";
+
+    // Down a page and a row, and a step sideways, as the scroll bars' troughs and arrows move it.
+    g->verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    g->verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    g->horizontalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    ScreenSettle();
+    Keeps("scrolled down and sideways");
+
+    // A quiet row a few rows below the heading, and a cell of it in view: whole, or over the whole
+    // room when it is wider.
+    int r = g->rowAt(nHigh + 2 * g->rowHeight(1));
+    while (r >= 0 && r + 1 < g->rowCount() && !fnQuiet(r))
+        ++r;
+    ASSERT_GE(r, 1);
+    const int y = g->rowViewportPosition(r) + g->rowHeight(r) / 2;
+    int x = -1;
+    for (int c = 1; c < g->columnCount() && x < 0; ++c) {
+        const int x0 = g->columnViewportPosition(c), x1 = x0 + g->columnWidth(c);
+        if (g->columnWidth(c) > 0 && ((x0 >= nWdth && x1 <= nView) || (x0 <= nWdth && x1 >= nView)))
+            x = (std::max(x0, nWdth) + std::min(x1, nView)) / 2;
     }
-    ScreenShot(sShot);
+    QPoint ptWas = At();
+    if (x >= 0) {
+        Clck(QPoint(x, y));
+        EXPECT_EQ(g->currentRow(), r);
+        EXPECT_EQ(At(), ptWas) << "a click on a cell in view scrolls the grid";
+        Keeps("a click on a cell in view");
+    }
+    Clck(QPoint(nWdth / 2, y));
+    EXPECT_EQ(g->currentRow(), r);
+    EXPECT_EQ(g->currentColumn(), 0);
+    EXPECT_EQ(At(), ptWas) << "a click on the first column scrolls the grid";
+    Keeps("a click on the first column");
+
+    // A cell cut at the right edge comes whole into view.
+    const int c = g->columnAt(nView - 3);
+    if (c > 0 && g->columnViewportPosition(c) + g->columnWidth(c) > nView && g->columnWidth(c) <= nRoom) {
+        Clck(QPoint(nView - 3, y));
+        EXPECT_GE(g->columnViewportPosition(c), nWdth) << "the clicked column " << c;
+        EXPECT_LE(g->columnViewportPosition(c) + g->columnWidth(c), nView) << "the clicked column " << c;
+        Keeps("a click on a cell cut at the right edge");
+    }
+    ScreenShot(sShot + QStringLiteral("-clicked"));
+
+    if (fnSrch) {
+        const int hWas = g->horizontalScrollBar()->value();
+        fnSrch();
+        ScreenSettle();
+        const int rFind = g->currentRow();
+        EXPECT_EQ(g->horizontalScrollBar()->value(), hWas) << "the search scrolls the grid sideways";
+        EXPECT_GT(rFind, r) << "the search finds a row below";
+        EXPECT_GE(g->rowViewportPosition(rFind), nHigh) << "the row found shows below the heading";
+        EXPECT_LE(g->rowViewportPosition(rFind) + g->rowHeight(rFind), g->viewport()->height());
+        Keeps("a search");
+        ptWas = At();
+        Clck(QPoint(nWdth / 2, g->rowViewportPosition(rFind) + g->rowHeight(rFind) / 2));
+        EXPECT_EQ(g->currentRow(), rFind);
+        EXPECT_EQ(At(), ptWas) << "a click on the first column beside the row found scrolls the grid";
+        Keeps("a click on the first column beside the row found");
+        ScreenShot(sShot + QStringLiteral("-searched"));
+    }
+
+    // The far end: the last column and the last row whole in view.
+    g->horizontalScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
+    g->verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
+    ScreenSettle();
+    Keeps("scrolled to the end");
+    int cLast = g->columnCount() - 1;
+    while (cLast > 0 && g->columnWidth(cLast) <= 0)
+        --cLast;
+    if (g->columnWidth(cLast) <= nRoom) {
+        EXPECT_LE(g->columnViewportPosition(cLast) + g->columnWidth(cLast), nView) << "the last column is cut";
+    }
+    const int rLast = g->rowCount() - 1;
+    EXPECT_LE(g->rowViewportPosition(rLast) + g->rowHeight(rLast), g->viewport()->height()) << "the last row is cut";
+    ScreenShot(sShot + QStringLiteral("-end"));
 }
 
-TEST_F(Screen, TheDictionarysFirstColumnStaysInView)
+// The dictionary's heading row and register column stay in view as the user scrolls, clicks and
+// searches.
+TEST_F(Screen, TheDictionaryKeepsItsHeadingAndFirstColumn)
 {
     Open({"frmDictDspl", {"mnuPjctDict"}}, [](QWidget *w) {
-        GridClcks(w->findChild<QTableWidget *>(), QStringLiteral("frmDictDspl-clicked"));
+        GridUse(Ctl<QTableWidget>(w, QStringLiteral("grdDict")), QStringLiteral("frmDictDspl-grid"), [w] {
+            Entr(w, QStringLiteral("txtSrch"), QStringLiteral("prover"));
+        });
     });
 }
 
@@ -1105,8 +1181,8 @@ void ChrtCheck(QWidget *pDlg)
 }
 
 // The archive and the audit scans as the module fills them: every value whole, the archive grid's
-// descriptions in view whatever cell is clicked, and a chart that can be read at the size it
-// opens at.
+// ages and descriptions in view as it scrolls and whatever cell is clicked, and a chart that can be
+// read at the size it opens at.
 TEST_F(ScreenOnln, HistoryShowsWholeValuesAndAReadableChart)
 {
     Step("mnuPjctUpld");
@@ -1124,7 +1200,10 @@ TEST_F(ScreenOnln, HistoryShowsWholeValuesAndAReadableChart)
     ASSERT_TRUE(g && QTest::qWaitFor([g] { return g->columnCount() >= 7; }, 60000));
     ScreenSettle();
     Check(w, QStringLiteral("frmRkiv-ages-0-5"));
-    GridClcks(g, QStringLiteral("frmRkiv-clicked"));
+    // Rows 3 and 4 and the alarm and 32-bit rows open a window of their own when clicked.
+    GridUse(g, QStringLiteral("frmRkiv-grid"), {}, [](int r) {
+        return r > 4 && RkivStor.RowDef[size_t(r)].Alrm != 1 && RkivStor.RowDef[size_t(r)].Mult == 0;
+    });
 
     bool bPlot = false;
     m_fnModal = [&](QWidget *m) {
