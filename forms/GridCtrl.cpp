@@ -253,8 +253,16 @@ GridCtrl::GridCtrl(QWidget *pParent) : QTableWidget(pParent)
     setVerticalScrollMode(ScrollPerPixel);
     m_pColm = new GridPane(this, true);
     m_pRow = new GridPane(this, false);
-    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this](int v) { Snap(Qt::Horizontal, v); });
-    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int v) { Snap(Qt::Vertical, v); });
+    for (const Qt::Orientation o : {Qt::Horizontal, Qt::Vertical}) {
+        QScrollBar *b = o == Qt::Horizontal ? horizontalScrollBar() : verticalScrollBar();
+        const size_t i = o == Qt::Vertical ? 1 : 0;
+        connect(b, &QScrollBar::actionTriggered, this, [this, b, i](int nActn) {
+            const bool bPage =
+                nActn == QAbstractSlider::SliderPageStepAdd || nActn == QAbstractSlider::SliderPageStepSub;
+            m_aPage[i] = bPage ? b->sliderPosition() : -1;
+        });
+        connect(b, &QScrollBar::valueChanged, this, [this, o](int v) { Snap(o, v); });
+    }
 }
 
 GridCtrl::~GridCtrl()
@@ -337,12 +345,18 @@ int GridCtrl::Last(const Axis &a, int nEnd)
 
 void GridCtrl::Snap(Qt::Orientation o, int v)
 {
-    int &nLast = m_aLast[o == Qt::Vertical ? 1 : 0];
+    const size_t i = o == Qt::Vertical ? 1 : 0;
+    const bool bPage = std::exchange(m_aPage[i], -1) == v;
     if (!m_bGeom && !m_bSnap) {
         const Axis a = Ax(o);
-        // A thumb being dragged goes to the nearer stop, a step or a page on in its own direction.
-        const int nDir = a.s->isSliderDown() ? 0 : (v > nLast) - (v < nLast);
-        const int n = std::clamp(Stop(a, v, nDir), 0, a.s->maximum());
+        // A thumb being dragged goes to the nearer stop, a step on in its own direction. A page
+        // goes on as far as the room it had, no further, so that the row or column cut at the far
+        // edge comes first: no row or column is passed unseen.
+        const int nDir = a.s->isSliderDown() ? 0 : (v > m_aLast[i]) - (v < m_aLast[i]);
+        int n = Stop(a, v, bPage ? -nDir : nDir);
+        if (bPage && (n - m_aLast[i]) * nDir <= 0)
+            n = Stop(a, v, nDir);
+        n = std::clamp(n, 0, a.s->maximum());
         if (n != v) {
             m_bSnap = true;
             a.s->setValue(n);
@@ -350,7 +364,7 @@ void GridCtrl::Snap(Qt::Orientation o, int v)
             v = a.s->value();
         }
     }
-    nLast = v;
+    m_aLast[i] = v;
 }
 
 void GridCtrl::RangeFit(Qt::Orientation o, int nWas)
@@ -359,6 +373,8 @@ void GridCtrl::RangeFit(Qt::Orientation o, int nWas)
     const int nTop = Last(a, a.s->maximum());
     if (a.s->minimum() != 0 || a.s->maximum() != nTop)
         a.s->setRange(0, nTop);
+    // A page is the room beside the fixed row or column.
+    a.s->setPageStep(std::max(a.nView - a.nEdge, 1));
     // The section that led stays in front as sizes change.
     const int n = std::clamp(Stop(a, std::min(nWas, nTop), -1), 0, nTop);
     if (a.s->value() != n)

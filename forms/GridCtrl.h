@@ -51,8 +51,9 @@ private:
     GridPane *m_pColm = nullptr;
     GridPane *m_pRow = nullptr;
     // The scroll values last settled on, horizontal then vertical: a scroll stops on the side it
-    // went towards.
+    // went towards. And the value a page step of the scroll bar is going to, -1 when none is.
     std::array<int, 2> m_aLast{};
+    std::array<int, 2> m_aPage{-1, -1};
     bool m_bGeom = false;
     bool m_bSnap = false;
 };

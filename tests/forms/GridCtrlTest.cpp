@@ -70,13 +70,16 @@ void Wheel(QTableWidget *g, int nDelta)
 // Arrows, pages, the wheel and a dragged thumb, down and back, to the far end and back: each moves
 // the grid the way it asks and stops where a whole row starts below the heading and a whole column
 // beside the first one; only within the column wider than the room may a scroll stop anywhere, so
-// that its end can be read.
+// that its end can be read. A page passes no row or column unseen: the one cut at the far edge
+// comes first, and a page back brings the one before the first whole into view.
 TEST(GridCtrl, EveryScrollStopsOnWholeRowsAndColumns)
 {
+    enum Page { None, On, Back };
     struct Step {
         const char *pWhat;
         std::function<void(Grid &)> fn;
         int nH, nV; // the way each bar must move: 1 on, -1 back, 0 either
+        Page ePage = None;
     };
     const auto Act = [](bool bVert, QAbstractSlider::SliderAction a) {
         return [bVert, a](Grid &k) { (bVert ? k.v : k.h)->triggerAction(a); };
@@ -84,10 +87,10 @@ TEST(GridCtrl, EveryScrollStopsOnWholeRowsAndColumns)
     const std::vector<Step> aStep = {
         {"an arrow right", Act(false, QAbstractSlider::SliderSingleStepAdd), 1, 0},
         {"an arrow down", Act(true, QAbstractSlider::SliderSingleStepAdd), 0, 1},
-        {"a page down", Act(true, QAbstractSlider::SliderPageStepAdd), 0, 1},
+        {"a page down", Act(true, QAbstractSlider::SliderPageStepAdd), 0, 1, On},
         {"the wheel down", [](Grid &k) { Wheel(k.g, -120); }, 0, 1},
         {"the wheel up", [](Grid &k) { Wheel(k.g, 120); }, 0, -1},
-        {"a page right", Act(false, QAbstractSlider::SliderPageStepAdd), 1, 0},
+        {"a page right", Act(false, QAbstractSlider::SliderPageStepAdd), 1, 0, On},
         {"an arrow left", Act(false, QAbstractSlider::SliderSingleStepSub), -1, 0},
         {"the thumb dragged",
          [](Grid &k) {
@@ -96,44 +99,61 @@ TEST(GridCtrl, EveryScrollStopsOnWholeRowsAndColumns)
              k.h->setSliderDown(false);
          },
          0, 0},
-        {"to the end", [](Grid &k) {
+        {"a page up", Act(true, QAbstractSlider::SliderPageStepSub), 0, -1, Back},
+        {"to the end",
+         [](Grid &k) {
              k.h->triggerAction(QAbstractSlider::SliderToMaximum);
              k.v->triggerAction(QAbstractSlider::SliderToMaximum);
-         }, 1, 1},
+         },
+         1, 1},
         {"an arrow left from the end", Act(false, QAbstractSlider::SliderSingleStepSub), -1, 0},
-        {"a page up", Act(true, QAbstractSlider::SliderPageStepSub), 0, -1},
-        {"to the start", [](Grid &k) {
+        {"to the start",
+         [](Grid &k) {
              k.h->triggerAction(QAbstractSlider::SliderToMinimum);
              k.v->triggerAction(QAbstractSlider::SliderToMinimum);
-         }, -1, -1},
+         },
+         -1, -1},
     };
+    const auto Way = [](int a, int b) { return (b > a) - (b < a); };
     for (const bool bHead : {false, true}) {
         SCOPED_TRACE(bHead ? "a grid with its own header" : "a grid with a title row");
         const std::unique_ptr<Grid> k = Make(bHead);
         QTableWidget *g = k->g;
+        const int nTop = bHead ? 0 : g->rowHeight(0);
+        const int nWdth = g->viewport()->width(), nTall = g->viewport()->height();
         for (const Step &s : aStep) {
             SCOPED_TRACE(s.pWhat);
             const int h0 = k->h->value(), v0 = k->v->value();
+            // The row and the column cut at the far edge (else the first beyond it), and the row
+            // and the column before the first ones in view.
+            const int rEnd = g->rowAt(nTall - 1), cEnd = g->columnAt(nWdth - 1);
+            const int rCut = g->rowViewportPosition(rEnd) + g->rowHeight(rEnd) > nTall ? rEnd : rEnd + 1;
+            const int cCut = g->columnViewportPosition(cEnd) + g->columnWidth(cEnd) > nWdth ? cEnd : cEnd + 1;
+            const int rBack = g->rowAt(nTop) - 1;
             s.fn(*k);
             QApplication::processEvents();
-            const auto Way = [](int a, int b) { return (b > a) - (b < a); };
             if (s.nH != 0) {
                 EXPECT_EQ(Way(h0, k->h->value()), s.nH) << h0 << " to " << k->h->value();
             }
             if (s.nV != 0) {
                 EXPECT_EQ(Way(v0, k->v->value()), s.nV) << v0 << " to " << k->v->value();
             }
+            if (s.ePage == On) {
+                EXPECT_EQ(s.nV != 0 ? g->rowAt(nTop) : g->columnAt(FrstW), s.nV != 0 ? rCut : cCut);
+            } else if (s.ePage == Back) {
+                EXPECT_GE(g->rowViewportPosition(rBack), nTop);
+                EXPECT_LE(g->rowViewportPosition(rBack) + g->rowHeight(rBack), nTall);
+            }
             const QStringList a = GridFixdFaults(g, !bHead, true);
             EXPECT_TRUE(a.isEmpty()) << a.join(QLatin1Char('\n')).toStdString();
-            const int nTop = bHead ? 0 : g->rowHeight(0);
             EXPECT_EQ(g->rowViewportPosition(g->rowAt(nTop)), nTop) << "a row half under the heading";
         }
         // At the far end the wide column is read to its end, the last row whole.
         k->h->triggerAction(QAbstractSlider::SliderToMaximum);
         k->v->triggerAction(QAbstractSlider::SliderToMaximum);
         QApplication::processEvents();
-        EXPECT_EQ(g->columnViewportPosition(8) + WideW, g->viewport()->width());
-        EXPECT_LE(g->rowViewportPosition(Rows - 1) + g->rowHeight(Rows - 1), g->viewport()->height());
+        EXPECT_EQ(g->columnViewportPosition(8) + WideW, nWdth);
+        EXPECT_LE(g->rowViewportPosition(Rows - 1) + g->rowHeight(Rows - 1), nTall);
     }
 }
 
