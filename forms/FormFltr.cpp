@@ -175,10 +175,10 @@ class ActvFltr : public QObject {
 public:
     ActvFltr(QWidget *p, std::function<void()> fn) : QObject(p), m_p(p), m_fn(std::move(fn)) {}
     // A member, not a lambda: only a member connection can be kept unique across reparentings.
-    // A sub-window activates inside show() or a switch of windows; what the window does on
-    // activation (configuring the port lets events through) runs once that has ended, so that the
-    // window cannot be closed and deleted under its own show.
-    void Actv() { QMetaObject::invokeMethod(this, [this] { m_fn(); }, Qt::QueuedConnection); }
+    // A window becomes the active one inside show(), a switch of windows, or the hide of the window
+    // that closed in front of it. What the window does on activation runs once that has ended, so
+    // that nothing it does can run the event loop under the show or close of a window.
+    void Actv() { QMetaObject::invokeMethod(this, [this] { Run(); }, Qt::QueuedConnection); }
 
 protected:
     bool eventFilter(QObject *o, QEvent *e) override
@@ -186,7 +186,7 @@ protected:
         if (o != m_p)
             return false;
         if (e->type() == QEvent::WindowActivate && m_p->isWindow())
-            m_fn();
+            Actv();
         else if (e->type() == QEvent::ParentChange)
             if (auto *pSub = qobject_cast<QMdiSubWindow *>(m_p->parentWidget()))
                 connect(pSub, &QMdiSubWindow::aboutToActivate, this, &ActvFltr::Actv, Qt::UniqueConnection);
@@ -194,6 +194,16 @@ protected:
     }
 
 private:
+    void Run()
+    {
+        // The window may have closed while the call waited (a deleted one takes the call along). A
+        // minimized frame hides its window without closing it: that one still counts.
+        const auto *pSub = qobject_cast<const QMdiSubWindow *>(m_p->parentWidget());
+        if (FormGone(m_p) && !(pSub && pSub->isVisible() && (pSub->isMinimized() || pSub->isShaded())))
+            return;
+        m_fn();
+    }
+
     QWidget *m_p;
     std::function<void()> m_fn;
 };

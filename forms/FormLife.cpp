@@ -151,13 +151,16 @@ protected:
                 pSub && !pSub->isHidden() && !pSub->isMinimized() && !pSub->isShaded()) {
                 // The area hands the front to a window of its own choosing as this one goes: the
                 // opener, else the one active before, takes it back once the area is done.
-                QMdiArea *pArea = pSub->mdiArea();
+                // Hiding the frame activates another window, whose handlers run meanwhile: all that
+                // is needed afterwards is taken first, and nothing of this one is touched after.
+                const QPointer<QMdiArea> pArea = pSub->mdiArea();
                 const bool bFrnt = pArea && pArea->currentSubWindow() == pSub;
                 const QList<QMdiSubWindow *> aHist =
                     bFrnt ? pArea->subWindowList(QMdiArea::ActivationHistoryOrder) : QList<QMdiSubWindow *>();
+                const QPointer<QWidget> pBack = pOpnr;
                 pSub->hide();
-                if (bFrnt)
-                    FrntBack(pArea, pSub, pOpnr, aHist);
+                if (bFrnt && pArea)
+                    FrntBack(pArea, pSub, pBack, aHist);
             }
             break;
         case QEvent::KeyPress: {

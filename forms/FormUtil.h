@@ -32,7 +32,11 @@ void FormPlace(QWidget *pForm, int16_t x, int16_t y);
 void FormFit(QWidget *pForm, int nDsgnWdth);
 
 // Runs fnActv whenever the window becomes the active one: as a window of its own when it is
-// activated, as a child window when its frame is about to be.
+// activated, as a child window when its frame is about to be. It runs once the activation is
+// over (the events pending then handled first), and not at all when the window has closed
+// meanwhile: a window activates inside the show or the close of another, and no handler of
+// activation, show, hide, close, focus or paint may run the event loop. fnActv itself may, as
+// long as it checks through QPointer what it uses afterwards; applying the port settings does not.
 void FormActvBind(QWidget *pForm, std::function<void()> fnActv);
 
 // The rules the framework keeps on every window (FormInit, FormOpen and the calls below set them up):

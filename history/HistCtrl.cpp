@@ -3,6 +3,7 @@
 
 #include "editors/frmLogf.h"
 #include "forms/EntryUtil.h"
+#include "forms/FormUtil.h"
 #include "model/ApplGlob.h"
 #include "model/MdlType.h"
 #include "model/PjctData.h"
@@ -12,7 +13,6 @@
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMdiSubWindow>
 #include <QLineEdit>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -138,24 +138,17 @@ void HistForm::HintSet(QWidget *pCtrl, const QString &sHint)
     pCtrl->installEventFilter(this);
 }
 
+HistForm::HistForm(QWidget *pParent) : QWidget(pParent)
+{
+    FormActvBind(this, [this] { FormActv(); });
+}
+
 bool HistForm::event(QEvent *e)
 {
-    switch (e->type()) {
-    case QEvent::WindowActivate:
-        if (isWindow())
-            FormActv();
-        break;
-    case QEvent::Show:
-        if (!m_bActv)
-            FormActv();
-        break;
-    case QEvent::ParentChange:
-        if (auto *pSub = qobject_cast<QMdiSubWindow *>(parentWidget()))
-            connect(pSub, &QMdiSubWindow::aboutToActivate, this, &HistForm::ActvSlot, Qt::UniqueConnection);
-        break;
-    default:
-        break;
-    }
+    // The first showing fills the window's boxes before the focus reaches any of them (a box left
+    // empty would refuse the focus's leaving it); nothing of it yields.
+    if (e->type() == QEvent::Show && !m_bActv)
+        FormActv();
     return QWidget::event(e);
 }
 

@@ -39,11 +39,12 @@ void WaitEnbl(QWidget *pForm);
 class HistForm : public QWidget, public FormIntf {
     Q_OBJECT
 public:
-    using QWidget::QWidget;
+    explicit HistForm(QWidget *pParent = nullptr);
     void HintSet(QWidget *pCtrl, const QString &sHint);
 
 protected:
-    // Every activation; m_bActv is set by the window on the first.
+    // Every activation (once it is over: FormActvBind), and the first showing, during the show:
+    // it must not yield. m_bActv is set by the window on the first.
     virtual void FormActv() = 0;
     bool event(QEvent *e) override;
     bool eventFilter(QObject *o, QEvent *e) override;
@@ -51,7 +52,4 @@ protected:
     bool m_bClsd = false;
     // The menu lock each reader window holds from its load to its unload.
     std::optional<MenuLockGard> m_lock;
-
-private:
-    void ActvSlot() { FormActv(); }
 };

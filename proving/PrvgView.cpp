@@ -5,8 +5,6 @@
 #include "forms/FormUtil.h"
 #include "proving/frmVRsl.h"
 
-#include <QEvent>
-#include <QMdiSubWindow>
 #include <QWidget>
 
 const QString PrvgViewName[PrvgViewCount] = {FormName::frmVRslRept, FormName::frmVRslPinp, FormName::frmVRslPuls,
@@ -50,17 +48,4 @@ void PrvgViewReg()
     FormMakerSet(PrvgViewName[PrvgViewPinp], [] { return new frmVRslPinp; });
     FormMakerSet(PrvgViewName[PrvgViewPuls], [] { return new frmVRslPuls; });
     FormMakerSet(PrvgViewName[PrvgViewCalc], [] { return new frmVRslCalc; });
-}
-
-void PrvgActvWatch(QWidget *pForm, QEvent *e, const std::function<void()> &fn)
-{
-    if (e->type() == QEvent::ParentChange) {
-        auto *pSub = qobject_cast<QMdiSubWindow *>(pForm->parentWidget());
-        if (pSub && !pSub->property("PrvgActv").toBool()) {
-            pSub->setProperty("PrvgActv", true);
-            QObject::connect(pSub, &QMdiSubWindow::aboutToActivate, pForm, fn);
-        }
-    } else if (e->type() == QEvent::WindowActivate && pForm->isWindow()) {
-        fn();
-    }
 }

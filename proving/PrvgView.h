@@ -3,11 +3,6 @@
 // open, the refresh of the open ones after each poll and their closing with the proving window.
 #include <QString>
 
-#include <functional>
-
-class QEvent;
-class QWidget;
-
 enum PrvgViewIndx { PrvgViewRept, PrvgViewPinp, PrvgViewPuls, PrvgViewCalc, PrvgViewCount };
 extern const QString PrvgViewName[PrvgViewCount];
 // The view's window is open (the window registry knows).
@@ -25,7 +20,3 @@ void PrvgViewClos(int nFrst = PrvgViewRept);
 bool PrvgViewOpen(int nView);
 // Registers the four views with the window framework's openers.
 void PrvgViewReg();
-
-// For a window's event(): calls fn whenever the window becomes the active one, as a child window
-// when its frame is activated, as a window of its own when it is.
-void PrvgActvWatch(QWidget *pForm, QEvent *e, const std::function<void()> &fn);

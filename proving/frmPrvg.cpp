@@ -85,6 +85,7 @@ frmPrvg::frmPrvg(QWidget *pParent) : QWidget(pParent)
     tmrPoll->setObjectName(QStringLiteral("tmrPoll"));
 
     FormLoad();
+    FormActvBind(this, [this] { FormActv(); });
 }
 
 // Setup and acceptance.
@@ -613,12 +614,6 @@ void frmPrvg::BtnBind()
             CrveStep(-1);
         QTimer::singleShot(0, spnRqIp, [p = spnRqIp] { p->setValue(0); });
     });
-}
-
-bool frmPrvg::event(QEvent *e)
-{
-    PrvgActvWatch(this, e, [this] { FormActv(); });
-    return QWidget::event(e);
 }
 
 void frmPrvg::FormActv()

@@ -72,12 +72,7 @@ frmVRslBase::frmVRslBase(const char *pName, const char *pCptn, int nView, QWidge
     setWindowTitle(QLatin1String(pCptn));
     cmdClos = CtrlMake<QPushButton>(this, QStringLiteral("cmdClos"), QStringLiteral("Cl&ose"));
     connect(cmdClos, &QPushButton::clicked, this, &QWidget::close);
-}
-
-bool frmVRslBase::event(QEvent *e)
-{
-    PrvgActvWatch(this, e, [this] { FormActv(); });
-    return QWidget::event(e);
+    FormActvBind(this, [this] { FormActv(); });
 }
 
 void frmVRslBase::FormActv()

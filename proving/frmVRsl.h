@@ -38,7 +38,6 @@ public:
     void Form_Rfsh(bool bFmat) override = 0;
 
 protected:
-    bool event(QEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
     virtual void FormUnld() {}
     void FormActv();

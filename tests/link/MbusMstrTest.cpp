@@ -168,11 +168,14 @@ TEST_F(MbusMstr, PortSettingsAreTheWindowsOwn)
     EXPECT_EQ(PortLocl.Prty, 0);
     EXPECT_EQ(PortLocl.CnctLvl, 0);
 
-    // Another window puts the program's settings back; this window's activation takes its own again.
+    // Another window puts the program's settings back; this window's activation takes its own again
+    // once the activation is over.
     MbusPortCnfg(m_link.Ocx(), PortLocl);
     EXPECT_EQ(m_link.Ocx()->NodeAddress(), SimSlav);
     QEvent ev(QEvent::WindowActivate);
     QApplication::sendEvent(m_pForm, &ev);
+    EXPECT_EQ(m_link.Ocx()->NodeAddress(), SimSlav);
+    QCoreApplication::processEvents();
     EXPECT_EQ(m_link.Ocx()->NodeAddress(), 18);
     EXPECT_EQ(m_link.Ocx()->CommSettings(), "19200,E,8,1");
 
