@@ -24,7 +24,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
-#include <QPointer>
 
 #include <algorithm>
 #include <chrono>
@@ -85,23 +84,6 @@ void CptnSet(QWidget *pCtrl, const QString &s)
     } else if (pCtrl) {
         pCtrl->setProperty("text", s);
     }
-}
-
-// The PC link settings onto the control without waiting: a change of port gives up the old one
-// first inside the control, ahead of the next transaction.
-void PortLoclPut(MbusCtrl *pOcx)
-{
-    const PortLoclRec &p = PortLocl;
-    const int16_t nAdpt = int16_t(p.ComIndx + 1);
-    if (pOcx->Adapter() != nAdpt)
-        pOcx->setAdapter(nAdpt);
-    const QString sComm = MbusCommText(p.Baud, p.Prty, p.Dbts, p.Sbts);
-    if (pOcx->CommSettings() != sComm)
-        pOcx->setCommSettings(sComm);
-    pOcx->setDataMode(p.Mode == 1 ? 1 : 0);
-    pOcx->setNodeAddress(p.SlavAddr);
-    pOcx->setTimeoutTrans(p.RspTmot);
-    pOcx->setAddressType(1);
 }
 
 // Whether the device behind the control's adapter can be opened at all; checked without opening
@@ -279,7 +261,8 @@ bool CnctStep(QWidget *frmForm, int16_t eCnct)
 bool MbusBusy(QWidget *frmForm)
 {
     MbusCtrl *pOcx = ocxMbus();
-    if (!pOcx || !pOcx->Busy())
+    // A port being given up is no transaction: one started now waits for it inside the control.
+    if (!pOcx || !pOcx->Busy() || pOcx->Rlsg())
         return false;
     CptnSet(StatGet(frmForm).pStat, QStringLiteral("Please wait for I/O to complete."));
     return true;
@@ -287,11 +270,12 @@ bool MbusBusy(QWidget *frmForm)
 
 bool MbusCnfg(QWidget *frmForm)
 {
-    // Configuring the port lets events through; the window may be closed and gone meanwhile.
-    const QPointer<QWidget> pForm(frmForm);
+    // Windows call it as they are activated: the settings go on without a wait or a yield.
     MbusCtrl *pOcx = ocxMbus();
-    const bool bOk = pOcx && MbusPortCnfg(pOcx, PortLocl) && PortUsable(pOcx);
-    if (pForm) {
+    if (pOcx)
+        MbusPortPut(pOcx, PortLocl);
+    const bool bOk = pOcx && MbusPortOk(pOcx) && PortUsable(pOcx);
+    if (frmForm) {
         const auto [pStat, pTime] = StatGet(frmForm);
         CptnSet(pTime, QStringLiteral("0"));
         StylStat(pStat, !bOk);
@@ -319,7 +303,7 @@ void MbusRfsh(QWidget *frmForm, const QString &sStat)
     if (!pOcx)
         return;
     if (!OwnPort(frmForm))
-        PortLoclPut(pOcx);
+        MbusPortPut(pOcx, PortLocl);
     pOcx->Refresh();
 }
 

@@ -20,8 +20,9 @@ class QWidget;
 
 // True (and "Please wait for I/O to complete." on the window) while a transaction is in flight.
 bool MbusBusy(QWidget *frmForm);
-// Applies the PC link settings to the control and clears the window's status line. False, with
-// "Comm port is unavailable" in red, when the port cannot be used.
+// Applies the PC link settings to the control (without waiting or yielding: windows call it as they
+// are activated) and clears the window's status line. False, with "Comm port is unavailable" in
+// red, when the port cannot be used.
 bool MbusCnfg(QWidget *frmForm);
 // Starts the transaction set up on the control, on behalf of frmForm (or of no window). The PC
 // link settings go onto the control first, so that settings another window left there never

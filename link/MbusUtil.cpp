@@ -153,6 +153,20 @@ bool MbusPortCnfg(MbusCtrl *pOcx, const PortLoclRec &p)
     return MbusPortOk(pOcx);
 }
 
+void MbusPortPut(MbusCtrl *pOcx, const PortLoclRec &p)
+{
+    const int16_t nAdpt = int16_t(p.ComIndx + 1);
+    if (pOcx->Adapter() != nAdpt)
+        pOcx->setAdapter(nAdpt);
+    const QString sComm = MbusCommText(p.Baud, p.Prty, p.Dbts, p.Sbts);
+    if (pOcx->CommSettings() != sComm)
+        pOcx->setCommSettings(sComm);
+    pOcx->setDataMode(p.Mode == 1 ? 1 : 0);
+    pOcx->setNodeAddress(p.SlavAddr);
+    pOcx->setTimeoutTrans(p.RspTmot);
+    pOcx->setAddressType(1);
+}
+
 bool MbusPortOk(MbusCtrl *)
 {
     return true;

@@ -49,8 +49,12 @@ QString MbusDttmBlnk(MbusCtrl *pOcx, int16_t n, int32_t *pRaw = nullptr);
 // 8 - nDbts data bits, nSbts + 1 stop bits, e.g. "9600,N,8,1".
 QString MbusCommText(int16_t nBaud, int16_t nPrty, int16_t nDbts, int16_t nSbts);
 
-// Applies the PC link settings to the control; answers MbusPortOk.
+// Applies the PC link settings to the control, waiting (yielding) until a port given up is let go;
+// answers MbusPortOk.
 bool MbusPortCnfg(MbusCtrl *pOcx, const PortLoclRec &p);
+// The same settings onto the control without waiting or yielding: a change of port gives up the
+// old one inside the control, ahead of the next transaction. For handlers that must not yield.
+void MbusPortPut(MbusCtrl *pOcx, const PortLoclRec &p);
 bool MbusPortOk(MbusCtrl *pOcx);
 // Parks the control on adapter 255, giving up the COM port.
 void MbusPortRlse(MbusCtrl *pOcx);

@@ -48,15 +48,6 @@ constexpr int BankHold = 3;
 constexpr int16_t BankRead[] = {1, 2, 4, 3};
 constexpr int16_t BankWrit[] = {15, 0, 0, 16};
 
-bool PortSame(const PortLoclRec &a, const PortLoclRec &b)
-{
-    // The serial settings only: which module port they came from and the level reached are not.
-    PortLoclRec x = a;
-    x.CopyPort = b.CopyPort;
-    x.CnctLvl = b.CnctLvl;
-    return x == b;
-}
-
 QColor BtnFace() { return QApplication::palette().color(QPalette::Button); }
 
 // A number typed by the user: the program's locale entry conversion.
@@ -398,21 +389,12 @@ void frmMbusMstr::MstrPortShow()
 void frmMbusMstr::MstrPortAply()
 {
     MbusCtrl *pOcx = ocxMbus();
-    // Applying waits for the control, and a click or an activation may arrive meanwhile: the
-    // settings in hand when the first application ends are the ones that stay.
-    if (!m_bPortShow || !pOcx || m_bAply)
+    if (!m_bPortShow || !pOcx)
         return;
-    m_bAply = true;
-    QPointer<frmMbusMstr> self(this);
-    PortLoclRec p;
-    bool bOk = false;
-    do {
-        p = m_port;
-        bOk = MbusPortCnfg(pOcx, p);
-        if (!self)
-            return;
-    } while (!PortSame(p, m_port));
-    m_bAply = false;
+    // As the window is activated and as a field is left: without a wait, the window is still
+    // here afterwards.
+    MbusPortPut(pOcx, m_port);
+    const bool bOk = MbusPortOk(pOcx);
     txtPsta->setText(bOk ? QStringLiteral("Comm port is open") : QStringLiteral("Comm port is unavailable"));
     CtrlFore(txtPsta, bOk ? ColrBlue : ColrDkRd, {QPalette::WindowText, QPalette::Text});
 }

@@ -140,7 +140,6 @@ private:
     bool m_bEntrSend = false;
     int32_t m_nAtmp = 0;
     bool m_bSend = false;       // a transaction of this window is in flight
-    bool m_bAply = false;       // the port settings are being applied
     bool m_bClsd = false;
     // Controls this window makes alike.
     QGroupBox *GrupMake(const char *sTitle, const QList<QWidget *> &aCtrl);

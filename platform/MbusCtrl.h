@@ -54,6 +54,9 @@ public:
     void setAddressType(int16_t nAdTp) { m_nAdTp = nAdTp; }
 
     bool Busy() const { return m_bBusy; }
+    // Busy only giving up the port after a change of adapter: Refresh may start a transaction,
+    // which runs once the port has been given up.
+    bool Rlsg() const { return m_bRlsg; }
     int16_t Function() const { return m_nFctn; }
     void setFunction(int16_t nFctn) { m_nFctn = nFctn; }
     QString MemStart() const { return m_sStrt; }

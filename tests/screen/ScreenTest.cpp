@@ -830,6 +830,9 @@ TEST_F(Screen, AWindowOpenedAfterADialogComesToTheFront)
     EXPECT_TRUE(QTest::qWaitFor([&] { return bSeen; }, 10000));
     tmr.stop();
     EXPECT_EQ(sFrnt, QStringLiteral("frmAnalysis"));
+    // The closed window goes while its question's answer is still given.
+    ScreenSettle();
+    EXPECT_EQ(FormFind(QStringLiteral("frmAnalysis")), nullptr);
 }
 
 // F10, and Alt pressed and let go alone, open the menu bar from every window that is not modal,
