@@ -81,8 +81,11 @@ void frmBmap::ShowDefn(const BmapDefn &d)
     m_defn = d;
     if (m_loaded)
         return;
+    // Loading lets the user interface run: the editor, or the window that holds it, may go meanwhile.
+    QPointer<frmBmap> self(this);
     Load();
-    Present();
+    if (self && !m_unloading)
+        Present();
 }
 
 void frmBmap::Load()
@@ -297,8 +300,8 @@ void frmBmap::Unload()
         m_ownr->setEnabled(true);
         m_ownr = nullptr;
     }
+    // No yield here: the close box and the owner's own close come through this too.
     emit Unloaded();
-    QCoreApplication::processEvents();
     if (isModal() && TrulyModal())
         done(QDialog::Rejected);
     close();
