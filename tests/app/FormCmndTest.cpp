@@ -199,4 +199,67 @@ TEST_F(FormCmnd, ClosedWhileItsCommandWaitsTheWindowGoesOnceTheCommandEnds)
     }
 }
 
+// The on-line windows side by side: a Read in each, the module disconnected while it waits, then
+// each window closed while it is in front, so that the client area hands the front to another
+// (Meter Proving among them) as it goes. Nothing touches a window that has gone.
+TEST_F(FormCmnd, DisconnectedUnderAReadInEachTheWindowsThenCloseInTurn)
+{
+    const QStringList aName = {QStringLiteral("frmOvrl"), QStringLiteral("frmMtrd"), QStringLiteral("frmPrvg")};
+    QMdiArea *pArea = MainWndw()->MdiArea();
+    const auto Sett = [] {
+        for (int i = 0; i < 5; ++i) {
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    };
+    QList<QPointer<QWidget>> aForm;
+    for (const QString &sName : aName) {
+        aForm.append(FormOpen(sName));
+        ASSERT_FALSE(aForm.back().isNull()) << sName.toStdString();
+        Sett();
+    }
+    ModalScript modal;
+    for (const QPointer<QWidget> &pForm : aForm) {
+        SCOPED_TRACE(pForm->objectName().toStdString());
+        // Connected again, as Connect leaves the link; this window in front.
+        m_sim.SlavSet(1);
+        PortLocl.CnctLvl = CnctLvlPoll;
+        MdulIdnt.AcssBits = AcssRead | AcssWrit;
+        pArea->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(pForm->parentWidget()));
+        Sett();
+        auto *pRead = pForm->findChild<QAbstractButton *>(QStringLiteral("cmdPoll"));
+        ASSERT_TRUE(pRead && pRead->isEnabled());
+        // The module falls silent, so the Read waits; Communications > Disconnect Module meanwhile.
+        m_sim.SlavSet(99);
+        MsgBoxRec box;
+        box.Answer(vbOK);
+        bool bRan = false;
+        QTimer::singleShot(100, pForm, [&] {
+            bRan = CmndRuns(pForm);
+            MainCmd.CommDscn();
+        });
+        Click(pRead);
+        Sett();
+        EXPECT_TRUE(bRan) << "the disconnection came after the Read";
+        ASSERT_FALSE(pForm.isNull());
+        EXPECT_FALSE(CmndRuns(pForm));
+        EXPECT_EQ(PortLocl.CnctLvl, CnctLvlNone);
+        EXPECT_TRUE(pForm->isVisible());
+    }
+    for (const QPointer<QWidget> &pForm : aForm) {
+        ASSERT_FALSE(pForm.isNull());
+        SCOPED_TRACE(pForm->objectName().toStdString());
+        pArea->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(pForm->parentWidget()));
+        Sett();
+        Click(pForm, QStringLiteral("cmdClos"));
+        Sett();
+        EXPECT_TRUE(pForm.isNull()) << "the window is still there";
+    }
+    EXPECT_EQ(modal.nStray, 0) << modal.aSeen.join(QLatin1Char(' ')).toStdString();
+    for (QMdiSubWindow *p : pArea->subWindowList())
+        EXPECT_TRUE(p->widget() && p->widget()->isVisible()) << "an empty frame is left";
+    EXPECT_EQ(CmndCount(), 0);
+    MbusDscn();
+}
+
 } // namespace
