@@ -317,6 +317,8 @@ bool BmapEdit(BmapDefn &d, bool bModWindow)
     // The editor must not be a child of the window it disables.
     QWidget *parent = top == d.Ownr ? nullptr : top;
     QPointer<frmBmap> ed = bModWindow ? new frmBmap_Mod(parent) : new frmBmap(parent);
+    // The owner's handler waits here: the owner stays until the editor has gone.
+    const KeepGard keep({d.Ownr});
     QEventLoop loop;
     QObject::connect(ed, &frmBmap::SetVal, ed, [&d](int32_t v) { d.Valu = v; });
     QObject::connect(ed, &frmBmap::Unloaded, &loop, &QEventLoop::quit);

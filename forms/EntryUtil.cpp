@@ -56,6 +56,9 @@ public:
 
     void Leave(QWidget *pFld, bool bMouse, const std::function<void()> &fnCheck)
     {
+        // The check runs inside the field's focus change and may show a message: the field's
+        // window stays until the focus change is over, whatever closes meanwhile.
+        const KeepGard kept({pFld});
         s_pRfsdFor = nullptr;
         const bool bFail = FocusFail;
         FocusFail = false;
@@ -195,15 +198,23 @@ protected:
             if (!m_bHasFocus)
                 break;
             m_bHasFocus = false;
-            if (s_nRedo == 0)
+            if (s_nRedo == 0) {
+                // The check may show a message, and a window may close and go meanwhile: the
+                // box (and this filter with it) may be gone afterwards, and then nothing else
+                // may see the event.
+                const QPointer<QObject> pLive(o);
                 FieldLeave(m_pFld, static_cast<QFocusEvent *>(e), [this] { Lost(); });
+                if (!pLive)
+                    return true;
+            }
             break;
         }
         case QEvent::KeyPress: {
             const int k = static_cast<QKeyEvent *>(e)->key();
             if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+                const QPointer<QObject> pLive(o);
                 Lost();
-                if (m_pFld)
+                if (pLive)
                     Got();
                 return true;
             }
@@ -275,11 +286,16 @@ bool FocusTest(QWidget *pCtrl)
         return true;
     }
     FocusFail = false;
+    const QPointer<QWidget> p(pCtrl);
     if (pCtrl)
         pCtrl->setFocus(Qt::OtherFocusReason);
     Yield();
     // The refusal is answered here, not a second time.
     s_pRfsdFor = nullptr;
+    // A field's check and the events let through may have closed the control's window, or
+    // deleted it: its caller then does nothing either.
+    if (pCtrl && (!p || FormGone(p)))
+        return true;
     return FocusFail;
 }
 
@@ -292,8 +308,13 @@ void FocusBack(QWidget *pCtrl)
 
 void EntrRefuse(QWidget *pFld, const QString &sText)
 {
+    const QPointer<QWidget> p(pFld);
+    const KeepGard keep({pFld});
     MsgBox(sText, vbOKOnly);
-    FocusBack(pFld);
+    if (p)
+        FocusBack(p);
+    else
+        FocusFail = true;
 }
 
 bool EntrDoneTest(QWidget *pCtrl, std::initializer_list<EntrDoneFld> aFld)
@@ -323,17 +344,23 @@ bool FocusValidate(QWidget *pFld, QWidget *pOthr)
     FocusFail = false;
     if (!pFld)
         return FocusFail;
+    // Both yield: the field and the other control are looked at again afterwards, and a window
+    // that closed or went meanwhile counts as a refusal.
+    const QPointer<QWidget> pF(pFld), pO(pOthr);
+    const auto Gone = [&] { return !pF || FormGone(pF) || (pOthr && !pO); };
     if (ActvCtrl(pFld) != pFld) {
         pFld->setFocus(Qt::OtherFocusReason);
         Yield();
     }
-    if (!FocusFail && ActvCtrl(pFld) == pFld && pOthr) {
+    if (!Gone() && !FocusFail && ActvCtrl(pFld) == pFld && pOthr) {
         pOthr->setFocus(Qt::OtherFocusReason);
         Yield();
-        if (!FocusFail)
+        if (!Gone() && !FocusFail)
             pFld->setFocus(Qt::OtherFocusReason);
     }
     s_pRfsdFor = nullptr;
+    if (Gone())
+        FocusFail = true;
     return FocusFail;
 }
 

@@ -29,7 +29,8 @@ inline bool FocusFail = false;
 // A control that acts on validated fields starts with FocusTest on itself and does nothing when
 // it answers true: the focus moves to the control, the field that had it validates. When a key
 // (shortcut, default button) already moved the focus and the check refused, FocusTest answers
-// true once without checking again.
+// true once without checking again. It yields (the check may show a message): it answers true as
+// well when the control's window closed or went meanwhile.
 bool FocusTest(QWidget *pCtrl);
 // A field that refuses its value takes the focus back.
 void FocusBack(QWidget *pCtrl);
@@ -49,7 +50,8 @@ bool EntrDoneTest(QWidget *pCtrl, std::initializer_list<EntrDoneFld> aFld = {});
 // After a message box that still accepted the value: the focus passes through the edited field
 // and returns to the active control.
 void FocusRedo(QWidget *pActv, QWidget *pEdit);
-// Forces the field's validation (a spin button does this before it steps): true when refused.
+// Forces the field's validation (a spin button does this before it steps): true when refused, or
+// when the field's window closed or went meanwhile.
 bool FocusValidate(QWidget *pFld, QWidget *pOthr);
 // Runs fnCheck as pFld's leave check under the protocol above; a field with an event filter of its
 // own calls it on FocusOut (a focus lost to another window or a menu is no leave).

@@ -201,6 +201,8 @@ private:
         const auto *pSub = qobject_cast<const QMdiSubWindow *>(m_p->parentWidget());
         if (FormGone(m_p) && !(pSub && pSub->isVisible() && (pSub->isMinimized() || pSub->isShaded())))
             return;
+        // Its focus may move out of a field whose leave check asks: the window stays meanwhile.
+        const KeepGard keep({m_p});
         m_fn();
     }
 

@@ -18,6 +18,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QSet>
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
@@ -158,9 +159,13 @@ protected:
                 const QList<QMdiSubWindow *> aHist =
                     bFrnt ? pArea->subWindowList(QMdiArea::ActivationHistoryOrder) : QList<QMdiSubWindow *>();
                 const QPointer<QWidget> pBack = pOpnr;
+                const QPointer<QObject> pLive(o);
                 pSub->hide();
                 if (bFrnt && pArea)
                     FrntBack(pArea, pSub, pBack, aHist);
+                // Nothing else may see the event of a window gone.
+                if (!pLive)
+                    return true;
             }
             break;
         case QEvent::KeyPress: {
@@ -357,7 +362,65 @@ void FormFit(QWidget *pForm, int nDsgnWdth)
         pForm->resize(nWdth, pForm->height());
 }
 
-OpnrGard::OpnrGard()
+namespace {
+// KeepGard's filter, on the application (a filter on a widget itself would upset the delivery of
+// the event under way to it): it takes the deletions posted to kept widgets, for the gards to post
+// again as they end.
+class KeepFltr : public QObject {
+public:
+    static KeepFltr &Inst()
+    {
+        static KeepFltr *p = [] {
+            auto *f = new KeepFltr;
+            QCoreApplication::instance()->installEventFilter(f);
+            return f;
+        }();
+        return *p;
+    }
+    QHash<const QObject *, int> aKeep; // widget kept: by how many gards
+    QSet<const QObject *> aHeld;       // its deletion held back
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() != QEvent::DeferredDelete || !aKeep.contains(o))
+            return false;
+        aHeld.insert(o);
+        return true;
+    }
+};
+} // namespace
+
+KeepGard::KeepGard(std::initializer_list<QWidget *> aWdgt)
+{
+    KeepFltr &f = KeepFltr::Inst();
+    for (QWidget *p : aWdgt)
+        for (QWidget *w = p; w; w = w->parentWidget())
+            if (std::none_of(m_aKeep.cbegin(), m_aKeep.cend(), [w](const auto &k) { return k.first == w; })) {
+                m_aKeep.append(std::make_pair(static_cast<const QObject *>(w), QPointer<QWidget>(w)));
+                ++f.aKeep[w];
+            }
+}
+
+KeepGard::~KeepGard()
+{
+    KeepFltr &f = KeepFltr::Inst();
+    for (const auto &[pRaw, p] : std::as_const(m_aKeep)) {
+        if (--f.aKeep[pRaw] > 0)
+            continue;
+        f.aKeep.remove(pRaw);
+        // A widget deleted outright meanwhile has nothing left to delete. deleteLater posts nothing
+        // more for an object it was called for once: a stand-in takes the deletion's place in the
+        // queue, under the same rule for when it comes, and takes the widget along as it goes.
+        if (f.aHeld.remove(pRaw) && p) {
+            auto *pStnd = new QObject;
+            QObject::connect(pStnd, &QObject::destroyed, p, [pWdgt = p] { delete pWdgt.data(); });
+            pStnd->deleteLater();
+        }
+    }
+}
+
+OpnrGard::OpnrGard() : m_keep({QApplication::focusWidget()})
 {
     if (frmMain_MDI *pMain = MainWndwLoaded()) {
         m_pSub = pMain->MdiArea()->currentSubWindow();
@@ -387,5 +450,7 @@ OpnrGard::~OpnrGard()
 int DlgExec(QDialog &dlg)
 {
     OpnrGard opnr;
+    // A dialog made on the stack with a parent dies with the parent: the parent waits for it.
+    KeepGard keep({dlg.parentWidget()});
     return dlg.exec();
 }

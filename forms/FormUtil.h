@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
+#include <utility>
 
 class QAbstractButton;
 class QColor;
@@ -106,9 +108,26 @@ int FormOpenModal(const QString &sName);
 // menu item is disabled anyway); the tests make it a failure.
 inline std::function<void(const QString &sName)> FormMissHook;
 
+// Held while a handler of a window waits in a nested event loop (a modal window, a field's check
+// with its message): the widgets given, and the ones that hold them, are not deleted through
+// deleteLater meanwhile (a window that closes, its frame), and what was held back goes once the
+// gard ends. Neither the handler's code nor Qt's delivery of the event under way would survive
+// the window's deletion; a QPointer check afterwards still tells that it closed (FormGone).
+class KeepGard {
+public:
+    explicit KeepGard(std::initializer_list<QWidget *> aWdgt);
+    ~KeepGard();
+    KeepGard(const KeepGard &) = delete;
+    KeepGard &operator=(const KeepGard &) = delete;
+
+private:
+    QList<std::pair<const QObject *, QPointer<QWidget>>> m_aKeep;
+};
+
 // Held while a modal window is up: the child window that was current as it came up is current
 // again once it has gone (the client area may hand the activation to another meanwhile), unless
-// the modal window opened a window of its own.
+// the modal window opened a window of its own. The window that has the focus as it comes up (the
+// one that opens it) is kept meanwhile (KeepGard).
 class OpnrGard {
 public:
     OpnrGard();
@@ -117,6 +136,7 @@ public:
     OpnrGard &operator=(const OpnrGard &) = delete;
 
 private:
+    KeepGard m_keep;
     // The frame, held as a plain widget: one being destroyed is no longer a QMdiSubWindow.
     QPointer<QWidget> m_pSub;
     QList<QMdiSubWindow *> m_aSubs;

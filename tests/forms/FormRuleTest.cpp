@@ -68,6 +68,49 @@ private:
     QEventLoop *m_pLoop = nullptr;
 };
 
+// A window whose handlers wait in a loop of their own while the window closes: its box's leave
+// check, as a message box waits, and its button's dialog, one of its own made on the stack. Each
+// touches the window after its wait.
+class WaitForm : public QWidget {
+public:
+    WaitForm()
+    {
+        auto *v = new QVBoxLayout(this);
+        txtValu = new QLineEdit(this);
+        txtValu->setObjectName(QStringLiteral("txtValu"));
+        cmdOpen = new QPushButton(QStringLiteral("&Open"), this);
+        cmdOpen->setObjectName(QStringLiteral("cmdOpen"));
+        v->addWidget(txtValu);
+        v->addWidget(cmdOpen);
+        FormInit(this);
+        FieldBind(txtValu, {{}, [this] {
+                                if (!bArmd)
+                                    return;
+                                QEventLoop loop;
+                                ClosSoon(&loop, &QEventLoop::quit);
+                                loop.exec();
+                                txtValu->setText(QStringLiteral("checked"));
+                            },
+                            {}});
+        connect(cmdOpen, &QPushButton::clicked, this, [this] {
+            QDialog dlg(this);
+            ClosSoon(&dlg, &QDialog::reject);
+            DlgExec(dlg);
+            txtValu->setText(QStringLiteral("opened"));
+        });
+    }
+    // The window closes in the wait's first pass, which ends a little later.
+    template <class T> void ClosSoon(T *pWait, void (T::*fnEnd)())
+    {
+        QTimer::singleShot(0, this, [this] { close(); });
+        QTimer::singleShot(50, pWait, fnEnd);
+    }
+
+    QLineEdit *txtValu;
+    QPushButton *cmdOpen;
+    bool bArmd = false; // the box's check waits
+};
+
 class FormRule : public ShellTest {
 protected:
     static void Settle()
@@ -147,6 +190,35 @@ TEST_F(FormRule, AWindowThatClosesOrGoesRunsNoLeaveCheck)
     pForm->cmdWrit->setFocus();
     Settle();
     EXPECT_EQ(CmndForm::nLeft, nBefore + 1);
+}
+
+// A window that closes while a handler of its own waits stays until the wait is over (the
+// handler goes on with it, and the dialog it made with it), then goes.
+TEST_F(FormRule, AWindowClosedUnderAWaitOfItsOwnGoesOnceTheWaitIsOver)
+{
+    Maker<WaitForm>(QStringLiteral("frmCnfgSite"));
+    for (const char *pWait : {"txtValu", "cmdOpen"}) {
+        SCOPED_TRACE(pWait);
+        QPointer<WaitForm> pForm = static_cast<WaitForm *>(FormOpen(QStringLiteral("frmCnfgSite")));
+        ASSERT_NE(pForm, nullptr);
+        Settle();
+        if (pWait == std::string("txtValu")) {
+            pForm->txtValu->setFocus();
+            Settle();
+            pForm->bArmd = true;
+            pForm->cmdOpen->setFocus();
+            EXPECT_EQ(pForm->txtValu->text(), QStringLiteral("checked"));
+        } else {
+            pForm->cmdOpen->click();
+            EXPECT_EQ(pForm->txtValu->text(), QStringLiteral("opened"));
+        }
+        ASSERT_FALSE(pForm.isNull());
+        EXPECT_FALSE(pForm->isVisible());
+        Settle();
+        EXPECT_TRUE(pForm.isNull());
+        for (QMdiSubWindow *p : Main()->MdiArea()->subWindowList())
+            EXPECT_NE(p->widget(), nullptr) << "an empty frame is left";
+    }
 }
 
 // The frame follows the window's own hide and show, not the hiding that minimizing does.
