@@ -45,11 +45,14 @@ bool LogfShow(QWidget *pForm, const QString &sText, const QString &sCsv)
     LogfForm = pForm;
     if (pForm)
         pForm->setCursor(Qt::WaitCursor);
+    // The window is looked at again once the dialog is over.
+    const QPointer<QWidget> p(pForm);
     bool bDone;
     {
         frmLogf dlg(pForm ? pForm->window() : nullptr);
         bDone = DlgExec(dlg) == QDialog::Accepted;
     }
+    pForm = p;
     if (pForm) {
         pForm->unsetCursor();
         pForm->activateWindow();

@@ -452,7 +452,10 @@ void frmAudt::CmdDetl()
         d->OwnrSet(this);
     if (d && d->gnOvfl > 0)
         MsgBox(QStringLiteral("Need %1 more items in AudtDetl.").arg(d->gnOvfl));
+    const QPointer<frmAudt> self(this);
     WaitEnbl(this);
+    if (!self)
+        return;
     activateWindow();
     txtAscn->setText(QString::number(AudtStor.ScanSlct));
 }

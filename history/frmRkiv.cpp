@@ -707,8 +707,11 @@ void BmapPopUp(QPointer<frmBmap> &lo, const BmapDefn &d, QWidget *pOwnr)
     QPointer<frmBmap> ed = lo;
     QObject::connect(ed, &frmBmap::Unloaded, pOwnr, [&lo] { lo = nullptr; });
     ed->ShowDefn(d);
+    // lo is the owner's: it is touched only while the owner is there.
+    const QPointer<QWidget> pO(pOwnr);
     WaitEnbl(pOwnr);
-    lo = nullptr;
+    if (pO)
+        lo = nullptr;
 }
 
 } // namespace

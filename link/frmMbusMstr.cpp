@@ -726,14 +726,20 @@ bool frmMbusMstr::eventFilter(QObject *o, QEvent *e)
             SelAllText(pBox);
         m_bEntrErr = false;
         break;
-    case QEvent::FocusOut:
+    case QEvent::FocusOut: {
+        // The check may show a message: the window may be gone afterwards, and then nothing else
+        // may see the event.
+        const QPointer<QObject> pLive(o);
         FieldLeave(pBox, static_cast<QFocusEvent *>(e), [this, i, d] {
             if (i >= 0)
                 ValuWLost(i);
             else
                 ValuDLost(d);
         });
+        if (!pLive)
+            return true;
         break;
+    }
     case QEvent::KeyPress: {
         const int k = static_cast<QKeyEvent *>(e)->key();
         if (k == Qt::Key_Return || k == Qt::Key_Enter) {

@@ -21,6 +21,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -147,10 +148,14 @@ bool frmPswd::eventFilter(QObject *o, QEvent *e)
         if (r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason || !m_bFcsd)
             break;
         m_bFcsd = false;
+        const QPointer<QObject> pLive(o);
         FieldLeave(txtPswd, static_cast<QFocusEvent *>(e), [this] {
             if (!PswdTake())
                 EntrRefuse(txtPswd, PswdRngText());
         });
+        // The refusal's message lets events run: nothing else sees the event of a box gone.
+        if (!pLive)
+            return true;
         break;
     }
     case QEvent::KeyPress: {

@@ -404,7 +404,12 @@ void frmAnalysis::cmdDone_Click()
 
 void frmAnalysis::closeEvent(QCloseEvent *e)
 {
-    if (NormChek(QStringLiteral("Return to correct it"), true) == 1) {
+    // The question lets events run: the window may be gone once it is answered.
+    const QPointer<frmAnalysis> self(this);
+    const int nAnsw = NormChek(QStringLiteral("Return to correct it"), true);
+    if (!self)
+        return;
+    if (nAnsw == 1) {
         e->ignore();
         return;
     }

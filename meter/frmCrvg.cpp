@@ -249,9 +249,14 @@ void frmCrvg::cmdDone_Click()
 void frmCrvg::closeEvent(QCloseEvent *e)
 {
     const int16_t r = CrvgChek(MetrCnfg[m_nMetr - 1].Strm[m_nStrm - 1].Crvg);
-    if (r != 0 && BusyMsgBox(m_sWordBgn + QStringLiteral("factor linearization curve is ambiguous.") + CRLF +
-                                 QStringLiteral("Return to correct it ?"),
-                             vbYesNo, QStringLiteral("Ambiguous Curve")) == vbYes) {
+    // The question lets events run: the window may be gone once it is answered.
+    const QPointer<frmCrvg> self(this);
+    const bool bBack = r != 0 && BusyMsgBox(m_sWordBgn + QStringLiteral("factor linearization curve is ambiguous.") +
+                                                CRLF + QStringLiteral("Return to correct it ?"),
+                                            vbYesNo, QStringLiteral("Ambiguous Curve")) == vbYes;
+    if (!self)
+        return;
+    if (bBack) {
         e->ignore();
         QLineEdit *pBox = r < 0 ? txtRate[std::clamp(-r, 1, CrvgPoinCount)] : txtFctr[std::clamp<int>(r, 1, CrvgPoinCount)];
         pBox->setFocus(Qt::OtherFocusReason);
