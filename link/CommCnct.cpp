@@ -441,6 +441,8 @@ void CommDscn()
     // A command under way (a monitor's poll) ends at its next transaction instead of opening the
     // port again behind the user's back.
     CmndStopAll();
+    // A poll that is not under way now would start again at its next tick.
+    emit ApplNtfy()->LinkDscn();
     // The logout waits on the module: the main window, closed meanwhile, waits for it.
     CmndGard cmnd(nullptr);
     CommLgot();

@@ -35,6 +35,9 @@ signals:
     // The link puts a question of its own (the local port settings, the password) while the
     // command that needs the link waits: true as it opens, false once it is answered.
     void LinkAsks(bool bOn);
+    // The user let the link go (Communications > Disconnect Module): nothing may climb it again
+    // by itself, a monitor's Auto poll included.
+    void LinkDscn();
 };
 
 // The one notifier of the program; it lives for the whole run.

@@ -7,6 +7,7 @@
 #include "forms/FormUtil.h"
 #include "link/CommCnct.h"
 #include "model/ApplGlob.h"
+#include "model/ApplNtfy.h"
 #include "model/LogCat.h"
 #include "platform/MsgBox.h"
 #include "platform/NumText.h"
@@ -162,6 +163,12 @@ MonrPoll::MonrPoll(QWidget *pForm, const QString &sWhat) : QObject(pForm), m_pFo
     tmrPoll->setObjectName(QStringLiteral("tmrPoll"));
     tmrPoll->setInterval(4000);
     connect(tmrPoll, &QTimer::timeout, this, [this] { Tick(); });
+    // Auto polling between two reads when the user disconnects ends too: its next tick would
+    // connect again behind the user's back.
+    connect(ApplNtfy(), &ApplNtfyObj::LinkDscn, this, [this] {
+        if (m_bAuto)
+            ManlSlct();
+    });
 
     const QString sNote = QStringLiteral("Manual: Each time Read is clicked, the ") + sWhat +
                           QStringLiteral(" polled once.") + CRLF + QStringLiteral("Auto: After Read is clicked, the ") +

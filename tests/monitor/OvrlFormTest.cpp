@@ -322,6 +322,32 @@ TEST_F(OvrlLink, DisconnectEndsThePollAndNothingReconnects)
     EXPECT_EQ(modal.nStray, 0) << modal.aSeen.join(QLatin1Char(' ')).toStdString();
 }
 
+// Disconnect between two reads of Auto polling: the poll is not under way to be stopped, so Auto
+// itself ends, and no later tick connects again behind the user's back.
+TEST_F(OvrlLink, DisconnectBetweenAutoPollsEndsAuto)
+{
+    Four();
+    frmOvrl *w = OvrlOpen();
+    ASSERT_NE(w, nullptr);
+    Entr(w, "txtPoll", "0.05");
+    MsgBoxRec box;
+    ModalScript modal;
+    Click(w->Poll()->optPoll[1]);
+    Click(w->Poll()->cmdPoll);
+    ASSERT_TRUE(Wait([w] { return !w->Poll()->bPolling; }));
+    ASSERT_TRUE(w->Poll()->Auto());
+    const qsizetype nAtDscn = m_sim.Log().size();
+    CommDscn();
+    EXPECT_FALSE(w->Poll()->Auto());
+    QTest::qWait(200);
+    EXPECT_EQ(PortLocl.CnctLvl, CnctLvlNone);
+    EXPECT_EQ(Ocx()->Adapter(), MbusCtrl::AdptRlse) << "the port was opened again";
+    // The logout at most: no read of the module after the disconnect.
+    for (qsizetype i = nAtDscn; i < m_sim.Log().size(); ++i)
+        EXPECT_NE(m_sim.Log()[i].nFctn, 3) << m_sim.Log()[i].nStrt;
+    EXPECT_EQ(modal.nStray, 0) << modal.aSeen.join(QLatin1Char(' ')).toStdString();
+}
+
 TEST_F(OvrlLink, ThreePollsThenACsvLogGiveThreeBlocks)
 {
     Four();
