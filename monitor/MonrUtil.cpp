@@ -166,6 +166,7 @@ MonrPoll::MonrPoll(QWidget *pForm, const QString &sWhat) : QObject(pForm), m_pFo
     // Auto polling between two reads when the user disconnects ends too: its next tick would
     // connect again behind the user's back.
     connect(ApplNtfy(), &ApplNtfyObj::LinkDscn, this, [this] {
+        ++nDscn;
         if (m_bAuto)
             ManlSlct();
     });

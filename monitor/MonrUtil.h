@@ -60,6 +60,7 @@ public:
     std::function<void()> fnPoll;     // one poll, after Read or a tick in Auto
     std::function<void()> fnAutoSlct; // when the user chooses Auto
     bool bPolling = false;            // the window's poll runs
+    int nDscn = 0;                    // times the user let the link go while the window was open
 
     bool Auto() const { return m_bAuto; }
     float UpdtTime() const { return m_nUpdt; }

@@ -591,7 +591,10 @@ void frmMtrd::MtAlOpen()
 
 void frmMtrd::cmdPoll_Click()
 {
-    if (FocusTest(m_poll->cmdPoll))
+    // The field check lets events run: a Read clicked before the user let the link go does not
+    // climb it again afterwards.
+    const int nDscn = m_poll->nDscn;
+    if (FocusTest(m_poll->cmdPoll) || m_poll->nDscn != nDscn)
         return;
     MtrdPoll();
 }
